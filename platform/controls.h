@@ -1,0 +1,97 @@
+// Control wrappers: a control number bound to a port, with the operations each kind offers.
+// They own nothing; copying one copies the binding.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/port.h"
+
+// Read limits of the buffer forms the program uses: a combo box field is read into 255 bytes,
+// an edit's first line into 257.
+inline constexpr int kComboTextLimit = 254;
+inline constexpr int kEditLineLimit = 256;
+
+class CWnd {
+public:
+    CWnd() = default;
+    CWnd(CDialogPort* port, int id) : m_pPort(port), m_nID(id) {}
+    void Bind(CDialogPort* port, int id) { m_pPort = port; m_nID = id; }
+
+    int GetDlgCtrlID() const { return m_nID; }
+    CDialogPort* Port() const { return m_pPort; }
+
+    void SetWindowText(std::string_view text) { m_pPort->SetWindowText(m_nID, text); }
+    std::string GetWindowText() const { return m_pPort->GetWindowText(m_nID); }
+    void ShowWindow(bool show) { m_pPort->ShowWindow(m_nID, show); }
+    void EnableWindow(bool enable) { m_pPort->EnableWindow(m_nID, enable); }
+    bool IsWindowVisible() const { return m_pPort->IsWindowVisible(m_nID); }
+    bool IsWindowEnabled() const { return m_pPort->IsWindowEnabled(m_nID); }
+    void SetFocus() { m_pPort->SetFocus(m_nID); }
+
+protected:
+    CDialogPort* m_pPort = nullptr;
+    int m_nID = 0;
+};
+
+class CEdit : public CWnd {
+public:
+    using CWnd::CWnd;
+    // Line 0, at most kEditLineLimit characters.
+    std::string GetFirstLine() const {
+        std::string text = GetWindowText();
+        std::string::size_type end = text.find_first_of("\r\n");
+        if (end != std::string::npos) text.resize(end);
+        if (text.size() > static_cast<std::string::size_type>(kEditLineLimit)) text.resize(kEditLineLimit);
+        return text;
+    }
+    void SetSel(int start, int end) { m_pPort->SetSel(m_nID, start, end); }
+    void GetSel(int& start, int& end) const { m_pPort->GetSel(m_nID, start, end); }
+    void ReplaceSel(std::string_view text) { m_pPort->ReplaceSel(m_nID, text); }
+    void Clear() { m_pPort->ReplaceSel(m_nID, {}); }  // deletes the selection, if any
+    void ScrollCaret() { m_pPort->ScrollCaret(m_nID); }
+};
+
+class CComboBox : public CWnd {
+public:
+    using CWnd::CWnd;
+    void ResetContent() { m_pPort->ResetContent(m_nID); }
+    int AddString(std::string_view text) { return m_pPort->AddString(m_nID, text); }
+    int InsertString(int index, std::string_view text) { return m_pPort->InsertString(m_nID, index, text); }
+    int DeleteString(int index) { return m_pPort->DeleteString(m_nID, index); }
+    int GetCount() const { return m_pPort->GetCount(m_nID); }
+    std::string GetLBText(int index) const { return m_pPort->GetItemText(m_nID, index); }
+    int SetCurSel(int index) { return m_pPort->SetCurSel(m_nID, index); }
+    int GetCurSel() const { return m_pPort->GetCurSel(m_nID); }
+    // Selection inside the edit field.
+    void SetEditSel(int start, int end) { m_pPort->SetSel(m_nID, start, end); }
+    // The field's text in the buffer form: at most kComboTextLimit characters.
+    std::string GetWindowTextBuffer() const {
+        std::string text = GetWindowText();
+        if (text.size() > static_cast<std::string::size_type>(kComboTextLimit)) text.resize(kComboTextLimit);
+        return text;
+    }
+};
+
+class CListBox : public CWnd {
+public:
+    using CWnd::CWnd;
+    void ResetContent() { m_pPort->ResetContent(m_nID); }
+    int AddString(std::string_view text) { return m_pPort->AddString(m_nID, text); }
+    int GetCount() const { return m_pPort->GetCount(m_nID); }
+    std::string GetText(int index) const { return m_pPort->GetItemText(m_nID, index); }
+    int SetCurSel(int index) { return m_pPort->SetCurSel(m_nID, index); }
+    int GetCurSel() const { return m_pPort->GetCurSel(m_nID); }
+};
+
+class CButton : public CWnd {
+public:
+    using CWnd::CWnd;
+    int GetCheck() const { return m_pPort->GetCheck(m_nID); }
+    void SetCheck(int state) { m_pPort->SetCheck(m_nID, state); }
+};
+
+// The radio group that starts at firstId: the index of the checked radio (-1 when none), and
+// the opposite direction, which checks one radio and clears the others.
+int GetRadioGroupValue(CDialogPort& port, int firstId, int count);
+void SetRadioGroupValue(CDialogPort& port, int firstId, int count, int value);

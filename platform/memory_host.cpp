@@ -1,0 +1,398 @@
+// The in-memory host. It behaves as the window's controls do, minus the drawing: the same
+// notifications in the same order, the same selection rules, the same routing of keys.
+#include "platform/memory_host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool IsEdit(const CMemoryHost::Control& c) { return c.kind == ControlKind::Edit; }
+bool IsCombo(const CMemoryHost::Control& c) { return c.kind == ControlKind::ComboBox; }
+bool HasField(const CMemoryHost::Control& c) { return IsEdit(c) || IsCombo(c); }
+bool IsList(const CMemoryHost::Control& c) { return c.kind == ControlKind::ListBox || IsCombo(c); }
+int Length(const std::string& s) { return static_cast<int>(std::min<size_t>(s.size(), 0x7fffffff)); }
+
+std::string ProfileKey(std::string_view section, std::string_view entry) {
+    std::string key(section);
+    key += '/';
+    key += entry;
+    return key;
+}
+
+}  // namespace
+
+CMemoryHost::CMemoryHost(const DialogTemplate* dialog, std::string applicationName)
+    : m_strApplicationName(std::move(applicationName)) {
+    if (dialog == nullptr) dialog = FindDialogTemplate(IDD_SCALVANE_DIALOG);
+    for (const ControlTemplate& t : dialog->controls) {
+        Control c;
+        c.id = t.id;
+        c.kind = t.kind;
+        c.style = t.style;
+        if (c.kind != ControlKind::Edit && c.kind != ControlKind::ComboBox && c.kind != ControlKind::ListBox)
+            c.text = t.label;
+        c.visible = (t.style & kHidden) == 0;
+        c.enabled = (t.style & kDisabled) == 0;
+        if (t.id != IDC_STATIC) m_mapIndex[t.id] = m_aControls.size();
+        m_aControls.push_back(std::move(c));
+    }
+}
+
+void CMemoryHost::Create() {
+    if (m_bCreated) return;
+    m_bCreated = true;
+    bool focusFirst = m_pEvents == nullptr || m_pEvents->OnInitDialog();
+    if (focusFirst && m_nFocus == 0) m_nFocus = FirstFocusable();
+}
+
+void CMemoryHost::Destroy() {
+    if (m_bDestroyed) return;
+    m_bDestroyed = true;
+    if (m_pEvents != nullptr) m_pEvents->OnDestroy();
+}
+
+CMemoryHost::Control& CMemoryHost::GetControl(int id) {
+    auto it = m_mapIndex.find(id);
+    if (it == m_mapIndex.end()) {
+        std::fprintf(stderr, "in-memory host: no control %d\n", id);
+        std::abort();
+    }
+    return m_aControls[it->second];
+}
+
+bool CMemoryHost::HasControl(int id) const { return m_mapIndex.count(id) != 0; }
+
+void CMemoryHost::ClearRecords() {
+    m_aMessages.clear();
+    m_aBeeps.clear();
+    m_nNotifications = 0;
+}
+
+void CMemoryHost::Deliver(int id, Notify code) {
+    ++m_nNotifications;
+    if (m_pEvents != nullptr) m_pEvents->OnNotify(id, code);
+}
+
+bool CMemoryHost::TakesFocus(const Control& c) const {
+    if (!c.visible || !c.enabled || c.id == IDC_STATIC) return false;
+    return c.kind != ControlKind::GroupBox && c.kind != ControlKind::Static && c.kind != ControlKind::Icon;
+}
+
+int CMemoryHost::FirstFocusable() const {
+    for (const Control& c : m_aControls)
+        if (TakesFocus(c)) return c.id;
+    return 0;
+}
+
+// --- program side ---
+
+void CMemoryHost::SetWindowText(int id, std::string_view text) {
+    Control& c = GetControl(id);
+    c.text.assign(text);
+    if (HasField(c)) c.selStart = c.selEnd = 0;
+    if (IsEdit(c)) Deliver(id, Notify::TextChanged);
+}
+
+std::string CMemoryHost::GetWindowText(int id) { return GetControl(id).text; }
+
+void CMemoryHost::SetSel(int id, int start, int end) {
+    Control& c = GetControl(id);
+    if (!HasField(c)) return;
+    int len = Length(c.text);
+    if (start < 0) {  // no selection: the caret stays where the selection ended
+        c.selStart = c.selEnd;
+        return;
+    }
+    if (end < 0 || end > len) end = len;
+    start = std::min(start, len);
+    if (start > end) std::swap(start, end);
+    c.selStart = start;
+    c.selEnd = end;
+}
+
+void CMemoryHost::GetSel(int id, int& start, int& end) {
+    Control& c = GetControl(id);
+    start = c.selStart;
+    end = c.selEnd;
+}
+
+void CMemoryHost::ReplaceSel(int id, std::string_view text) {
+    Control& c = GetControl(id);
+    if (!HasField(c)) return;
+    int len = Length(c.text);
+    int start = std::clamp(c.selStart, 0, len), end = std::clamp(c.selEnd, 0, len);
+    c.text.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), text);
+    c.selStart = c.selEnd = start + Length(std::string(text));
+    if (IsEdit(c)) Deliver(id, Notify::TextChanged);
+}
+
+void CMemoryHost::ScrollCaret(int id) { (void)GetControl(id); }
+
+void CMemoryHost::ResetContent(int id) {
+    Control& c = GetControl(id);
+    c.items.clear();
+    c.curSel = -1;
+    if (IsCombo(c)) {
+        c.text.clear();
+        c.selStart = c.selEnd = 0;
+    }
+}
+
+int CMemoryHost::AddString(int id, std::string_view text) {
+    Control& c = GetControl(id);
+    if (!IsList(c)) return -1;
+    c.items.emplace_back(text);
+    return static_cast<int>(c.items.size()) - 1;
+}
+
+int CMemoryHost::InsertString(int id, int index, std::string_view text) {
+    Control& c = GetControl(id);
+    if (!IsList(c)) return -1;
+    int count = static_cast<int>(c.items.size());
+    if (index < 0) index = count;
+    if (index > count) return -1;
+    c.items.insert(c.items.begin() + index, std::string(text));
+    if (c.curSel >= index) ++c.curSel;
+    return index;
+}
+
+int CMemoryHost::DeleteString(int id, int index) {
+    Control& c = GetControl(id);
+    if (!IsList(c)) return -1;
+    int count = static_cast<int>(c.items.size());
+    if (index < 0 || index >= count) return -1;
+    c.items.erase(c.items.begin() + index);
+    if (c.curSel == index)
+        c.curSel = -1;  // the field keeps its text
+    else if (c.curSel > index)
+        --c.curSel;
+    return count - 1;
+}
+
+int CMemoryHost::GetCount(int id) {
+    Control& c = GetControl(id);
+    return IsList(c) ? static_cast<int>(c.items.size()) : -1;
+}
+
+std::string CMemoryHost::GetItemText(int id, int index) {
+    Control& c = GetControl(id);
+    if (!IsList(c) || index < 0 || index >= static_cast<int>(c.items.size())) return {};
+    return c.items[static_cast<size_t>(index)];
+}
+
+int CMemoryHost::SetCurSel(int id, int index) {
+    Control& c = GetControl(id);
+    if (!IsList(c)) return -1;
+    if (index < 0 || index >= static_cast<int>(c.items.size())) {
+        c.curSel = -1;
+        if (IsCombo(c)) {
+            c.text.clear();
+            c.selStart = c.selEnd = 0;
+        }
+        return -1;
+    }
+    c.curSel = index;
+    if (IsCombo(c)) {  // the field shows the line, all of it selected
+        c.text = c.items[static_cast<size_t>(index)];
+        c.selStart = 0;
+        c.selEnd = Length(c.text);
+    }
+    return index;
+}
+
+int CMemoryHost::GetCurSel(int id) {
+    Control& c = GetControl(id);
+    return IsList(c) ? c.curSel : -1;
+}
+
+int CMemoryHost::GetCheck(int id) { return GetControl(id).check; }
+void CMemoryHost::SetCheck(int id, int state) { GetControl(id).check = state; }
+void CMemoryHost::ShowWindow(int id, bool show) { GetControl(id).visible = show; }
+void CMemoryHost::EnableWindow(int id, bool enable) { GetControl(id).enabled = enable; }
+bool CMemoryHost::IsWindowVisible(int id) { return GetControl(id).visible; }
+bool CMemoryHost::IsWindowEnabled(int id) { return GetControl(id).enabled; }
+
+void CMemoryHost::SetFocus(int id) {
+    if (TakesFocus(GetControl(id))) m_nFocus = id;
+}
+
+void CMemoryHost::MessageBox(std::string_view text) {
+    m_aMessages.push_back({std::string(text), m_strApplicationName, false});
+    if (m_pEcho != nullptr) m_pEcho->OnMessage(m_aMessages.back());
+}
+
+void CMemoryHost::PlainMessageBox(std::string_view text, std::string_view caption) {
+    m_aMessages.push_back({std::string(text), std::string(caption), true});
+    if (m_pEcho != nullptr) m_pEcho->OnMessage(m_aMessages.back());
+}
+
+void CMemoryHost::MessageBeep(BeepKind kind) {
+    m_aBeeps.push_back(kind);
+    if (m_pEcho != nullptr) m_pEcho->OnBeep(kind);
+}
+
+std::string CMemoryHost::LoadString(int id) {
+    auto it = m_mapStrings.find(id);
+    if (it != m_mapStrings.end()) return it->second;
+    return LoadResourceString(id);
+}
+
+int CMemoryHost::GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) {
+    auto it = m_mapProfile.find(ProfileKey(section, entry));
+    return it == m_mapProfile.end() ? defaultValue : it->second;
+}
+
+void CMemoryHost::WriteProfileInt(std::string_view section, std::string_view entry, int value) {
+    m_mapProfile[ProfileKey(section, entry)] = value;
+}
+
+WindowPos CMemoryHost::GetWindowPos() { return m_pos; }
+void CMemoryHost::MoveWindow(int x, int y) { m_pos = {x, y}; }
+void CMemoryHost::AppendSystemMenuSeparator() { m_aSystemMenu.emplace_back(); }
+void CMemoryHost::AppendSystemMenuItem(int, std::string_view text) { m_aSystemMenu.emplace_back(text); }
+
+void CMemoryHost::EndDialog(int result) {
+    m_bEnded = true;
+    m_nEndResult = result;
+}
+
+int CMemoryHost::CallHtmlHelp(const std::string& helpFile, int, int) {
+    ++m_nHelpCalls;
+    m_strLastHelpFile = helpFile;
+    return 0;
+}
+
+// --- user side ---
+
+void CMemoryHost::TypeChar(Control& c, std::string_view piece) {
+    int len = Length(c.text);
+    int start = std::clamp(c.selStart, 0, len), end = std::clamp(c.selEnd, 0, len);
+    c.text.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), piece);
+    c.selStart = c.selEnd = start + static_cast<int>(piece.size());
+    Deliver(c.id, IsEdit(c) ? Notify::TextChanged : Notify::EditChange);
+}
+
+void CMemoryHost::UserType(int id, std::string_view text) {
+    Control& c = GetControl(id);
+    if (!HasField(c) || !c.visible || !c.enabled) return;
+    m_nFocus = id;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char ch = text[i];
+        if (ch == '\r' || ch == '\n') {
+            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;  // one Enter
+            UserPressKey(Key::Enter, id);
+            if (m_bEnded) return;
+            continue;
+        }
+        TypeChar(GetControl(id), std::string_view(&text[i], 1));
+    }
+}
+
+void CMemoryHost::UserReplaceText(int id, std::string_view text) {
+    Control& c = GetControl(id);
+    if (!HasField(c) || !c.visible || !c.enabled) return;
+    m_nFocus = id;
+    c.selStart = 0;
+    c.selEnd = Length(c.text);
+    TypeChar(c, text);
+}
+
+void CMemoryHost::UserPick(int id, int index) {
+    Control& c = GetControl(id);
+    if (!IsList(c) || !c.visible || !c.enabled) return;
+    if (index < 0 || index >= static_cast<int>(c.items.size())) return;
+    m_nFocus = id;
+    SetCurSel(id, index);
+    Deliver(id, Notify::SelChange);
+}
+
+void CMemoryHost::UserClick(int id) {
+    Control& c = GetControl(id);
+    if (!c.visible || !c.enabled) return;
+    switch (c.kind) {
+        case ControlKind::CheckBox:
+            c.check = c.check ? 0 : 1;
+            break;
+        case ControlKind::RadioButton: {
+            // The group runs from its first radio (kGroup) to the next group start.
+            size_t pos = m_mapIndex[id];
+            size_t first = pos;
+            while (first > 0 && (m_aControls[first].style & kGroup) == 0 &&
+                   m_aControls[first - 1].kind == ControlKind::RadioButton)
+                --first;
+            for (size_t i = first; i < m_aControls.size() && m_aControls[i].kind == ControlKind::RadioButton; ++i) {
+                if (i != first && (m_aControls[i].style & kGroup) != 0) break;
+                m_aControls[i].check = i == pos ? 1 : 0;
+            }
+            break;
+        }
+        case ControlKind::PushButton:
+        case ControlKind::DefPushButton:
+            break;
+        default:
+            return;
+    }
+    m_nFocus = id;
+    Deliver(id, Notify::Clicked);
+}
+
+void CMemoryHost::UserPressKey(Key key, int focus) {
+    if (focus == 0) focus = m_nFocus;
+    switch (key) {
+        case Key::F1:
+            if (m_pEvents != nullptr) m_pEvents->OnHelpInfo();
+            return;
+        case Key::Escape:
+            if (m_pEvents != nullptr) m_pEvents->OnCommand(IDCANCEL);
+            return;
+        case Key::Enter: {
+            if (focus != 0 && HasControl(focus)) {
+                Control& c = GetControl(focus);
+                if (IsEdit(c) && (c.style & kWantReturn) != 0 && c.visible && c.enabled) {
+                    m_nFocus = focus;
+                    TypeChar(c, "\r\n");
+                    return;
+                }
+                if (c.kind == ControlKind::PushButton || c.kind == ControlKind::DefPushButton) {
+                    UserClick(focus);
+                    return;
+                }
+            }
+            if (m_pEvents != nullptr) m_pEvents->OnCommand(IDOK);
+            return;
+        }
+        case Key::Tab: {
+            size_t start = HasControl(focus) ? m_mapIndex[focus] : 0;
+            for (size_t step = 1; step <= m_aControls.size(); ++step) {
+                const Control& c = m_aControls[(start + step) % m_aControls.size()];
+                if (TakesFocus(c)) {
+                    m_nFocus = c.id;
+                    return;
+                }
+            }
+            return;
+        }
+        case Key::ContextMenu:
+            return;
+    }
+}
+
+void CMemoryHost::UserPressChar(char key, bool control, int focus) {
+    if (focus == 0) focus = m_nFocus;
+    char upper = (key >= 'a' && key <= 'z') ? static_cast<char>(key - 'a' + 'A') : key;
+    if (m_pEvents != nullptr) {
+        int command = m_pEvents->TranslateAccelerator(upper, control);
+        if (command != 0) {
+            m_pEvents->OnCommand(command);
+            return;
+        }
+    }
+    if (control) return;  // an unbound Ctrl key does nothing here
+    if (focus != 0) UserType(focus, std::string_view(&key, 1));
+}
+
+void CMemoryHost::UserChooseSystemMenu(int command) {
+    if (m_pEvents != nullptr) m_pEvents->OnSysCommand(command);
+}

@@ -1,0 +1,163 @@
+// The in-memory host: a dialog without a screen. It keeps every control's state, delivers
+// notifications exactly as the window does, and offers the user's side (typing, picking,
+// clicking, keys) so that the command line tool and the tests can drive the real dialog code.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/port.h"
+#include "resources/resources.h"
+
+// Keys the host routes the way a dialog does.
+enum class Key { Enter, Escape, F1, Tab, ContextMenu };
+
+class CMemoryHost : public CDialogPort {
+public:
+    struct Control {
+        int id = 0;
+        ControlKind kind = ControlKind::Static;
+        unsigned style = 0;
+        std::string text;                // edit text ("\r\n" between lines), combo field, label
+        std::vector<std::string> items;  // combo and list boxes
+        int curSel = -1;
+        int selStart = 0, selEnd = 0;    // edit or combo field selection
+        int check = 0;
+        bool visible = true;
+        bool enabled = true;
+    };
+
+    struct Message {
+        std::string text;
+        std::string caption;
+        bool plain = false;  // plain message box (no owner) rather than the owned one
+    };
+
+    // Builds the controls of a template (102 when none is given). Events go to `events`,
+    // which may be set later; until then nothing is delivered.
+    explicit CMemoryHost(const DialogTemplate* dialog = nullptr, std::string applicationName = "scalvane");
+
+    void SetEvents(CDialogEvents* events) { m_pEvents = events; }
+    // Runs the dialog's initialisation as the toolkit does when the window is created, then
+    // focuses the first focusable control when the hook asks for it.
+    void Create();
+    // Ends the window: delivers OnDestroy once.
+    void Destroy();
+
+    // --- the user's side ---
+    // Types text into an edit or a combo box field, one character at a time at the caret,
+    // replacing the selection, with one notification per character. In a multi-line edit "\n"
+    // (or "\r\n") is the Enter key and inserts "\r\n".
+    void UserType(int id, std::string_view text);
+    // Replaces the whole text as one change (a paste over everything): one notification.
+    void UserReplaceText(int id, std::string_view text);
+    // Picks a line of a list or combo box: it becomes the current line, the combo field shows
+    // it, and SelChange is delivered.
+    void UserPick(int id, int index);
+    // Clicks a button, check box (toggles first) or radio button (checks it, clears the other
+    // radios of its group). Disabled or hidden controls take no clicks.
+    void UserClick(int id);
+    // A key pressed while `focus` has the keyboard (0: the control that has focus now).
+    void UserPressKey(Key key, int focus = 0);
+    // Ctrl or plain character keys go through the accelerator table first.
+    void UserPressChar(char key, bool control, int focus = 0);
+    void UserChooseSystemMenu(int command);
+
+    // --- inspection ---
+    Control& GetControl(int id);  // an unknown number is a programming error (aborts)
+    bool HasControl(int id) const;
+    int Focus() const { return m_nFocus; }
+    bool Ended() const { return m_bEnded; }
+    int EndResult() const { return m_nEndResult; }
+    const std::vector<Message>& Messages() const { return m_aMessages; }
+    const std::vector<BeepKind>& Beeps() const { return m_aBeeps; }
+    const std::vector<std::string>& SystemMenu() const { return m_aSystemMenu; }  // "" = separator
+    int AboutBoxRuns() const { return m_nAboutRuns; }
+    int HelpCalls() const { return m_nHelpCalls; }
+    const std::string& LastHelpFile() const { return m_strLastHelpFile; }
+    int NotificationCount() const { return m_nNotifications; }
+    void ClearRecords();
+
+    // Where message boxes and beeps also go as they happen (the command line tool: stderr).
+    // "Scalvane:"-style lines are the caller's business; the echo gets the message records.
+    class Echo {
+    public:
+        virtual ~Echo() = default;
+        virtual void OnMessage(const Message& message) = 0;
+        virtual void OnBeep(BeepKind kind) = 0;
+    };
+    void SetEcho(Echo* echo) { m_pEcho = echo; }
+
+    // Settings kept in memory; tests may preset them.
+    std::map<std::string, int>& Profile() { return m_mapProfile; }
+    void SetStringOverride(int id, std::string text) { m_mapStrings[id] = std::move(text); }
+    void SetWindowPos(int x, int y) { m_pos = {x, y}; }
+
+    // --- CDialogPort ---
+    void SetWindowText(int id, std::string_view text) override;
+    std::string GetWindowText(int id) override;
+    void SetSel(int id, int start, int end) override;
+    void GetSel(int id, int& start, int& end) override;
+    void ReplaceSel(int id, std::string_view text) override;
+    void ScrollCaret(int id) override;
+    void ResetContent(int id) override;
+    int AddString(int id, std::string_view text) override;
+    int InsertString(int id, int index, std::string_view text) override;
+    int DeleteString(int id, int index) override;
+    int GetCount(int id) override;
+    std::string GetItemText(int id, int index) override;
+    int SetCurSel(int id, int index) override;
+    int GetCurSel(int id) override;
+    int GetCheck(int id) override;
+    void SetCheck(int id, int state) override;
+    void ShowWindow(int id, bool show) override;
+    void EnableWindow(int id, bool enable) override;
+    bool IsWindowVisible(int id) override;
+    bool IsWindowEnabled(int id) override;
+    void SetFocus(int id) override;
+    void MessageBox(std::string_view text) override;
+    void PlainMessageBox(std::string_view text, std::string_view caption) override;
+    void MessageBeep(BeepKind kind) override;
+    std::string LoadString(int id) override;
+    int GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) override;
+    void WriteProfileInt(std::string_view section, std::string_view entry, int value) override;
+    WindowPos GetWindowPos() override;
+    void MoveWindow(int x, int y) override;
+    bool HasSystemMenu() override { return true; }
+    void AppendSystemMenuSeparator() override;
+    void AppendSystemMenuItem(int command, std::string_view text) override;
+    void SetIcon(int iconId) override { m_nIcon = iconId; }
+    void EndDialog(int result) override;
+    void RunAboutBox() override { ++m_nAboutRuns; }
+    int CallHtmlHelp(const std::string& helpFile, int command, int data) override;
+
+private:
+    void Deliver(int id, Notify code);
+    void TypeChar(Control& c, std::string_view piece);
+    bool TakesFocus(const Control& c) const;
+    int FirstFocusable() const;
+
+    std::string m_strApplicationName;
+    std::vector<Control> m_aControls;   // template order
+    std::map<int, size_t> m_mapIndex;   // control number -> position
+    CDialogEvents* m_pEvents = nullptr;
+    Echo* m_pEcho = nullptr;
+    int m_nFocus = 0;
+    bool m_bCreated = false;
+    bool m_bEnded = false;
+    bool m_bDestroyed = false;
+    int m_nEndResult = 0;
+    int m_nIcon = 0;
+    int m_nAboutRuns = 0;
+    int m_nHelpCalls = 0;
+    int m_nNotifications = 0;
+    std::string m_strLastHelpFile;
+    WindowPos m_pos;
+    std::vector<Message> m_aMessages;
+    std::vector<BeepKind> m_aBeeps;
+    std::vector<std::string> m_aSystemMenu;
+    std::map<std::string, int> m_mapProfile;  // "section/entry"
+    std::map<int, std::string> m_mapStrings;
+};

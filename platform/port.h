@@ -1,0 +1,108 @@
+// The dialog operations the program needs, as a small interface that knows no toolkit.
+// Two hosts provide it: the Qt host of the window and the in-memory host of the command line
+// tool and the tests. Controls are addressed by their number from the dialog template.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Notification codes a control sends to its dialog, with the control's number.
+enum class Notify {
+    Clicked,      // push button, check box or radio button; a check box's state is already toggled
+    TextChanged,  // edit: every change, typed or written by the program, delivered synchronously
+    SelChange,    // list or combo box: the user picked a line (a selection made by program sends none)
+    EditChange,   // combo box: the user typed into its edit field
+};
+
+enum class BeepKind { Plain, Stop };
+
+// Commands the toolkit issues for keys that no control takes.
+inline constexpr int IDOK = 1;      // Enter outside the multi-line edits and push buttons
+inline constexpr int IDCANCEL = 2;  // Escape, the close box
+
+// What a host delivers to its dialog. Every call happens on the one user-interface thread.
+class CDialogEvents {
+public:
+    virtual ~CDialogEvents() = default;
+    virtual bool OnInitDialog() = 0;                   // controls exist; return true to focus the first one
+    virtual void OnNotify(int control, Notify code) = 0;
+    // A command not tied to a control notification: IDOK, IDCANCEL, an accelerator's command.
+    virtual void OnCommand(int command) = 0;
+    virtual void OnSysCommand(int command) = 0;        // system menu item (IDM_ABOUTBOX)
+    virtual void OnHelpInfo() = 0;                     // F1
+    virtual void OnClose() = 0;                        // close box
+    virtual void OnDestroy() = 0;                      // the window is going away
+    // Called before the host's own key handling; returns the command of an accelerator, or 0.
+    virtual int TranslateAccelerator(char key, bool control) = 0;
+};
+
+struct WindowPos {
+    int x = 0;
+    int y = 0;
+};
+
+// The operations themselves. Integer results follow the classic control conventions: -1 for
+// "no line" and for a failed operation.
+class CDialogPort {
+public:
+    virtual ~CDialogPort() = default;
+
+    // Text of an edit, combo box field, button or group box. Setting an edit's text delivers
+    // exactly one TextChanged before returning, also when the text does not change.
+    virtual void SetWindowText(int id, std::string_view text) = 0;
+    // The whole text; a multi-line edit joins its lines with "\r\n".
+    virtual std::string GetWindowText(int id) = 0;
+
+    // Edit, or the field of a combo box: selection as character positions; start == end places
+    // the caret. -1 as start removes the selection; -1 as end means the end of the text.
+    virtual void SetSel(int id, int start, int end) = 0;
+    virtual void GetSel(int id, int& start, int& end) = 0;
+    // Replaces the selection (an empty text deletes it); an edit then reports TextChanged.
+    virtual void ReplaceSel(int id, std::string_view text) = 0;
+    virtual void ScrollCaret(int id) = 0;
+
+    // Lines of a combo box or list box, in insertion order.
+    virtual void ResetContent(int id) = 0;
+    virtual int AddString(int id, std::string_view text) = 0;
+    virtual int InsertString(int id, int index, std::string_view text) = 0;  // -1 appends
+    virtual int DeleteString(int id, int index) = 0;                          // remaining count, or -1
+    virtual int GetCount(int id) = 0;
+    virtual std::string GetItemText(int id, int index) = 0;
+    // Selects a line (-1: none) without any notification; a combo box shows it in its field.
+    virtual int SetCurSel(int id, int index) = 0;
+    virtual int GetCurSel(int id) = 0;
+
+    // Check boxes and radio buttons.
+    virtual int GetCheck(int id) = 0;
+    virtual void SetCheck(int id, int state) = 0;
+
+    virtual void ShowWindow(int id, bool show) = 0;
+    virtual void EnableWindow(int id, bool enable) = 0;
+    virtual bool IsWindowVisible(int id) = 0;
+    virtual bool IsWindowEnabled(int id) = 0;
+    virtual void SetFocus(int id) = 0;
+
+    // Modal, owned by the active window, caption = application name, warning icon, OK.
+    virtual void MessageBox(std::string_view text) = 0;
+    // Modal, no owner, OK.
+    virtual void PlainMessageBox(std::string_view text, std::string_view caption) = 0;
+    virtual void MessageBeep(BeepKind kind) = 0;
+
+    virtual std::string LoadString(int id) = 0;  // empty when missing
+    virtual int GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) = 0;
+    virtual void WriteProfileInt(std::string_view section, std::string_view entry, int value) = 0;
+
+    // Outer top-left corner of the window in screen coordinates.
+    virtual WindowPos GetWindowPos() = 0;
+    virtual void MoveWindow(int x, int y) = 0;  // keeps size and stacking order
+
+    virtual bool HasSystemMenu() = 0;
+    virtual void AppendSystemMenuSeparator() = 0;
+    virtual void AppendSystemMenuItem(int command, std::string_view text) = 0;
+    virtual void SetIcon(int iconId) = 0;
+
+    virtual void EndDialog(int result) = 0;
+    virtual void RunAboutBox() = 0;  // template 100, modal
+    // Presents the compiled help file at its table of contents; fails silently.
+    virtual int CallHtmlHelp(const std::string& helpFile, int command, int data) = 0;
+};

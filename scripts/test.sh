@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds Scalvane and runs every test. Installs what is missing first (Debian 12).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+build=${SCALVANE_BUILD_DIR:-build}
+jobs=${SCALVANE_JOBS:-$(nproc)}
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$jobs"
+# Tests that need a window run offscreen or under their own Xvfb; none touches the user's
+# settings (each sets its own XDG folders).
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300

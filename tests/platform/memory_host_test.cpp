@@ -1,0 +1,81 @@
+// The port contract on the in-memory host, and what only this host offers: records of boxes,
+// beeps and help calls, and the window's end.
+#include "tests/platform/port_contract.h"
+
+namespace {
+
+class MemoryHarness : public PortHarness {
+public:
+    CDialogPort& Port() override { return m_host; }
+    void Create(CDialogEvents& events) override {
+        m_host.SetEvents(&events);
+        m_host.Create();
+    }
+    void UserType(int id, std::string_view text) override { m_host.UserType(id, text); }
+    void UserPick(int id, int index) override { m_host.UserPick(id, index); }
+    void UserClick(int id) override { m_host.UserClick(id); }
+    void UserPressKey(Key key, int focus) override { m_host.UserPressKey(key, focus); }
+    void UserPressChar(char key, bool control, int focus) override { m_host.UserPressChar(key, control, focus); }
+    int Focus() override { return m_host.Focus(); }
+
+private:
+    CMemoryHost m_host;
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(MemoryHost, PortContract,
+                         ::testing::Values(PortHarnessFactory{"memory", [] { return std::make_unique<MemoryHarness>(); }}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(MemoryHost, BuildsEveryTemplateControlWithItsStartState) {
+    CMemoryHost host;
+    EXPECT_EQ(host.GetWindowText(1051), "Decimal");
+    EXPECT_EQ(host.GetWindowText(1057), "Misc.");
+    EXPECT_TRUE(host.IsWindowVisible(1036));
+    EXPECT_FALSE(host.IsWindowVisible(1039));
+    EXPECT_EQ(host.GetWindowText(1003), "");
+    CMemoryHost about(FindDialogTemplate(IDD_ABOUTBOX));
+    EXPECT_EQ(about.GetWindowText(1), "OK");
+}
+
+TEST(MemoryHost, RecordsBoxesBeepsHelpAndEnd) {
+    CMemoryHost host;
+    host.MessageBox("owned");
+    host.PlainMessageBox(" parse tree build failed ", "Scalvane");
+    host.MessageBeep(BeepKind::Stop);
+    host.CallHtmlHelp("/x/scalvane.chm", 1, 0);
+    host.EndDialog(2);
+    ASSERT_EQ(host.Messages().size(), 2u);
+    EXPECT_EQ(host.Messages()[0].caption, "scalvane");
+    EXPECT_FALSE(host.Messages()[0].plain);
+    EXPECT_EQ(host.Messages()[1].text, " parse tree build failed ");
+    EXPECT_TRUE(host.Messages()[1].plain);
+    EXPECT_EQ(host.Beeps(), std::vector<BeepKind>{BeepKind::Stop});
+    EXPECT_EQ(host.HelpCalls(), 1);
+    EXPECT_EQ(host.LastHelpFile(), "/x/scalvane.chm");
+    EXPECT_TRUE(host.Ended());
+    EXPECT_EQ(host.EndResult(), 2);
+}
+
+TEST(MemoryHost, PasteIsOneChangeAndEnterInTheDisplayIsCrLf) {
+    CMemoryHost host;
+    RecordingEvents events(&host);
+    host.SetEvents(&events);
+    host.Create();
+    events.log.clear();
+    host.UserReplaceText(1100, "5+3");
+    host.UserType(1100, "\r=");
+    EXPECT_EQ(events.log, (Log{"1100 TextChanged [5+3]", "1100 TextChanged [5+3\r\n]", "1100 TextChanged [5+3\r\n=]"}));
+}
+
+TEST(MemoryHost, TabWalksTheTemplateOrderSkippingHiddenAndDisabled) {
+    CMemoryHost host;
+    host.Create();
+    EXPECT_EQ(host.Focus(), 1100);
+    host.UserPressKey(Key::Tab);
+    EXPECT_EQ(host.Focus(), 1051);
+    host.SetFocus(1050);  // Help, the last control before the frames
+    host.UserPressKey(Key::Tab);
+    EXPECT_EQ(host.Focus(), 1021);  // skips the frames, hidden 1102 and disabled 1101
+}
