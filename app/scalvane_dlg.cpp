@@ -1,0 +1,190 @@
+// The main dialog: start-up sequence, event table, the expression panel and shutdown.
+#include "app/scalvane_dlg.h"
+
+#include <iostream>
+
+
+#include "engine/engine.h"
+#include "engine/number_format.h"
+#include "resources/resources.h"
+
+namespace {
+
+constexpr const char* kDefaultScript = "a=2+2\r\nb=3\r\na*b";
+
+// One row of the event table: a notification from a control (or a range of them) and the
+// member that handles it. Ranges pass the control number to their handler.
+struct EventEntry {
+    Notify code;
+    int first;
+    int last;
+    void (CScalvaneDlg::*handler)();
+    void (CScalvaneDlg::*rangeHandler)(int);
+};
+
+constexpr EventEntry Entry(Notify code, int id, void (CScalvaneDlg::*handler)()) {
+    return {code, id, id, handler, nullptr};
+}
+constexpr EventEntry Range(int first, int last, void (CScalvaneDlg::*handler)(int)) {
+    return {Notify::Clicked, first, last, nullptr, handler};
+}
+
+// In the order the window's events are matched; the window events (system command, help,
+// close, destroy) arrive through their own calls.
+constexpr EventEntry kEventTable[] = {
+    Entry(Notify::SelChange, 1001, &CScalvaneDlg::OnSelchangeFromUnit),
+    Entry(Notify::SelChange, 1002, &CScalvaneDlg::OnSelchangeToUnit),
+    Entry(Notify::EditChange, 1002, &CScalvaneDlg::OnEditchangeToUnit),
+    Entry(Notify::TextChanged, 1004, &CScalvaneDlg::OnChangeToValue),
+    Entry(Notify::EditChange, 1001, &CScalvaneDlg::OnEditchangeFromUnit),
+    Entry(Notify::TextChanged, 1003, &CScalvaneDlg::OnChangeFromValue),
+    Entry(Notify::TextChanged, 1100, &CScalvaneDlg::OnChangeDisplay),
+    Entry(Notify::TextChanged, 1101, &CScalvaneDlg::OnChangeMemoryField),
+    Entry(Notify::TextChanged, 1102, &CScalvaneDlg::OnChangeOperandField),
+    Entry(Notify::Clicked, 1032, &CScalvaneDlg::OnEvaluate),
+    Entry(Notify::Clicked, 1035, &CScalvaneDlg::OnShowConstants),
+    Entry(Notify::SelChange, 1049, &CScalvaneDlg::OnSelchangeCategory),
+    Entry(Notify::Clicked, 1050, &CScalvaneDlg::OnHelpButton),
+    Range(1005, 1029, &CScalvaneDlg::OnKeypad),
+    Range(1036, 1048, &CScalvaneDlg::OnFunctionKey),
+    Range(1051, 1054, &CScalvaneDlg::OnModeRadio),
+};
+
+constexpr int kFirstModeRadio = 1051;
+constexpr int kModeRadioCount = 4;
+
+}  // namespace
+
+void CDialogEngineSink::Diagnostic(std::string_view text) {
+    if (m_pPrevious != nullptr)
+        m_pPrevious->Diagnostic(text);
+    else
+        std::cerr << text;
+}
+
+void CDialogEngineSink::StandardOutput(std::string_view text) {
+    if (m_pPrevious != nullptr)
+        m_pPrevious->StandardOutput(text);
+    else
+        std::cout << text;
+}
+
+CScalvaneDlg::CScalvaneDlg(CDialogPort& port, std::string helpFile)
+    : m_port(port),
+      m_engineSink(port, ProgramEngine().Sink()),
+      m_units(port, m_table),
+      m_calc(port, m_table),
+      m_strHelpFile(std::move(helpFile)),
+      m_hIcon(IDR_MAINFRAME),
+      m_bAccelLoaded(!FindAcceleratorTable(IDR_ACCELERATOR).empty()),
+      m_editResult(&port, 1031),
+      m_editExpression(&port, 1030),
+      m_checkConstants(&port, 1035) {
+    ProgramEngine().SetSink(&m_engineSink);
+}
+
+CScalvaneDlg::~CScalvaneDlg() { ProgramEngine().SetSink(m_engineSink.Previous()); }
+
+bool CScalvaneDlg::OnInitDialog() {
+    // The radio group shows the number mode.
+    SetRadioGroupValue(m_port, kFirstModeRadio, kModeRadioCount, m_calc.g_nCalcMode);
+
+    if (m_port.HasSystemMenu()) {
+        std::string about = m_port.LoadString(IDS_ABOUTBOX);
+        if (!about.empty()) {
+            m_port.AppendSystemMenuSeparator();
+            m_port.AppendSystemMenuItem(IDM_ABOUTBOX, about);
+        }
+    }
+    m_port.SetIcon(m_hIcon);
+
+    m_strConstants.clear();
+    m_strExpression = kDefaultScript;
+    LoadCatalogue();
+    // Selecting line 0 by program sent no notification.
+    OnSelchangeCategory();
+
+    m_editExpression.SetWindowText(m_strExpression);
+    m_editResult.SetWindowText("12");
+
+    GetCurrentCategory()->SetChangeGuard(kGuardDisplay);
+    m_port.SetWindowText(1100, "0");
+
+    int left = m_port.GetProfileInt("Preferences", "left", 0);
+    int top = m_port.GetProfileInt("Preferences", "top", 0);
+    if (left != 0 || top != 0) m_port.MoveWindow(left, top);
+    return true;
+}
+
+void CScalvaneDlg::OnNotify(int control, Notify code) {
+    for (const EventEntry& e : kEventTable) {
+        if (e.code != code || control < e.first || control > e.last) continue;
+        if (e.handler != nullptr)
+            (this->*e.handler)();
+        else
+            (this->*e.rangeHandler)(control);
+        return;
+    }
+}
+
+void CScalvaneDlg::OnCommand(int command) {
+    // Enter outside the multi-line edits: swallowed, so it never closes the window.
+    if (command == IDOK) return;
+    if (command == IDCANCEL) {
+        OnCancel();
+        return;
+    }
+    // Any other command (an accelerator's) acts as a click on the control of that number.
+    OnNotify(command, Notify::Clicked);
+}
+
+void CScalvaneDlg::OnSysCommand(int command) {
+    if ((command & ~0xF) == IDM_ABOUTBOX) m_port.RunAboutBox();
+}
+
+void CScalvaneDlg::OnHelpInfo() { m_port.CallHtmlHelp(m_strHelpFile, 1, 0); }
+
+void CScalvaneDlg::OnClose() { OnCommand(IDCANCEL); }
+
+void CScalvaneDlg::OnDestroy() {
+    if (m_bDestroyed) return;
+    m_bDestroyed = true;
+    m_units.OnDestroy();
+}
+
+int CScalvaneDlg::TranslateAccelerator(char key, bool control) {
+    if (!m_bAccelLoaded) return 0;
+    for (const AcceleratorEntry& a : FindAcceleratorTable(IDR_ACCELERATOR))
+        if (a.key == key && a.control == control) return a.command;
+    return 0;
+}
+
+void CScalvaneDlg::OnCancel() {
+    WindowPos pos = m_port.GetWindowPos();
+    m_port.WriteProfileInt("Preferences", "left", pos.x);
+    m_port.WriteProfileInt("Preferences", "top", pos.y);
+    m_port.EndDialog(IDCANCEL);
+}
+
+// --- expression panel ---
+
+void CScalvaneDlg::OnEvaluate() {
+    std::string shown = m_editExpression.GetWindowText();
+    bool constantsShown = m_checkConstants.GetCheck() != 0;
+    // The constants always come first.
+    std::string script = constantsShown ? shown + m_strExpression : m_strConstants + shown;
+    if (script.empty()) return;
+    double value = EvalText(script);
+    m_editResult.SetWindowText(FormatG(value));
+}
+
+void CScalvaneDlg::OnShowConstants() {
+    std::string shown = m_editExpression.GetWindowText();
+    if (m_checkConstants.GetCheck() != 0) {
+        m_strExpression = shown;
+        m_editExpression.SetWindowText(m_strConstants);
+    } else {
+        m_strConstants = shown;
+        m_editExpression.SetWindowText(m_strExpression);
+    }
+}

@@ -1,0 +1,92 @@
+// The main dialog: owns the category table, the units panel, the calculator and the texts of
+// the expression panel, and routes every event of its window to the handler that owns it.
+// It knows no toolkit: a host (Qt or in-memory) delivers the events and provides the controls.
+#pragma once
+
+#include <string>
+
+#include "calculator/calculator.h"
+#include "engine/engine.h"
+#include "platform/controls.h"
+#include "platform/port.h"
+#include "units/category_table.h"
+#include "units/units_panel.h"
+
+// While the dialog exists, the engine's message boxes are the dialog's own boxes; its
+// diagnostics and standard-output text go wherever they went before.
+class CDialogEngineSink : public EngineSink {
+public:
+    CDialogEngineSink(CDialogPort& port, EngineSink* previous) : m_port(port), m_pPrevious(previous) {}
+    void PlainMessageBox(std::string_view text, std::string_view caption) override { m_port.PlainMessageBox(text, caption); }
+    void Diagnostic(std::string_view text) override;
+    void StandardOutput(std::string_view text) override;
+    EngineSink* Previous() const { return m_pPrevious; }
+
+private:
+    CDialogPort& m_port;
+    EngineSink* m_pPrevious;
+};
+
+class CScalvaneDlg : public CDialogEvents {
+public:
+    // helpFile: the path CallHtmlHelp is given (the application object works it out).
+    explicit CScalvaneDlg(CDialogPort& port, std::string helpFile = {});
+    ~CScalvaneDlg() override;
+
+    CCategory* GetCurrentCategory() { return m_table.GetCurrentCategory(); }
+
+    // --- CDialogEvents: the toolkit side ---
+    bool OnInitDialog() override;
+    void OnNotify(int control, Notify code) override;
+    void OnCommand(int command) override;
+    void OnSysCommand(int command) override;
+    void OnHelpInfo() override;
+    void OnClose() override;
+    void OnDestroy() override;
+    int TranslateAccelerator(char key, bool control) override;
+
+    // --- handlers, by the names of the event table ---
+    void OnSelchangeFromUnit() { m_units.OnSelchangeFromUnit(); }
+    void OnSelchangeToUnit() { m_units.OnSelchangeToUnit(); }
+    void OnEditchangeToUnit() { m_units.OnEditchangeToUnit(); }
+    void OnChangeToValue() { m_units.OnChangeToValue(); }
+    void OnEditchangeFromUnit() { m_units.OnEditchangeFromUnit(); }
+    void OnChangeFromValue() { m_units.OnChangeFromValue(); }
+    void OnChangeDisplay() { m_calc.OnChangeDisplay(); }
+    void OnChangeMemoryField() { m_calc.OnChangeMemoryField(); }
+    void OnChangeOperandField() { m_calc.OnChangeOperandField(); }
+    void OnEvaluate();
+    void OnShowConstants();
+    void OnSelchangeCategory() { m_units.OnSelchangeCategory(); }
+    void OnHelpButton() { OnHelpInfo(); }
+    void OnKeypad(int id) { m_calc.OnKeypad(id); }
+    void OnFunctionKey(int id) { m_calc.OnFunctionKey(id); }
+    void OnModeRadio(int id) { m_calc.OnModeRadio(id); }
+    void OnCancel();
+
+    void LoadCatalogue() { m_units.LoadCatalogue(m_strConstants); }
+
+    // Read access for the command line tool and tests.
+    CCategoryTable& Categories() { return m_table; }
+    CUnitsPanel& Units() { return m_units; }
+    CCalculator& Calculator() { return m_calc; }
+    const std::string& Constants() const { return m_strConstants; }
+    const std::string& Expression() const { return m_strExpression; }
+
+private:
+    CDialogPort& m_port;
+    CDialogEngineSink m_engineSink;
+    CCategoryTable m_table;
+    CUnitsPanel m_units;
+    CCalculator m_calc;
+    std::string m_strExpression;
+    std::string m_strConstants;
+    std::string m_strHelpFile;
+    int m_hIcon = 0;             // icon resource 128
+    bool m_bAccelLoaded = false;  // accelerator table 131
+    bool m_bDestroyed = false;
+
+    CEdit m_editResult;       // 1031
+    CEdit m_editExpression;   // 1030
+    CButton m_checkConstants; // 1035
+};

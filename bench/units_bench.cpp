@@ -1,0 +1,133 @@
+// Units layer timings: loading the catalogue with a generated data file of N categories of 50
+// units each (1014 fills the table), and one keystroke in the from edit of Distance, from the
+// host's notification through the conversion to the guarded write of the to side.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/engine.h"
+#include "platform/memory_host.h"
+#include "units/category_table.h"
+#include "units/units_panel.h"
+
+namespace {
+
+constexpr int kUnitsPerCategory = 50;
+
+// Keeps the engine quiet: nothing here should make it speak, and stderr would skew timings.
+class CSilentSink : public EngineSink {
+public:
+    void PlainMessageBox(std::string_view, std::string_view) override { ++m_nMessages; }
+    void Diagnostic(std::string_view) override { ++m_nMessages; }
+    void StandardOutput(std::string_view) override { ++m_nMessages; }
+    int m_nMessages = 0;
+};
+
+CSilentSink g_sink;
+
+// One file per size, written once per run and removed at exit.
+class CGeneratedFiles {
+public:
+    ~CGeneratedFiles() {
+        for (auto& [count, path] : m_mapPaths) std::filesystem::remove(path);
+    }
+    const std::string& Get(int categories) {
+        auto it = m_mapPaths.find(categories);
+        if (it != m_mapPaths.end()) return it->second;
+        std::string path = (std::filesystem::temp_directory_path() /
+                            ("scalvane_units_bench_" + std::to_string(::getpid()) + "_" + std::to_string(categories) +
+                             ".dat"))
+                               .string();
+        std::ofstream file(path, std::ios::binary);
+        for (int c = 0; c < categories; ++c) {
+            file << "2;Generated " << c << ";";
+            for (int u = 0; u < kUnitsPerCategory; ++u)
+                file << (u == kUnitsPerCategory / 2 ? "*" : "") << "unit " << u << "=2.54*12*" << (u + 1) << ";";
+            file << "\n";
+        }
+        return m_mapPaths.emplace(categories, path).first->second;
+    }
+
+private:
+    std::map<int, std::string> m_mapPaths;
+};
+
+CGeneratedFiles g_files;
+
+void BM_LoadCatalogue(benchmark::State& state) {
+    ProgramEngine().SetSink(&g_sink);
+    const int categories = static_cast<int>(state.range(0));
+    const std::string& path = g_files.Get(categories);
+    CMemoryHost host;
+    CCategoryTable table;
+    for (auto _ : state) {
+        CUnitsPanel panel(host, table);  // a fresh reader each time; the table is emptied first
+        panel.m_strDataFile = path;
+        std::string constants;
+        panel.LoadCatalogue(constants);
+        benchmark::DoNotOptimize(constants.data());
+    }
+    if (table.m_nCategoryCount != 10 + categories) state.SkipWithError("catalogue did not load completely");
+    state.counters["categories"] = table.m_nCategoryCount;
+    state.SetComplexityN(categories);
+    ProgramEngine().SetSink(nullptr);
+}
+BENCHMARK(BM_LoadCatalogue)->Arg(100)->Arg(500)->Arg(1014)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// Routes the two value edits to the panel, as the dialog's event table does.
+class CValueEvents : public CDialogEvents {
+public:
+    explicit CValueEvents(CUnitsPanel& panel) : m_panel(panel) {}
+    bool OnInitDialog() override { return true; }
+    void OnNotify(int control, Notify code) override {
+        if (code != Notify::TextChanged) return;
+        if (control == 1003) m_panel.OnChangeFromValue();
+        if (control == 1004) m_panel.OnChangeToValue();
+    }
+    void OnCommand(int) override {}
+    void OnSysCommand(int) override {}
+    void OnHelpInfo() override {}
+    void OnClose() override {}
+    void OnDestroy() override {}
+    int TranslateAccelerator(char, bool) override { return 0; }
+
+private:
+    CUnitsPanel& m_panel;
+};
+
+void BM_KeystrokeInFromValue(benchmark::State& state) {
+    ProgramEngine().SetSink(&g_sink);
+    CMemoryHost host;
+    CCategoryTable table;
+    CUnitsPanel panel(host, table);
+    panel.m_strDataFile = "/nonexistent/Scalvane.Dat";
+    std::string constants;
+    panel.LoadCatalogue(constants);
+    host.SetCurSel(1049, 1);  // Distance
+    panel.OnSelchangeCategory();
+    host.SetCurSel(1001, 7);  // mile
+    panel.OnSelchangeFromUnit();
+    host.SetCurSel(1002, 3);  // km
+    panel.OnSelchangeToUnit();
+    CValueEvents events(panel);
+    host.SetEvents(&events);
+
+    for (auto _ : state) {
+        host.SetSel(1003, 0, -1);
+        host.UserType(1003, "1");
+    }
+    if (host.GetControl(1004).text != "1.60934") state.SkipWithError("unexpected conversion result");
+    host.SetEvents(nullptr);
+    ProgramEngine().SetSink(nullptr);
+}
+BENCHMARK(BM_KeystrokeInFromValue);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,128 @@
+// Typing into the display: each change is checked against the mode's characters, and once an
+// "=" is typed the whole text is replayed as if its characters had been pressed as keys.
+#include "calculator/calculator.h"
+
+namespace {
+
+// Characters the integer modes accept while typing, besides line feed and carriage return.
+constexpr std::string_view kHexAccepted = "0123456789AaBbCcDdEeFf+-*/=\r\n";
+constexpr std::string_view kBinaryAccepted = "01+-*/=\r\n";
+
+// Replay tables: position p of a typed character is keypad button 1005 + p; the "?" positions
+// are keys without a typed form. In the hex table positions 15 and up are the letters A-F.
+constexpr std::string_view kDecimalReplayTable = "0123456789=+-*/??????.?e?";
+constexpr std::string_view kHexReplayTable = "0123456789=+-*/ABCDEFabcdef";
+constexpr size_t kFirstLetterPosition = 15;
+constexpr int kKeyDigit0 = 1005;
+constexpr int kKeyLetterA = 1037;
+
+bool IsEntryChar(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f') || c == '.';
+}
+
+char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+void CCalculator::OnChangeDisplay() {
+    if (m_table.GetCurrentCategory()->TestAndClearChangeGuard(kGuardDisplay)) return;  // our own write
+    CheckDisplay();
+    const std::string t = m_editDisplay.GetWindowText();
+
+    if (IsIntegerMode(g_nCalcMode)) {
+        // Flag every foreign character; the last one stays selected so the next key replaces it.
+        const std::string_view accepted = IsHexMode(g_nCalcMode) ? kHexAccepted : kBinaryAccepted;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (accepted.find(t[i]) != std::string_view::npos) continue;
+            m_port.MessageBeep(BeepKind::Stop);
+            m_editDisplay.SetSel(static_cast<int>(i), static_cast<int>(i + 1));
+            m_editDisplay.ScrollCaret();
+        }
+    }
+
+    // Return stands for the pending operator ("+" when none); line feeds vanish.
+    std::string work;
+    work.reserve(t.size());
+    for (char c : t) {
+        if (c == '\r')
+            work += m_cPendingOp != 0 ? m_cPendingOp : '+';
+        else if (c != '\n')
+            work += c;
+    }
+    const std::string::size_type equals = work.find('=');
+    if (equals == std::string::npos) return;  // the display keeps the text as typed
+    work.resize(equals + 1);
+    GuardedWrite(m_editDisplay, kGuardDisplay, work);
+    ReplayFieldText(kGuardDisplay, m_editDisplay);
+}
+
+void CCalculator::OnChangeOperandField() {
+    if (!m_table.GetCurrentCategory()->TestAndClearChangeGuard(kGuardOperand)) ReplayFieldText(kGuardOperand, m_editOperand);
+}
+
+void CCalculator::OnChangeMemoryField() {
+    if (!m_table.GetCurrentCategory()->TestAndClearChangeGuard(kGuardMemory)) ReplayFieldText(kGuardMemory, m_editMemory);
+}
+
+// ReplayFieldText: digits build the number, each operator completes the pending operation and
+// clears the field, "=" leaves the accumulator in it. Characters without a key are skipped.
+//
+// A pasted text may be long. Where no overflow check can intervene (Decimal, Binary), a run of
+// keyed characters is appended in one write, and the caret, which nothing reads meanwhile, is
+// placed once before the next key: the outcome is that of one key per character, in linear
+// rather than quadratic time.
+void CCalculator::ReplayFieldText(int guard, CEdit& field) {
+    if (field.GetDlgCtrlID() == kCalcDisplay) CheckDisplay();
+    const std::string t = field.GetWindowText();
+    if (t.empty()) return;
+    GuardedWrite(field, guard, "");
+
+    const bool integer = IsIntegerMode(g_nCalcMode);
+    const bool hex = IsHexMode(g_nCalcMode);
+    const std::string_view table = hex ? kHexReplayTable : kDecimalReplayTable;
+    std::string run;  // keyed characters not yet appended
+    int caret = -1;   // caret position not yet placed
+    auto settle = [&] {
+        AppendRunToEntry(run);
+        run.clear();
+        if (caret >= 0) {
+            field.SetSel(caret, caret);
+            field.ScrollCaret();
+            caret = -1;
+        }
+    };
+
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        const std::string_view::size_type p = table.find(c);
+        if (p == std::string_view::npos || c == '?') continue;
+        const bool entry = IsEntryChar(c) || c == 'e';
+        if (integer && p >= kFirstLetterPosition) {
+            // A hex letter, in either case; in Binary "." and "e" are no keys at all.
+            if (hex) {
+                settle();
+                OnFunctionKey(kKeyLetterA + (ToUpper(c) - 'A'));
+            }
+        } else if (!hex && entry) {
+            run += c;
+        } else {
+            settle();
+            OnKeypad(kKeyDigit0 + static_cast<int>(p));
+        }
+        caret = static_cast<int>(i + 1);
+        if (entry) continue;
+
+        // An operator or "=": the field shows the result after "=", nothing after an operator.
+        settle();
+        if (c == '=') {
+            GuardedWrite(field, guard, m_strAccumulator);
+            const int end = static_cast<int>(m_strAccumulator.size());
+            field.SetSel(end, end);
+            field.ScrollCaret();
+        } else {
+            GuardedWrite(field, guard, "");
+        }
+        m_bEntering = false;
+    }
+    settle();
+}

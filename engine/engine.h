@@ -1,0 +1,52 @@
+// The expression engine's public face: one Engine object holds everything a run of the program
+// remembers (variables, the current script, the result, the conditional state, the lexer's memory,
+// the error flag). The program uses ProgramEngine(); tests make their own.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+inline constexpr double OUT_OF_RANGE_VALUE = 1e100;
+inline constexpr double UNDEFINED_VALUE = 12345;
+
+// Where the engine's message boxes and diagnostics go. The program connects real message boxes,
+// the command line tool stderr, tests a recorder.
+class EngineSink {
+public:
+    virtual ~EngineSink() = default;
+    virtual void PlainMessageBox(std::string_view text, std::string_view caption) = 0; // caption "Scalvane"
+    virtual void Diagnostic(std::string_view text) = 0;      // the standard-error lines, e.g. "Syntax error.\n"
+    virtual void StandardOutput(std::string_view text) = 0;  // "\n bad syntax\n"
+};
+
+struct EngineState;
+
+class Engine {
+public:
+    // nullptr: a sink that writes everything to stderr, message boxes as "Scalvane:<text>".
+    explicit Engine(EngineSink* sink = nullptr);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    double EvalText(const char* text);              // nullptr = absent text
+    double EvalText(const std::string& text);       // read up to the first zero byte, like the C form
+    int GetEngineError() const;
+    bool LastParseFailed() const;                   // the parse-failed flag of the current script
+    void SetSink(EngineSink* sink);                 // nullptr restores the stderr sink
+    EngineSink* Sink() const;                      // the sink in use (never null)
+
+    // Element `element` (0-31) of the variable called `name`; nothing when there is no such variable.
+    std::optional<double> VariableElement(std::string_view name, int element = 0) const;
+    double EngineResult() const;
+
+private:
+    friend EngineState& StateOf(Engine& engine);
+    std::unique_ptr<EngineState> m_state;
+};
+
+Engine& ProgramEngine();                  // the program's one instance
+double EvalText(const char* text);        // ProgramEngine().EvalText
+double EvalText(const std::string& text);
+int GetEngineError();

@@ -1,0 +1,385 @@
+// The tree walkers. Each node carries the function that evaluates it, picked when it was made for its
+// kind and for the kinds of its operands, so the common shapes (variable op constant, variable op
+// variable) cost one indirect call and no allocation. Trees deeper than MAX_RECURSIVE_HEIGHT, such
+// as a long '1+1+1+...' chain, go to an explicit-stack walk with the same rules instead.
+#include "engine/evaluator.h"
+
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+#include "engine/engine_state.h"
+#include "engine/messages.h"
+#include "engine/number_format.h"
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// Results of +infinity or NaN become 1e100; -infinity passes.
+bool OutOfRange(double r) { return !(r < kInfinity); }
+
+// The operators. Each supplies its routine to the OperatorEntry table and to the fast walker.
+struct OpPlus { static double Apply(ConditionalState&, double a, double b) { return a + b; } };
+struct OpMinus { static double Apply(ConditionalState&, double a, double b) { return a - b; } };
+struct OpTimes { static double Apply(ConditionalState&, double a, double b) { return a * b; } };
+struct OpDivide { static double Apply(ConditionalState&, double a, double b) { return RoutineDivide(a, b); } };
+struct OpPower { static double Apply(ConditionalState&, double a, double b) { return RoutinePower(a, b); } };
+struct OpGreater { static double Apply(ConditionalState&, double a, double b) { return a > b ? 1 : 0; } };
+struct OpLess { static double Apply(ConditionalState&, double a, double b) { return a < b ? 1 : 0; } };
+struct OpAnd {
+    static double Apply(ConditionalState&, double a, double b) { return IsTrue(a) && IsTrue(b) ? 1 : 0; }
+};
+struct OpOr {
+    static double Apply(ConditionalState&, double a, double b) { return IsTrue(a) || IsTrue(b) ? 1 : 0; }
+};
+struct OpQuestion {
+    static double Apply(ConditionalState& c, double a, double b) { return RoutineQuestion(c, a, b); }
+};
+struct OpColon {
+    static double Apply(ConditionalState& c, double a, double b) { return RoutineColon(c, a, b); }
+};
+
+template <class Op>
+double Routine(ConditionalState& c, double a, double b) {
+    return Op::Apply(c, a, b);
+}
+
+// In table order; "%" has no row, so any expression holding it fails to parse.
+constexpr OperatorEntry kOperators[] = {
+    {TokenKind::Comma, ",", nullptr},
+    {TokenKind::Plus, "+", &Routine<OpPlus>},
+    {TokenKind::Minus, "-", &Routine<OpMinus>},
+    {TokenKind::Times, "*", &Routine<OpTimes>},
+    {TokenKind::Divide, "/", &Routine<OpDivide>},
+    {TokenKind::Power, "^", &Routine<OpPower>},
+    {TokenKind::And, "&", &Routine<OpAnd>},
+    {TokenKind::Or, "|", &Routine<OpOr>},
+    {TokenKind::Greater, ">", &Routine<OpGreater>},
+    {TokenKind::Less, "<", &Routine<OpLess>},
+    {TokenKind::Question, "?", &Routine<OpQuestion>},
+    {TokenKind::Colon, ":", &Routine<OpColon>},
+};
+
+constexpr BuiltinFunction kBuiltinFunctions[] = {
+    {"abs", 1, &FnAbs},     {"acos", 1, &FnAcos},   {"acosh", 1, &FnAcosh}, {"asin", 1, &FnAsin},
+    {"asinh", 1, &FnAsinh}, {"atan", 1, &FnAtan},   {"atanh", 1, &FnAtanh}, {"cos", 1, &FnCos},
+    {"cosh", 1, &FnCosh},   {"exp", 1, &FnExp},     {"expl", 2, &FnExpl},   {"expld", 2, &FnExpld},
+    {"ln", 1, &FnLn},       {"log", 1, &FnLog},     {"sgn", 1, &FnSgn},     {"sin", 1, &FnSin},
+    {"sinh", 1, &FnSinh},   {"sqrt", 1, &FnSqrt},   {"tan", 1, &FnTan},     {"tanh", 1, &FnTanh},
+    {"-", 1, &FnNegate},    // unary minus, reached only through the parser
+    {"~", 1, &FnNot},       // logical not, likewise
+};
+
+void ReportOperatorRange(EngineState& state, double a, double b, const ExprNode* node) {
+    Report(state, MessageId::OperatorOutOfRange, {FormatG(a), FormatG(b), node->op->name});
+}
+void ReportFunctionRange(EngineState& state, double a, const ExprNode* node) {
+    Report(state, MessageId::FunctionOutOfRange, {FormatG(a), node->function->name});
+}
+
+// A run-time index: truncated toward zero, and refused (evaluation error) outside 0..31 or NaN.
+bool ElementIndex(double v, int32_t& index) {
+    if (!(v > -1.0 && v < VARIABLE_ELEMENTS)) return false;
+    index = static_cast<int32_t>(v);
+    return true;
+}
+
+// Operand fetchers of the fast walker. A subtree that returns without writing (the early return of
+// ":") leaves 0.
+struct FromConstant {
+    static int Get(const ExprNode* n, EngineState&, double& v) {
+        v = n->value;
+        return 0;
+    }
+};
+struct FromElement {
+    static int Get(const ExprNode* n, EngineState&, double& v) {
+        v = n->storage[n->index];
+        return 0;
+    }
+};
+struct FromTree {
+    static int Get(const ExprNode* n, EngineState& state, double& v) {
+        v = 0;
+        return n->eval(n, state, v);
+    }
+};
+
+template <class Op, class L, class R>
+int EvalOperator(const ExprNode* node, EngineState& state, double& out) {
+    double a, b;
+    if (int e = L::Get(node->left, state, a)) return e;
+    if constexpr (std::is_same_v<Op, OpColon>) {
+        if (node->right->kind == NodeKind::Question) {
+            ConditionalState& c = state.conditional;
+            if (c.seen > 0 && c.active == 1) return 0;  // the chosen branch is known: stop here
+            c.active = 1;
+            c.depth = 0;
+            c.seen = 0;
+        }
+    }
+    if (int e = R::Get(node->right, state, b)) return e;
+    double r = Op::Apply(state.conditional, a, b);
+    if (OutOfRange(r)) [[unlikely]] {
+        ReportOperatorRange(state, a, b, node);
+        r = OUT_OF_RANGE_VALUE;
+    }
+    out = r;
+    return 0;
+}
+
+template <class Op, class L>
+EvalFn SelectRight(const ExprNode* right) {
+    if (right->kind == NodeKind::Constant) return &EvalOperator<Op, L, FromConstant>;
+    if (right->kind == NodeKind::Element && !right->left) return &EvalOperator<Op, L, FromElement>;
+    return &EvalOperator<Op, L, FromTree>;
+}
+
+template <class Op>
+EvalFn SelectOperator(const ExprNode* node) {
+    const ExprNode* left = node->left;
+    if (left->kind == NodeKind::Constant) return SelectRight<Op, FromConstant>(node->right);
+    if (left->kind == NodeKind::Element && !left->left) return SelectRight<Op, FromElement>(node->right);
+    return SelectRight<Op, FromTree>(node->right);
+}
+
+template <class A>
+int EvalCall(const ExprNode* node, EngineState& state, double& out) {
+    double a;
+    if (int e = A::Get(node->left, state, a)) return e;
+    double r = node->function->routine(a, 0);
+    if (OutOfRange(r)) [[unlikely]] {
+        ReportFunctionRange(state, a, node);
+        r = OUT_OF_RANGE_VALUE;
+    }
+    out = r;
+    return 0;
+}
+
+// f(a, b): the "," node itself is never evaluated; a one-argument function uses the first.
+int EvalCallPair(const ExprNode* node, EngineState& state, double& out) {
+    const ExprNode* pair = node->left;
+    double a, b;
+    if (int e = FromTree::Get(pair->left, state, a)) return e;
+    if (int e = FromTree::Get(pair->right, state, b)) return e;
+    double r = node->function->routine(a, b);
+    if (OutOfRange(r)) [[unlikely]] {
+        ReportFunctionRange(state, a, node);
+        r = OUT_OF_RANGE_VALUE;
+    }
+    out = r;
+    return 0;
+}
+
+// "expl" or "expld" with one argument: there is no second value to use.
+int EvalCallMissingArgument(const ExprNode* node, EngineState& state, double&) {
+    double a;
+    if (int e = FromTree::Get(node->left, state, a)) return e;
+    return 1;
+}
+
+int EvalConstant(const ExprNode* node, EngineState&, double& out) {
+    out = node->value;
+    return 0;
+}
+
+int EvalElement(const ExprNode* node, EngineState&, double& out) {
+    out = node->storage[node->index];
+    return 0;
+}
+
+int EvalElementIndexed(const ExprNode* node, EngineState& state, double& out) {
+    double v;
+    if (int e = FromTree::Get(node->left, state, v)) return e;
+    int32_t index;
+    if (!ElementIndex(v, index)) return 1;
+    out = node->storage[index];
+    return 0;
+}
+
+int EvalBadNode(const ExprNode* node, EngineState& state, double&) {
+    Report(state, MessageId::BadNodeType, {FormatD(static_cast<int32_t>(node->kind))});
+    return 1;
+}
+
+bool IsOperatorKind(NodeKind kind) {
+    switch (kind) {
+        case NodeKind::Plus: case NodeKind::Minus: case NodeKind::Times: case NodeKind::Divide:
+        case NodeKind::Power: case NodeKind::Greater: case NodeKind::Less: case NodeKind::And:
+        case NodeKind::Or: case NodeKind::Question: case NodeKind::Colon:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The same rules as the fast walker, with the pending nodes on an explicit stack. Frames were
+// reserved at parse time, so this does not allocate either.
+int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
+    std::vector<EvalFrame>& frames = state.frames;
+    frames.clear();
+    frames.push_back(EvalFrame{root, 0, 0, -1, 0, 0});
+    auto push = [&](const ExprNode* n, uint8_t slot) {
+        frames.push_back(EvalFrame{n, 0, 0, static_cast<int32_t>(frames.size()) - 1, slot, 0});
+    };
+    auto finish = [&](double v) {  // delivers the top frame's value and pops it
+        const EvalFrame& f = frames.back();
+        if (f.parent < 0)
+            out = v;
+        else if (f.slot == 0)
+            frames[static_cast<size_t>(f.parent)].a = v;
+        else
+            frames[static_cast<size_t>(f.parent)].b = v;
+        frames.pop_back();
+    };
+    while (!frames.empty()) {
+        EvalFrame& f = frames.back();
+        const ExprNode* n = f.node;
+        if (IsOperatorKind(n->kind)) {
+            if (f.stage == 0) {
+                f.stage = 1;
+                push(n->left, 0);
+            } else if (f.stage == 1) {
+                if (n->kind == NodeKind::Colon && n->right->kind == NodeKind::Question) {
+                    ConditionalState& c = state.conditional;
+                    if (c.seen > 0 && c.active == 1) {
+                        frames.pop_back();  // returns without a value
+                        continue;
+                    }
+                    c.active = 1;
+                    c.depth = 0;
+                    c.seen = 0;
+                }
+                f.stage = 2;
+                push(n->right, 1);
+            } else {
+                double r = n->op->routine(state.conditional, f.a, f.b);
+                if (OutOfRange(r)) {
+                    ReportOperatorRange(state, f.a, f.b, n);
+                    r = OUT_OF_RANGE_VALUE;
+                }
+                finish(r);
+            }
+            continue;
+        }
+        switch (n->kind) {
+            case NodeKind::Constant:
+                finish(n->value);
+                break;
+            case NodeKind::Element:
+                if (!n->left) {
+                    finish(n->storage[n->index]);
+                } else if (f.stage == 0) {
+                    f.stage = 1;
+                    push(n->left, 0);
+                } else {
+                    int32_t index;
+                    if (!ElementIndex(f.a, index)) return 1;
+                    finish(n->storage[index]);
+                }
+                break;
+            case NodeKind::Call: {
+                const ExprNode* argument = n->left;
+                const bool pair = argument->kind == NodeKind::Comma;
+                if (f.stage == 0) {
+                    f.stage = 1;
+                    push(pair ? argument->left : argument, 0);
+                } else if (f.stage == 1 && pair) {
+                    f.stage = 2;
+                    push(argument->right, 1);
+                } else {
+                    if (!pair && n->function->arguments == 2) return 1;
+                    double a = f.a;
+                    double r = n->function->routine(a, pair ? f.b : 0);
+                    if (OutOfRange(r)) {
+                        ReportFunctionRange(state, a, n);
+                        r = OUT_OF_RANGE_VALUE;
+                    }
+                    finish(r);
+                }
+                break;
+            }
+            default: {
+                double unused;
+                return EvalBadNode(n, state, unused);
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+const OperatorEntry* FindOperator(TokenKind kind) {
+    for (const OperatorEntry& entry : kOperators)
+        if (entry.kind == kind) return &entry;
+    return nullptr;
+}
+
+const BuiltinFunction* FindBuiltinFunction(std::string_view name) {
+    for (const BuiltinFunction& entry : kBuiltinFunctions)
+        if (name == entry.name) return &entry;
+    return nullptr;
+}
+
+void BindEvaluator(ExprNode* node) {
+    switch (node->kind) {
+        case NodeKind::Constant: node->eval = &EvalConstant; return;
+        case NodeKind::Element: node->eval = node->left ? &EvalElementIndexed : &EvalElement; return;
+        case NodeKind::Call: {
+            const ExprNode* argument = node->left;
+            if (argument->kind == NodeKind::Comma)
+                node->eval = &EvalCallPair;
+            else if (node->function->arguments == 2)
+                node->eval = &EvalCallMissingArgument;
+            else if (argument->kind == NodeKind::Constant)
+                node->eval = &EvalCall<FromConstant>;
+            else if (argument->kind == NodeKind::Element && !argument->left)
+                node->eval = &EvalCall<FromElement>;
+            else
+                node->eval = &EvalCall<FromTree>;
+            return;
+        }
+        case NodeKind::Plus: node->eval = SelectOperator<OpPlus>(node); return;
+        case NodeKind::Minus: node->eval = SelectOperator<OpMinus>(node); return;
+        case NodeKind::Times: node->eval = SelectOperator<OpTimes>(node); return;
+        case NodeKind::Divide: node->eval = SelectOperator<OpDivide>(node); return;
+        case NodeKind::Power: node->eval = SelectOperator<OpPower>(node); return;
+        case NodeKind::Greater: node->eval = SelectOperator<OpGreater>(node); return;
+        case NodeKind::Less: node->eval = SelectOperator<OpLess>(node); return;
+        case NodeKind::And: node->eval = SelectOperator<OpAnd>(node); return;
+        case NodeKind::Or: node->eval = SelectOperator<OpOr>(node); return;
+        case NodeKind::Question: node->eval = SelectOperator<OpQuestion>(node); return;
+        case NodeKind::Colon: node->eval = SelectOperator<OpColon>(node); return;
+        case NodeKind::Comma: node->eval = &EvalBadNode; return;
+    }
+    node->eval = &EvalBadNode;
+}
+
+int EvaluateTree(EngineState& state, const Statement& statement, double& out) {
+    state.conditional.active = 1;
+    state.conditional.depth = 0;
+    state.conditional.seen = 0;
+    const ExprNode* root = statement.tree;
+    if (statement.iterative) return EvaluateIteratively(root, state, out);
+    return root->eval(root, state, out);
+}
+
+double ExecuteStatement(EngineState& state, const Statement* statement) {
+    if (!statement) return state.engineResult;
+    int error = EvaluateTree(state, *statement, state.engineResult);
+    if (statement->targetStorage) {
+        // The store happens after an evaluation error too, with the previous result.
+        int32_t index = statement->targetIndex;
+        if (!statement->indexVariable || ElementIndex(*statement->indexVariable, index))
+            statement->targetStorage[index] = state.engineResult;
+        else
+            error = 1;
+    }
+    if (error) [[unlikely]] {
+        Report(state, MessageId::ErrorInEvaluating);
+        return error;
+    }
+    return state.engineResult;
+}

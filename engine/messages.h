@@ -1,0 +1,68 @@
+// Every text the engine shows or writes, in one table, so tests compare against the same texts and
+// nobody misspells one. Message boxes begin and end with a blank; diagnostics end with a line feed.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+struct EngineState;
+
+enum class MessageChannel { Box, Diagnostic, StandardOutput };
+
+// ORDER MESSAGEID: indexes kMessages.
+enum class MessageId : int32_t {
+    ParseTreeBuildFailed,
+    UndefinedFunction,
+    IndexOutOfRange,
+    BadEquationSyntax,
+    ErrorInEvaluating,
+    CannotInitiateSymbolTable,
+    LoopStopped,
+    SyntaxError,
+    StackOverflow,
+    NoSuchOperator,
+    OperatorOutOfRange,
+    FunctionOutOfRange,
+    BadNodeType,
+    BadSyntax,
+};
+
+struct MessageEntry {
+    MessageId id;
+    MessageChannel channel;
+    std::string_view text;  // %s, %d and %lg are filled in order
+};
+
+inline constexpr std::string_view MESSAGE_CAPTION = "Scalvane";
+
+inline constexpr MessageEntry kMessages[] = {  // ORDER MESSAGEID
+    {MessageId::ParseTreeBuildFailed, MessageChannel::Box, " parse tree build failed "},
+    {MessageId::UndefinedFunction, MessageChannel::Box, " undefined function:   \"%s\" "},
+    {MessageId::IndexOutOfRange, MessageChannel::Box, " index out of range for:   \"%s\" "},
+    {MessageId::BadEquationSyntax, MessageChannel::Box, " bad equation syntax "},
+    {MessageId::ErrorInEvaluating, MessageChannel::Box, " error in evaluating equation "},
+    {MessageId::CannotInitiateSymbolTable, MessageChannel::Box, " can not initiate symbol table "},
+    {MessageId::LoopStopped, MessageChannel::Box, " loop stopped after %d iterations "},
+    {MessageId::SyntaxError, MessageChannel::Diagnostic, "Syntax error.\n"},
+    {MessageId::StackOverflow, MessageChannel::Diagnostic, "Error: stack overflow\n"},
+    {MessageId::NoSuchOperator, MessageChannel::Diagnostic, "Internal Error: no such op num %d\n"},
+    {MessageId::OperatorOutOfRange, MessageChannel::Diagnostic, "Error: %lg, %lg out of range for %s\n"},
+    {MessageId::FunctionOutOfRange, MessageChannel::Diagnostic, "Error: %lg out of range for %s\n"},
+    {MessageId::BadNodeType, MessageChannel::Diagnostic, "Internal Error: bad node type %d\n"},
+    {MessageId::BadSyntax, MessageChannel::StandardOutput, "\n bad syntax\n"},
+};
+
+constexpr bool MessagesInOrder() {
+    int32_t i = 0;
+    for (const MessageEntry& m : kMessages)
+        if (static_cast<int32_t>(m.id) != i++) return false;
+    return true;
+}
+static_assert(MessagesInOrder(), "kMessages must follow the order of MessageId");
+
+// The text of a message with its conversions replaced by the given, already formatted, arguments.
+std::string FillMessage(MessageId id, std::initializer_list<std::string_view> args = {});
+
+// Sends the filled message to the engine's sink on the message's channel.
+void Report(EngineState& state, MessageId id, std::initializer_list<std::string_view> args = {});

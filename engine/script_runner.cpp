@@ -1,0 +1,204 @@
+// EvalText and the script runner: a text is cut into lines, every line is parsed before any runs,
+// and a "for" header over three lines makes the rest of the text a counting loop.
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "engine/engine.h"
+#include "engine/engine_state.h"
+#include "engine/evaluator.h"
+#include "engine/messages.h"
+#include "engine/number_format.h"
+
+namespace {
+
+class StderrSink final : public EngineSink {
+public:
+    void PlainMessageBox(std::string_view text, std::string_view caption) override {
+        Write(caption);
+        Write(":");
+        Write(text);
+        Write("\n");
+    }
+    void Diagnostic(std::string_view text) override { Write(text); }
+    void StandardOutput(std::string_view text) override { Write(text); }
+
+private:
+    static void Write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+};
+
+StderrSink g_stderrSink;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+void ReleaseScript(EngineState& state) {
+    Script& script = state.script;
+    script.statements.clear();
+    script.kinds.clear();
+    script.lineStart.clear();
+    script.count = 0;
+    if (state.symbols) state.symbols->retired.clear();  // no statement points into it any more
+}
+
+}  // namespace
+
+void SplitLines(Script& script, const char* text) {
+    script.text.assign(text);
+    script.lineStart.clear();
+    size_t start = 0;
+    const size_t size = script.text.size();
+    while (start < size) {
+        script.lineStart.push_back(start);
+        size_t feed = script.text.find('\n', start);
+        if (feed == std::string::npos) break;
+        start = feed + 1;
+    }
+    script.count = static_cast<int32_t>(script.lineStart.size());
+}
+
+void TrimLines(Script& script) {
+    // Every byte that reads as 32 or less when signed goes from a line's end: controls, blanks, the
+    // line feed, and the bytes 128-255.
+    for (int32_t i = 0; i < script.count; ++i) {
+        size_t start = script.lineStart[static_cast<size_t>(i)];
+        size_t end = i + 1 < script.count ? script.lineStart[static_cast<size_t>(i) + 1] : script.text.size();
+        while (end > start && static_cast<signed char>(script.text[end - 1]) <= 32) --end;
+        if (end < script.text.size()) script.text[end] = '\0';
+    }
+}
+
+void PrepareScript(EngineState& state) {
+    Script& script = state.script;
+    const int32_t count = script.count;
+    script.kinds.assign(static_cast<size_t>(count) + 2, LineKind::Plain);
+    script.statements.clear();
+    script.statements.resize(static_cast<size_t>(count) + 2);
+    for (int32_t i = 0; i < count; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        char* line = script.Line(i);
+        if (std::strncmp(line, "for", 3) == 0) {
+            size_t skip = 3;
+            while (IsBlank(line[skip])) ++skip;
+            if (line[skip] == '(') ++skip;
+            script.lineStart[k] += skip;
+            script.kinds[k] = LineKind::LoopInit;
+            script.kinds[k + 1] = LineKind::LoopCondition;
+            script.kinds[k + 2] = LineKind::LoopStep;
+        }
+        if (script.kinds[k] == LineKind::LoopStep) {
+            line = script.Line(i);
+            size_t end = std::strlen(line);
+            while (end > 0 && IsBlank(line[end - 1])) --end;
+            if (end > 0 && line[end - 1] == ')') line[end - 1] = '\0';  // the ")" closing the header
+        }
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const char* line = script.Line(i);
+        if (*line == '\0' && count != 1) continue;  // a lone line is parsed even when empty
+        script.statements[static_cast<size_t>(i)] = ParseStatement(state, line);
+        if (!script.statements[static_cast<size_t>(i)]) script.parseFailed = true;
+    }
+}
+
+double RunScript(EngineState& state) {
+    Script& script = state.script;
+    if (script.kinds.empty()) return 0;
+    if (script.parseFailed) return OUT_OF_RANGE_VALUE;
+    const int32_t count = script.count;
+    int32_t init = -1, condition = -1, step = -1;
+    for (int32_t i = 0; i < count; ++i) {
+        switch (script.kinds[static_cast<size_t>(i)]) {
+            case LineKind::LoopInit: init = i; break;
+            case LineKind::LoopCondition: condition = i; break;
+            case LineKind::LoopStep: step = i; break;
+            case LineKind::Plain: break;
+        }
+    }
+    bool loop = condition >= 0;
+    if (init < 0) init = count - 1;
+    if (loop && init == count - 2) {
+        // The last header has a condition line but no step line: nothing to loop, run every line once.
+        loop = false;
+        init = count - 1;
+    }
+    auto statement = [&](int32_t i) { return script.statements[static_cast<size_t>(i)].get(); };
+    double result = 0;
+    for (int32_t i = 0; i <= init; ++i)
+        if (const Statement* s = statement(i)) result = ExecuteStatement(state, s);
+    if (!loop) return result;
+
+    const Statement* conditionLine = statement(condition);
+    const Statement* stepLine = step >= 0 ? statement(step) : nullptr;
+    for (int64_t runs = 0;; ++runs) {
+        double go = ExecuteStatement(state, conditionLine);
+        if (!(go < 0 || go > 0)) break;  // 0 or NaN
+        if (runs == LOOP_LIMIT) {
+            Report(state, MessageId::LoopStopped, {FormatD(static_cast<int32_t>(LOOP_LIMIT))});
+            break;
+        }
+        for (int32_t i = step + 1; i < count; ++i) result = ExecuteStatement(state, statement(i));
+        ExecuteStatement(state, stepLine);
+    }
+    return result;
+}
+
+Engine::Engine(EngineSink* sink) : m_state(std::make_unique<EngineState>()) { SetSink(sink); }
+
+Engine::~Engine() = default;
+
+EngineState& StateOf(Engine& engine) { return *engine.m_state; }
+
+void Engine::SetSink(EngineSink* sink) { m_state->sink = sink ? sink : &g_stderrSink; }
+
+EngineSink* Engine::Sink() const { return m_state->sink; }
+
+double Engine::EvalText(const char* text) {
+    EngineState& state = *m_state;
+    try {
+        if (!state.symbols) {
+            try {
+                state.symbols = CreateSymbolTable();
+            } catch (const std::bad_alloc&) {
+                Report(state, MessageId::CannotInitiateSymbolTable);
+                return OUT_OF_RANGE_VALUE;  // tried again on the next call
+            }
+        }
+        ReleaseScript(state);
+        if (text) {
+            state.script.parseFailed = false;
+            SplitLines(state.script, text);
+            TrimLines(state.script);
+            PrepareScript(state);
+        }
+        return RunScript(state);
+    } catch (const std::bad_alloc&) {
+        // Nothing in a run allocates; memory can only run out while a huge text is parsed.
+        ReleaseScript(state);
+        state.engineError = 1;
+        return OUT_OF_RANGE_VALUE;
+    }
+}
+
+double Engine::EvalText(const std::string& text) { return EvalText(text.c_str()); }
+
+int Engine::GetEngineError() const { return m_state->engineError; }
+
+bool Engine::LastParseFailed() const { return m_state->script.parseFailed; }
+
+double Engine::EngineResult() const { return m_state->engineResult; }
+
+std::optional<double> Engine::VariableElement(std::string_view name, int element) const {
+    if (!m_state->symbols || element < 0 || element >= VARIABLE_ELEMENTS) return std::nullopt;
+    Symbol* symbol = FindSymbol(*m_state->symbols, name);
+    if (!symbol) return std::nullopt;
+    return symbol->storage[element];
+}
+
+Engine& ProgramEngine() {
+    static Engine engine;
+    return engine;
+}
+
+double EvalText(const char* text) { return ProgramEngine().EvalText(text); }
+double EvalText(const std::string& text) { return ProgramEngine().EvalText(text); }
+int GetEngineError() { return ProgramEngine().GetEngineError(); }

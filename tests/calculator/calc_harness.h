@@ -1,0 +1,158 @@
+// A calculator on the in-memory host, without the main dialog: a small events object routes the
+// calculator's buttons and edits exactly as the dialog's event table does, and starts with the
+// dialog's start-up (radio exchange, guarded "0" in the display). Keys are pressed by clicking
+// the real buttons, so hidden and disabled keys take no clicks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calculator/calculator.h"
+#include "platform/memory_host.h"
+#include "units/category_table.h"
+
+class CCalculatorEvents : public CDialogEvents {
+public:
+    explicit CCalculatorEvents(CMemoryHost& host) : m_host(host), m_calc(host, m_table) {}
+
+    bool OnInitDialog() override {
+        SetRadioGroupValue(m_host, kCalcFirstModeRadio, kCalcModeCount, m_calc.g_nCalcMode);
+        m_table.GetCurrentCategory()->SetChangeGuard(kGuardDisplay);
+        m_host.SetWindowText(kCalcDisplay, "0");
+        return true;
+    }
+    void OnNotify(int control, Notify code) override {
+        if (code == Notify::TextChanged) {
+            if (control == kCalcDisplay) m_calc.OnChangeDisplay();
+            if (control == kCalcMemoryField) m_calc.OnChangeMemoryField();
+            if (control == kCalcOperandField) m_calc.OnChangeOperandField();
+            return;
+        }
+        if (code != Notify::Clicked) return;
+        if (control >= 1005 && control <= 1029) m_calc.OnKeypad(control);
+        if (control >= 1036 && control <= 1048) m_calc.OnFunctionKey(control);
+        if (control >= 1051 && control <= 1054) m_calc.OnModeRadio(control);
+    }
+    void OnCommand(int) override {}
+    void OnSysCommand(int) override {}
+    void OnHelpInfo() override {}
+    void OnClose() override {}
+    void OnDestroy() override {}
+    int TranslateAccelerator(char, bool) override { return 0; }
+
+    CCalculator& Calc() { return m_calc; }
+    CCategoryTable& Table() { return m_table; }
+
+private:
+    CMemoryHost& m_host;
+    CCategoryTable m_table;  // empty: its spare category holds the guards
+    CCalculator m_calc;
+};
+
+// Key names: digits, "=", "+", "-", "X", "/", "MC", "MS", "M+", "M-", "CE", "C", ".", "+/-",
+// "E", "MR"; the function keys by their labels in either mode ("hyperbolic", "arc", "sin" ...,
+// "and", "not", "<<" ...) with the hex letters as "a" to "f"; "[dec]", "[shex]", "[uhex]",
+// "[bin]" click a mode radio.
+inline int KeyId(const std::string& key) {
+    static const std::map<std::string, int> kKeys = {
+        {"0", 1005}, {"1", 1006}, {"2", 1007}, {"3", 1008}, {"4", 1009}, {"5", 1010}, {"6", 1011},
+        {"7", 1012}, {"8", 1013}, {"9", 1014}, {"=", 1015}, {"+", 1016}, {"-", 1017}, {"X", 1018},
+        {"/", 1019}, {"MC", 1020}, {"MS", 1021}, {"M+", 1022}, {"M-", 1023}, {"CE", 1024}, {"C", 1025},
+        {".", 1026}, {"+/-", 1027}, {"E", 1028}, {"MR", 1029},
+        {"hyperbolic", 1036}, {"arc", 1037}, {"a", 1037}, {"b", 1038}, {"c", 1039}, {"sin", 1040},
+        {"d", 1040}, {"cos", 1041}, {"e", 1041}, {"tan", 1042}, {"f", 1042}, {"ln", 1043}, {"and", 1043},
+        {"log10", 1044}, {"or", 1044}, {"exp", 1045}, {"xor", 1045}, {"sqrt", 1046}, {"not", 1046},
+        {"sgn", 1047}, {"<<", 1047}, {"abs", 1048}, {">>", 1048},
+        {"[dec]", 1051}, {"[shex]", 1052}, {"[uhex]", 1053}, {"[bin]", 1054},
+    };
+    auto it = kKeys.find(key);
+    EXPECT_NE(it, kKeys.end()) << "unknown key name " << key;
+    return it == kKeys.end() ? 0 : it->second;
+}
+
+inline std::vector<std::string> SplitWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// One calculator on its own host, started as the dialog starts it.
+class CalcRig {
+public:
+    CalcRig() : m_events(m_host) {
+        m_host.SetEvents(&m_events);
+        m_host.Create();
+    }
+    CalcRig(const CalcRig&) = delete;
+    CalcRig& operator=(const CalcRig&) = delete;
+
+    CCalculator& Calc() { return m_events.Calc(); }
+    CMemoryHost& Host() { return m_host; }
+    void Press(const std::string& key) {
+        int id = KeyId(key);
+        if (id != 0) m_host.UserClick(id);
+    }
+    // Presses each key and returns the display after each.
+    std::vector<std::string> PressAll(const std::string& keys) {
+        std::vector<std::string> shown;
+        for (const std::string& key : SplitWords(keys)) {
+            Press(key);
+            shown.push_back(Display());
+        }
+        return shown;
+    }
+    // Types into the display as a user would, over a selection of all of it.
+    void TypeIntoDisplay(const std::string& text) {
+        m_host.SetSel(kCalcDisplay, 0, -1);
+        m_host.UserType(kCalcDisplay, text);
+    }
+    std::string Display() { return m_host.GetControl(kCalcDisplay).text; }
+    std::string Memory() { return m_host.GetControl(kCalcMemoryField).text; }
+    std::string Operand() { return m_host.GetControl(kCalcOperandField).text; }
+    std::vector<std::string> MessageTexts() {
+        std::vector<std::string> texts;
+        for (const auto& m : m_host.Messages()) texts.push_back(m.text);
+        return texts;
+    }
+    // "P" for each plain beep, "S" for each stop sound, in order.
+    std::string BeepLetters() {
+        std::string letters;
+        for (BeepKind b : m_host.Beeps()) letters += b == BeepKind::Stop ? 'S' : 'P';
+        return letters;
+    }
+
+private:
+    CMemoryHost m_host;
+    CCalculatorEvents m_events;
+};
+
+// A key sequence from a fresh start: the display after each key (blank-separated, '' for an
+// empty display), the messages and beeps of the whole sequence, and the memory at the end.
+struct KeyCase {
+    const char* tag;
+    const char* keys;
+    const char* displays;
+    std::vector<std::string> messages = {};
+    const char* beeps = "";
+    const char* memory = nullptr;  // not checked when null
+};
+
+inline void RunKeyCase(const KeyCase& c) {
+    CalcRig rig;
+    std::vector<std::string> expected = SplitWords(c.displays);
+    for (std::string& d : expected)
+        if (d == "''") d.clear();
+    EXPECT_EQ(rig.PressAll(c.keys), expected) << c.tag;
+    EXPECT_EQ(rig.MessageTexts(), c.messages) << c.tag;
+    EXPECT_EQ(rig.BeepLetters(), c.beeps) << c.tag;
+    if (c.memory != nullptr) {
+        EXPECT_EQ(rig.Memory(), c.memory) << c.tag;
+    }
+}
+
+inline std::string Overflow(const std::string& value) { return "The value " + value + " overflows the hex accumulator."; }

@@ -1,0 +1,177 @@
+// Typing and pasting into the display: the per-mode character check and the replay of the text
+// as keys once an "=" arrives.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+#include <string>
+
+#include "tests/calculator/calc_harness.h"
+
+namespace {
+
+struct TypedCase {
+    const char* tag;
+    const char* keys;  // pressed first
+    std::string text;
+    bool paste;  // one change for the whole text, rather than one per character
+    const char* expected;
+    const char* beeps = "";
+    std::vector<std::string> messages = {};
+};
+
+TEST(DisplayInput, Replay) {
+    const TypedCase cases[] = {
+        {"sum typed", "", "12+30=", false, "42"},
+        {"return is plus when nothing pends", "", "5+3\r=", false, "11"},
+        {"return is the pending operator", "2 X", "3\r=", false, "18"},
+        {"no equals, no replay", "", "5*", false, "5*"},
+        {"return stays in the text until equals", "", "5\r", false, "5\r\n"},
+        {"exponent and point typed", "", "1.5e3+1=", false, "1501"},
+        {"characters without a key dropped", "", "1x2=", false, "12"},
+        {"paste: text after the first equals dropped", "", "2+2=5", true, "4"},
+        {"typing on after equals extends the result", "", "2+2=5", false, "45"},
+        {"unsigned: flagged letter replaced by the next key", "[uhex]", "1G2=", false, "12", "S"},
+        {"unsigned letters in either case", "[uhex]", "a+B=", false, "15"},
+        {"binary: flagged digit replaced by the next key", "[bin]", "1021=", false, "101", "S"},
+        // Pasted, the 2 stays and is replayed as a digit; the binary reading counts it as 0.
+        {"binary: pasted digit 2 replayed", "[bin]", "12+1=", true, "11", "S"},
+        {"binary: point and exponent are no keys", "[bin]", "1.1e=", true, "11", "SS"},
+        {"signed: overlong typed run refused", "[shex]", "123456789", false, "0", "", {Overflow("123456789")}},
+        {"signed: overlong pasted run refused before replay", "[shex]", "123456789+1=", true, "0", "",
+         {Overflow("123456789+1=")}},
+    };
+    for (const TypedCase& c : cases) {
+        CalcRig rig;
+        rig.PressAll(c.keys);
+        rig.Host().ClearRecords();
+        if (c.paste)
+            rig.Host().UserReplaceText(kCalcDisplay, c.text);
+        else
+            rig.TypeIntoDisplay(c.text);
+        EXPECT_EQ(rig.Display(), c.expected) << c.tag;
+        EXPECT_EQ(rig.BeepLetters(), c.beeps) << c.tag;
+        EXPECT_EQ(rig.MessageTexts(), c.messages) << c.tag;
+    }
+}
+
+TEST(DisplayInput, FlaggedCharacterIsSelected) {
+    CalcRig rig;
+    rig.Press("[uhex]");
+    rig.TypeIntoDisplay("1G");
+    const CMemoryHost::Control& display = rig.Host().GetControl(kCalcDisplay);
+    EXPECT_EQ(display.selStart, 1);
+    EXPECT_EQ(display.selEnd, 2);
+    EXPECT_EQ(rig.BeepLetters(), "S");
+    rig.Host().UserType(kCalcDisplay, "2");
+    EXPECT_EQ(rig.Display(), "12");
+}
+
+TEST(DisplayInput, ResultLeavesTheCaretAtItsEnd) {
+    CalcRig rig;
+    rig.TypeIntoDisplay("100+23=");
+    const CMemoryHost::Control& display = rig.Host().GetControl(kCalcDisplay);
+    EXPECT_EQ(display.text, "123");
+    EXPECT_EQ(display.selStart, 3);
+    EXPECT_EQ(display.selEnd, 3);
+}
+
+TEST(DisplayInput, TypedTextDoesNotStartAnEntry) {
+    // Typed digits stand in the display without keying a number, so a keypad digit replaces them.
+    CalcRig rig;
+    rig.TypeIntoDisplay("7");
+    EXPECT_FALSE(rig.Calc().m_bEntering);
+    rig.Press("8");
+    EXPECT_EQ(rig.Display(), "8");
+    rig.TypeIntoDisplay("5*");
+    EXPECT_EQ(rig.Calc().m_cPendingOp, 0);
+    EXPECT_EQ(rig.Calc().m_strAccumulator, "");
+}
+
+// A pasted text does what pressing its keys one by one does (the keypad dispatch, which does
+// not look at the buttons' enabled state), from the same start.
+TEST(DisplayInput, PasteMatchesKeys) {
+    const struct {
+        const char* tag;
+        const char* start;  // keys pressed before, on the buttons
+        const char* text;
+        const char* keys;  // the same, pressed through the dispatch
+    } cases[] = {
+        {"decimal points and exponents refused", "", "1.2.3e4e5+6=", "1 . 2 . 3 E 4 E 5 + 6 ="},
+        {"decimal leading exponent refused", "", "e5.5=", "E 5 . 5 ="},
+        {"decimal chain", "", "12+3.4.5*2=", "1 2 + 3 . 4 . 5 X 2 ="},
+        {"decimal after an operator", "2 +", "3e2=", "3 E 2 ="},
+        {"binary digits 2 to 9 replayed", "[bin]", "1021.1=", "1 0 2 1 1 ="},
+        {"signed hex letters", "[shex]", "7a+b=", "7 a + b ="},
+        {"unsigned overlong run during replay", "[uhex]", "12345678+9ABCDEF01=", "1 2 3 4 5 6 7 8 + 9 a b c d e f 0 1 ="},
+    };
+    for (const auto& c : cases) {
+        CalcRig pasted, pressed;
+        pasted.PressAll(c.start);
+        pressed.PressAll(c.start);
+        pasted.Host().ClearRecords();
+        pressed.Host().ClearRecords();
+        pasted.Host().UserReplaceText(kCalcDisplay, c.text);
+        for (const std::string& key : SplitWords(c.keys)) {
+            int id = KeyId(key);
+            if (id >= 1036 && id <= 1048)
+                pressed.Calc().OnFunctionKey(id);
+            else
+                pressed.Calc().OnKeypad(id);
+        }
+        EXPECT_EQ(pasted.Display(), pressed.Display()) << c.tag;
+        EXPECT_EQ(pasted.Operand(), pressed.Operand()) << c.tag;
+        EXPECT_EQ(pasted.MessageTexts(), pressed.MessageTexts()) << c.tag;
+        // The character check adds stop sounds of its own; the keys' plain beeps must agree.
+        std::string pastedBeeps = pasted.BeepLetters(), pressedBeeps = pressed.BeepLetters();
+        std::erase(pastedBeeps, 'S');
+        EXPECT_EQ(pastedBeeps, pressedBeeps) << c.tag;
+        const CCalculator &a = pasted.Calc(), &b = pressed.Calc();
+        EXPECT_EQ(a.m_strAccumulator, b.m_strAccumulator) << c.tag;
+        EXPECT_EQ(a.m_strOperand, b.m_strOperand) << c.tag;
+        EXPECT_EQ(a.m_cPendingOp, b.m_cPendingOp) << c.tag;
+        EXPECT_EQ(a.m_bEntering, b.m_bEntering) << c.tag;
+        EXPECT_EQ(a.m_bAfterEquals, b.m_bAfterEquals) << c.tag;
+    }
+}
+
+// A long paste must finish in linear time and leave the calculator usable. The times are
+// printed for the record; only the results are checked.
+TEST(DisplayInput, LongPastesFinish) {
+    std::string sum;
+    for (int i = 0; i < 50000; ++i) sum += i == 0 ? "1" : "+1";
+    sum += '=';
+    const struct {
+        const char* tag;
+        const char* mode;
+        std::string text;
+        const char* expected;  // nullptr: the display holds the pasted number
+    } cases[] = {
+        {"decimal, one long number", "", std::string(99999, '9') + "=", nullptr},
+        {"decimal, 50000 additions", "", sum, "50000"},
+        {"decimal, long number with points and exponents", "", std::string(50000, '1') + std::string(49999, '.') + "=", nullptr},
+        {"unsigned hex, 50000 additions", "[uhex]", sum, "C350"},
+        {"binary, one long number", "[bin]", std::string(99999, '1') + "=", nullptr},
+        {"decimal, long number added by the engine", "", std::string(99997, '9') + "+1=", "1e+100"},
+    };
+    for (const auto& c : cases) {
+        CalcRig rig;
+        rig.PressAll(c.mode);
+        const auto start = std::chrono::steady_clock::now();
+        rig.Host().UserReplaceText(kCalcDisplay, c.text);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::cout << "[ timing ] " << c.tag << ": " << c.text.size() << " characters in " << seconds << " s\n";
+        if (c.expected != nullptr) {
+            EXPECT_EQ(rig.Display(), c.expected) << c.tag;
+        } else {
+            // "=" with nothing pending shows the number as keyed; extra points beep and are left out.
+            std::string keyed = c.text.substr(0, c.text.size() - 1);
+            if (keyed.find('.') != std::string::npos) keyed = keyed.substr(0, keyed.find('.') + 1);
+            EXPECT_EQ(rig.Display(), keyed) << c.tag;
+        }
+        rig.PressAll("C 1 + 1 =");
+        EXPECT_EQ(rig.Display(), rig.Calc().g_nCalcMode == CalcBinary ? "10" : "2") << c.tag;
+    }
+}
+
+}  // namespace

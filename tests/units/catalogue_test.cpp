@@ -1,0 +1,328 @@
+// The catalogue text format and the built-in catalogue: what is accepted, what is rejected,
+// the objects the parsers build and the constants text.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "panel_harness.h"
+#include "resources/resources.h"
+#include "units/catalogue.h"
+#include "units/categories.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Owns whatever a parser handed out, deleted as its kind.
+struct ParsedCategory {
+    CCategory* category = nullptr;
+    ~ParsedCategory() {
+        if (category == nullptr) return;
+        if (category->m_nKind == ConstantList) delete static_cast<CConstantCategory*>(category);
+        else if (category->m_nKind == FactorUnits) delete static_cast<CUnitCategory*>(category);
+        else delete static_cast<CFormulaCategory*>(category);
+    }
+};
+
+struct SplitRow {
+    const char* tag;
+    std::string text;
+    bool accepted;
+    int32_t kind;
+    std::string name;
+    std::string body;
+};
+
+TEST(CategoryText, SplitsKindNameAndBody) {
+    const SplitRow rows[] = {
+        {"empty", "", false, 0, "", ""},
+        {"one_character", "2", false, 0, "", ""},
+        {"kind_digit_out_of_range", "4;X;a=1", false, 0, "", ""},
+        {"kind_digit_zero", "0;X;a=1", false, 0, "", ""},
+        {"second_not_semicolon", "2,X;a=1", false, 0, "", ""},
+        {"no_semicolon_after_name", "2;Distance", false, 0, "", ""},
+        {"constants_kind", "1;C;H;p=1", true, ConstantList, "C", "H;p=1"},
+        {"factor_kind", "2;Mass;gram=1", true, FactorUnits, "Mass", "gram=1"},
+        {"formula_kind", "3;T;a=1:#,", true, FormulaUnits, "T", "a=1:#,"},
+        {"name_keeps_blanks", "2; Dist ance ;m=1", true, FactorUnits, " Dist ance ", "m=1"},
+        {"empty_name", "2;;m=1", true, FactorUnits, "", "m=1"},
+        {"empty_body", "2;Nothing;", true, FactorUnits, "Nothing", ""},
+    };
+    for (const SplitRow& row : rows) {
+        int32_t kind = -1;
+        std::string name, body;
+        bool accepted = SplitCategoryText(row.text, kind, name, body);
+        EXPECT_EQ(accepted, row.accepted) << row.tag;
+        if (!accepted || !row.accepted) continue;
+        EXPECT_EQ(kind, row.kind) << row.tag;
+        EXPECT_EQ(name, row.name) << row.tag;
+        EXPECT_EQ(body, row.body) << row.tag;
+    }
+}
+
+struct UnitBodyRow {
+    const char* tag;
+    std::string body;
+    bool accepted;
+    Strings names;
+    Strings expressions;
+    int32_t defaultUnit;
+};
+
+TEST(UnitBody, ParsesEntries) {
+    const UnitBodyRow rows[] = {
+        {"final_semicolon_adds_nothing", "gram=1;kilogram=1000;ounce=28.35;pound=28.35*16;", true,
+         {"gram", "kilogram", "ounce", "pound"}, {"1", "1000", "28.35", "28.35*16"}, 0},
+        {"blank_after_last_semicolon", "a=1; ", false, {}, {}, 0},
+        {"lone_semicolon", ";", false, {}, {}, 0},
+        {"empty_entry_in_middle", "a=1;;b=2", false, {}, {}, 0},
+        {"entry_without_equals", "a=1;b", false, {}, {}, 0},
+        {"empty_body_has_no_units", "", true, {}, {}, 0},
+        {"star_after_blank", "mm=.1; *inch=2.54", true, {"mm", "inch"}, {".1", "2.54"}, 1},
+        {"blank_after_star", "mm=.1;* inch=2.54", true, {"mm", "inch"}, {".1", "2.54"}, 1},
+        {"last_star_wins", "a=1;*b=2;*c=3", true, {"a", "b", "c"}, {"1", "2", "3"}, 2},
+        {"inner_blanks_stay", "  mm Hg = 33.86 ", true, {"mm Hg"}, {"33.86"}, 0},
+        {"split_at_first_equals", "x=1=2", true, {"x"}, {"1=2"}, 0},
+        {"empty_name_and_expression", "=;b=", true, {"", "b"}, {"", ""}, 0},
+        {"white_space_kinds_trimmed", "\t\v\f\r\na\t=\t1\r\n", true, {"a"}, {"1"}, 0},
+        {"formula_list_stored_as_written", "Celsius=1:#,   2:5/9*(#-32),   3:#-273.15,", true, {"Celsius"},
+         {"1:#,   2:5/9*(#-32),   3:#-273.15,"}, 0},
+    };
+    for (const UnitBodyRow& row : rows) {
+        for (int32_t kind : {FactorUnits, FormulaUnits}) {
+            ParsedCategory parsed;
+            bool accepted = ParseUnitCategory(row.body, parsed.category, kind);
+            ASSERT_EQ(accepted, row.accepted) << row.tag;
+            if (!accepted) {
+                EXPECT_EQ(parsed.category, nullptr) << row.tag;
+                continue;
+            }
+            auto* units = static_cast<CUnitCategory*>(parsed.category);
+            EXPECT_EQ(units->m_nKind, kind) << row.tag;
+            EXPECT_EQ(units->m_aItems, row.names) << row.tag;
+            EXPECT_EQ(units->m_aHeadings, row.names) << row.tag;
+            EXPECT_EQ(units->m_aValues, row.expressions) << row.tag;
+            EXPECT_EQ(units->m_aFromExprs, row.expressions) << row.tag;
+            EXPECT_EQ(units->m_nFrom, row.defaultUnit) << row.tag;
+            EXPECT_EQ(units->m_nTo, row.defaultUnit) << row.tag;
+            std::string initial = kind == FactorUnits ? "1" : "0";
+            EXPECT_EQ(units->m_strFromValue, initial) << row.tag;
+            EXPECT_EQ(units->m_strToValue, initial) << row.tag;
+        }
+    }
+}
+
+struct ConstantBodyRow {
+    const char* tag;
+    std::string body;
+    bool accepted;
+    Strings headings;
+    Strings names;
+    std::vector<uint16_t> groupStart;
+    std::vector<uint16_t> groupCount;
+};
+
+TEST(ConstantBody, FollowsHeadingConstantPattern) {
+    const ConstantBodyRow rows[] = {
+        {"one_group", "A;p=1", true, {"A"}, {"p"}, {0}, {1}},
+        {"two_groups", "A;p=1;q=2;B;r=3;", true, {"A", "B"}, {"p", "q", "r"}, {0, 2}, {2, 1}},
+        {"two_headings_in_a_row", "A;B;p=1", false, {}, {}, {}, {}},
+        {"no_heading_first", "p=1", false, {}, {}, {}, {}},
+        {"ends_on_heading", "A;p=1;B", false, {}, {}, {}, {}},
+        {"empty_body", "", false, {}, {}, {}, {}},
+        {"heading_only", "A", false, {}, {}, {}, {}},
+        {"headings_and_names_trimmed", " A ;  p (x) = 1 ", true, {"A"}, {"p (x)"}, {0}, {1}},
+        {"star_stays_in_name", "A;*p=1", true, {"A"}, {"*p"}, {0}, {1}},
+        {"empty_heading_entry", ";p=1", true, {""}, {"p"}, {0}, {1}},
+    };
+    for (const ConstantBodyRow& row : rows) {
+        ParsedCategory parsed;
+        std::string constants;
+        bool accepted = ParseConstantCategory(row.body, parsed.category, constants);
+        ASSERT_EQ(accepted, row.accepted) << row.tag;
+        if (!accepted) {
+            EXPECT_EQ(parsed.category, nullptr) << row.tag;
+            continue;
+        }
+        auto* list = static_cast<CConstantCategory*>(parsed.category);
+        EXPECT_EQ(list->m_nKind, ConstantList) << row.tag;
+        EXPECT_EQ(list->m_aHeadings, row.headings) << row.tag;
+        EXPECT_EQ(list->m_aItems, row.names) << row.tag;
+        EXPECT_EQ(list->m_aGroupStart, row.groupStart) << row.tag;
+        EXPECT_EQ(list->m_aGroupCount, row.groupCount) << row.tag;
+        EXPECT_TRUE(list->m_aFromExprs.empty()) << row.tag;
+        EXPECT_EQ(list->m_aValues.size(), list->m_aItems.size()) << row.tag;
+    }
+}
+
+TEST(ConstantBody, EvaluatesValuesAndWritesConstantsText) {
+    ParsedCategory parsed;
+    std::string constants = "kept=1\r\n";
+    ASSERT_TRUE(ParseConstantCategory("Heading;two = 1+1;big=2^40;blank inside=6.672 59e-11", parsed.category, constants));
+    auto* list = static_cast<CConstantCategory*>(parsed.category);
+    EXPECT_EQ(list->m_aValues, (Strings{"2", "1.09951e+012", "6.672"}));
+    EXPECT_EQ(constants, "kept=1\r\ntwo=2\r\nbig=1.09951e+012\r\nblank_inside=6.672\r\n");
+}
+
+TEST(ConstantBody, RejectedBodyKeepsItsConstantsLines) {
+    ParsedCategory parsed;
+    std::string constants;
+    EXPECT_FALSE(ParseConstantCategory("A;p=1;q=2;B", parsed.category, constants));
+    EXPECT_EQ(parsed.category, nullptr);
+    EXPECT_EQ(constants, "p=1\r\nq=2\r\n");
+}
+
+// The group counters are 16 bits: 65535 constants still fit, one more would wrap the positions.
+TEST(ConstantBody, GroupCountersNeverWrap) {
+    std::string fits = "A;";
+    for (int i = 0; i < 65534; ++i) fits += "c=1;";
+    fits += "B;last=7";
+    ParsedCategory parsed;
+    std::string constants;
+    ASSERT_TRUE(ParseConstantCategory(fits, parsed.category, constants));
+    auto* list = static_cast<CConstantCategory*>(parsed.category);
+    EXPECT_EQ(list->m_aGroupStart, (std::vector<uint16_t>{0, 65534}));
+    EXPECT_EQ(list->m_aGroupCount, (std::vector<uint16_t>{65534, 1}));
+    EXPECT_EQ(list->m_aItems.back(), "last");
+
+    ParsedCategory tooMany;
+    std::string more = fits + ";one_more=8";
+    EXPECT_FALSE(ParseConstantCategory(more, tooMany.category, constants));
+    EXPECT_EQ(tooMany.category, nullptr);
+}
+
+TEST(ConstantIdentifier, ReplacesRunsOfOtherCharacters) {
+    const struct {
+        const char* tag;
+        std::string name;
+        std::string identifier;
+    } rows[] = {
+        {"speed_of_light", "c (Speed of Light)", "c_Speed_of_Light"},
+        {"function_like", "sqrt(2)", "sqrt_2"},
+        {"no_blank_before_parenthesis", "a0(Bohr radius)", "a0_Bohr_radius"},
+        {"comma_inside", "Me (Electron mass, MeV)", "Me_Electron_mass_MeV"},
+        {"letters_only", "KB", "KB"},
+        {"run_at_start", "(x)", "_x"},
+        {"bytes_above_127", "x\xe9\xe8y", "x_y"},
+        {"nul_byte", std::string("a\0b", 3), "a_b"},
+        {"only_other_characters", "()", ""},
+        {"empty", "", ""},
+    };
+    for (const auto& row : rows) EXPECT_EQ(ConstantIdentifier(row.name), row.identifier) << row.tag;
+}
+
+TEST(BuiltInCatalogue, ListsTheTenCategoriesWithTheirDefaults) {
+    CPanelHarness panel;
+    panel.Create();
+    EXPECT_EQ(panel.Items(kCategoryList), (Strings{"Constants", "Distance", "Area", "Temperature", "Mass", "Velocity",
+                                                   "Energy", "Force", "Pressure", "Angular"}));
+    EXPECT_EQ(panel.CurSel(kCategoryList), 0);
+    ASSERT_EQ(panel.m_table.m_nCategoryCount, 10);
+    const int32_t kinds[] = {ConstantList, FactorUnits, FactorUnits, FormulaUnits, FactorUnits,
+                             FactorUnits,  FactorUnits, FactorUnits, FactorUnits,  FactorUnits};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(panel.m_table.m_aCategories[i].kind, kinds[i]) << i;
+        EXPECT_EQ(panel.m_table.m_aCategories[i].category->m_nKind, kinds[i]) << i;
+    }
+
+    auto* distance = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[1].category);
+    EXPECT_EQ(distance->m_aItems, (Strings{"mm", "cm", "m", "km", "inch", "foot", "yard", "mile"}));
+    EXPECT_EQ(distance->m_nFrom, 4);
+    EXPECT_EQ(distance->m_nTo, 4);
+    auto* area = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[2].category);
+    EXPECT_EQ(area->m_nFrom, 4);
+    auto* temperature = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[3].category);
+    EXPECT_EQ(temperature->m_aItems, (Strings{"Celsius", "Fahrenheit", "Kelvin"}));
+    EXPECT_EQ(temperature->m_aValues[0], "1:#,   2:5/9*(#-32),   3:#-273.15,");
+    EXPECT_EQ(temperature->m_strFromValue, "0");
+    auto* pressure = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[8].category);
+    EXPECT_EQ(pressure->m_aItems.back(), "mm Hg");
+
+    auto* constants = static_cast<CConstantCategory*>(panel.m_table.m_aCategories[0].category);
+    EXPECT_EQ(constants->m_aHeadings, (Strings{"Mathematical", "Universal", "ElectroMagnetic", "Atomic", "Computer"}));
+    EXPECT_EQ(constants->m_aGroupStart, (std::vector<uint16_t>{0, 4, 10, 18, 23}));
+    EXPECT_EQ(constants->m_aGroupCount, (std::vector<uint16_t>{4, 6, 8, 5, 3}));
+    EXPECT_EQ(constants->m_aItems[4], "c (Speed of Light)");
+    EXPECT_EQ(constants->m_aItems[8], "g");
+    EXPECT_EQ(constants->m_aItems[3], "ln(10)");
+}
+
+TEST(BuiltInCatalogue, ConstantsTextHasOneLinePerConstant) {
+    CPanelHarness panel;
+    panel.Create();
+    const std::string& text = panel.m_strConstants;
+    EXPECT_EQ(text.rfind("pi=3.14159\r\ne=2.71828\r\nsqrt_2=1.41421\r\nln_10=2.30259\r\n", 0), 0u) << text;
+    for (const char* line : {"\r\nc_Speed_of_Light=2.99792e+008\r\n", "\r\nu0_Permeability_of_Vacuum=1.25664e-006\r\n",
+                             "\r\nG_Newtonian=6.672\r\n", "\r\ng=9.80665\r\n", "\r\nMp_Proton_mass=1.672\r\n",
+                             "\r\nMe_Electron_mass_MeV=0.510999\r\n", "\r\na0_Bohr_radius=5.29177e-011\r\n",
+                             "\r\nLambda_C_Compton_wavelength=2.42631e-012\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_EQ(text.size() - text.rfind("\r\nKB=1024\r\nMB=1.04858e+006\r\nGB=1.07374e+009\r\n"),
+              std::string("\r\nKB=1024\r\nMB=1.04858e+006\r\nGB=1.07374e+009\r\n").size());
+    size_t lines = 0;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+    EXPECT_EQ(lines, 26u);
+}
+
+// A rejected text ends the catalogue there: later built-in texts and the data file are left out.
+TEST(BuiltInCatalogue, RejectedTextEndsTheCatalogue) {
+    const struct {
+        const char* tag;
+        int number;
+        std::string text;
+        Strings names;
+    } rows[] = {
+        {"blank_after_last_semicolon", 1004, "2;Mass;gram=1; ", {"Constants", "Distance", "Area", "Temperature"}},
+        {"two_headings_in_a_row", 1000, "1;Constants;A;B;p=1", {}},
+        {"bad_kind_digit", 1002, "7;Area;a=1", {"Constants", "Distance"}},
+        {"empty_unit_body_loads", 1009, "2;Angular;", {"Constants", "Distance", "Area", "Temperature", "Mass",
+                                                       "Velocity", "Energy", "Force", "Pressure", "Angular", "Length",
+                                                       "Time"}},
+    };
+    for (const auto& row : rows) {
+        CPanelHarness panel(FixturePath("two_categories.dat"));
+        panel.m_host.SetStringOverride(row.number, row.text);
+        panel.Create();
+        EXPECT_EQ(panel.Items(kCategoryList), row.names) << row.tag;
+        EXPECT_EQ(panel.m_table.m_nCategoryCount, static_cast<int32_t>(row.names.size())) << row.tag;
+    }
+}
+
+// With no category at all the spare object stands in: guards and handlers stay harmless.
+TEST(BuiltInCatalogue, EmptyCatalogueLeavesHandlersHarmless) {
+    CPanelHarness panel;
+    EXPECT_NE(panel.m_table.GetCurrentCategory(), nullptr);  // before loading, too
+    panel.m_host.SetStringOverride(1000, "1;Constants;H;p=1;Ends on a heading");
+    panel.Create();
+    EXPECT_EQ(panel.m_table.m_nCategoryCount, 0);
+    EXPECT_TRUE(panel.Items(kCategoryList).empty());
+    CCategory* spare = panel.m_table.GetCurrentCategory();
+    ASSERT_NE(spare, nullptr);
+    spare->SetChangeGuard(kGuardDisplay);
+    EXPECT_TRUE(panel.m_table.GetCurrentCategory()->TestAndClearChangeGuard(kGuardDisplay));
+
+    panel.m_host.UserType(kFromValue, "12");
+    panel.m_host.UserType(kToValue, "3");
+    panel.m_host.UserType(kFromUnit, "x");
+    panel.m_host.UserType(kToUnit, "y");
+    panel.m_panel.OnSelchangeCategory();
+    panel.m_panel.OnSelchangeFromUnit();
+    panel.m_panel.OnSelchangeToUnit();
+    EXPECT_EQ(panel.Text(kFromValue), "12");  // nothing was converted or written back
+    EXPECT_EQ(panel.Text(kToValue), "3");
+    EXPECT_EQ(panel.m_strConstants, "p=1\r\n");
+}
+
+TEST(BuiltInCatalogue, DestroyReleasesEveryCategory) {
+    CPanelHarness panel(FixturePath("panel_categories.dat"));
+    panel.Create();
+    EXPECT_EQ(panel.m_table.m_nCategoryCount, 15);
+    panel.m_host.Destroy();
+    EXPECT_EQ(panel.m_table.m_nCategoryCount, 0);
+    for (const CategoryEntry& row : panel.m_table.m_aCategories) EXPECT_EQ(row.category, nullptr);
+    EXPECT_NE(panel.m_table.GetCurrentCategory(), nullptr);
+}
+
+}  // namespace

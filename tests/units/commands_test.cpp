@@ -1,0 +1,140 @@
+// The two subcommands of scalvane-cli that belong to the units panel: convert and list. They run
+// the real dialog on the in-memory host, so these are end-to-end rows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "tools/convert_command.h"
+#include "tools/list_command.h"
+
+namespace {
+
+struct CommandResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CommandResult RunConvert(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int status = RunConvertCommand(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+CommandResult RunList(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int status = RunListCommand(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// Runs with a chosen Scalvane.Dat: the program reads it from the current directory.
+class CDataDirectory {
+public:
+    explicit CDataDirectory(const char* fixture) : m_previous(std::filesystem::current_path()) {
+        m_dir = std::filesystem::temp_directory_path() / ("scalvane_cli_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir);
+        std::filesystem::copy_file(std::string(SCALVANE_UNITS_TEST_DATA) + "/" + fixture, m_dir / "Scalvane.Dat",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::current_path(m_dir);
+    }
+    ~CDataDirectory() {
+        std::filesystem::current_path(m_previous);
+        std::filesystem::remove_all(m_dir);
+    }
+
+private:
+    std::filesystem::path m_previous;
+    std::filesystem::path m_dir;
+};
+
+struct ConvertRow {
+    const char* tag;
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string errHas;  // a piece the error stream must hold; empty: it must be empty
+};
+
+TEST(ConvertCommand, ConvertsLikeTheUnitsPanel) {
+    const ConvertRow rows[] = {
+        {"mile_to_km", {"Distance", "mile", "km", "1"}, 0, "1.60934\n", ""},
+        {"fahrenheit_to_celsius", {"Temperature", "Fahrenheit", "Celsius", "100"}, 0, "37.7778\n", ""},
+        {"same_unit_mirrors", {"Distance", "inch", "inch", "2*3"}, 0, "2*3\n", ""},
+        {"constant_value", {"Constants", "Universal", "c (Speed of Light)"}, 0, "2.99792e+008\n", ""},
+        {"half_typed_expression_reported", {"Distance", "inch", "cm", "2*3"}, 0, "15.24\n",
+         "Scalvane: parse tree build failed \n"},
+        {"no_digit_gives_empty", {"Distance", "inch", "cm", "abc"}, 1, "\n", ""},
+        {"empty_value", {"Distance", "inch", "cm", ""}, 1, "\n", ""},
+        {"unknown_category", {"Furlongs", "a", "b", "1"}, 2, "", "unknown category 'Furlongs'; valid: 'Constants', 'Distance'"},
+        {"unknown_unit", {"Distance", "furlong", "km", "1"}, 2, "", "unknown unit 'furlong' in Distance; valid: 'mm', "},
+        {"unknown_to_unit", {"Mass", "gram", "ton", "1"}, 2, "", "'gram', 'kilogram', 'ounce', 'pound'"},
+        {"unknown_constant", {"Constants", "Computer", "TB"}, 2, "", "unknown constant 'TB' under Computer; valid: 'KB', 'MB', 'GB'"},
+        {"units_need_value", {"Distance", "mile", "km"}, 2, "", "needs FROM TO VALUE"},
+        {"constants_take_no_value", {"Constants", "Computer", "KB", "1"}, 2, "", "takes HEADING CONSTANT"},
+        {"too_few_words", {"Distance"}, 2, "", "expected CATEGORY FROM TO VALUE"},
+        {"too_many_words", {"Distance", "a", "b", "c", "d"}, 2, "", "expected CATEGORY FROM TO VALUE"},
+        {"help", {"--help"}, 0, "", ""},
+    };
+    for (const ConvertRow& row : rows) {
+        CommandResult result = RunConvert(row.args);
+        EXPECT_EQ(result.status, row.status) << row.tag;
+        if (std::string(row.tag) == "help")
+            EXPECT_NE(result.out.find("convert CATEGORY FROM TO VALUE"), std::string::npos) << row.tag;
+        else
+            EXPECT_EQ(result.out, row.out) << row.tag;
+        if (row.errHas.empty())
+            EXPECT_EQ(result.err, "") << row.tag;
+        else
+            EXPECT_NE(result.err.find(row.errHas), std::string::npos) << row.tag << ": " << result.err;
+    }
+}
+
+TEST(ConvertCommand, DataFileCategoriesAndLookupFailures) {
+    CDataDirectory data("panel_categories.dat");
+    EXPECT_EQ(RunConvert({"Odd", "a", "b", "5"}).out, "10\n");
+    CommandResult notFound = RunConvert({"Odd", "b", "a", "5"});
+    EXPECT_EQ(notFound.status, 1);
+    EXPECT_EQ(notFound.out, "ERROR: not found\n");
+    CommandResult empty = RunConvert({"Empty", "x", "y", "1"});
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_NE(empty.err.find("unknown unit 'x' in Empty; valid: (none)"), std::string::npos) << empty.err;
+}
+
+TEST(ListCommand, PrintsTheCatalogueInOrder) {
+    CommandResult result = RunList({});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    const std::string& out = result.out;
+    EXPECT_EQ(out.rfind("Constants\n  Mathematical\n    pi = 3.14159\n    e = 2.71828\n    sqrt(2) = 1.41421\n", 0), 0u)
+        << out;
+    for (const char* piece : {"\n  Universal\n    c (Speed of Light) = 2.99792e+008\n",
+                              "\n  Computer\n    KB = 1024\n    MB = 1.04858e+006\n    GB = 1.07374e+009\nDistance\n"
+                              "  mm\n  cm\n  m\n  km\n  inch (default)\n  foot\n  yard\n  mile\nArea\n",
+                              "\nTemperature\n  Celsius (default)\n  Fahrenheit\n  Kelvin\nMass\n",
+                              "\nPressure\n  millibar (default)\n  bar\n  pascal\n  mm Hg\nAngular\n"})
+        EXPECT_NE(out.find(piece), std::string::npos) << piece;
+    const std::string last = "\nAngular\n  degree (default)\n  radians\n";
+    ASSERT_GE(out.size(), last.size());
+    EXPECT_EQ(out.substr(out.size() - last.size()), last);
+
+    EXPECT_EQ(RunList({"extra"}).status, 2);
+    CommandResult help = RunList({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("scalvane-cli list"), std::string::npos);
+}
+
+TEST(ListCommand, DataFileNamesStayOnOneLine) {
+    CDataDirectory data("short_lines.dat");
+    CommandResult result = RunList({});
+    EXPECT_EQ(result.status, 0);
+    const std::string tail = "Angular\n  degree (default)\n  radians\nA\n  x (default)\n  B\nC\n  kz\\x0aq (default)\n";
+    ASSERT_GE(result.out.size(), tail.size());
+    EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail);
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// The data file: the two-character look-ahead reader, line ends, and files that are outside
+// input (binary bytes, NUL bytes, very long lines, more categories than the table holds).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "panel_harness.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const Strings kBuiltIn = {"Constants", "Distance", "Area",  "Temperature", "Mass",
+                          "Velocity",  "Energy",   "Force", "Pressure",    "Angular"};
+
+Strings DataFileNames(CPanelHarness& panel) {
+    Strings names = panel.Items(kCategoryList);
+    EXPECT_GE(names.size(), kBuiltIn.size());
+    EXPECT_TRUE(std::equal(kBuiltIn.begin(), kBuiltIn.end(), names.begin())) << "built-in categories changed";
+    return Strings(names.begin() + static_cast<std::ptrdiff_t>(std::min(names.size(), kBuiltIn.size())), names.end());
+}
+
+CUnitCategory* UnitsOfRow(CPanelHarness& panel, int row) {
+    return static_cast<CUnitCategory*>(panel.m_table.m_aCategories[row].category);
+}
+
+struct FileRow {
+    const char* tag;
+    const char* fixture;
+    Strings names;                // categories after the built-in ones
+    Strings firstUnits;           // units of the first data-file category
+    Strings firstExpressions;
+};
+
+TEST(DataFile, ReaderSplitsCategoriesByLookAhead) {
+    const FileRow rows[] = {
+        {"two_categories", "two_categories.dat", {"Length", "Time"}, {"m", "ft"}, {"1", "0.3048"}},
+        {"crlf_line_ends", "two_categories_crlf.dat", {"Length", "Time"}, {"m", "ft"}, {"1", "0.3048"}},
+        {"line_continues_category", "continued_line.dat", {"Length"}, {"m", "cm", "km"}, {"1", "0.01", "1000"}},
+        {"first_line_not_a_category", "first_line_not_a_category.dat", {}, {}, {}},
+        {"third_rejected_drops_rest", "third_rejected.dat", {"A", "B"}, {"x"}, {"1"}},
+        // The empty line takes "2;B=5" into A, line end and all; the one-character line "z"
+        // keeps its line end inside C's unit name.
+        {"short_lines_swallow_next", "short_lines.dat", {"A", "C"}, {"x", "B"}, {"1\n2", "5"}},
+        {"no_final_line_end", "no_final_line_end.dat", {"A", "B"}, {"x"}, {"1"}},
+        {"missing_file", "no_such_file.dat", {}, {}, {}},
+    };
+    for (const FileRow& row : rows) {
+        CPanelHarness panel(FixturePath(row.fixture));
+        panel.Create();
+        Strings names = DataFileNames(panel);
+        EXPECT_EQ(names, row.names) << row.tag;
+        if (!row.names.empty()) {
+            CUnitCategory* first = UnitsOfRow(panel, 10);
+            EXPECT_EQ(first->m_aItems, row.firstUnits) << row.tag;
+            EXPECT_EQ(first->m_aValues, row.firstExpressions) << row.tag;
+        }
+        EXPECT_EQ(panel.m_panel.m_pDataFile, nullptr) << row.tag;  // never left open
+    }
+}
+
+TEST(DataFile, ExampleCategoriesKeepTheirDefaultsAndLastUnits) {
+    CPanelHarness panel(FixturePath("two_categories.dat"));
+    panel.Create();
+    ASSERT_EQ(panel.m_table.m_nCategoryCount, 12);
+    EXPECT_EQ(UnitsOfRow(panel, 10)->m_nFrom, 1);  // *ft
+    EXPECT_EQ(UnitsOfRow(panel, 11)->m_aItems, (Strings{"s", "min", "h"}));
+    EXPECT_EQ(UnitsOfRow(panel, 11)->m_aValues.back(), "3600");
+
+    CPanelHarness shortLines(FixturePath("short_lines.dat"));
+    shortLines.Create();
+    ASSERT_EQ(shortLines.m_table.m_nCategoryCount, 12);
+    EXPECT_EQ(UnitsOfRow(shortLines, 11)->m_aItems, (Strings{"kz\nq"}));
+
+    CPanelHarness noEnd(FixturePath("no_final_line_end.dat"));
+    noEnd.Create();
+    ASSERT_EQ(noEnd.m_table.m_nCategoryCount, 12);
+    EXPECT_EQ(UnitsOfRow(noEnd, 11)->m_aValues, (Strings{"2"}));
+}
+
+// A last line of a single character and no line end still belongs to the text before it.
+TEST(DataFile, LastOneCharacterLineIsKept) {
+    CPanelHarness panel(FixturePath("last_line_one_character.dat"));
+    panel.Create();
+    ASSERT_EQ(panel.m_table.m_nCategoryCount, 11);
+    EXPECT_EQ(UnitsOfRow(panel, 10)->m_aItems, (Strings{"x", "k"}));
+    EXPECT_EQ(UnitsOfRow(panel, 10)->m_aValues, (Strings{"1", "5"}));
+}
+
+TEST(DataFile, ConstantsOfTheFileJoinTheConstantsText) {
+    CPanelHarness panel(FixturePath("panel_categories.dat"));
+    panel.Create();
+    EXPECT_EQ(DataFileNames(panel), (Strings{"Empty", "No formulas", "Lab", "Odd", "Keys"}));
+    const std::string tail = "GB=1.07374e+009\r\nr=6\r\nt=7\r\n";
+    ASSERT_GE(panel.m_strConstants.size(), tail.size());
+    EXPECT_EQ(panel.m_strConstants.substr(panel.m_strConstants.size() - tail.size()), tail);
+}
+
+TEST(DataFile, TableFullStopsLoading) {
+    std::string file;
+    for (int i = 0; i < 1100; ++i) file += "2;C" + std::to_string(i) + ";u=1;v=2\n";
+    CTempDataFile data(file);
+    CPanelHarness panel(data.Path());
+    panel.Create();
+    EXPECT_EQ(panel.m_table.m_nCategoryCount, MAX_CATEGORIES);
+    Strings names = panel.Items(kCategoryList);
+    ASSERT_EQ(names.size(), static_cast<size_t>(MAX_CATEGORIES));
+    EXPECT_EQ(names.back(), "C1013");
+    EXPECT_EQ(panel.m_panel.m_pDataFile, nullptr);
+    panel.PickCategory("C1013");
+    panel.PickTo("v");
+    EXPECT_EQ(panel.Text(kToValue), "0.5");
+}
+
+TEST(DataFile, VeryLongLinesAreReadWhole) {
+    std::string units;
+    size_t written = 0;
+    for (; units.size() < 100000; ++written) units += "u" + std::to_string(written) + "=1;";
+    std::string longName(100000, 'n');
+    std::string longUnit(300, 'w');
+    CTempDataFile data("2;Wide;" + units + "\n2;" + longName + ";" + longUnit + "=1\n2;After;x=1\n");
+    CPanelHarness panel(data.Path());
+    panel.Create();
+    Strings names = DataFileNames(panel);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[1], longName);
+    EXPECT_EQ(names[2], "After");
+    CUnitCategory* wide = UnitsOfRow(panel, 10);
+    ASSERT_EQ(wide->m_aItems.size(), written);
+    EXPECT_EQ(wide->m_aItems.back(), "u" + std::to_string(written - 1));
+
+    // The field reads at most 254 characters of a long name back.
+    panel.PickCategory(longName);
+    panel.TypeAt(kFromUnit, 300, "x");
+    CUnitCategory* shown = panel.Units();
+    EXPECT_EQ(shown->m_aItems[0].size(), static_cast<size_t>(kComboTextLimit));
+}
+
+TEST(DataFile, NulBytesStayInsideTheText) {
+    const char raw[] = "2;N\0ul;a\0b=1;c=2\0junk;\n2;Next;z=1\n";
+    const std::string file(raw, sizeof raw - 1);
+    CTempDataFile data(file);
+    CPanelHarness panel(data.Path());
+    panel.Create();
+    Strings names = DataFileNames(panel);
+    ASSERT_EQ(names, (Strings{std::string("N\0ul", 4), "Next"}));
+    CUnitCategory* units = UnitsOfRow(panel, 10);
+    EXPECT_EQ(units->m_aItems, (Strings{std::string("a\0b", 3), "c"}));
+    EXPECT_EQ(units->m_aValues[1], std::string("2\0junk", 6));
+
+    // The engine reads a text up to its first zero byte, so c converts with the factor 2.
+    panel.Pick(kCategoryList, std::string("N\0ul", 4));
+    panel.PickTo("c");
+    EXPECT_EQ(panel.Text(kToValue), "0.5");
+}
+
+// Outside input: whatever the bytes, loading ends in a consistent table and list box.
+TEST(DataFile, BinaryBytesNeverBreakLoading) {
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+
+    // Random bytes with no ";" or line end continue the first category's last unit.
+    std::string garbage;
+    for (int i = 0; i < 5000; ++i) {
+        char c = static_cast<char>(next() >> 24);
+        if (c != ';' && c != '\n') garbage += c;
+    }
+    CTempDataFile framed("2;A;x=1\n" + garbage + "\n2;B;y=2\n");
+    CPanelHarness panel(framed.Path());
+    panel.Create();
+    EXPECT_EQ(DataFileNames(panel), (Strings{"A", "B"}));
+
+    for (int round = 0; round < 20; ++round) {
+        std::string bytes;
+        size_t size = 1 + (next() >> 16) % 20000;
+        for (size_t i = 0; i < size; ++i) {
+            uint32_t r = next() >> 24;
+            // Enough structure for categories to start now and then.
+            bytes += r < 40 ? '\n' : r < 80 ? ';' : r < 100 ? '=' : r < 110 ? '2' : static_cast<char>(r);
+        }
+        CTempDataFile data(bytes);
+        CPanelHarness random(data.Path());
+        random.Create();
+        EXPECT_EQ(random.Items(kCategoryList).size(), static_cast<size_t>(random.m_table.m_nCategoryCount));
+        EXPECT_GE(random.m_table.m_nCategoryCount, 10);
+        for (int row = 10; row < random.m_table.m_nCategoryCount; ++row) {
+            random.m_host.UserPick(kCategoryList, row);
+            random.TypeOver(kFromValue, "3");
+        }
+    }
+}
+
+}  // namespace

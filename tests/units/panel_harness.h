@@ -1,0 +1,139 @@
+// Drives the units panel through the in-memory host the way the dialog does: a small
+// CDialogEvents that loads the catalogue at init and forwards the units notifications.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/engine.h"
+#include "platform/memory_host.h"
+#include "units/categories.h"
+#include "units/category_table.h"
+#include "units/units_panel.h"
+
+inline constexpr int kCategoryList = 1049;
+inline constexpr int kFromUnit = 1001;
+inline constexpr int kToUnit = 1002;
+inline constexpr int kFromValue = 1003;
+inline constexpr int kToValue = 1004;
+
+// A data file path that never exists, so no test depends on the current directory.
+inline constexpr const char* kNoDataFile = "/nonexistent/scalvane-units-test/Scalvane.Dat";
+
+inline std::string FixturePath(std::string_view name) {
+    return std::string(SCALVANE_UNITS_TEST_DATA) + "/" + std::string(name);
+}
+
+// A data file written by the test itself, removed again at the end.
+class CTempDataFile {
+public:
+    explicit CTempDataFile(std::string_view bytes) {
+        static int counter = 0;
+        m_path = (std::filesystem::temp_directory_path() /
+                  ("scalvane_units_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".dat"))
+                     .string();
+        std::ofstream file(m_path, std::ios::binary);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    ~CTempDataFile() { std::filesystem::remove(m_path); }
+    CTempDataFile(const CTempDataFile&) = delete;
+    CTempDataFile& operator=(const CTempDataFile&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// What the program's engine showed or wrote while a harness lived.
+class CEngineRecorder : public EngineSink {
+public:
+    void PlainMessageBox(std::string_view text, std::string_view) override { m_aBoxes.emplace_back(text); }
+    void Diagnostic(std::string_view text) override { m_aDiagnostics.emplace_back(text); }
+    void StandardOutput(std::string_view text) override { m_aDiagnostics.emplace_back(text); }
+    std::vector<std::string> m_aBoxes;
+    std::vector<std::string> m_aDiagnostics;
+};
+
+class CPanelHarness : public CDialogEvents {
+public:
+    explicit CPanelHarness(std::string dataFile = kNoDataFile) : m_panel(m_host, m_table) {
+        m_panel.m_strDataFile = std::move(dataFile);
+        m_host.SetEvents(this);
+        ProgramEngine().SetSink(&m_engine);
+    }
+    ~CPanelHarness() override {
+        m_host.Destroy();
+        ProgramEngine().SetSink(nullptr);
+    }
+
+    void Create() { m_host.Create(); }
+
+    // --- CDialogEvents, as the dialog wires them ---
+    bool OnInitDialog() override {
+        m_strConstants.clear();
+        m_panel.LoadCatalogue(m_strConstants);
+        m_panel.OnSelchangeCategory();
+        return true;
+    }
+    void OnNotify(int control, Notify code) override {
+        if (control == kCategoryList && code == Notify::SelChange) m_panel.OnSelchangeCategory();
+        if (control == kFromUnit && code == Notify::SelChange) m_panel.OnSelchangeFromUnit();
+        if (control == kToUnit && code == Notify::SelChange) m_panel.OnSelchangeToUnit();
+        if (control == kFromUnit && code == Notify::EditChange) m_panel.OnEditchangeFromUnit();
+        if (control == kToUnit && code == Notify::EditChange) m_panel.OnEditchangeToUnit();
+        if (control == kFromValue && code == Notify::TextChanged) m_panel.OnChangeFromValue();
+        if (control == kToValue && code == Notify::TextChanged) m_panel.OnChangeToValue();
+    }
+    void OnCommand(int) override {}
+    void OnSysCommand(int) override {}
+    void OnHelpInfo() override {}
+    void OnClose() override {}
+    void OnDestroy() override { m_panel.OnDestroy(); }
+    int TranslateAccelerator(char, bool) override { return 0; }
+
+    // --- the user's side, by name ---
+    void PickCategory(std::string_view name) { Pick(kCategoryList, name); }
+    void PickFrom(std::string_view name) { Pick(kFromUnit, name); }
+    void PickTo(std::string_view name) { Pick(kToUnit, name); }
+    void Pick(int id, std::string_view name) {
+        const std::vector<std::string>& items = m_host.GetControl(id).items;
+        auto it = std::find(items.begin(), items.end(), name);
+        ASSERT_NE(it, items.end()) << "no line '" << name << "' in control " << id;
+        m_host.UserPick(id, static_cast<int>(it - items.begin()));
+    }
+    // Selects the whole field, then types keystroke by keystroke.
+    void TypeOver(int id, std::string_view text) {
+        m_host.SetSel(id, 0, -1);
+        m_host.UserType(id, text);
+    }
+    // Puts the caret at position, then types keystroke by keystroke.
+    void TypeAt(int id, int position, std::string_view text) {
+        m_host.SetSel(id, position, position);
+        m_host.UserType(id, text);
+    }
+
+    std::string Text(int id) { return m_host.GetControl(id).text; }
+    std::vector<std::string> Items(int id) { return m_host.GetControl(id).items; }
+    int CurSel(int id) { return m_host.GetControl(id).curSel; }
+    CUnitCategory* Units() { return static_cast<CUnitCategory*>(m_table.GetCurrentCategory()); }
+    CConstantCategory* Constants() { return static_cast<CConstantCategory*>(m_table.GetCurrentCategory()); }
+    bool AnyGuardSet() {
+        CCategory* c = m_table.GetCurrentCategory();
+        return std::any_of(std::begin(c->m_bChangeGuards), std::end(c->m_bChangeGuards),
+                           [](unsigned char g) { return g != 0; });
+    }
+
+    CEngineRecorder m_engine;
+    CMemoryHost m_host;
+    CCategoryTable m_table;
+    CUnitsPanel m_panel;
+    std::string m_strConstants;
+};

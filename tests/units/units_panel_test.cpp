@@ -1,0 +1,347 @@
+// The units panel as a user meets it: picking categories and units, typing values on either
+// side, renaming units and constants, and what each category keeps while another is shown.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include "panel_harness.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const Strings kDistanceUnits = {"mm", "cm", "m", "km", "inch", "foot", "yard", "mile"};
+
+class UnitsPanel : public ::testing::Test {
+protected:
+    UnitsPanel() : panel(FixturePath("panel_categories.dat")) { panel.Create(); }
+    CPanelHarness panel;
+};
+
+struct ConversionRow {
+    const char* tag;
+    const char* category;
+    const char* from;
+    const char* to;
+    int side;           // 0: typed into 1003, 1: into 1004
+    bool paste;         // one change instead of keystrokes (no half-typed expressions)
+    const char* typed;
+    const char* fromText;
+    const char* toText;
+};
+
+TEST_F(UnitsPanel, TypedValueConvertsToTheOtherSide) {
+    const ConversionRow rows[] = {
+        {"mile_to_km", "Distance", "mile", "km", 0, false, "1", "1", "1.60934"},
+        {"fahrenheit_to_celsius", "Temperature", "Fahrenheit", "Celsius", 0, false, "100", "100", "37.7778"},
+        {"kelvin_to_fahrenheit", "Temperature", "Kelvin", "Fahrenheit", 0, false, "0", "0", "-459.67"},
+        {"to_side_formula", "Temperature", "Fahrenheit", "Celsius", 1, false, "100", "212", "100"},
+        {"formula_pastes_text_unbracketed", "Temperature", "Celsius", "Fahrenheit", 0, true, "2+3", "2+3", "39.4"},
+        {"factor_evaluates_source_first", "Distance", "inch", "cm", 0, true, "2+3", "2+3", "12.7"},
+        {"to_side_factor", "Distance", "inch", "cm", 1, false, "254", "100", "254"},
+        {"leading_point_factor", "Distance", "mm", "cm", 0, false, "1", "1", "0.1"},
+        {"intermediates_cut_to_six_digits", "Distance", "mile", "mm", 0, false, "1", "1", "1.60934e+006"},
+        {"same_unit_mirrors_unevaluated", "Distance", "inch", "inch", 0, true, "2*3", "2*3", "2*3"},
+        {"same_unit_mirrors_to_from_side", "Distance", "cm", "cm", 1, false, "12", "12", "12"},
+        {"no_digit_empties_factor_side", "Distance", "inch", "cm", 0, false, "abc", "abc", ""},
+        {"no_digit_empties_formula_side", "Temperature", "Celsius", "Kelvin", 0, false, "abc", "abc", ""},
+        {"working_formula_piece", "Odd", "a", "b", 0, false, "5", "5", "10"},
+        {"formula_piece_missing", "Odd", "b", "a", 0, false, "5", "5", "ERROR: not found"},
+        {"formula_piece_without_comma", "Odd", "c", "b", 0, false, "5", "5", "ERROR: not found"},
+        {"formula_without_hash", "Odd", "a", "c", 0, false, "5", "5", "ERROR: not found"},
+        {"key_matches_inside_longer_key", "Keys", "a", "b", 0, false, "3", "3", "33"},
+        {"empty_factor_category_mirrors", "Empty", nullptr, nullptr, 0, false, "7", "7", "7"},
+        {"empty_formula_category_mirrors", "No formulas", nullptr, nullptr, 1, false, "2*x", "2*x", "2*x"},
+    };
+    for (const ConversionRow& row : rows) {
+        panel.PickCategory(row.category);
+        if (row.from != nullptr) panel.PickFrom(row.from);
+        if (row.to != nullptr) panel.PickTo(row.to);
+        int edit = row.side == 0 ? kFromValue : kToValue;
+        if (row.paste)
+            panel.m_host.UserReplaceText(edit, row.typed);
+        else
+            panel.TypeOver(edit, row.typed);
+        EXPECT_EQ(panel.Text(kFromValue), row.fromText) << row.tag;
+        EXPECT_EQ(panel.Text(kToValue), row.toText) << row.tag;
+        EXPECT_FALSE(panel.AnyGuardSet()) << row.tag;  // a guard left set would eat the next keystroke
+    }
+    EXPECT_TRUE(panel.m_engine.m_aBoxes.empty());
+}
+
+TEST_F(UnitsPanel, DistanceShownFirstTimeThenFromUnitChanged) {
+    panel.PickCategory("Distance");
+    EXPECT_EQ(panel.Items(kFromUnit), kDistanceUnits);
+    EXPECT_EQ(panel.Items(kToUnit), kDistanceUnits);
+    EXPECT_EQ(panel.CurSel(kFromUnit), 4);
+    EXPECT_EQ(panel.CurSel(kToUnit), 4);
+    EXPECT_EQ(panel.Text(kFromUnit), "inch");
+    EXPECT_EQ(panel.Text(kFromValue), "1");
+    EXPECT_EQ(panel.Text(kToValue), "1");
+    EXPECT_TRUE(panel.m_host.GetControl(kFromValue).visible);
+
+    // A new from unit keeps the to side and recomputes the from side.
+    panel.PickFrom("cm");
+    EXPECT_EQ(panel.Text(kFromValue), "2.54");
+    EXPECT_EQ(panel.Text(kToValue), "1");
+    EXPECT_EQ(panel.Units()->m_strFromValue, "2.54");
+}
+
+TEST_F(UnitsPanel, TemperatureMirrorsThenConvertsOnUnitChange) {
+    panel.PickCategory("Temperature");
+    EXPECT_EQ(panel.Text(kFromUnit), "Celsius");
+    EXPECT_EQ(panel.Text(kToUnit), "Celsius");
+    EXPECT_EQ(panel.Text(kFromValue), "0");
+    EXPECT_EQ(panel.Text(kToValue), "0");
+    panel.TypeOver(kFromValue, "100");
+    EXPECT_EQ(panel.Text(kToValue), "100");
+    panel.PickTo("Fahrenheit");
+    EXPECT_EQ(panel.Text(kToValue), "212");
+    // A selection change converts even between equal units: Celsius's piece "1:" is "#".
+    panel.TypeOver(kFromValue, "25");
+    EXPECT_EQ(panel.Text(kToValue), "77");
+    panel.PickTo("Celsius");
+    EXPECT_EQ(panel.Text(kToValue), "25");
+}
+
+TEST_F(UnitsPanel, ClearingOrNonNumericTextEmptiesTheOtherSide) {
+    panel.PickCategory("Distance");
+    panel.PickTo("cm");
+    panel.TypeOver(kFromValue, "5");
+    EXPECT_EQ(panel.Text(kToValue), "12.7");
+    panel.m_host.UserReplaceText(kFromValue, "");
+    EXPECT_EQ(panel.Text(kToValue), "");
+    EXPECT_EQ(panel.Units()->m_strToValue, "12.7");  // factor side keeps its stored text
+    panel.TypeOver(kFromValue, "abc");
+    EXPECT_EQ(panel.Text(kToValue), "");
+    EXPECT_EQ(panel.Units()->m_strToValue, "12.7");
+
+    panel.PickCategory("Temperature");
+    panel.PickTo("Kelvin");
+    EXPECT_EQ(panel.Units()->m_strToValue, "273.15");
+    panel.TypeOver(kFromValue, "abc");
+    EXPECT_EQ(panel.Text(kToValue), "");
+    EXPECT_EQ(panel.Units()->m_strToValue, "");  // formula side stores the empty result
+}
+
+// A half-typed expression is no engine error: the engine complains and yields 1e100, and the
+// conversion goes on with that number's text.
+TEST_F(UnitsPanel, IncompleteExpressionConvertsTheOutOfRangeValue) {
+    panel.PickCategory("Distance");
+    panel.PickTo("cm");
+    panel.TypeOver(kFromValue, "2*");
+    EXPECT_EQ(panel.Text(kToValue), "2.54e+100");
+    EXPECT_EQ(panel.m_engine.m_aBoxes, (Strings{" parse tree build failed "}));
+    panel.m_host.UserType(kFromValue, "3");
+    EXPECT_EQ(panel.Text(kToValue), "15.24");
+}
+
+TEST_F(UnitsPanel, ProgramWritesNeverConvert) {
+    panel.PickCategory("Distance");
+    panel.PickTo("mile");
+    // Converting back would turn '1' into '0.99999' (six-digit round trip) and recurse.
+    panel.TypeOver(kFromValue, "1");
+    EXPECT_EQ(panel.Text(kToValue), "1.57829e-005");
+    EXPECT_EQ(panel.Text(kFromValue), "1");
+    EXPECT_EQ(panel.Units()->m_strFromValue, "1");
+
+    // One guard swallows exactly one write; the next write counts as typed.
+    panel.m_table.GetCurrentCategory()->SetChangeGuard(kGuardToValue);
+    panel.m_host.SetWindowText(kToValue, "2");
+    EXPECT_EQ(panel.Text(kFromValue), "1");
+    EXPECT_FALSE(panel.AnyGuardSet());
+    panel.m_host.SetWindowText(kToValue, "2");
+    EXPECT_EQ(panel.Text(kFromValue), "126720");
+}
+
+TEST_F(UnitsPanel, EachCategoryKeepsItsStateWhileAnotherIsShown) {
+    panel.PickCategory("Distance");
+    panel.PickFrom("mile");
+    panel.PickTo("km");
+    panel.TypeOver(kFromValue, "5");
+    EXPECT_EQ(panel.Text(kToValue), "8.0467");
+
+    panel.PickCategory("Odd");
+    panel.PickFrom("b");
+    panel.PickTo("a");
+    panel.TypeOver(kFromValue, "4");
+    EXPECT_EQ(panel.Text(kToValue), "ERROR: not found");
+
+    panel.PickCategory("Temperature");
+    panel.PickFrom("Kelvin");
+    EXPECT_EQ(panel.Text(kFromValue), "273.15");
+
+    panel.PickCategory("Distance");
+    EXPECT_EQ(panel.CurSel(kFromUnit), 7);
+    EXPECT_EQ(panel.CurSel(kToUnit), 3);
+    EXPECT_EQ(panel.Text(kFromUnit), "mile");
+    EXPECT_EQ(panel.Text(kToUnit), "km");
+    EXPECT_EQ(panel.Text(kFromValue), "5");
+    EXPECT_EQ(panel.Text(kToValue), "8.0467");
+
+    // "ERROR: not found" is never stored: the previous to-side text comes back.
+    panel.PickCategory("Odd");
+    EXPECT_EQ(panel.Text(kFromValue), "4");
+    EXPECT_EQ(panel.Text(kToValue), "0");
+
+    panel.PickCategory("Temperature");
+    EXPECT_EQ(panel.Text(kFromUnit), "Kelvin");
+    EXPECT_EQ(panel.Text(kFromValue), "273.15");
+    EXPECT_EQ(panel.Text(kToValue), "0");
+}
+
+TEST_F(UnitsPanel, RenamingAUnitShowsInBothListsAsEachKeyIsTyped) {
+    panel.PickCategory("Distance");
+    auto expectCaretAtEnd = [&](int id, const char* tag) {
+        const CMemoryHost::Control& field = panel.m_host.GetControl(id);
+        EXPECT_EQ(field.selStart, static_cast<int>(field.text.size())) << tag;
+        EXPECT_EQ(field.selEnd, static_cast<int>(field.text.size())) << tag;
+    };
+
+    // Same unit on both sides: both fields follow.
+    panel.TypeAt(kFromUnit, 4, "e");
+    EXPECT_EQ(panel.Items(kFromUnit)[4], "inche");
+    EXPECT_EQ(panel.Text(kToUnit), "inche");
+    expectCaretAtEnd(kFromUnit, "after first key");
+    panel.m_host.UserType(kFromUnit, "s");
+    EXPECT_EQ(panel.Items(kFromUnit)[4], "inches");
+    EXPECT_EQ(panel.Items(kToUnit)[4], "inches");
+    EXPECT_EQ(panel.Units()->m_aItems[4], "inches");
+    expectCaretAtEnd(kFromUnit, "after second key");
+
+    // Typed in the middle: the caret goes back to the end after every keystroke.
+    panel.TypeAt(kFromUnit, 2, "XY");
+    EXPECT_EQ(panel.Text(kFromUnit), "inXchesY");
+    expectCaretAtEnd(kFromUnit, "typed in the middle");
+
+    // Different units: the other list keeps its own selection and field.
+    panel.PickFrom("cm");
+    panel.TypeAt(kToUnit, 8, "!");
+    EXPECT_EQ(panel.Items(kFromUnit)[4], "inXchesY!");
+    EXPECT_EQ(panel.Items(kToUnit)[4], "inXchesY!");
+    EXPECT_EQ(panel.CurSel(kFromUnit), 1);
+    EXPECT_EQ(panel.Text(kFromUnit), "cm");
+    EXPECT_EQ(panel.CurSel(kToUnit), 4);
+    expectCaretAtEnd(kToUnit, "to side");
+
+    // Units convert by position, whatever they are called now.
+    panel.TypeOver(kFromValue, "2.54");
+    EXPECT_EQ(panel.Text(kToValue), "1");
+
+    panel.PickCategory("Mass");
+    panel.PickCategory("Distance");
+    EXPECT_EQ(panel.Items(kToUnit)[4], "inXchesY!");
+    EXPECT_EQ(panel.Items(kToUnit)[0], "mm");
+}
+
+TEST_F(UnitsPanel, ConstantsBrowseByHeading) {
+    // Shown at start.
+    EXPECT_EQ(panel.Items(kFromUnit), (Strings{"Mathematical", "Universal", "ElectroMagnetic", "Atomic", "Computer"}));
+    EXPECT_EQ(panel.Items(kToUnit), (Strings{"pi", "e", "sqrt(2)", "ln(10)"}));
+    EXPECT_EQ(panel.Text(kFromUnit), "Mathematical");
+    EXPECT_EQ(panel.Text(kToUnit), "pi");
+    EXPECT_EQ(panel.Text(kToValue), "3.14159");
+    EXPECT_FALSE(panel.m_host.GetControl(kFromValue).visible);
+    EXPECT_TRUE(panel.m_host.GetControl(kToValue).visible);
+
+    panel.PickTo("ln(10)");
+    EXPECT_EQ(panel.Text(kToValue), "2.30259");
+    panel.PickFrom("Computer");  // a new heading starts at its first constant
+    EXPECT_EQ(panel.Items(kToUnit), (Strings{"KB", "MB", "GB"}));
+    EXPECT_EQ(panel.Text(kToUnit), "KB");
+    EXPECT_EQ(panel.Text(kToValue), "1024");
+    panel.PickTo("GB");
+    EXPECT_EQ(panel.Text(kToValue), "1.07374e+009");
+    panel.PickFrom("Universal");
+    panel.PickTo("c (Speed of Light)");
+    EXPECT_EQ(panel.Text(kToValue), "2.99792e+008");
+    panel.PickTo("G (Newtonian)");
+    EXPECT_EQ(panel.Text(kToValue), "6.672");
+
+    panel.PickCategory("Lab");
+    EXPECT_EQ(panel.Items(kToUnit), (Strings{"r"}));
+    EXPECT_EQ(panel.Text(kToValue), "6");
+}
+
+TEST_F(UnitsPanel, TypedConstantValueAndRenamesAreKept) {
+    const std::string constants = panel.m_strConstants;
+    panel.PickFrom("Computer");
+    panel.PickTo("GB");
+    panel.TypeOver(kToValue, "4*2");
+    EXPECT_EQ(panel.Text(kToValue), "4*2");  // stored unevaluated
+    panel.PickTo("MB");
+    EXPECT_EQ(panel.Text(kToValue), "1.04858e+006");
+    panel.PickTo("GB");
+    EXPECT_EQ(panel.Text(kToValue), "4*2");
+
+    // A heading typed as it stands changes nothing; another text replaces it.
+    panel.m_host.UserReplaceText(kFromUnit, "Computer");
+    EXPECT_EQ(panel.Items(kFromUnit)[4], "Computer");
+    panel.TypeAt(kFromUnit, 8, "s");
+    EXPECT_EQ(panel.Items(kFromUnit)[4], "Computers");
+    EXPECT_EQ(panel.Constants()->m_aHeadings[4], "Computers");
+    EXPECT_EQ(panel.m_host.GetControl(kFromUnit).selStart, 9);
+
+    // The first key lands at the caret, the rest after the last character.
+    panel.TypeAt(kToUnit, 0, "Giga");
+    EXPECT_EQ(panel.Items(kToUnit), (Strings{"KB", "MB", "GGBiga"}));
+    EXPECT_EQ(panel.Text(kToUnit), "GGBiga");
+    panel.PickTo("KB");
+    panel.PickTo("GGBiga");
+    EXPECT_EQ(panel.Text(kToValue), "4*2");
+
+    panel.PickCategory("Distance");
+    EXPECT_TRUE(panel.m_host.GetControl(kFromValue).visible);
+    panel.PickCategory("Constants");
+    EXPECT_FALSE(panel.m_host.GetControl(kFromValue).visible);
+    EXPECT_EQ(panel.Text(kFromUnit), "Computers");
+    EXPECT_EQ(panel.Text(kToUnit), "GGBiga");
+    EXPECT_EQ(panel.Text(kToValue), "4*2");
+    EXPECT_EQ(panel.m_strConstants, constants);  // identifiers and values of the constants text stay
+}
+
+// A category without units shows empty lists; nothing a handler does may reach for a unit.
+TEST_F(UnitsPanel, CategoryWithoutUnitsIsSafe) {
+    for (const char* name : {"Empty", "No formulas"}) {
+        panel.PickCategory(name);
+        EXPECT_TRUE(panel.Items(kFromUnit).empty()) << name;
+        EXPECT_TRUE(panel.Items(kToUnit).empty()) << name;
+        std::string initial = std::string(name) == "Empty" ? "1" : "0";
+        EXPECT_EQ(panel.Text(kFromValue), initial) << name;
+        EXPECT_EQ(panel.Text(kToValue), initial) << name;
+
+        panel.TypeOver(kToValue, "8");
+        EXPECT_EQ(panel.Text(kFromValue), "8") << name;
+        panel.m_host.UserType(kFromUnit, "renamed");
+        panel.m_host.UserType(kToUnit, "x");
+        EXPECT_TRUE(panel.Items(kFromUnit).empty()) << name;
+        // No host delivers these without lines to pick, but they must be harmless all the same.
+        panel.m_panel.OnSelchangeFromUnit();
+        panel.m_panel.OnSelchangeToUnit();
+        panel.m_panel.OnEditchangeFromUnit();
+        EXPECT_EQ(panel.Text(kFromValue), "8") << name;
+        EXPECT_EQ(panel.Text(kToValue), "8") << name;
+        EXPECT_FALSE(panel.AnyGuardSet()) << name;
+    }
+}
+
+// Number text must not follow the process locale.
+TEST_F(UnitsPanel, ConversionIgnoresTheProcessLocale) {
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    std::string saved = previous != nullptr ? previous : "C";
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 not installed";
+    CPanelHarness german;
+    german.Create();
+    german.PickCategory("Distance");
+    german.PickFrom("mile");
+    german.PickTo("km");
+    german.TypeOver(kFromValue, "1.5");
+    std::string shown = german.Text(kToValue);
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(shown, "2.41401");
+    EXPECT_EQ(german.m_strConstants.rfind("pi=3.14159\r\n", 0), 0u);
+}
+
+}  // namespace

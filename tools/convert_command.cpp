@@ -1,0 +1,120 @@
+// scalvane-cli convert: builds the dialog on the in-memory host and does what a user would do
+// in the units panel: pick the category, the from and to units, type the value into the from
+// side, and read the to side. For Constants the two lists are heading and constant.
+#include "tools/convert_command.h"
+
+#include <algorithm>
+
+#include "app/scalvane_dlg.h"
+#include "engine/engine.h"
+#include "platform/memory_host.h"
+#include "tools/host_echo.h"
+#include "tools/list_command.h"
+
+namespace {
+
+constexpr int kCategoryList = 1049;
+constexpr int kFromUnit = 1001;
+constexpr int kToUnit = 1002;
+constexpr int kFromValue = 1003;
+constexpr int kToValue = 1004;
+
+int IndexOf(const std::vector<std::string>& items, const std::string& name) {
+    auto it = std::find(items.begin(), items.end(), name);
+    return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+}
+
+std::string NameList(const std::vector<std::string>& items) {
+    if (items.empty()) return "(none)";
+    std::string list;
+    for (const std::string& item : items) {
+        if (!list.empty()) list += ", ";
+        list += "'" + PrintableName(item) + "'";
+    }
+    return list;
+}
+
+// Picks the line called name in a list or combo box as a user would; false (with a message)
+// when there is no such line.
+bool PickByName(CMemoryHost& host, int id, const std::string& name, const char* what, const std::string& where,
+                std::ostream& err) {
+    const std::vector<std::string>& items = host.GetControl(id).items;
+    int index = IndexOf(items, name);
+    if (index < 0) {
+        err << "scalvane-cli convert: unknown " << what << " '" << PrintableName(name) << "'" << where << "; valid: "
+            << NameList(items) << '\n';
+        return false;
+    }
+    host.UserPick(id, index);
+    return true;
+}
+
+int Convert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CMemoryHost host;
+    CStreamEcho echo(err);
+    host.SetEcho(&echo);
+    CScalvaneDlg dialog(host);
+    host.SetEvents(&dialog);
+    host.Create();
+
+    const std::string& category = args[0];
+    if (!PickByName(host, kCategoryList, category, "category", "", err)) return 2;
+    bool constants = dialog.Categories().m_aCategories[host.GetControl(kCategoryList).curSel].kind == ConstantList;
+    if (constants != (args.size() == 3)) {
+        err << "scalvane-cli convert: " << PrintableName(category)
+            << (constants ? " takes HEADING CONSTANT and no VALUE\n" : " needs FROM TO VALUE\n");
+        return 2;
+    }
+
+    std::string in = " in " + PrintableName(category);
+    if (!PickByName(host, kFromUnit, args[1], constants ? "heading" : "unit", in, err)) return 2;
+    if (!PickByName(host, kToUnit, args[2], constants ? "constant" : "unit",
+                    constants ? " under " + PrintableName(args[1]) : in, err))
+        return 2;
+    if (!constants) {
+        // Select everything first, then type over it; an empty value deletes the selection.
+        if (args[3].empty()) {
+            host.UserReplaceText(kFromValue, "");
+        } else {
+            host.SetSel(kFromValue, 0, -1);
+            host.UserType(kFromValue, args[3]);
+        }
+    }
+
+    std::string shown = host.GetControl(kToValue).text;
+    out << shown << '\n';
+    host.Destroy();
+    return shown.empty() || shown.rfind("ERROR", 0) == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+void PrintConvertUsage(std::ostream& out) {
+    out << "  scalvane-cli convert CATEGORY FROM TO VALUE\n"
+           "      Converts VALUE from unit FROM to unit TO of CATEGORY, as the units panel does:\n"
+           "      picks the three names (exact text, as 'scalvane-cli list' shows them), types\n"
+           "      VALUE into the from side key by key, and prints the to side, e.g.\n"
+           "      'convert Distance mile km 1' prints 1.60934. VALUE is an expression text;\n"
+           "      messages the engine shows for a half-typed expression go to standard error.\n"
+           "  scalvane-cli convert Constants HEADING CONSTANT\n"
+           "      Prints the value text of a constant, e.g. 'convert Constants Universal g'.\n"
+           "      Exit status: 0 success; 1 the result is empty or an ERROR text; 2 usage\n"
+           "      error or an unknown name (the message lists the valid ones).\n";
+}
+
+int RunConvertCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        PrintConvertUsage(out);
+        return 0;
+    }
+    if (args.size() != 3 && args.size() != 4) {
+        err << "scalvane-cli convert: expected CATEGORY FROM TO VALUE (see 'scalvane-cli convert --help')\n";
+        return 2;
+    }
+    CStreamEngineSink sink(err);
+    EngineSink* previous = ProgramEngine().Sink();
+    ProgramEngine().SetSink(&sink);
+    int status = Convert(args, out, err);
+    ProgramEngine().SetSink(previous);
+    return status;
+}

@@ -1,0 +1,110 @@
+// The eval command. All scripts are read before the first one runs, so a usage error or a missing
+// file stops the command before it has printed anything.
+#include "tools/eval_command.h"
+
+#include <fstream>
+#include <istream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+
+#include "engine/engine.h"
+#include "engine/number_format.h"
+
+namespace {
+
+// Message boxes become "Scalvane:" and their text (which begins with a blank); diagnostics and the
+// engine's standard output pass unchanged.
+class EvalSink final : public EngineSink {
+public:
+    explicit EvalSink(std::ostream& err) : m_err(err) {}
+    void PlainMessageBox(std::string_view text, std::string_view caption) override {
+        m_err << caption << ':' << text << '\n';
+    }
+    void Diagnostic(std::string_view text) override { m_err << text; }
+    void StandardOutput(std::string_view text) override { m_err << text; }
+
+private:
+    std::ostream& m_err;
+};
+
+// Puts the previous sink back however the command ends.
+class SinkScope {
+public:
+    SinkScope(Engine& engine, EngineSink* sink) : m_engine(engine), m_previous(engine.Sink()) {
+        engine.SetSink(sink);
+    }
+    ~SinkScope() { m_engine.SetSink(m_previous); }
+    SinkScope(const SinkScope&) = delete;
+    SinkScope& operator=(const SinkScope&) = delete;
+
+private:
+    Engine& m_engine;
+    EngineSink* m_previous;
+};
+
+int UsageError(std::ostream& err, const std::string& message) {
+    err << "scalvane-cli eval: " << message << " (see scalvane-cli --help)\n";
+    return 2;
+}
+
+std::string ReadAll(std::istream& in) {
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+void PrintEvalUsage(std::ostream& out) {
+    out << "  scalvane-cli eval [--no-constants] [-e TEXT | FILE | -]...\n"
+           "      Evaluates each script in turn in one engine (variables persist) and prints one\n"
+           "      result per script. Scripts follow the catalogue constants unless --no-constants\n"
+           "      is given. '-' reads a script from standard input. Exit status: 0; 1 when a script\n"
+           "      failed to parse or the engine reported an error; 2 for a usage error.\n";
+}
+
+int RunEvalCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                   std::ostream& err, Engine& engine, const std::string& constantsText) {
+    bool withConstants = true;
+    std::vector<std::string> scripts;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "-e") {
+            if (i + 1 >= args.size()) return UsageError(err, "-e needs a script text");
+            scripts.push_back(args[++i]);
+        } else if (arg == "--no-constants") {
+            withConstants = false;
+        } else if (arg == "--help" || arg == "-h") {
+            PrintEvalUsage(out);
+            return 0;
+        } else if (arg == "-") {
+            scripts.push_back(ReadAll(in));
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return UsageError(err, "unknown option " + arg);
+        } else {
+            std::ifstream file(arg, std::ios::binary);
+            if (!file) {
+                err << "scalvane-cli eval: cannot read " << arg << '\n';
+                return 2;
+            }
+            std::ostringstream text;
+            text << file.rdbuf();
+            if (file.bad()) {
+                err << "scalvane-cli eval: cannot read " << arg << '\n';
+                return 2;
+            }
+            scripts.push_back(text.str());
+        }
+    }
+    if (scripts.empty()) return UsageError(err, "no script given");
+
+    EvalSink sink(err);
+    SinkScope scope(engine, &sink);
+    int status = 0;
+    for (const std::string& script : scripts) {
+        double value = engine.EvalText(withConstants ? constantsText + script : script);
+        out << FormatG(value) << '\n';
+        if (engine.LastParseFailed() || engine.GetEngineError() != 0) status = 1;
+    }
+    out.flush();
+    return status;
+}

@@ -1,0 +1,82 @@
+// scalvane-cli list: loads the catalogue as the dialog does at start and prints it, category by
+// category: units one per line, constants under their headings with their value texts.
+#include "tools/list_command.h"
+
+#include "app/scalvane_dlg.h"
+#include "engine/engine.h"
+#include "platform/memory_host.h"
+#include "tools/host_echo.h"
+#include "units/categories.h"
+
+std::string PrintableName(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xf];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+void PrintListUsage(std::ostream& out) {
+    out << "  scalvane-cli list\n"
+           "      Prints the unit catalogue in its order: each category name at the left, its\n"
+           "      units indented by two blanks (the default unit marked ' (default)'); for a\n"
+           "      constants category each heading indented by two and its constants by four, as\n"
+           "      'name = value'. Includes the categories of Scalvane.Dat in the current directory.\n";
+}
+
+int RunListCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        PrintListUsage(out);
+        return 0;
+    }
+    if (!args.empty()) {
+        err << "scalvane-cli list: takes no arguments (see 'scalvane-cli list --help')\n";
+        return 2;
+    }
+
+    CStreamEngineSink sink(err);
+    EngineSink* previous = ProgramEngine().Sink();
+    ProgramEngine().SetSink(&sink);
+    {
+        CMemoryHost host;
+        CStreamEcho echo(err);
+        host.SetEcho(&echo);
+        CScalvaneDlg dialog(host);
+        host.SetEvents(&dialog);
+        host.Create();
+
+        CCategoryTable& table = dialog.Categories();
+        const std::vector<std::string>& names = host.GetControl(1049).items;
+        for (int32_t row = 0; row < table.m_nCategoryCount; ++row) {
+            const CategoryEntry& entry = table.m_aCategories[row];
+            out << PrintableName(static_cast<size_t>(row) < names.size() ? names[static_cast<size_t>(row)] : "")
+                << '\n';
+            if (entry.kind == ConstantList) {
+                const auto* list = static_cast<const CConstantCategory*>(entry.category);
+                for (size_t h = 0; h < list->m_aHeadings.size() && h < list->m_aGroupStart.size(); ++h) {
+                    out << "  " << PrintableName(list->m_aHeadings[h]) << '\n';
+                    size_t start = list->m_aGroupStart[h];
+                    for (size_t i = start; i < start + list->m_aGroupCount[h] && i < list->m_aItems.size(); ++i)
+                        out << "    " << PrintableName(list->m_aItems[i]) << " = " << PrintableName(list->m_aValues[i])
+                            << '\n';
+                }
+            } else {
+                const auto* units = static_cast<const CUnitCategory*>(entry.category);
+                for (size_t i = 0; i < units->m_aItems.size(); ++i)
+                    out << "  " << PrintableName(units->m_aItems[i])
+                        << (static_cast<int32_t>(i) == units->m_nFrom ? " (default)" : "") << '\n';
+            }
+        }
+        host.Destroy();
+    }
+    ProgramEngine().SetSink(previous);
+    return 0;
+}

@@ -1,0 +1,84 @@
+// scalvane-cli: the dialog core on the in-memory host, on the command line. Each subcommand
+// drives the same code the window runs.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/scalvane_dlg.h"
+#include "engine/engine.h"
+#include "platform/memory_host.h"
+#include "tools/calc_command.h"
+#include "tools/convert_command.h"
+#include "tools/eval_command.h"
+#include "tools/host_echo.h"
+#include "tools/list_command.h"
+
+namespace {
+
+void PrintUsage(std::ostream& out) {
+    out << "Usage: scalvane-cli COMMAND [ARGS]\n"
+           "\n"
+           "The engine, units converter and calculator of Scalvane, without the window.\n"
+           "\n"
+           "Commands:\n";
+    PrintEvalUsage(out);
+    PrintConvertUsage(out);
+    PrintListUsage(out);
+    PrintCalcUsage(out);
+    out << "\n  scalvane-cli --help     this text\n";
+}
+
+// The catalogue constants, exactly as the window's expression panel puts them ahead of a
+// script: loading the catalogue defines them in the engine as a side effect.
+bool WantsConstants(const std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-e") {
+            ++i;
+            continue;
+        }
+        if (args[i] == "--no-constants") return false;
+    }
+    return true;
+}
+
+int RunEval(const std::vector<std::string>& args) {
+    CStreamEngineSink sink(std::cerr);
+    ProgramEngine().SetSink(&sink);
+    std::string constants;
+    if (WantsConstants(args)) {
+        CMemoryHost host;
+        CStreamEcho echo(std::cerr);
+        host.SetEcho(&echo);
+        CScalvaneDlg dialog(host);
+        host.SetEvents(&dialog);
+        host.Create();
+        constants = dialog.Constants();
+        host.Destroy();
+    }
+    return RunEvalCommand(args, std::cin, std::cout, std::cerr, ProgramEngine(), constants);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> words(argv + 1, argv + argc);
+    if (words.empty()) {
+        PrintUsage(std::cerr);
+        return 2;
+    }
+    std::string command = words.front();
+    std::vector<std::string> args(words.begin() + 1, words.end());
+    if (command == "--help" || command == "-h" || command == "help") {
+        PrintUsage(std::cout);
+        return 0;
+    }
+    if (command == "eval") return RunEval(args);
+
+    CStreamEngineSink sink(std::cerr);
+    ProgramEngine().SetSink(&sink);
+    if (command == "convert") return RunConvertCommand(args, std::cout, std::cerr);
+    if (command == "list") return RunListCommand(args, std::cout, std::cerr);
+    if (command == "calc") return RunCalcCommand(args, std::cout, std::cerr);
+    std::cerr << "scalvane-cli: unknown command '" << command << "' (try --help)\n";
+    return 2;
+}

@@ -1,0 +1,60 @@
+// The units panel: loads the catalogue into the category table and list box 1049, and handles
+// the events of its controls (1049, 1001-1004) by handing them to the current category object.
+// It owns nothing but its control bindings and the data-file reader's state.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/controls.h"
+#include "platform/port.h"
+#include "units/category_table.h"
+
+class CUnitsPanel {
+public:
+    CUnitsPanel(CDialogPort& port, CCategoryTable& table);
+    ~CUnitsPanel();
+    CUnitsPanel(const CUnitsPanel&) = delete;
+    CUnitsPanel& operator=(const CUnitsPanel&) = delete;
+
+    // Fills the table and list box 1049 and appends the constant definitions to constants
+    // (the dialog empties it first); selects line 0.
+    void LoadCatalogue(std::string& constants);
+    void OnSelchangeCategory();
+    void OnSelchangeFromUnit();
+    void OnSelchangeToUnit();
+    void OnEditchangeFromUnit();
+    void OnEditchangeToUnit();
+    void OnChangeFromValue();
+    void OnChangeToValue();
+    void OnDestroy();  // releases the category objects (the dialog calls it after default processing)
+
+    // True when the category text of this number was found and parsed; the new object then
+    // belongs to the caller. Built-in texts first, then the data file.
+    bool LoadCategory(int number, std::string& name, int32_t& kind, CCategory*& category, std::string& constants);
+    // The next category text of the data file; empty when there is none (no file, or its end).
+    std::string ReadDataFileCategory();
+
+    std::string m_strDataFile = "Scalvane.Dat";  // opened relative to the current directory
+
+    // Data-file reader state, kept between calls.
+    std::FILE* m_pDataFile = nullptr;
+    bool m_bDataFileOpened = false;
+    char m_cLookAhead1 = 0;  // the first two characters of the line after the text read so far
+    char m_cLookAhead2 = 0;
+
+private:
+    CategoryEntry* CurrentRow();  // null while the table has no current row
+    int ReadDataFileChar();  // a byte, "\r\n" read as "\n"; EOF at the end
+    int ReadLookAhead();     // how many of the two characters were read before the end of the file
+    void CloseDataFile();
+
+    CDialogPort& m_port;
+    CCategoryTable& m_table;
+    CListBox m_listCategory;    // 1049
+    CComboBox m_comboFromUnit;  // 1001
+    CComboBox m_comboToUnit;    // 1002
+    CEdit m_editFromValue;      // 1003
+    CEdit m_editToValue;        // 1004
+};
