@@ -3,7 +3,6 @@
 // host's notification through the conversion to the guarded write of the to side.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -106,6 +105,8 @@ void BM_KeystrokeInFromValue(benchmark::State& state) {
     CMemoryHost host;
     CCategoryTable table;
     CUnitsPanel panel(host, table);
+    CValueEvents events(panel);
+    host.SetEvents(&events);  // before the picks, so their guarded writes are consumed
     panel.m_strDataFile = "/nonexistent/Scalvane.Dat";
     std::string constants;
     panel.LoadCatalogue(constants);
@@ -115,8 +116,6 @@ void BM_KeystrokeInFromValue(benchmark::State& state) {
     panel.OnSelchangeFromUnit();
     host.SetCurSel(1002, 3);  // km
     panel.OnSelchangeToUnit();
-    CValueEvents events(panel);
-    host.SetEvents(&events);
 
     for (auto _ : state) {
         host.SetSel(1003, 0, -1);
@@ -129,5 +128,3 @@ void BM_KeystrokeInFromValue(benchmark::State& state) {
 BENCHMARK(BM_KeystrokeInFromValue);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -2,11 +2,21 @@
 // "=" is typed the whole text is replayed as if its characters had been pressed as keys.
 #include "calculator/calculator.h"
 
+#include <array>
+
 namespace {
 
 // Characters the integer modes accept while typing, besides line feed and carriage return.
 constexpr std::string_view kHexAccepted = "0123456789AaBbCcDdEeFf+-*/=\r\n";
 constexpr std::string_view kBinaryAccepted = "01+-*/=\r\n";
+
+constexpr std::array<bool, 256> AcceptTable(std::string_view accepted) {
+    std::array<bool, 256> table{};
+    for (char c : accepted) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}
+constexpr std::array<bool, 256> kHexAccepts = AcceptTable(kHexAccepted);
+constexpr std::array<bool, 256> kBinaryAccepts = AcceptTable(kBinaryAccepted);
 
 // Replay tables: position p of a typed character is keypad button 1005 + p; the "?" positions
 // are keys without a typed form. In the hex table positions 15 and up are the letters A-F.
@@ -31,16 +41,18 @@ void CCalculator::OnChangeDisplay() {
 
     if (IsIntegerMode(g_nCalcMode)) {
         // Flag every foreign character; the last one stays selected so the next key replaces it.
-        const std::string_view accepted = IsHexMode(g_nCalcMode) ? kHexAccepted : kBinaryAccepted;
+        const std::array<bool, 256>& accepted = IsHexMode(g_nCalcMode) ? kHexAccepts : kBinaryAccepts;
         for (size_t i = 0; i < t.size(); ++i) {
-            if (accepted.find(t[i]) != std::string_view::npos) continue;
+            if (accepted[static_cast<unsigned char>(t[i])]) continue;
             m_port.MessageBeep(BeepKind::Stop);
             m_editDisplay.SetSel(static_cast<int>(i), static_cast<int>(i + 1));
             m_editDisplay.ScrollCaret();
         }
     }
 
-    // Return stands for the pending operator ("+" when none); line feeds vanish.
+    // Return stands for the pending operator ("+" when none) and never for "=", so without an
+    // "=" there is nothing to replay; typing a long text then costs one search per keystroke.
+    if (t.find('=') == std::string::npos) return;  // the display keeps the text as typed
     std::string work;
     work.reserve(t.size());
     for (char c : t) {
@@ -49,9 +61,7 @@ void CCalculator::OnChangeDisplay() {
         else if (c != '\n')
             work += c;
     }
-    const std::string::size_type equals = work.find('=');
-    if (equals == std::string::npos) return;  // the display keeps the text as typed
-    work.resize(equals + 1);
+    work.resize(work.find('=') + 1);
     GuardedWrite(m_editDisplay, kGuardDisplay, work);
     ReplayFieldText(kGuardDisplay, m_editDisplay);
 }

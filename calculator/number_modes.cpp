@@ -3,6 +3,7 @@
 #include "calculator/number_modes.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -12,7 +13,7 @@
 namespace {
 
 // 0-15 for a hexadecimal digit in either case, -1 for anything else.
-int HexDigitValue(char c) {
+constexpr int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -173,10 +174,17 @@ IntegerResult IntegerOperation(std::string_view left, char op, std::string_view 
     return {FormatU(result), IntegerStatus::Ok};
 }
 
+// Runs on every change of the display in the hex modes, so on every keystroke: a table lookup
+// per character keeps a long typed text from crawling.
 bool HasOverlongHexRun(std::string_view text) {
+    static constexpr auto kIsHexDigit = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 256; ++c) table[static_cast<size_t>(c)] = HexDigitValue(static_cast<char>(c)) >= 0;
+        return table;
+    }();
     size_t run = 0;
     for (char c : text) {
-        run = HexDigitValue(c) >= 0 ? run + 1 : 0;
+        run = kIsHexDigit[static_cast<unsigned char>(c)] ? run + 1 : 0;
         if (run > 8) return true;
     }
     return false;

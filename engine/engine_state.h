@@ -48,6 +48,8 @@ struct EngineState {
     int32_t engineError = 0;
     std::vector<EvalFrame> frames;         // reserved at parse time for the deepest tree
     bool forceIterative = false;           // tests: walk every tree with the explicit stack
+    bool inLoop = false;                   // the runner is repeating the loop's lines
+    bool loopErrorShown = false;           // this loop run has shown its evaluation error
 };
 
 EngineState& StateOf(Engine& engine);

@@ -71,13 +71,6 @@ constexpr BuiltinFunction kBuiltinFunctions[] = {
     {"~", 1, &FnNot},       // logical not, likewise
 };
 
-void ReportOperatorRange(EngineState& state, double a, double b, const ExprNode* node) {
-    Report(state, MessageId::OperatorOutOfRange, {FormatG(a), FormatG(b), node->op->name});
-}
-void ReportFunctionRange(EngineState& state, double a, const ExprNode* node) {
-    Report(state, MessageId::FunctionOutOfRange, {FormatG(a), node->function->name});
-}
-
 // A run-time index: truncated toward zero, and refused (evaluation error) outside 0..31 or NaN.
 bool ElementIndex(double v, int32_t& index) {
     if (!(v > -1.0 && v < VARIABLE_ELEMENTS)) return false;
@@ -87,29 +80,44 @@ bool ElementIndex(double v, int32_t& index) {
 
 // Operand fetchers of the fast walker. A subtree that returns without writing (the early return of
 // ":") leaves 0.
-struct FromConstant {
-    static int Get(const ExprNode* n, EngineState&, double& v) {
-        v = n->value;
-        return 0;
-    }
-};
-struct FromElement {
-    static int Get(const ExprNode* n, EngineState&, double& v) {
-        v = n->storage[n->index];
+struct FromLeaf {
+    static int Get(const ExprNode*, const double* slot, EngineState&, double& v) {
+        v = *slot;
         return 0;
     }
 };
 struct FromTree {
-    static int Get(const ExprNode* n, EngineState& state, double& v) {
+    static int Get(const ExprNode* n, const double*, EngineState& state, double& v) {
         v = 0;
         return n->eval(n, state, v);
     }
 };
 
+bool IsLeaf(const ExprNode* n) {
+    return n->kind == NodeKind::Constant || (n->kind == NodeKind::Element && !n->left);
+}
+const double* LeafSlot(const ExprNode* n) {
+    if (!IsLeaf(n)) return nullptr;
+    return n->kind == NodeKind::Constant ? &n->value : &n->storage[n->index];
+}
+
+// The clamp's report, out of line so the fast paths stay small.
+[[gnu::noinline, gnu::cold]] int ClampOperator(EngineState& state, double a, double b, const ExprNode* node,
+                                               double& out) {
+    Report(state, MessageId::OperatorOutOfRange, {FormatG(a), FormatG(b), node->op->name});
+    out = OUT_OF_RANGE_VALUE;
+    return 0;
+}
+[[gnu::noinline, gnu::cold]] int ClampFunction(EngineState& state, double a, const ExprNode* node, double& out) {
+    Report(state, MessageId::FunctionOutOfRange, {FormatG(a), node->function->name});
+    out = OUT_OF_RANGE_VALUE;
+    return 0;
+}
+
 template <class Op, class L, class R>
 int EvalOperator(const ExprNode* node, EngineState& state, double& out) {
     double a, b;
-    if (int e = L::Get(node->left, state, a)) return e;
+    if (int e = L::Get(node->left, node->leftSlot, state, a)) return e;
     if constexpr (std::is_same_v<Op, OpColon>) {
         if (node->right->kind == NodeKind::Question) {
             ConditionalState& c = state.conditional;
@@ -119,40 +127,30 @@ int EvalOperator(const ExprNode* node, EngineState& state, double& out) {
             c.seen = 0;
         }
     }
-    if (int e = R::Get(node->right, state, b)) return e;
+    if (int e = R::Get(node->right, node->rightSlot, state, b)) return e;
     double r = Op::Apply(state.conditional, a, b);
-    if (OutOfRange(r)) [[unlikely]] {
-        ReportOperatorRange(state, a, b, node);
-        r = OUT_OF_RANGE_VALUE;
-    }
+    if (OutOfRange(r)) [[unlikely]]
+        return ClampOperator(state, a, b, node, out);
     out = r;
     return 0;
 }
 
-template <class Op, class L>
-EvalFn SelectRight(const ExprNode* right) {
-    if (right->kind == NodeKind::Constant) return &EvalOperator<Op, L, FromConstant>;
-    if (right->kind == NodeKind::Element && !right->left) return &EvalOperator<Op, L, FromElement>;
-    return &EvalOperator<Op, L, FromTree>;
-}
-
 template <class Op>
-EvalFn SelectOperator(const ExprNode* node) {
-    const ExprNode* left = node->left;
-    if (left->kind == NodeKind::Constant) return SelectRight<Op, FromConstant>(node->right);
-    if (left->kind == NodeKind::Element && !left->left) return SelectRight<Op, FromElement>(node->right);
-    return SelectRight<Op, FromTree>(node->right);
+EvalFn SelectOperator(ExprNode* node) {
+    node->leftSlot = LeafSlot(node->left);
+    node->rightSlot = LeafSlot(node->right);
+    if (node->leftSlot)
+        return node->rightSlot ? &EvalOperator<Op, FromLeaf, FromLeaf> : &EvalOperator<Op, FromLeaf, FromTree>;
+    return node->rightSlot ? &EvalOperator<Op, FromTree, FromLeaf> : &EvalOperator<Op, FromTree, FromTree>;
 }
 
 template <class A>
 int EvalCall(const ExprNode* node, EngineState& state, double& out) {
     double a;
-    if (int e = A::Get(node->left, state, a)) return e;
+    if (int e = A::Get(node->left, node->leftSlot, state, a)) return e;
     double r = node->function->routine(a, 0);
-    if (OutOfRange(r)) [[unlikely]] {
-        ReportFunctionRange(state, a, node);
-        r = OUT_OF_RANGE_VALUE;
-    }
+    if (OutOfRange(r)) [[unlikely]]
+        return ClampFunction(state, a, node, out);
     out = r;
     return 0;
 }
@@ -161,13 +159,11 @@ int EvalCall(const ExprNode* node, EngineState& state, double& out) {
 int EvalCallPair(const ExprNode* node, EngineState& state, double& out) {
     const ExprNode* pair = node->left;
     double a, b;
-    if (int e = FromTree::Get(pair->left, state, a)) return e;
-    if (int e = FromTree::Get(pair->right, state, b)) return e;
+    if (int e = FromTree::Get(pair->left, nullptr, state, a)) return e;
+    if (int e = FromTree::Get(pair->right, nullptr, state, b)) return e;
     double r = node->function->routine(a, b);
-    if (OutOfRange(r)) [[unlikely]] {
-        ReportFunctionRange(state, a, node);
-        r = OUT_OF_RANGE_VALUE;
-    }
+    if (OutOfRange(r)) [[unlikely]]
+        return ClampFunction(state, a, node, out);
     out = r;
     return 0;
 }
@@ -175,7 +171,7 @@ int EvalCallPair(const ExprNode* node, EngineState& state, double& out) {
 // "expl" or "expld" with one argument: there is no second value to use.
 int EvalCallMissingArgument(const ExprNode* node, EngineState& state, double&) {
     double a;
-    if (int e = FromTree::Get(node->left, state, a)) return e;
+    if (int e = FromTree::Get(node->left, nullptr, state, a)) return e;
     return 1;
 }
 
@@ -191,7 +187,7 @@ int EvalElement(const ExprNode* node, EngineState&, double& out) {
 
 int EvalElementIndexed(const ExprNode* node, EngineState& state, double& out) {
     double v;
-    if (int e = FromTree::Get(node->left, state, v)) return e;
+    if (int e = FromTree::Get(node->left, nullptr, state, v)) return e;
     int32_t index;
     if (!ElementIndex(v, index)) return 1;
     out = node->storage[index];
@@ -216,6 +212,8 @@ bool IsOperatorKind(NodeKind kind) {
 
 // The same rules as the fast walker, with the pending nodes on an explicit stack. Frames were
 // reserved at parse time, so this does not allocate either.
+}  // namespace
+
 int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
     std::vector<EvalFrame>& frames = state.frames;
     frames.clear();
@@ -255,10 +253,7 @@ int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
                 push(n->right, 1);
             } else {
                 double r = n->op->routine(state.conditional, f.a, f.b);
-                if (OutOfRange(r)) {
-                    ReportOperatorRange(state, f.a, f.b, n);
-                    r = OUT_OF_RANGE_VALUE;
-                }
+                if (OutOfRange(r)) ClampOperator(state, f.a, f.b, n, r);
                 finish(r);
             }
             continue;
@@ -292,10 +287,7 @@ int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
                     if (!pair && n->function->arguments == 2) return 1;
                     double a = f.a;
                     double r = n->function->routine(a, pair ? f.b : 0);
-                    if (OutOfRange(r)) {
-                        ReportFunctionRange(state, a, n);
-                        r = OUT_OF_RANGE_VALUE;
-                    }
+                    if (OutOfRange(r)) ClampFunction(state, a, n, r);
                     finish(r);
                 }
                 break;
@@ -308,8 +300,6 @@ int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
     }
     return 0;
 }
-
-}  // namespace
 
 const OperatorEntry* FindOperator(TokenKind kind) {
     for (const OperatorEntry& entry : kOperators)
@@ -333,10 +323,8 @@ void BindEvaluator(ExprNode* node) {
                 node->eval = &EvalCallPair;
             else if (node->function->arguments == 2)
                 node->eval = &EvalCallMissingArgument;
-            else if (argument->kind == NodeKind::Constant)
-                node->eval = &EvalCall<FromConstant>;
-            else if (argument->kind == NodeKind::Element && !argument->left)
-                node->eval = &EvalCall<FromElement>;
+            else if ((node->leftSlot = LeafSlot(argument)))
+                node->eval = &EvalCall<FromLeaf>;
             else
                 node->eval = &EvalCall<FromTree>;
             return;
@@ -357,29 +345,17 @@ void BindEvaluator(ExprNode* node) {
     node->eval = &EvalBadNode;
 }
 
-int EvaluateTree(EngineState& state, const Statement& statement, double& out) {
-    state.conditional.active = 1;
-    state.conditional.depth = 0;
-    state.conditional.seen = 0;
-    const ExprNode* root = statement.tree;
-    if (statement.iterative) return EvaluateIteratively(root, state, out);
-    return root->eval(root, state, out);
+int StoreByIndexVariable(EngineState& state, const Statement& statement) {
+    int32_t index;
+    if (!ElementIndex(*statement.indexVariable, index)) return 1;
+    statement.targetStorage[index] = state.engineResult;
+    return 0;
 }
 
-double ExecuteStatement(EngineState& state, const Statement* statement) {
-    if (!statement) return state.engineResult;
-    int error = EvaluateTree(state, *statement, state.engineResult);
-    if (statement->targetStorage) {
-        // The store happens after an evaluation error too, with the previous result.
-        int32_t index = statement->targetIndex;
-        if (!statement->indexVariable || ElementIndex(*statement->indexVariable, index))
-            statement->targetStorage[index] = state.engineResult;
-        else
-            error = 1;
-    }
-    if (error) [[unlikely]] {
-        Report(state, MessageId::ErrorInEvaluating);
-        return error;
-    }
-    return state.engineResult;
+double ReportEvaluationError(EngineState& state, int error) {
+    // Inside a loop a failing line would fail on every round: one modal box per round would
+    // keep the user clicking for millions of rounds, so a loop run shows it once.
+    if (!(state.inLoop && state.loopErrorShown)) Report(state, MessageId::ErrorInEvaluating);
+    if (state.inLoop) state.loopErrorShown = true;
+    return error;
 }

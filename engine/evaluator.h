@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/engine_state.h"
 #include "engine/parse_tree.h"
 
 struct ConditionalState;
@@ -15,7 +16,7 @@ struct OperatorEntry {
 };
 
 struct BuiltinFunction {
-    const char* name;
+    std::string_view name;
     int32_t arguments;
     double (*routine)(double x, double l);  // one-argument functions ignore l
 };
@@ -29,5 +30,34 @@ void BindEvaluator(ExprNode* node);
 // Trees deeper than this are evaluated with an explicit stack instead of recursion.
 inline constexpr int32_t MAX_RECURSIVE_HEIGHT = 256;
 
-int EvaluateTree(EngineState& state, const Statement& statement, double& out);
-double ExecuteStatement(EngineState& state, const Statement* statement);
+// The explicit-stack walk, for trees deeper than MAX_RECURSIVE_HEIGHT.
+int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out);
+
+// Slow paths of ExecuteStatement, kept out of line.
+int StoreByIndexVariable(EngineState& state, const Statement& statement);
+double ReportEvaluationError(EngineState& state, int error);
+
+// Resets the conditional's counters (saved stays) and evaluates the tree. A statement without "?"
+// or ":" cannot observe the counters, so it skips the reset.
+inline int EvaluateTree(EngineState& state, const Statement& statement, double& out) {
+    if (statement.usesConditional) {
+        state.conditional.active = 1;
+        state.conditional.depth = 0;
+        state.conditional.seen = 0;
+    }
+    return statement.evaluate(statement.tree, state, out);
+}
+
+// The value of one line: evaluated into EngineResult and stored into the target, also after an
+// evaluation error (with the previous result); an error yields its code after the message box.
+inline double ExecuteStatement(EngineState& state, const Statement* statement) {
+    if (!statement) return state.engineResult;
+    int error = EvaluateTree(state, *statement, state.engineResult);
+    if (statement->targetSlot)
+        *statement->targetSlot = state.engineResult;
+    else if (statement->indexVariable)
+        error |= StoreByIndexVariable(state, *statement);
+    if (error) [[unlikely]]
+        return ReportEvaluationError(state, error);
+    return state.engineResult;
+}

@@ -11,10 +11,25 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool IsDelimiter(char c) {
-    for (char d : DELIMITERS)
-        if (c == d) return true;
-    return false;
+// DELIMITERS and the terminating zero, as a table: names and number tails are scanned byte by byte.
+struct DelimiterTable {
+    bool stops[256] = {};
+    constexpr DelimiterTable() {
+        for (char d : DELIMITERS) stops[static_cast<unsigned char>(d)] = true;
+        stops[0] = true;
+    }
+};
+constexpr DelimiterTable kDelimiters;
+
+bool StopsScan(char c) { return kDelimiters.stops[static_cast<unsigned char>(c)]; }
+
+// Exact powers of ten; the library's pow is the fallback beyond them.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+double PowerOfTen(int64_t n) {
+    if (n >= 0 && n <= 22) return kPowersOfTen[n];
+    return std::pow(10.0, static_cast<double>(n));
 }
 
 TokenKind OperatorKind(char c) {
@@ -46,7 +61,7 @@ int32_t AppendDigit(int32_t value, char digit) {
 }  // namespace
 
 const char* SkipToDelimiter(const char* position) {
-    while (*position != '\0' && !IsDelimiter(*position)) ++position;
+    while (!StopsScan(*position)) ++position;
     return position;
 }
 
@@ -110,8 +125,8 @@ double ScanNumber(const char*& cursor, bool& failed) {
     failed = false;
     int64_t power = exponentSign * exponent + shift;
     // Dividing by an exact power of ten keeps ordinary literals such as 2.54 correctly rounded.
-    if (power < 0 && power >= -22) return sign * mantissa / std::pow(10.0, static_cast<double>(-power));
-    return sign * mantissa * std::pow(10.0, static_cast<double>(power));
+    if (power < 0 && power >= -22) return sign * mantissa / PowerOfTen(-power);
+    return sign * mantissa * PowerOfTen(power);
 }
 
 Token NextToken(LexerMemory& memory, const char*& cursor) {

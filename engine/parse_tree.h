@@ -42,6 +42,10 @@ struct ExprNode {
         const BuiltinFunction* function;   // calls: name, argument count and routine
     };
     int32_t index;     // elements without an index expression: the fixed element
+    // Operators and calls whose operand is a constant or a fixed element read it straight through
+    // these, without a call.
+    const double* leftSlot;
+    const double* rightSlot;
 };
 
 class NodeArena {
@@ -66,9 +70,11 @@ struct Statement {
     SymbolKind targetKind = SymbolKind::None;  // None when the line has no target
     double* targetStorage = nullptr;
     int32_t targetIndex = 0;                   // a literal index
+    double* targetSlot = nullptr;              // storage + literal index; none for 'x(i) = ...'
     const double* indexVariable = nullptr;     // 'x(i) = ...': element 0 of i, read at every run
     ExprNode* tree = nullptr;
-    bool iterative = false;                    // tree too deep for the recursive walk
+    EvalFn evaluate = nullptr;                 // the root's own, or the explicit-stack walk when deep
+    bool usesConditional = false;              // holds "?" or ":", whose state is reset per statement
     NodeArena nodes;
 };
 

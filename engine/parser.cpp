@@ -56,13 +56,17 @@ Relation PrecedenceTable(TokenKind top, TokenKind next) {
     return static_cast<Relation>(kPrecedenceRows[static_cast<int>(top)][static_cast<int>(next)]);
 }
 
-// Left uninitialised in bulk: only entries up to the top are ever read.
+// Trivial, so the 200 entries are not initialised on every parse: only entries up to the top are
+// ever read.
 struct ParseStackEntry {
     TokenKind kind;
     OperandKind operandKind;
     double number;
-    std::string_view name;
-    ExprNode* tree;  // a Tree entry may hold none after an operator without a row
+    const char* nameText;  // Name operands: a view into the line
+    size_t nameLength;
+    ExprNode* tree;        // a Tree entry may hold none after an operator without a row
+
+    std::string_view Name() const { return {nameText, nameLength}; }
 };
 
 bool IsOperand(const ParseStackEntry& e) { return e.kind == TokenKind::Operand; }
@@ -107,7 +111,7 @@ ExprNode* MakeOperandNode(EngineState& state, Statement& statement, const ParseS
     if (!IsOperand(entry)) return nullptr;
     switch (entry.operandKind) {
         case OperandKind::Number: return MakeConstantNode(statement, entry.number);
-        case OperandKind::Name: return MakeVariableNode(state, statement, entry.name);
+        case OperandKind::Name: return MakeVariableNode(state, statement, entry.Name());
         case OperandKind::Tree: return entry.tree;
     }
     return nullptr;
@@ -144,6 +148,7 @@ ExprNode* MakeOperatorNode(EngineState& state, Statement& statement, TokenKind k
         Report(state, MessageId::NoSuchOperator, {FormatD(static_cast<int32_t>(kind))});
         return nullptr;
     }
+    if (kind == TokenKind::Question || kind == TokenKind::Colon) statement.usesConditional = true;
     ExprNode* node = statement.nodes.New();
     node->kind = static_cast<NodeKind>(kind);
     node->op = op;
@@ -197,7 +202,7 @@ bool Reduce(EngineState& state, Statement& statement, ParseStackEntry* stack, in
         if (!IsOperand(stack[c]) || stack[c].operandKind != OperandKind::Name) return syntaxError();
         ExprNode* argument = nodeOf(c + 2);
         if (!argument) return syntaxError();
-        node = MakeCallNode(state, statement, stack[c].name, argument);
+        node = MakeCallNode(state, statement, stack[c].Name(), argument);
         if (!node) return false;
     } else {
         // handle -> operand operator operand
@@ -206,7 +211,7 @@ bool Reduce(EngineState& state, Statement& statement, ParseStackEntry* stack, in
         if (!left || !right) return syntaxError();
         node = MakeOperatorNode(state, statement, stack[c + 1].kind, left, right);
     }
-    stack[c] = ParseStackEntry{TokenKind::Operand, OperandKind::Tree, 0, {}, node};
+    stack[c] = ParseStackEntry{TokenKind::Operand, OperandKind::Tree, 0, nullptr, 0, node};
     top = c;
     return true;
 }
@@ -230,7 +235,7 @@ ExprNode* NodeArena::New() {
 
 ExprNode* ParseExpression(EngineState& state, Statement& statement, const char* cursor) {
     ParseStackEntry stack[PARSE_STACK_SIZE];
-    stack[0] = ParseStackEntry{TokenKind::End, OperandKind::Number, 0, {}, nullptr};  // the bottom marker
+    stack[0] = ParseStackEntry{TokenKind::End, OperandKind::Number, 0, nullptr, 0, nullptr};  // the bottom marker
     int top = 0;
     Token token = NextToken(state.lexer, cursor);
     for (;;) {
@@ -246,7 +251,8 @@ ExprNode* ParseExpression(EngineState& state, Statement& statement, const char* 
                     Report(state, MessageId::StackOverflow);
                     return nullptr;
                 }
-                stack[++top] = ParseStackEntry{token.kind, token.operandKind, token.number, token.name, nullptr};
+                stack[++top] = ParseStackEntry{token.kind, token.operandKind, token.number, token.name.data(),
+                                               token.name.size(), nullptr};
                 token = NextToken(state.lexer, cursor);
                 break;
             case Relation::E:
@@ -310,14 +316,19 @@ std::unique_ptr<Statement> ParseStatement(EngineState& state, const char* line) 
         statement->targetStorage = target->storage.get();
         statement->targetIndex = static_cast<int32_t>(index);
         statement->indexVariable = indexVariable;
+        if (!indexVariable) statement->targetSlot = statement->targetStorage + index;
     }
     statement->tree = ParseExpression(state, *statement, expression);
     if (!statement->tree) {
         Report(state, MessageId::ParseTreeBuildFailed);
         return nullptr;
     }
-    statement->iterative = state.forceIterative || statement->tree->height > MAX_RECURSIVE_HEIGHT;
-    if (statement->iterative && state.frames.capacity() < static_cast<size_t>(statement->tree->height) + 1)
-        state.frames.reserve(static_cast<size_t>(statement->tree->height) + 1);
+    const size_t height = static_cast<size_t>(statement->tree->height);
+    if (state.forceIterative || height > MAX_RECURSIVE_HEIGHT) {
+        statement->evaluate = &EvaluateIteratively;
+        if (state.frames.capacity() < height + 1) state.frames.reserve(height + 1);
+    } else {
+        statement->evaluate = statement->tree->eval;
+    }
     return statement;
 }

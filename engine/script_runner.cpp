@@ -129,6 +129,10 @@ double RunScript(EngineState& state) {
 
     const Statement* conditionLine = statement(condition);
     const Statement* stepLine = step >= 0 ? statement(step) : nullptr;
+    std::vector<const Statement*> body;
+    for (int32_t i = step + 1; i < count; ++i) body.push_back(statement(i));
+    state.inLoop = true;
+    state.loopErrorShown = false;
     for (int64_t runs = 0;; ++runs) {
         double go = ExecuteStatement(state, conditionLine);
         if (!(go < 0 || go > 0)) break;  // 0 or NaN
@@ -136,9 +140,10 @@ double RunScript(EngineState& state) {
             Report(state, MessageId::LoopStopped, {FormatD(static_cast<int32_t>(LOOP_LIMIT))});
             break;
         }
-        for (int32_t i = step + 1; i < count; ++i) result = ExecuteStatement(state, statement(i));
+        for (const Statement* line : body) result = ExecuteStatement(state, line);
         ExecuteStatement(state, stepLine);
     }
+    state.inLoop = false;
     return result;
 }
 
@@ -172,6 +177,7 @@ double Engine::EvalText(const char* text) {
         }
         return RunScript(state);
     } catch (const std::bad_alloc&) {
+        state.inLoop = false;
         // Nothing in a run allocates; memory can only run out while a huge text is parsed.
         ReleaseScript(state);
         state.engineError = 1;

@@ -72,13 +72,9 @@ int Convert(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                     constants ? " under " + PrintableName(args[1]) : in, err))
         return 2;
     if (!constants) {
-        // Select everything first, then type over it; an empty value deletes the selection.
-        if (args[3].empty()) {
-            host.UserReplaceText(kFromValue, "");
-        } else {
-            host.SetSel(kFromValue, 0, -1);
-            host.UserType(kFromValue, args[3]);
-        }
+        // Pasted over the whole field as one change: the panel converts the final text, without
+        // the boxes a half-typed value (such as "2*") would raise on the way.
+        host.UserReplaceText(kFromValue, args[3]);
     }
 
     std::string shown = host.GetControl(kToValue).text;

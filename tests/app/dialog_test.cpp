@@ -75,6 +75,7 @@ struct EvaluateCase {
     std::vector<std::string> scripts;  // typed into 1030 and evaluated in turn
     const char* result;                // 1031 afterwards
 };
+void PrintTo(const EvaluateCase& c, std::ostream* os) { *os << c.tag; }
 
 class EvaluateTest : public DialogTest, public ::testing::WithParamInterface<EvaluateCase> {};
 
@@ -182,6 +183,7 @@ struct PositionCase {
     int left, top;
     bool moves;
 };
+void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.tag; }
 
 class PositionTest : public DialogTest, public ::testing::WithParamInterface<PositionCase> {};
 

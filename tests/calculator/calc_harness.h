@@ -93,6 +93,12 @@ public:
 
     CCalculator& Calc() { return m_events.Calc(); }
     CMemoryHost& Host() { return m_host; }
+    // Every guard the calculator set has swallowed its one notification.
+    bool GuardsClear() {
+        for (unsigned char guard : m_events.Table().GetCurrentCategory()->m_bChangeGuards)
+            if (guard != 0) return false;
+        return true;
+    }
     void Press(const std::string& key) {
         int id = KeyId(key);
         if (id != 0) m_host.UserClick(id);
@@ -150,6 +156,7 @@ inline void RunKeyCase(const KeyCase& c) {
     EXPECT_EQ(rig.PressAll(c.keys), expected) << c.tag;
     EXPECT_EQ(rig.MessageTexts(), c.messages) << c.tag;
     EXPECT_EQ(rig.BeepLetters(), c.beeps) << c.tag;
+    EXPECT_TRUE(rig.GuardsClear()) << c.tag;
     if (c.memory != nullptr) {
         EXPECT_EQ(rig.Memory(), c.memory) << c.tag;
     }

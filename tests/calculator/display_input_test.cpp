@@ -29,6 +29,7 @@ TEST(DisplayInput, Replay) {
         {"return stays in the text until equals", "", "5\r", false, "5\r\n"},
         {"exponent and point typed", "", "1.5e3+1=", false, "1501"},
         {"characters without a key dropped", "", "1x2=", false, "12"},
+        {"question mark of the table dropped", "", "1?2=", false, "12"},
         {"paste: text after the first equals dropped", "", "2+2=5", true, "4"},
         {"typing on after equals extends the result", "", "2+2=5", false, "45"},
         {"unsigned: flagged letter replaced by the next key", "[uhex]", "1G2=", false, "12", "S"},
@@ -96,14 +97,16 @@ TEST(DisplayInput, PasteMatchesKeys) {
         const char* start;  // keys pressed before, on the buttons
         const char* text;
         const char* keys;  // the same, pressed through the dispatch
+        int flagged = 0;   // stop sounds of the character check, ahead of the replay
     } cases[] = {
         {"decimal points and exponents refused", "", "1.2.3e4e5+6=", "1 . 2 . 3 E 4 E 5 + 6 ="},
         {"decimal leading exponent refused", "", "e5.5=", "E 5 . 5 ="},
         {"decimal chain", "", "12+3.4.5*2=", "1 2 + 3 . 4 . 5 X 2 ="},
         {"decimal after an operator", "2 +", "3e2=", "3 E 2 ="},
-        {"binary digits 2 to 9 replayed", "[bin]", "1021.1=", "1 0 2 1 1 ="},
+        {"binary digits 2 to 9 replayed", "[bin]", "1021.1=", "1 0 2 1 1 =", 2},
         {"signed hex letters", "[shex]", "7a+b=", "7 a + b ="},
-        {"unsigned overlong run during replay", "[uhex]", "12345678+9ABCDEF01=", "1 2 3 4 5 6 7 8 + 9 a b c d e f 0 1 ="},
+        {"unsigned refused operand", "[uhex]", "FFFFFFFF+1=", "f f f f f f f f + 1 ="},
+        {"signed refused result", "[shex]", "3-5=", "3 - 5 ="},
     };
     for (const auto& c : cases) {
         CalcRig pasted, pressed;
@@ -122,10 +125,7 @@ TEST(DisplayInput, PasteMatchesKeys) {
         EXPECT_EQ(pasted.Display(), pressed.Display()) << c.tag;
         EXPECT_EQ(pasted.Operand(), pressed.Operand()) << c.tag;
         EXPECT_EQ(pasted.MessageTexts(), pressed.MessageTexts()) << c.tag;
-        // The character check adds stop sounds of its own; the keys' plain beeps must agree.
-        std::string pastedBeeps = pasted.BeepLetters(), pressedBeeps = pressed.BeepLetters();
-        std::erase(pastedBeeps, 'S');
-        EXPECT_EQ(pastedBeeps, pressedBeeps) << c.tag;
+        EXPECT_EQ(pasted.BeepLetters(), std::string(c.flagged, 'S') + pressed.BeepLetters()) << c.tag;
         const CCalculator &a = pasted.Calc(), &b = pressed.Calc();
         EXPECT_EQ(a.m_strAccumulator, b.m_strAccumulator) << c.tag;
         EXPECT_EQ(a.m_strOperand, b.m_strOperand) << c.tag;
@@ -133,6 +133,18 @@ TEST(DisplayInput, PasteMatchesKeys) {
         EXPECT_EQ(a.m_bEntering, b.m_bEntering) << c.tag;
         EXPECT_EQ(a.m_bAfterEquals, b.m_bAfterEquals) << c.tag;
     }
+}
+
+// The operand and memory fields take no typing; a write that skips the guard is replayed there.
+TEST(DisplayInput, UnguardedFieldWriteIsReplayed) {
+    CalcRig rig;
+    rig.Host().SetWindowText(kCalcMemoryField, "2+3=");
+    EXPECT_EQ(rig.Memory(), "5");
+    EXPECT_EQ(rig.Display(), "5");
+    rig.Host().SetWindowText(kCalcOperandField, "4*");
+    EXPECT_EQ(rig.Operand(), "") << "an operator leaves the field empty";
+    EXPECT_EQ(rig.Calc().m_cPendingOp, '*');
+    EXPECT_TRUE(rig.GuardsClear());
 }
 
 // A long paste must finish in linear time and leave the calculator usable. The times are

@@ -208,9 +208,13 @@ TEST(ModeSwitch, StartShowsTheTemplateUntilTheFirstSwitch) {
     EXPECT_EQ(rig.Host().GetCheck(1051), 1);
     rig.Press("[dec]");
     EXPECT_EQ(rig.Host().GetControl(1057).text, "Misc");
+    // The handler itself writes the radio group back from the mode.
+    rig.Calc().OnModeRadio(1054);
+    EXPECT_EQ(rig.Host().GetCheck(1054), 1);
+    EXPECT_EQ(rig.Host().GetCheck(1051), 0);
 }
 
-// The register machine's members after the steps the document singles out.
+// The register machine's members after the steps where they matter most.
 TEST(Keypad, Registers) {
     {
         CalcRig rig;

@@ -1,5 +1,6 @@
 // Whole texts through EvalText: lines, trimming, the "for" loop and its odd cases, persistence
 // between calls, and the limits on loops, line length and nesting depth.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -103,6 +104,23 @@ TEST(ScriptRunner, ConditionThatNeverTurnsZeroIsStopped) {
     EXPECT_EQ(h.Eval("s = 0\nfor (i = 1\ni < 10000001\ni = i + 1)\ns = s + 1"), "1e+007");
     EXPECT_EQ(h.Take(), Events{});
     EXPECT_EQ(h.engine.VariableElement("i"), 10000001.0);
+}
+
+// A line that fails on every round shows its box once per loop run, not once per round; the
+// values stay those of the failing statement (1) and the loop runs to its end.
+TEST(ScriptRunner, AFailingLineInsideALoopShowsOneBox) {
+    EngineHarness h;
+    auto boxes = [](const std::vector<std::string>& events) {
+        return std::count(events.begin(), events.end(), "box: error in evaluating equation ");
+    };
+    EXPECT_EQ(h.Eval("n = 0\nfor (i = 0\ni < 1000\ni = i + 1)\nn = n + 1\n(1, 2)"), "1");
+    EXPECT_EQ(boxes(h.Take()), 1);
+    EXPECT_EQ(h.engine.VariableElement("n"), 1000.0);
+    // Each run of a loop shows it again, and outside a loop every failing line shows its own.
+    EXPECT_EQ(h.Eval("for (i = 0\ni < 2\ni = i + 1)\n(1, 2)"), "1");
+    EXPECT_EQ(boxes(h.Take()), 1);
+    EXPECT_EQ(h.Eval("(1, 2)\n(3, 4)"), "1");
+    EXPECT_EQ(boxes(h.Take()), 2);
 }
 
 TEST(ScriptRunner, MillionTermLineEvaluates) {

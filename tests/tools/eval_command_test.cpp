@@ -1,0 +1,122 @@
+// The eval command: results per script, messages on the error stream, exit status, usage errors.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "tools/eval_command.h"
+
+namespace {
+
+struct CommandRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CommandRun Eval(const std::vector<std::string>& args, const std::string& input = "", const std::string& constants = "") {
+    Engine engine;
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    int status = RunEvalCommand(args, in, out, err, engine, constants);
+    return {status, out.str(), err.str()};
+}
+
+struct CommandRow {
+    const char* tag;
+    std::vector<std::string> args;
+    std::string input;
+    std::string constants;
+    int status;
+    const char* out;
+    const char* err;
+};
+
+const CommandRow kCommandRows[] = {
+    {"one_script", {"-e", "a=2+2\nb=3\na*b"}, "", "", 0, "12\n", ""},
+    {"variables_persist", {"-e", "x = 5", "-e", "x * 2"}, "", "", 0, "5\n10\n", ""},
+    {"crlf_accepted", {"-e", "a=1\r\nb=2\r\na+b"}, "", "", 0, "3\n", ""},
+    {"three_digit_exponent", {"-e", "s = 0\nfor (i = 1\ni < 1001\ni = i + 1)\ns = s + i*1000"}, "", "", 0,
+     "5.005e+008\n", ""},
+    {"constants_prefixed", {"-e", "pi*2"}, "", "pi=3.14159\r\n", 0, "6.28318\n", ""},
+    {"constants_left_out", {"--no-constants", "-e", "pi"}, "", "pi=3.14159\r\n", 0, "12345\n", ""},
+    {"standard_input", {"-"}, "y = 4\ny + 1\n", "", 0, "5\n", ""},
+    {"parse_failure",
+     {"-e", "(1", "-e", "2"},
+     "",
+     "",
+     1,
+     "1e+100\n2\n",
+     "Syntax error.\nScalvane: parse tree build failed \n"},
+    {"bad_syntax_output",
+     {"-e", "=x(3"},
+     "",
+     "",
+     1,
+     "1e+100\n",
+     "\n bad syntax\nScalvane: bad equation syntax \n"},
+    {"evaluation_error_is_not_a_failure",
+     {"-e", "(1, 2)"},
+     "",
+     "",
+     0,
+     "1\n",
+     "Internal Error: bad node type 10\nScalvane: error in evaluating equation \n"},
+    {"no_script", {}, "", "", 2, "", "scalvane-cli eval: no script given (see scalvane-cli --help)\n"},
+    {"only_option", {"--no-constants"}, "", "", 2, "", "scalvane-cli eval: no script given (see scalvane-cli --help)\n"},
+    {"e_without_text", {"-e"}, "", "", 2, "", "scalvane-cli eval: -e needs a script text (see scalvane-cli --help)\n"},
+    {"unknown_option", {"--fast", "-e", "1"}, "", "", 2, "",
+     "scalvane-cli eval: unknown option --fast (see scalvane-cli --help)\n"},
+    {"missing_file", {"-e", "1", "/nonexistent/script.txt"}, "", "", 2, "",
+     "scalvane-cli eval: cannot read /nonexistent/script.txt\n"},
+};
+
+TEST(EvalCommand, Table) {
+    for (const CommandRow& row : kCommandRows) {
+        CommandRun run = Eval(row.args, row.input, row.constants);
+        EXPECT_EQ(run.status, row.status) << row.tag;
+        EXPECT_EQ(run.out, row.out) << row.tag;
+        EXPECT_EQ(run.err, row.err) << row.tag;
+    }
+}
+
+TEST(EvalCommand, ReadsFiles) {
+    std::string path = testing::TempDir() + "eval_command_script.txt";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "s = 0\r\nfor (i = 1\r\ni < 11\r\ni = i + 1)\r\ns = s + i\r\n";
+    }
+    CommandRun run = Eval({path, "-e", "i"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "55\n11\n");
+    std::remove(path.c_str());
+}
+
+TEST(EvalCommand, RestoresTheEnginesSink) {
+    struct Counter : EngineSink {
+        int boxes = 0;
+        void PlainMessageBox(std::string_view, std::string_view) override { ++boxes; }
+        void Diagnostic(std::string_view) override {}
+        void StandardOutput(std::string_view) override {}
+    } counter;
+    Engine engine(&counter);
+    std::istringstream in;
+    std::ostringstream out, err;
+    RunEvalCommand({"-e", "foo(1)"}, in, out, err, engine, "");
+    EXPECT_EQ(counter.boxes, 0);
+    EXPECT_EQ(engine.Sink(), &counter);
+    engine.EvalText("foo(1)");
+    EXPECT_EQ(counter.boxes, 2);
+}
+
+TEST(EvalCommand, UsageText) {
+    std::ostringstream out;
+    PrintEvalUsage(out);
+    EXPECT_NE(out.str().find("scalvane-cli eval [--no-constants] [-e TEXT | FILE | -]..."), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// scalvane-cli calc: builds the dialog on the in-memory host, picks the number mode by clicking
+// its radio, and types each text into the calculator display. Registers, operand, memory and
+// the pending operator carry over from one text to the next, as in the window.
+#include "tools/calc_command.h"
+
+#include <optional>
+#include <string_view>
+
+#include "app/scalvane_dlg.h"
+#include "calculator/calculator.h"
+#include "engine/engine.h"
+#include "platform/memory_host.h"
+#include "tools/host_echo.h"
+#include "tools/list_command.h"
+
+namespace {
+
+// Mode names on the command line, in the order of the radios (ORDER CalcMode).
+constexpr std::string_view kModeNames[kCalcModeCount] = {"decimal", "signed-hex", "unsigned-hex", "binary"};
+
+std::optional<int> ModeByName(std::string_view name) {
+    for (int mode = 0; mode < kCalcModeCount; ++mode)
+        if (kModeNames[mode] == name) return mode;
+    return std::nullopt;
+}
+
+// \r, \n and \\ of a shell argument; any other backslash stands for itself.
+std::string Unescape(std::string_view text) {
+    std::string typed;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            char next = text[i + 1];
+            if (next == 'r' || next == 'n' || next == '\\') {
+                typed += next == 'r' ? '\r' : next == 'n' ? '\n' : '\\';
+                ++i;
+                continue;
+            }
+        }
+        typed += text[i];
+    }
+    return typed;
+}
+
+int UsageError(std::ostream& err, const std::string& what) {
+    err << "scalvane-cli calc: " << what << " (see 'scalvane-cli calc --help')\n";
+    return 2;
+}
+
+}  // namespace
+
+void PrintCalcUsage(std::ostream& out) {
+    out << "  scalvane-cli calc [--mode decimal|signed-hex|unsigned-hex|binary] TEXT...\n"
+           "      Types each TEXT into the calculator display as a user would and prints the\n"
+           "      display afterwards, one line per TEXT. An \"=\" in TEXT replays it as keys:\n"
+           "      '12+30=' prints 42. \\r or \\n is the Enter key, which stands for the pending\n"
+           "      operator ('5+3\\r=' prints 11); \\\\ is a backslash. Line ends in the display are\n"
+           "      printed as \\x0d\\x0a. The pending operation carries over from TEXT to TEXT. Messages\n"
+           "      and beeps go to standard error.\n";
+}
+
+int RunCalcCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    int mode = CalcDecimal;
+    bool modeGiven = false;
+    std::vector<std::string> texts;
+    bool options = true;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (options && (arg == "--help" || arg == "-h")) {
+            PrintCalcUsage(out);
+            return 0;
+        }
+        if (options && arg == "--") {
+            options = false;
+            continue;
+        }
+        if (options && (arg == "--mode" || arg.rfind("--mode=", 0) == 0)) {
+            std::string name;
+            if (arg == "--mode") {
+                if (i + 1 >= args.size()) return UsageError(err, "--mode needs a value");
+                name = args[++i];
+            } else {
+                name = arg.substr(7);
+            }
+            std::optional<int> chosen = ModeByName(name);
+            if (!chosen) return UsageError(err, "unknown mode '" + PrintableName(name) + "'");
+            mode = *chosen;
+            modeGiven = true;
+            continue;
+        }
+        // Texts may begin with a single "-" (a negative number); "--" words are options.
+        if (options && arg.rfind("--", 0) == 0) return UsageError(err, "unknown option '" + PrintableName(arg) + "'");
+        texts.push_back(Unescape(arg));
+    }
+    if (texts.empty()) return UsageError(err, "no TEXT given");
+
+    CStreamEngineSink sink(err);
+    EngineSink* previous = ProgramEngine().Sink();
+    ProgramEngine().SetSink(&sink);
+    {
+        CMemoryHost host;
+        CStreamEcho echo(err);
+        host.SetEcho(&echo);
+        CScalvaneDlg dialog(host);
+        host.SetEvents(&dialog);
+        host.Create();
+        if (modeGiven) host.UserClick(kCalcFirstModeRadio + mode);
+        for (const std::string& text : texts) {
+            host.SetSel(kCalcDisplay, 0, -1);
+            host.UserType(kCalcDisplay, text);
+            out << PrintableName(host.GetWindowText(kCalcDisplay)) << '\n';
+        }
+        host.Destroy();
+    }
+    ProgramEngine().SetSink(previous);
+    return 0;
+}
