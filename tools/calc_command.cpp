@@ -10,7 +10,7 @@
 #include "calculator/calculator.h"
 #include "engine/engine.h"
 #include "platform/memory_host.h"
-#include "tools/host_echo.h"
+#include "tools/cli_session.h"
 #include "tools/list_command.h"
 
 namespace {
@@ -93,24 +93,13 @@ int RunCalcCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
     if (texts.empty()) return UsageError(err, "no TEXT given");
 
-    CStreamEngineSink sink(err);
-    EngineSink* previous = ProgramEngine().Sink();
-    ProgramEngine().SetSink(&sink);
-    {
-        CMemoryHost host;
-        CStreamEcho echo(err);
-        host.SetEcho(&echo);
-        CScalvaneDlg dialog(host);
-        host.SetEvents(&dialog);
-        host.Create();
-        if (modeGiven) host.UserClick(kCalcFirstModeRadio + mode);
-        for (const std::string& text : texts) {
-            host.SetSel(kCalcDisplay, 0, -1);
-            host.UserType(kCalcDisplay, text);
-            out << PrintableName(host.GetWindowText(kCalcDisplay)) << '\n';
-        }
-        host.Destroy();
+    CCliSession session(err);
+    CMemoryHost& host = session.host;
+    if (modeGiven) host.UserClick(kCalcFirstModeRadio + mode);
+    for (const std::string& text : texts) {
+        host.SetSel(kCalcDisplay, 0, -1);
+        host.UserType(kCalcDisplay, text);
+        out << PrintableName(host.GetWindowText(kCalcDisplay)) << '\n';
     }
-    ProgramEngine().SetSink(previous);
     return 0;
 }

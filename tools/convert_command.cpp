@@ -8,7 +8,7 @@
 #include "app/scalvane_dlg.h"
 #include "engine/engine.h"
 #include "platform/memory_host.h"
-#include "tools/host_echo.h"
+#include "tools/cli_session.h"
 #include "tools/list_command.h"
 
 namespace {
@@ -50,12 +50,9 @@ bool PickByName(CMemoryHost& host, int id, const std::string& name, const char* 
 }
 
 int Convert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    CMemoryHost host;
-    CStreamEcho echo(err);
-    host.SetEcho(&echo);
-    CScalvaneDlg dialog(host);
-    host.SetEvents(&dialog);
-    host.Create();
+    CCliSession session(err);
+    CMemoryHost& host = session.host;
+    CScalvaneDlg& dialog = session.Dialog();
 
     const std::string& category = args[0];
     if (!PickByName(host, kCategoryList, category, "category", "", err)) return 2;
@@ -79,7 +76,6 @@ int Convert(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     std::string shown = host.GetControl(kToValue).text;
     out << shown << '\n';
-    host.Destroy();
     return shown.empty() || shown.rfind("ERROR", 0) == 0 ? 1 : 0;
 }
 
@@ -88,10 +84,10 @@ int Convert(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 void PrintConvertUsage(std::ostream& out) {
     out << "  scalvane-cli convert CATEGORY FROM TO VALUE\n"
            "      Converts VALUE from unit FROM to unit TO of CATEGORY, as the units panel does:\n"
-           "      picks the three names (exact text, as 'scalvane-cli list' shows them), types\n"
-           "      VALUE into the from side key by key, and prints the to side, e.g.\n"
+           "      picks the three names (exact text, as 'scalvane-cli list' shows them), enters\n"
+           "      VALUE into the from side as one change, and prints the to side, e.g.\n"
            "      'convert Distance mile km 1' prints 1.60934. VALUE is an expression text;\n"
-           "      messages the engine shows for a half-typed expression go to standard error.\n"
+           "      messages the engine shows for it go to standard error.\n"
            "  scalvane-cli convert Constants HEADING CONSTANT\n"
            "      Prints the value text of a constant, e.g. 'convert Constants Universal g'.\n"
            "      Exit status: 0 success; 1 the result is empty or an ERROR text; 2 usage\n"
@@ -107,10 +103,5 @@ int RunConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
         err << "scalvane-cli convert: expected CATEGORY FROM TO VALUE (see 'scalvane-cli convert --help')\n";
         return 2;
     }
-    CStreamEngineSink sink(err);
-    EngineSink* previous = ProgramEngine().Sink();
-    ProgramEngine().SetSink(&sink);
-    int status = Convert(args, out, err);
-    ProgramEngine().SetSink(previous);
-    return status;
+    return Convert(args, out, err);
 }

@@ -5,7 +5,7 @@
 #include "app/scalvane_dlg.h"
 #include "engine/engine.h"
 #include "platform/memory_host.h"
-#include "tools/host_echo.h"
+#include "tools/cli_session.h"
 #include "units/categories.h"
 
 std::string PrintableName(std::string_view text) {
@@ -42,19 +42,10 @@ int RunListCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return 2;
     }
 
-    CStreamEngineSink sink(err);
-    EngineSink* previous = ProgramEngine().Sink();
-    ProgramEngine().SetSink(&sink);
     {
-        CMemoryHost host;
-        CStreamEcho echo(err);
-        host.SetEcho(&echo);
-        CScalvaneDlg dialog(host);
-        host.SetEvents(&dialog);
-        host.Create();
-
-        CCategoryTable& table = dialog.Categories();
-        const std::vector<std::string>& names = host.GetControl(1049).items;
+        CCliSession session(err);
+        CCategoryTable& table = session.Dialog().Categories();
+        const std::vector<std::string>& names = session.host.GetControl(1049).items;
         for (int32_t row = 0; row < table.m_nCategoryCount; ++row) {
             const CategoryEntry& entry = table.m_aCategories[row];
             out << PrintableName(static_cast<size_t>(row) < names.size() ? names[static_cast<size_t>(row)] : "")
@@ -75,8 +66,6 @@ int RunListCommand(const std::vector<std::string>& args, std::ostream& out, std:
                         << (static_cast<int32_t>(i) == units->m_nFrom ? " (default)" : "") << '\n';
             }
         }
-        host.Destroy();
     }
-    ProgramEngine().SetSink(previous);
     return 0;
 }

@@ -4,13 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/scalvane_dlg.h"
 #include "engine/engine.h"
-#include "platform/memory_host.h"
 #include "tools/calc_command.h"
 #include "tools/convert_command.h"
 #include "tools/eval_command.h"
-#include "tools/host_echo.h"
+#include "tools/cli_session.h"
 #include "tools/list_command.h"
 
 namespace {
@@ -42,19 +40,8 @@ bool WantsConstants(const std::vector<std::string>& args) {
 }
 
 int RunEval(const std::vector<std::string>& args) {
-    CStreamEngineSink sink(std::cerr);
-    ProgramEngine().SetSink(&sink);
     std::string constants;
-    if (WantsConstants(args)) {
-        CMemoryHost host;
-        CStreamEcho echo(std::cerr);
-        host.SetEcho(&echo);
-        CScalvaneDlg dialog(host);
-        host.SetEvents(&dialog);
-        host.Create();
-        constants = dialog.Constants();
-        host.Destroy();
-    }
+    if (WantsConstants(args)) constants = CCliSession(std::cerr).Dialog().Constants();
     return RunEvalCommand(args, std::cin, std::cout, std::cerr, ProgramEngine(), constants);
 }
 
@@ -74,8 +61,6 @@ int main(int argc, char** argv) {
     }
     if (command == "eval") return RunEval(args);
 
-    CStreamEngineSink sink(std::cerr);
-    ProgramEngine().SetSink(&sink);
     if (command == "convert") return RunConvertCommand(args, std::cout, std::cerr);
     if (command == "list") return RunListCommand(args, std::cout, std::cerr);
     if (command == "calc") return RunCalcCommand(args, std::cout, std::cerr);

@@ -1,0 +1,63 @@
+// The window's dialog on the in-memory host, for one subcommand of the command line tool. What
+// the window would show in a box or a sound becomes a line on standard error: "Scalvane:"
+// followed by the message text as it stands, "beep" or "stop sound".
+#pragma once
+
+#include <memory>
+#include <ostream>
+
+#include "app/scalvane_dlg.h"
+#include "engine/engine.h"
+#include "platform/memory_host.h"
+
+class CStreamEcho : public CMemoryHost::Echo {
+public:
+    explicit CStreamEcho(std::ostream& err) : m_err(err) {}
+    void OnMessage(const CMemoryHost::Message& message) override { m_err << "Scalvane:" << message.text << '\n'; }
+    void OnBeep(BeepKind kind) override { m_err << (kind == BeepKind::Stop ? "stop sound" : "beep") << '\n'; }
+
+private:
+    std::ostream& m_err;
+};
+
+// The engine's boxes the same way; its own diagnostics and standard-output text go to standard
+// error too, so that standard output holds nothing but results.
+class CStreamEngineSink : public EngineSink {
+public:
+    explicit CStreamEngineSink(std::ostream& err) : m_err(err) {}
+    void PlainMessageBox(std::string_view text, std::string_view) override { m_err << "Scalvane:" << text << '\n'; }
+    void Diagnostic(std::string_view text) override { m_err << text; }
+    void StandardOutput(std::string_view text) override { m_err << text; }
+
+private:
+    std::ostream& m_err;
+};
+
+// Creates the dialog on construction (start-up runs, the catalogue loads) and destroys it again,
+// putting back the engine's previous sink.
+class CCliSession {
+public:
+    explicit CCliSession(std::ostream& err) : m_sink(err), m_previous(ProgramEngine().Sink()), m_echo(err) {
+        ProgramEngine().SetSink(&m_sink);
+        host.SetEcho(&m_echo);
+        m_pDialog = std::make_unique<CScalvaneDlg>(host);
+        host.SetEvents(m_pDialog.get());
+        host.Create();
+    }
+    ~CCliSession() {
+        host.Destroy();
+        m_pDialog.reset();  // before the sink it hands back goes away
+        ProgramEngine().SetSink(m_previous);
+    }
+    CCliSession(const CCliSession&) = delete;
+    CCliSession& operator=(const CCliSession&) = delete;
+
+    CScalvaneDlg& Dialog() { return *m_pDialog; }
+    CMemoryHost host;
+
+private:
+    CStreamEngineSink m_sink;
+    EngineSink* m_previous;
+    CStreamEcho m_echo;
+    std::unique_ptr<CScalvaneDlg> m_pDialog;
+};
