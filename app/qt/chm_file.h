@@ -1,0 +1,50 @@
+// A compiled HTML help file, read with chmlib: its pages by path, its table of contents and the
+// topic it opens at. Nothing here shows anything; a file that is missing or not a help file
+// simply does not open.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct chmFile;
+
+struct HelpTopic {
+    QString name;
+    QString local;  // path inside the file, e.g. "expressions.html#loop"; empty for a heading
+    std::vector<HelpTopic> children;
+};
+
+// The items of a sitemap (.hhc): <OBJECT type="text/sitemap"> with <param name="Name"> and
+// <param name="Local">, nested by <UL>. Tolerant of case, quoting and missing end tags.
+std::vector<HelpTopic> ParseSitemap(const QByteArray& html);
+
+class CChmFile {
+public:
+    // nullptr when the file cannot be opened or holds no compiled help.
+    static std::unique_ptr<CChmFile> Open(const QString& path);
+    ~CChmFile();
+    CChmFile(const CChmFile&) = delete;
+    CChmFile& operator=(const CChmFile&) = delete;
+
+    // An object by its path inside the file ("/index.html" or "index.html").
+    std::optional<QByteArray> Read(const QString& path) const;
+    std::vector<QString> List() const;  // paths of all normal files
+
+    QString Title() const { return m_strTitle; }
+    QString DefaultTopic() const { return m_strDefaultTopic; }  // without leading "/"
+    const std::vector<HelpTopic>& Contents() const { return m_aContents; }
+
+private:
+    explicit CChmFile(chmFile* handle) : m_pHandle(handle) {}
+    void ReadSystemFile();
+
+    chmFile* m_pHandle;
+    QString m_strTitle;
+    QString m_strDefaultTopic;
+    QString m_strContentsFile;
+    std::vector<HelpTopic> m_aContents;
+};

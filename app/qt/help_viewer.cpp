@@ -1,0 +1,186 @@
+// The help window. Pages are addressed as chm:/path inside the open file, so relative links
+// resolve against the page that holds them and never leave the file.
+#include "app/qt/help_viewer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/qt/app_icon.h"
+
+namespace {
+
+const QString kScheme = QStringLiteral("chm");
+constexpr int kLocalRole = Qt::UserRole + 1;
+
+void AddTopics(const std::vector<HelpTopic>& topics, QTreeWidgetItem* parent, QTreeWidget* tree) {
+    for (const HelpTopic& t : topics) {
+        auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+        item->setText(0, t.name.isEmpty() ? t.local : t.name);
+        item->setData(0, kLocalRole, t.local);
+        AddTopics(t.children, item, tree);
+    }
+}
+
+}  // namespace
+
+CHelpBrowser::CHelpBrowser(QWidget* parent) : QTextBrowser(parent) {
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        QUrl target = link.isRelative() ? source().resolved(link) : link;
+        if (target.scheme() == kScheme) setSource(target);  // nothing outside the file is followed
+    });
+}
+
+QUrl CHelpBrowser::UrlOf(const QString& local) {
+    QUrl url;
+    url.setScheme(kScheme);
+    QString path = local;
+    QString fragment;
+    if (int hash = path.indexOf(QLatin1Char('#')); hash >= 0) {
+        fragment = path.mid(hash + 1);
+        path.truncate(hash);
+    }
+    if (!path.startsWith(QLatin1Char('/'))) path.prepend(QLatin1Char('/'));
+    url.setPath(path);
+    if (!fragment.isEmpty()) url.setFragment(fragment);
+    return url;
+}
+
+QVariant CHelpBrowser::loadResource(int type, const QUrl& name) {
+    if (m_pFile == nullptr || name.scheme() != kScheme) return {};
+    std::optional<QByteArray> data = m_pFile->Read(name.path());
+    if (!data) return {};
+    if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource) return QString::fromUtf8(*data);
+    return *data;  // images: the document decodes the bytes
+}
+
+CHelpViewer::CHelpViewer(QWidget* owner) : QWidget(owner, Qt::Window) {
+    setObjectName(QStringLiteral("help"));
+    setWindowTitle(QStringLiteral("Scalvane Help"));
+    setWindowIcon(AppIcon());
+    setAttribute(Qt::WA_DeleteOnClose, false);  // closing hides it; the next request reuses it
+
+    m_pPages = new QStackedWidget(this);
+    m_pMessage = new QLabel(m_pPages);
+    m_pMessage->setObjectName(QStringLiteral("helpMessage"));
+    m_pMessage->setAlignment(Qt::AlignCenter);
+    m_pMessage->setWordWrap(true);
+    m_pMessage->setTextFormat(Qt::PlainText);
+
+    auto* content = new QWidget(m_pPages);
+    auto* back = new QToolButton(content);
+    back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    back->setToolTip(QStringLiteral("Back"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    auto* forward = new QToolButton(content);
+    forward->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    forward->setToolTip(QStringLiteral("Forward"));
+    forward->setAccessibleName(QStringLiteral("Forward"));
+
+    auto* splitter = new QSplitter(Qt::Horizontal, content);
+    m_pTree = new QTreeWidget(splitter);
+    m_pTree->setObjectName(QStringLiteral("helpContents"));
+    m_pTree->setAccessibleName(QStringLiteral("Contents"));
+    m_pTree->setHeaderHidden(true);
+    m_pBrowser = new CHelpBrowser(splitter);
+    m_pBrowser->setObjectName(QStringLiteral("helpPage"));
+    m_pBrowser->setAccessibleName(QStringLiteral("Help page"));
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 3);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(back);
+    bar->addWidget(forward);
+    bar->addStretch();
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(bar);
+    layout->addWidget(splitter, 1);
+
+    m_pPages->addWidget(m_pMessage);
+    m_pPages->addWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    outer->addWidget(m_pPages);
+
+    connect(back, &QToolButton::clicked, m_pBrowser, &QTextBrowser::backward);
+    connect(forward, &QToolButton::clicked, m_pBrowser, &QTextBrowser::forward);
+    connect(m_pBrowser, &QTextBrowser::backwardAvailable, back, &QToolButton::setEnabled);
+    connect(m_pBrowser, &QTextBrowser::forwardAvailable, forward, &QToolButton::setEnabled);
+    back->setEnabled(false);
+    forward->setEnabled(false);
+    connect(m_pTree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        QString local = item->data(0, kLocalRole).toString();
+        if (!local.isEmpty()) ShowTopic(local);
+    });
+    connect(m_pTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        QString local = item->data(0, kLocalRole).toString();
+        if (!local.isEmpty()) ShowTopic(local);
+    });
+    connect(m_pBrowser, &QTextBrowser::sourceChanged, this, &CHelpViewer::SelectCurrentTopic);
+
+    int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    resize(62 * em, 40 * fontMetrics().height());
+}
+
+CHelpViewer::~CHelpViewer() { m_pBrowser->SetFile(nullptr); }
+
+QString CHelpViewer::Message() const { return m_pMessage->text(); }
+
+bool CHelpViewer::Open(const QString& path) {
+    if (m_pFile == nullptr || path != m_strPath) {
+        m_pBrowser->SetFile(nullptr);
+        m_pBrowser->clear();
+        m_pBrowser->clearHistory();
+        m_pTree->clear();
+        m_pFile = CChmFile::Open(path);
+        m_strPath = path;
+        m_pBrowser->SetFile(m_pFile.get());
+        if (m_pFile == nullptr) {
+            QString name = path.isEmpty() ? QStringLiteral("(none)") : QDir::toNativeSeparators(path);
+            m_pMessage->setText(QStringLiteral("The help file %1 is missing or cannot be read.").arg(name));
+            m_pPages->setCurrentWidget(m_pMessage);
+            setWindowTitle(QStringLiteral("Scalvane Help"));
+            return false;
+        }
+        if (!m_pFile->Title().isEmpty()) setWindowTitle(m_pFile->Title());
+        FillTree();
+        m_pPages->setCurrentIndex(1);
+    }
+    ShowTopic(m_pFile->DefaultTopic());  // every request opens at the start
+    return true;
+}
+
+void CHelpViewer::FillTree() {
+    AddTopics(m_pFile->Contents(), nullptr, m_pTree);
+    m_pTree->expandAll();
+}
+
+void CHelpViewer::ShowTopic(const QString& local) {
+    if (m_pFile == nullptr) return;
+    m_pBrowser->setSource(CHelpBrowser::UrlOf(local), QTextDocument::HtmlResource);
+}
+
+void CHelpViewer::SelectCurrentTopic(const QUrl& url) {
+    QString path = url.path();
+    while (path.startsWith(QLatin1Char('/'))) path.remove(0, 1);
+    for (QTreeWidgetItemIterator it(m_pTree); *it; ++it) {
+        QString local = (*it)->data(0, kLocalRole).toString();
+        local.truncate(local.indexOf(QLatin1Char('#')) >= 0 ? local.indexOf(QLatin1Char('#')) : local.size());
+        if (local == path) {
+            QSignalBlocker block(m_pTree);
+            m_pTree->setCurrentItem(*it);
+            return;
+        }
+    }
+}

@@ -1,0 +1,40 @@
+// The program's start: refuse politely without a display, then the application object.
+#include "app/qt/program.h"
+
+#include <QApplication>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/qt/app_icon.h"
+#include "app/qt/scalvane_app.h"
+
+namespace {
+
+bool HaveDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int ScalvaneMain(int argc, char* argv[], const std::function<void(QApplication&)>& prepare) {
+    // QApplication would abort without a display; say so instead.
+    if (!HaveDisplay()) {
+        std::fprintf(stderr, "scalvane: no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+        return 1;
+    }
+    QApplication application(argc, argv);
+    // Qt hands the desktop's locale to the C library too; numbers are read and written in the C
+    // form whatever the desktop says.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setWindowIcon(AppIcon());
+    QApplication::setDesktopFileName(QStringLiteral("scalvane"));
+    if (prepare) prepare(application);
+    CScalvaneApp app;
+    return app.InitInstance() ? QApplication::exec() : 0;
+}

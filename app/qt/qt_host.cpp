@@ -1,0 +1,825 @@
+// The window host on Qt widgets. Qt's own signals are never the notifications: every program
+// write runs with the widget's signals blocked and delivers its notification itself, and user
+// changes come only from the signals that Qt raises for user input (textEdited, activated,
+// clicked, and the list box's own pick signal).
+#include "app/qt/qt_host.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+
+#include <algorithm>
+#include <limits>
+
+#include "app/qt/about_dlg.h"
+#include "app/qt/app_icon.h"
+#include "app/qt/dialog_units.h"
+#include "app/qt/help_viewer.h"
+#include "app/qt/qt_text.h"
+
+namespace {
+
+// Names for screen readers and tests of the controls that carry no label of their own.
+struct RoleName {
+    int id;
+    const char* name;
+};
+constexpr RoleName kRoleNames[] = {
+    {1100, "Calculator display"},
+    {1049, "Category"},
+    {1001, "From unit"},
+    {1003, "From value"},
+    {1002, "To unit"},
+    {1004, "To value"},
+    {1031, "Result"},
+    {1030, "Expression"},
+    {1102, "Operand"},
+    {1101, "Memory"},
+};
+
+QString RoleNameOf(const ControlTemplate& t) {
+    for (const RoleName& r : kRoleNames)
+        if (r.id == t.id) return QString::fromLatin1(r.name);
+    QString label = QString::fromUtf8(t.label);
+    label.remove(QLatin1Char('&'));
+    if (label.isEmpty() && t.kind == ControlKind::GroupBox) return QStringLiteral("Memory keys");
+    return label;
+}
+
+// The list box reports picks made by mouse or keyboard; a program selection raises nothing.
+// A click on the line already chosen is a pick too, as the memory host's UserPick is.
+class CListBoxWidget : public QListWidget {
+    Q_OBJECT
+public:
+    using QListWidget::QListWidget;
+
+    int SelectedRow() const {
+        const QList<QListWidgetItem*> items = selectedItems();
+        return items.isEmpty() ? -1 : row(items.first());
+    }
+
+signals:
+    void picked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        QListWidget::mousePressEvent(event);
+        QListWidgetItem* it = itemAt(event->position().toPoint());
+        if (it != nullptr && it->isSelected()) emit picked();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        int before = SelectedRow();
+        QListWidget::keyPressEvent(event);
+        if (SelectedRow() != before && SelectedRow() >= 0) emit picked();
+    }
+};
+
+int Clamp32(qsizetype n) { return static_cast<int>(std::min<qsizetype>(n, std::numeric_limits<int>::max())); }
+
+}  // namespace
+
+CQtHost::CQtHost(const DialogTemplate* dialog, QString applicationName, QWidget* parent)
+    : QDialog(parent), m_strApplicationName(std::move(applicationName)) {
+    if (dialog == nullptr) dialog = FindDialogTemplate(IDD_SCALVANE_DIALOG);
+    setObjectName(QString::number(dialog->id));
+    setWindowTitle(QString::fromUtf8(dialog->caption));
+    // Title bar, system menu and fixed frame: no minimise, maximise or context-help buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(false);
+    m_fnMessage = [this](const Message& m) {
+        QWidget* owner = m.plain ? nullptr : (QApplication::activeWindow() ? QApplication::activeWindow() : this);
+        QMessageBox box(m.plain ? QMessageBox::NoIcon : QMessageBox::Warning, QString::fromStdString(m.caption),
+                        QString::fromStdString(m.text), QMessageBox::Ok, owner);
+        box.setTextFormat(Qt::PlainText);  // engine texts may hold "<" and must not turn into markup
+        if (m.plain) box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+    };
+    m_fnBeep = [](BeepKind) { QApplication::beep(); };
+    BuildControls(*dialog);
+}
+
+// The dialog object may already be gone when the window is: no event from here.
+CQtHost::~CQtHost() { m_pEvents = nullptr; }
+
+void CQtHost::BuildControls(const DialogTemplate& dialog) {
+    CDialogUnits du(font());
+    setFixedSize(du.Size(dialog.cx, dialog.cy));
+
+    QButtonGroup* radios = nullptr;
+    QWidget* previousFocusable = nullptr;
+    for (const ControlTemplate& t : dialog.controls) {
+        Entry e;
+        e.id = t.id;
+        e.kind = t.kind;
+        e.style = t.style;
+        QString label = QString::fromUtf8(t.label);
+        QRect rect = du.Rect(t.x, t.y, t.cx, t.cy);
+        if (t.kind != ControlKind::RadioButton) radios = nullptr;
+
+        switch (t.kind) {
+            case ControlKind::Edit:
+                if ((t.style & kMultiLine) != 0) {
+                    auto* edit = new QPlainTextEdit(this);
+                    edit->setTabChangesFocus(true);  // Tab moves on, as in every dialog
+                    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                    edit->setVerticalScrollBarPolicy((t.style & kVScroll) != 0 ? Qt::ScrollBarAlwaysOn
+                                                                                : Qt::ScrollBarAlwaysOff);
+                    if ((t.style & kVScroll) == 0) edit->document()->setDocumentMargin(1);
+                    connect(edit, &QPlainTextEdit::textChanged, this, [this, id = t.id] { Deliver(id, Notify::TextChanged); });
+                    e.widget = edit;
+                } else {
+                    auto* edit = new QLineEdit(this);
+                    connect(edit, &QLineEdit::textEdited, this, [this, id = t.id] { Deliver(id, Notify::TextChanged); });
+                    e.widget = edit;
+                }
+                break;
+            case ControlKind::RadioButton: {
+                auto* radio = new QRadioButton(label, this);
+                if (radios == nullptr || (t.style & kGroup) != 0) {
+                    radios = new QButtonGroup(this);
+                    radios->setExclusive(true);
+                }
+                radios->addButton(radio);
+                e.group = radios;
+                connect(radio, &QRadioButton::clicked, this, [this, id = t.id] { Deliver(id, Notify::Clicked); });
+                e.widget = radio;
+                break;
+            }
+            case ControlKind::ListBox: {
+                auto* list = new CListBoxWidget(this);
+                list->setSelectionMode(QAbstractItemView::SingleSelection);
+                list->setUniformItemSizes(true);
+                list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+                list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                connect(list, &CListBoxWidget::picked, this, [this, id = t.id] { Deliver(id, Notify::SelChange); });
+                e.widget = list;
+                break;
+            }
+            case ControlKind::ComboBox: {
+                auto* combo = new QComboBox(this);
+                combo->setEditable(true);
+                combo->setCompleter(nullptr);                    // the field takes exactly what is typed
+                combo->setInsertPolicy(QComboBox::NoInsert);      // Return never adds a line
+                combo->setDuplicatesEnabled(true);
+                QLineEdit* field = combo->lineEdit();
+                // When the field loses focus Qt would choose the line matching its text and report
+                // it as a pick; a rename typed into the field must stay a rename.
+                disconnect(field, &QLineEdit::editingFinished, combo, nullptr);
+                connect(field, &QLineEdit::textEdited, this, [this, id = t.id] { Deliver(id, Notify::EditChange); });
+                connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo, id = t.id](int) {
+                    combo->lineEdit()->selectAll();  // a picked line shows fully selected
+                    Deliver(id, Notify::SelChange);
+                });
+                // The template height is the dropped-down list; the field is as tall as the font needs.
+                int fieldHeight = std::min(rect.height(), combo->sizeHint().height());
+                int rowHeight = std::max(1, combo->fontMetrics().height() + 2);
+                combo->setMaxVisibleItems(std::max(3, (rect.height() - fieldHeight) / rowHeight));
+                rect.setHeight(fieldHeight);
+                e.widget = combo;
+                break;
+            }
+            case ControlKind::CheckBox: {
+                auto* check = new QCheckBox(label, this);
+                connect(check, &QCheckBox::clicked, this, [this, id = t.id] { Deliver(id, Notify::Clicked); });
+                e.widget = check;
+                break;
+            }
+            case ControlKind::PushButton:
+            case ControlKind::DefPushButton: {
+                auto* button = new QPushButton(label, this);
+                // No button answers Enter on its own: the dialog decides (see keyPressEvent).
+                button->setAutoDefault(false);
+                button->setDefault(false);
+                connect(button, &QPushButton::clicked, this, [this, id = t.id] { Deliver(id, Notify::Clicked); });
+                e.widget = button;
+                break;
+            }
+            case ControlKind::GroupBox:
+                e.widget = new QGroupBox(label, this);
+                break;
+            case ControlKind::Icon: {
+                auto* icon = new QLabel(this);
+                icon->setPixmap(AppIcon().pixmap(rect.size()));
+                e.widget = icon;
+                break;
+            }
+            case ControlKind::Static: {
+                auto* text = new QLabel(label, this);
+                text->setTextFormat(Qt::PlainText);
+                e.widget = text;
+                break;
+            }
+        }
+
+        e.widget->setGeometry(rect);
+        if (t.id != IDC_STATIC) e.widget->setObjectName(QString::number(t.id));
+        e.widget->setAccessibleName(RoleNameOf(t));
+        if ((t.style & kHidden) != 0) e.widget->setHidden(true);
+        if ((t.style & kDisabled) != 0) e.widget->setEnabled(false);
+        // Frames sit behind the controls they surround, so they never take their clicks.
+        if (t.kind == ControlKind::GroupBox) e.widget->lower();
+        if (t.kind != ControlKind::GroupBox && t.kind != ControlKind::Static && t.kind != ControlKind::Icon) {
+            e.widget->installEventFilter(this);
+            if (t.kind == ControlKind::ComboBox) static_cast<QComboBox*>(e.widget)->lineEdit()->installEventFilter(this);
+            if (previousFocusable != nullptr) setTabOrder(previousFocusable, e.widget);
+            previousFocusable = e.widget;
+        }
+        if (t.id != IDC_STATIC) m_mapIndex[t.id] = m_aControls.size();
+        m_aControls.push_back(e);
+    }
+}
+
+CQtHost::Entry* CQtHost::Find(int id) {
+    auto it = m_mapIndex.find(id);
+    return it == m_mapIndex.end() ? nullptr : &m_aControls[it->second];
+}
+
+QWidget* CQtHost::Control(int id) const {
+    auto it = m_mapIndex.find(id);
+    return it == m_mapIndex.end() ? nullptr : m_aControls[it->second].widget;
+}
+
+void CQtHost::Deliver(int id, Notify code) {
+    if (m_pEvents != nullptr && !m_bDestroyed) m_pEvents->OnNotify(id, code);
+}
+
+bool CQtHost::TakesFocus(const Entry& e) const {
+    if (e.id == IDC_STATIC || e.widget->isHidden() || !e.widget->isEnabled()) return false;
+    return e.kind != ControlKind::GroupBox && e.kind != ControlKind::Static && e.kind != ControlKind::Icon;
+}
+
+// --- life cycle ---
+
+void CQtHost::Create() {
+    if (m_bCreated) return;
+    m_bCreated = true;
+    bool focusFirst = m_pEvents == nullptr || m_pEvents->OnInitDialog();
+    if (focusFirst) {
+        for (const Entry& e : m_aControls) {
+            if (TakesFocus(e)) {
+                e.widget->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
+}
+
+int CQtHost::Run() {
+    Create();
+    if (!m_bEnded) exec();
+    Destroy();
+    return m_nEndResult;
+}
+
+void CQtHost::Destroy() {
+    if (m_bDestroyed) return;
+    m_bDestroyed = true;
+    if (m_pEvents != nullptr) m_pEvents->OnDestroy();
+    m_pEvents = nullptr;
+}
+
+void CQtHost::EndDialog(int result) {
+    m_bEnded = true;
+    m_nEndResult = result;
+    done(result);
+}
+
+void CQtHost::accept() {
+    if (m_pEvents != nullptr) m_pEvents->OnCommand(IDOK);
+}
+
+void CQtHost::reject() {
+    if (m_pEvents != nullptr)
+        m_pEvents->OnCommand(IDCANCEL);
+    else
+        EndDialog(IDCANCEL);
+}
+
+void CQtHost::closeEvent(QCloseEvent* event) {
+    if (!m_bEnded && m_pEvents != nullptr) m_pEvents->OnClose();
+    if (m_bEnded || m_pEvents == nullptr)
+        event->accept();
+    else
+        event->ignore();
+}
+
+// --- keys ---
+
+bool CQtHost::eventFilter(QObject* watched, QEvent* event) {
+    // Installed on the controls only: a key seen here is at its first stop, before the control.
+    if (event->type() == QEvent::KeyPress && m_pEvents != nullptr) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            m_pEvents->OnHelpInfo();
+            return true;
+        }
+        Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        bool letter = (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) || (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9);
+        if (letter && (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
+            int command = m_pEvents->TranslateAccelerator(static_cast<char>(key->key()), mods == Qt::ControlModifier);
+            if (command != 0) {
+                m_pEvents->OnCommand(command);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CQtHost::keyPressEvent(QKeyEvent* event) {
+    if (m_pEvents == nullptr) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // Keys come here when no control took them. With no control focused, the dialog is their
+    // first stop, and the accelerators and F1 are looked up here instead of in eventFilter.
+    QWidget* focus = focusWidget();
+    bool firstStop = focus == nullptr || focus == this;
+    if (firstStop && eventFilter(this, event)) return;
+    Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (mods != Qt::NoModifier) break;
+            if (auto* button = qobject_cast<QPushButton*>(focus); button != nullptr && button->isEnabled()) {
+                button->click();
+            } else {
+                m_pEvents->OnCommand(IDOK);
+            }
+            return;
+        case Qt::Key_Escape:
+            if (mods != Qt::NoModifier) break;
+            m_pEvents->OnCommand(IDCANCEL);
+            return;
+        default:
+            break;
+    }
+    event->ignore();
+}
+
+// --- the About item's home: the window's context menu ---
+
+QMenu* CQtHost::CreateWindowMenu(QWidget* parent) {
+    bool any = std::any_of(m_aMenu.begin(), m_aMenu.end(), [](const auto& item) { return item.first != 0; });
+    if (!any) return nullptr;
+    auto* menu = new QMenu(parent);
+    for (const auto& [command, text] : m_aMenu) {
+        if (command == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromStdString(text));
+        connect(action, &QAction::triggered, this, [this, command = command] {
+            if (m_pEvents != nullptr) m_pEvents->OnSysCommand(command);
+        });
+    }
+    return menu;
+}
+
+void CQtHost::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = CreateWindowMenu(this);
+    if (menu == nullptr) {
+        event->ignore();
+        return;
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
+}
+
+void CQtHost::AppendSystemMenuSeparator() { m_aMenu.emplace_back(0, std::string()); }
+
+void CQtHost::AppendSystemMenuItem(int command, std::string_view text) {
+    if (command != 0) m_aMenu.emplace_back(command, std::string(text));
+}
+
+// --- texts ---
+
+std::string CQtHost::FieldText(const Entry& e) const {
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(e.widget)) return FromQtText(plain->toPlainText(), true);
+    if (auto* line = qobject_cast<QLineEdit*>(e.widget)) return line->text().toStdString();
+    if (auto* combo = qobject_cast<QComboBox*>(e.widget)) return combo->lineEdit()->text().toStdString();
+    return {};
+}
+
+void CQtHost::SetWindowText(int id, std::string_view text) {
+    Entry* e = Find(id);
+    if (e == nullptr) return;
+    QWidget* w = e->widget;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        {
+            QSignalBlocker block(plain);  // setPlainText would notify by itself, even for the same text
+            plain->setPlainText(ToQtText(text, true));
+        }
+        Deliver(id, Notify::TextChanged);
+    } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        {
+            QSignalBlocker block(line);  // setText with the same text would not notify at all
+            line->setText(ToQtText(text, false));
+            line->setCursorPosition(0);
+        }
+        Deliver(id, Notify::TextChanged);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        QSignalBlocker block(combo->lineEdit());
+        combo->lineEdit()->setText(ToQtText(text, false));
+        combo->lineEdit()->setCursorPosition(0);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        button->setText(ToQtText(text, false));
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        group->setTitle(ToQtText(text, false));
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(ToQtText(text, false));
+    }
+}
+
+std::string CQtHost::GetWindowText(int id) {
+    Entry* e = Find(id);
+    if (e == nullptr) return {};
+    QWidget* w = e->widget;
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text().toStdString();
+    if (auto* group = qobject_cast<QGroupBox*>(w)) return group->title().toStdString();
+    if (auto* label = qobject_cast<QLabel*>(w)) return label->text().toStdString();
+    return FieldText(*e);
+}
+
+void CQtHost::SetSel(int id, int start, int end) {
+    Entry* e = Find(id);
+    if (e == nullptr) return;
+    std::string text = FieldText(*e);
+    bool multi = MultiLine(*e);
+    int len = Clamp32(static_cast<qsizetype>(text.size()));
+    int s = 0, t = 0;
+    GetSel(id, s, t);
+    if (start < 0) {  // no selection: the caret stays where the selection ended
+        start = end = t;
+    } else {
+        if (end < 0 || end > len) end = len;
+        start = std::min(start, len);
+        if (start > end) std::swap(start, end);
+    }
+    int qs = QtPosFromPort(text, start, multi), qe = QtPosFromPort(text, end, multi);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(e->widget)) {
+        QSignalBlocker block(plain);
+        QTextCursor c = plain->textCursor();
+        c.setPosition(qs);
+        c.setPosition(qe, QTextCursor::KeepAnchor);
+        plain->setTextCursor(c);
+        return;
+    }
+    QLineEdit* line = qobject_cast<QLineEdit*>(e->widget);
+    if (line == nullptr) {
+        if (auto* combo = qobject_cast<QComboBox*>(e->widget)) line = combo->lineEdit();
+    }
+    if (line == nullptr) return;
+    QSignalBlocker block(line);
+    if (qs == qe) {
+        line->deselect();
+        line->setCursorPosition(qs);
+    } else {
+        line->setSelection(qs, qe - qs);
+    }
+}
+
+void CQtHost::GetSel(int id, int& start, int& end) {
+    start = end = 0;
+    Entry* e = Find(id);
+    if (e == nullptr) return;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(e->widget)) {
+        QTextCursor c = plain->textCursor();
+        QString text = plain->toPlainText();
+        start = PortPosFromQt(text, c.selectionStart(), true);
+        end = PortPosFromQt(text, c.selectionEnd(), true);
+        return;
+    }
+    QLineEdit* line = qobject_cast<QLineEdit*>(e->widget);
+    if (line == nullptr) {
+        if (auto* combo = qobject_cast<QComboBox*>(e->widget)) line = combo->lineEdit();
+    }
+    if (line == nullptr) return;
+    int qs = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+    int qe = line->hasSelectedText() ? line->selectionEnd() : line->cursorPosition();
+    start = PortPosFromQt(line->text(), qs, false);
+    end = PortPosFromQt(line->text(), qe, false);
+}
+
+void CQtHost::ReplaceSel(int id, std::string_view text) {
+    Entry* e = Find(id);
+    if (e == nullptr) return;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(e->widget)) {
+        {
+            QSignalBlocker block(plain);
+            QTextCursor c = plain->textCursor();
+            c.insertText(ToQtText(text, true));
+            plain->setTextCursor(c);
+        }
+        Deliver(id, Notify::TextChanged);
+    } else if (auto* line = qobject_cast<QLineEdit*>(e->widget)) {
+        {
+            QSignalBlocker block(line);
+            line->insert(ToQtText(text, false));
+        }
+        Deliver(id, Notify::TextChanged);
+    } else if (auto* combo = qobject_cast<QComboBox*>(e->widget)) {
+        QSignalBlocker block(combo->lineEdit());
+        combo->lineEdit()->insert(ToQtText(text, false));
+    }
+}
+
+void CQtHost::ScrollCaret(int id) {
+    Entry* e = Find(id);
+    if (e == nullptr) return;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(e->widget)) plain->ensureCursorVisible();
+}
+
+// --- lines of list and combo boxes ---
+
+namespace {
+
+// Program changes to a combo box's lines leave its choice and its field as they were, the way
+// the in-memory host does; Qt would choose the first line of an empty box by itself.
+class CComboKeeper {
+public:
+    explicit CComboKeeper(QComboBox* combo)
+        : m_pCombo(combo), m_block(combo), m_fieldBlock(combo->lineEdit()), m_strText(combo->lineEdit()->text()),
+          m_nCursor(combo->lineEdit()->cursorPosition()), m_nSelStart(combo->lineEdit()->selectionStart()),
+          m_nSelLength(combo->lineEdit()->selectionLength()) {}
+    void Restore(int current) {
+        if (m_pCombo->currentIndex() != current) m_pCombo->setCurrentIndex(current);
+        QLineEdit* field = m_pCombo->lineEdit();
+        if (field->text() != m_strText) field->setText(m_strText);
+        if (m_nSelStart >= 0 && m_nSelLength > 0)
+            field->setSelection(m_nSelStart, m_nSelLength);
+        else
+            field->setCursorPosition(m_nCursor);
+    }
+
+private:
+    QComboBox* m_pCombo;
+    QSignalBlocker m_block;
+    QSignalBlocker m_fieldBlock;
+    QString m_strText;
+    int m_nCursor, m_nSelStart, m_nSelLength;
+};
+
+}  // namespace
+
+void CQtHost::ResetContent(int id) {
+    Entry* e = Find(id);
+    if (e == nullptr) return;
+    if (auto* list = qobject_cast<QListWidget*>(e->widget)) {
+        QSignalBlocker block(list);
+        list->clear();
+    } else if (auto* combo = qobject_cast<QComboBox*>(e->widget)) {
+        QSignalBlocker block(combo);
+        QSignalBlocker fieldBlock(combo->lineEdit());
+        combo->clear();
+        combo->lineEdit()->clear();
+    }
+}
+
+int CQtHost::AddString(int id, std::string_view text) { return InsertString(id, -1, text); }
+
+int CQtHost::InsertString(int id, int index, std::string_view text) {
+    Entry* e = Find(id);
+    if (e == nullptr) return -1;
+    QString item = ToQtText(text, false);
+    if (auto* list = qobject_cast<QListWidget*>(e->widget)) {
+        int count = list->count();
+        if (index < 0) index = count;
+        if (index > count) return -1;
+        QSignalBlocker block(list);
+        list->insertItem(index, item);
+        return index;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(e->widget)) {
+        int count = combo->count();
+        if (index < 0) index = count;
+        if (index > count) return -1;
+        int current = combo->currentIndex();
+        if (current >= index) ++current;
+        CComboKeeper keep(combo);
+        combo->insertItem(index, item);
+        keep.Restore(current);
+        return index;
+    }
+    return -1;
+}
+
+int CQtHost::DeleteString(int id, int index) {
+    Entry* e = Find(id);
+    if (e == nullptr) return -1;
+    if (auto* list = qobject_cast<QListWidget*>(e->widget)) {
+        if (index < 0 || index >= list->count()) return -1;
+        QSignalBlocker block(list);
+        delete list->takeItem(index);
+        return list->count();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(e->widget)) {
+        if (index < 0 || index >= combo->count()) return -1;
+        int current = combo->currentIndex();
+        if (current == index)
+            current = -1;  // the field keeps its text
+        else if (current > index)
+            --current;
+        CComboKeeper keep(combo);
+        combo->removeItem(index);
+        keep.Restore(current);
+        return combo->count();
+    }
+    return -1;
+}
+
+int CQtHost::GetCount(int id) {
+    Entry* e = Find(id);
+    if (e == nullptr) return -1;
+    if (auto* list = qobject_cast<QListWidget*>(e->widget)) return list->count();
+    if (auto* combo = qobject_cast<QComboBox*>(e->widget)) return combo->count();
+    return -1;
+}
+
+std::string CQtHost::GetItemText(int id, int index) {
+    Entry* e = Find(id);
+    if (e == nullptr) return {};
+    if (auto* list = qobject_cast<QListWidget*>(e->widget)) {
+        QListWidgetItem* it = list->item(index);
+        return it != nullptr ? it->text().toStdString() : std::string();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(e->widget)) {
+        if (index < 0 || index >= combo->count()) return {};
+        return combo->itemText(index).toStdString();
+    }
+    return {};
+}
+
+int CQtHost::SetCurSel(int id, int index) {
+    Entry* e = Find(id);
+    if (e == nullptr) return -1;
+    if (auto* list = qobject_cast<QListWidget*>(e->widget)) {
+        QSignalBlocker block(list);
+        QSignalBlocker modelBlock(list->selectionModel());
+        if (index < 0 || index >= list->count()) {
+            list->clearSelection();
+            list->setCurrentItem(nullptr);
+            return -1;
+        }
+        list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+        list->scrollToItem(list->item(index));
+        return index;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(e->widget)) {
+        QSignalBlocker block(combo);
+        QSignalBlocker fieldBlock(combo->lineEdit());
+        if (index < 0 || index >= combo->count()) {
+            combo->setCurrentIndex(-1);
+            combo->lineEdit()->clear();
+            return -1;
+        }
+        combo->setCurrentIndex(index);
+        combo->lineEdit()->setText(combo->itemText(index));  // the field shows the line, all selected
+        combo->lineEdit()->selectAll();
+        return index;
+    }
+    return -1;
+}
+
+int CQtHost::GetCurSel(int id) {
+    Entry* e = Find(id);
+    if (e == nullptr) return -1;
+    if (auto* list = qobject_cast<CListBoxWidget*>(e->widget)) return list->SelectedRow();
+    if (auto* combo = qobject_cast<QComboBox*>(e->widget)) return combo->currentIndex();
+    return -1;
+}
+
+// --- buttons and state ---
+
+int CQtHost::GetCheck(int id) {
+    Entry* e = Find(id);
+    if (e == nullptr) return 0;
+    auto* button = qobject_cast<QAbstractButton*>(e->widget);
+    return button != nullptr && button->isCheckable() && button->isChecked() ? 1 : 0;
+}
+
+void CQtHost::SetCheck(int id, int state) {
+    Entry* e = Find(id);
+    if (e == nullptr) return;
+    auto* button = qobject_cast<QAbstractButton*>(e->widget);
+    if (button == nullptr || !button->isCheckable()) return;
+    QSignalBlocker block(button);
+    // A program check touches this button only, and may clear the checked radio of the group,
+    // which an exclusive group would refuse.
+    if (e->group != nullptr) e->group->setExclusive(false);
+    button->setChecked(state != 0);
+    if (e->group != nullptr) e->group->setExclusive(true);
+}
+
+void CQtHost::ShowWindow(int id, bool show) {
+    if (Entry* e = Find(id)) e->widget->setHidden(!show);
+}
+
+void CQtHost::EnableWindow(int id, bool enable) {
+    if (Entry* e = Find(id)) e->widget->setEnabled(enable);
+}
+
+bool CQtHost::IsWindowVisible(int id) {
+    Entry* e = Find(id);
+    return e != nullptr && !e->widget->isHidden();
+}
+
+bool CQtHost::IsWindowEnabled(int id) {
+    Entry* e = Find(id);
+    return e != nullptr && e->widget->isEnabled();
+}
+
+void CQtHost::SetFocus(int id) {
+    Entry* e = Find(id);
+    if (e != nullptr && TakesFocus(*e)) e->widget->setFocus(Qt::OtherFocusReason);
+}
+
+// --- messages, strings, settings ---
+
+void CQtHost::MessageBox(std::string_view text) {
+    if (m_fnMessage) m_fnMessage({std::string(text), m_strApplicationName.toStdString(), false});
+}
+
+void CQtHost::PlainMessageBox(std::string_view text, std::string_view caption) {
+    if (m_fnMessage) m_fnMessage({std::string(text), std::string(caption), true});
+}
+
+void CQtHost::MessageBeep(BeepKind kind) {
+    if (m_fnBeep) m_fnBeep(kind);
+}
+
+std::string CQtHost::LoadString(int id) {
+    auto it = m_mapStrings.find(id);
+    if (it != m_mapStrings.end()) return it->second;
+    return LoadResourceString(id);
+}
+
+QSettings& CQtHost::Settings() {
+    if (!m_pSettings) m_pSettings = std::make_unique<QSettings>(m_strOrganization, m_strApplicationName);
+    return *m_pSettings;
+}
+
+int CQtHost::GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) {
+    QString key = QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + QLatin1Char('/') +
+                  QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
+    QVariant value = Settings().value(key);
+    if (!value.isValid()) return defaultValue;
+    // A store that cannot be read or holds something else than a 32-bit integer reads as missing.
+    bool ok = false;
+    qlonglong n = value.toString().trimmed().toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return defaultValue;
+    return static_cast<int>(n);
+}
+
+void CQtHost::WriteProfileInt(std::string_view section, std::string_view entry, int value) {
+    QString key = QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + QLatin1Char('/') +
+                  QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
+    Settings().setValue(key, value);
+    Settings().sync();  // a failed write is ignored
+}
+
+WindowPos CQtHost::GetWindowPos() {
+    QPoint p = frameGeometry().topLeft();
+    return {p.x(), p.y()};
+}
+
+void CQtHost::MoveWindow(int x, int y) { move(x, y); }
+
+void CQtHost::SetIcon(int iconId) {
+    if (iconId == IDR_MAINFRAME) setWindowIcon(AppIcon());
+}
+
+void CQtHost::RunAboutBox() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+int CQtHost::CallHtmlHelp(const std::string& helpFile, int, int) {
+    if (m_pHelp == nullptr) m_pHelp = new CHelpViewer(this);
+    bool opened = m_pHelp->Open(QString::fromStdString(helpFile));
+    m_pHelp->show();
+    m_pHelp->raise();
+    m_pHelp->activateWindow();
+    return opened ? 1 : 0;
+}
+
+#include "qt_host.moc"

@@ -1,0 +1,149 @@
+// The window host: a real Qt dialog built from a dialog template, providing the dialog port on
+// its widgets and delivering the toolkit's events to the dialog code with the same notifications,
+// in the same order, as the in-memory host.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QSettings>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/qt/help_viewer.h"
+#include "platform/port.h"
+#include "resources/resources.h"
+
+class QButtonGroup;
+class QMenu;
+
+class CQtHost : public QDialog, public CDialogPort {
+    Q_OBJECT
+public:
+    struct Message {
+        std::string text;
+        std::string caption;
+        bool plain = false;  // no owner (the engine's boxes) rather than owned by the active window
+    };
+    // How message boxes and beeps reach the user; the window shows real modal boxes and beeps,
+    // tests put recorders in their place.
+    using MessagePresenter = std::function<void(const Message&)>;
+    using BeepPresenter = std::function<void(BeepKind)>;
+
+    // Builds the window and the controls of `dialog` (102 when none is given); nothing is shown
+    // and no event is delivered until Create.
+    explicit CQtHost(const DialogTemplate* dialog = nullptr, QString applicationName = QStringLiteral("scalvane"),
+                     QWidget* parent = nullptr);
+    ~CQtHost() override;
+
+    void SetEvents(CDialogEvents* events) { m_pEvents = events; }
+    // Per-user settings live under organisation/application in QSettings' native store.
+    void SetSettingsLocation(const QString& organization) { m_strOrganization = organization; }
+    void SetMessagePresenter(MessagePresenter presenter) { m_fnMessage = std::move(presenter); }
+    void SetBeepPresenter(BeepPresenter presenter) { m_fnBeep = std::move(presenter); }
+    void SetStringOverride(int id, std::string text) { m_mapStrings[id] = std::move(text); }
+
+    // Runs the dialog's initialisation, then focuses the first focusable control when the hook
+    // asks for it. The window is not shown yet.
+    void Create();
+    // The modal run: Create, show, deliver events until EndDialog; then Destroy. The end result.
+    int Run();
+    // Delivers OnDestroy once; no event is delivered afterwards. Run calls it; a host that is
+    // only Created calls it itself (the destructor delivers nothing).
+    void Destroy();
+
+    // --- inspection, for tests and tools ---
+    QWidget* Control(int id) const;  // nullptr for an unknown number
+    bool Ended() const { return m_bEnded; }
+    int EndResult() const { return m_nEndResult; }
+    const std::vector<std::pair<int, std::string>>& WindowMenuItems() const { return m_aMenu; }  // {0,""}: separator
+    CHelpViewer* HelpViewer() const { return m_pHelp; }
+    QString ApplicationName() const { return m_strApplicationName; }
+    // The window's context menu with the system menu items, or nullptr when there are none.
+    QMenu* CreateWindowMenu(QWidget* parent);
+
+    // --- CDialogPort ---
+    void SetWindowText(int id, std::string_view text) override;
+    std::string GetWindowText(int id) override;
+    void SetSel(int id, int start, int end) override;
+    void GetSel(int id, int& start, int& end) override;
+    void ReplaceSel(int id, std::string_view text) override;
+    void ScrollCaret(int id) override;
+    void ResetContent(int id) override;
+    int AddString(int id, std::string_view text) override;
+    int InsertString(int id, int index, std::string_view text) override;
+    int DeleteString(int id, int index) override;
+    int GetCount(int id) override;
+    std::string GetItemText(int id, int index) override;
+    int SetCurSel(int id, int index) override;
+    int GetCurSel(int id) override;
+    int GetCheck(int id) override;
+    void SetCheck(int id, int state) override;
+    void ShowWindow(int id, bool show) override;
+    void EnableWindow(int id, bool enable) override;
+    bool IsWindowVisible(int id) override;
+    bool IsWindowEnabled(int id) override;
+    void SetFocus(int id) override;
+    void MessageBox(std::string_view text) override;
+    void PlainMessageBox(std::string_view text, std::string_view caption) override;
+    void MessageBeep(BeepKind kind) override;
+    std::string LoadString(int id) override;
+    int GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) override;
+    void WriteProfileInt(std::string_view section, std::string_view entry, int value) override;
+    WindowPos GetWindowPos() override;
+    void MoveWindow(int x, int y) override;
+    bool HasSystemMenu() override { return true; }
+    void AppendSystemMenuSeparator() override;
+    void AppendSystemMenuItem(int command, std::string_view text) override;
+    void SetIcon(int iconId) override;
+    void EndDialog(int result) override;
+    void RunAboutBox() override;
+    int CallHtmlHelp(const std::string& helpFile, int command, int data) override;
+
+    // Enter and Escape reach the dialog code as commands; only EndDialog closes the window.
+    void accept() override;
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Entry {
+        int id = IDC_STATIC;
+        ControlKind kind = ControlKind::Static;
+        unsigned style = 0;
+        QWidget* widget = nullptr;
+        QButtonGroup* group = nullptr;  // radio buttons
+    };
+
+    void BuildControls(const DialogTemplate& dialog);
+    Entry* Find(int id);
+    bool MultiLine(const Entry& e) const { return (e.style & kMultiLine) != 0; }
+    std::string FieldText(const Entry& e) const;  // edit or combo field, in the program's form
+    void Deliver(int id, Notify code);
+    bool TakesFocus(const Entry& e) const;
+    QSettings& Settings();
+
+    QString m_strApplicationName;
+    QString m_strOrganization = QStringLiteral("Kelmarq");
+    std::vector<Entry> m_aControls;  // template order
+    std::map<int, size_t> m_mapIndex;
+    CDialogEvents* m_pEvents = nullptr;
+    MessagePresenter m_fnMessage;
+    BeepPresenter m_fnBeep;
+    std::map<int, std::string> m_mapStrings;
+    std::vector<std::pair<int, std::string>> m_aMenu;
+    std::unique_ptr<QSettings> m_pSettings;
+    QPointer<CHelpViewer> m_pHelp;
+    bool m_bCreated = false;
+    bool m_bEnded = false;
+    bool m_bDestroyed = false;
+    int m_nEndResult = 0;
+};

@@ -1,0 +1,51 @@
+// Start-up, run and shutdown of the program.
+#include "app/qt/scalvane_app.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/qt/app_icon.h"
+#include "app/qt/qt_host.h"
+#include "app/scalvane_dlg.h"
+
+CScalvaneApp::CScalvaneApp(QString programPath)
+    : m_strProgramPath(programPath.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(programPath)),
+      m_strAppName(ApplicationNameFor(m_strProgramPath)) {}
+
+QString CScalvaneApp::ApplicationNameFor(const QString& programPath) {
+    return QFileInfo(programPath).completeBaseName();
+}
+
+std::string CScalvaneApp::HelpPathFor(const QString& programPath) {
+    if (programPath.isEmpty()) return {};
+    std::string path = programPath.toStdString();
+    if (std::string::size_type exe = path.find(".exe"); exe != std::string::npos) return path.substr(0, exe) + ".chm";
+    QFileInfo program(programPath);
+    QString name = program.completeBaseName() + QStringLiteral(".chm");
+    QString beside = program.dir().filePath(name);
+    if (!QFileInfo::exists(beside)) {
+        QString installed = QDir::cleanPath(program.dir().filePath(
+            QStringLiteral("../share/%1/%2").arg(program.completeBaseName(), name)));
+        if (QFileInfo::exists(installed)) return installed.toStdString();
+    }
+    return beside.toStdString();
+}
+
+bool CScalvaneApp::InitInstance() {
+    // The three-dimensional control look is the desktop's own here: nothing to switch on.
+    m_strHelpFilePath = HelpPathFor(m_strProgramPath);
+    QCoreApplication::setApplicationName(m_strAppName);
+    QCoreApplication::setOrganizationName(QStringLiteral("Kelmarq"));
+
+    CQtHost host(nullptr, m_strAppName);
+    host.SetSettingsLocation(QStringLiteral("Kelmarq"));
+    {
+        CScalvaneDlg dialog(host, m_strHelpFilePath);
+        host.SetEvents(&dialog);
+        host.Run();  // the result is not used
+        host.Destroy();
+        host.SetEvents(nullptr);
+    }
+    return false;
+}

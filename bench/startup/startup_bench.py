@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Start-up time of the Scalvane window against an empty Qt dialog of the same size.
+
+Time = from just before the process is started to the end of the window's first paint, as the
+probes report it; the probes run alternately in the same session (also a dialog with one line of
+text, which pays the font set-up that the empty dialog never needs), offscreen and on a private
+Xvfb server. Also reports each program's peak resident memory. Exit status 1 when Scalvane
+takes more than TARGET times the empty dialog's median on any platform.
+
+    bench/startup/startup_bench.py --build <build-folder> [--runs 25]
+"""
+import argparse
+import os
+import pathlib
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+TARGET = 1.3
+
+
+def run_probe(command, env):
+    start = time.time_ns()
+    proc = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    out = proc.stdout.read().decode()
+    _, status, usage = os.wait4(proc.pid, 0)
+    proc.stdout.close()
+    values = dict(line.split(" ", 1) for line in out.splitlines() if " " in line)
+    if status != 0 or "shown_ns" not in values:
+        raise RuntimeError(f"{command[0]} failed (status {status}): {out!r}")
+    return (int(values["shown_ns"]) - start) / 1e6, usage.ru_maxrss / 1024.0, values.get("window", "")
+
+
+def start_xvfb():
+    for number in range(90, 200):
+        if not os.path.exists(f"/tmp/.X{number}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            server = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for _ in range(100):
+                if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                    return server, f":{number}"
+                time.sleep(0.05)
+            server.kill()
+    raise RuntimeError("no free display number for Xvfb")
+
+
+def measure(platform, build, runs, display=None):
+    probe = build / "bench/startup/scalvane_startup_probe"
+    empty = build / "bench/startup/empty_dialog_probe"
+    with tempfile.TemporaryDirectory() as home:
+        env = dict(os.environ, QT_QPA_PLATFORM=platform, XDG_CONFIG_HOME=f"{home}/config",
+                   XDG_RUNTIME_DIR=f"{home}/runtime", LC_ALL="C")
+        os.makedirs(f"{home}/runtime", mode=0o700)
+        if display:
+            env["DISPLAY"] = display
+        _, _, size = run_probe([str(probe)], env)
+        width, height = size.split("x")
+        commands = {"scalvane": [str(probe)], "empty dialog": [str(empty), width, height],
+                    "dialog+label": [str(empty), width, height, "label"]}
+        for _ in range(3):  # warm the file cache for all
+            for command in commands.values():
+                run_probe(command, env)
+        results = {name: [] for name in commands}
+        for _ in range(runs):
+            for name, command in commands.items():
+                results[name].append(run_probe(command, env))
+    print(f"\n{platform}: window {size}, {runs} runs each, alternating")
+    print(f"  {'program':<13} {'median ms':>9} {'min ms':>7} {'p90 ms':>7} {'peak RSS MB':>12}")
+    medians = {}
+    for name, rows in results.items():
+        times = sorted(r[0] for r in rows)
+        rss = statistics.median(r[1] for r in rows)
+        medians[name] = statistics.median(times)
+        p90 = times[min(len(times) - 1, int(len(times) * 0.9))]
+        print(f"  {name:<13} {medians[name]:9.1f} {times[0]:7.1f} {p90:7.1f} {rss:12.1f}")
+    ratio = medians["scalvane"] / medians["empty dialog"]
+    verdict = "within" if ratio <= TARGET else "OVER"
+    print(f"  ratio {ratio:.2f} to the empty dialog ({verdict} the {TARGET}x target); "
+          f"{medians['scalvane'] / medians['dialog+label']:.2f} to the dialog with one line of text")
+    return ratio
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", required=True, type=pathlib.Path)
+    parser.add_argument("--runs", type=int, default=25)
+    args = parser.parse_args()
+    build = args.build.resolve()
+    ratios = [measure("offscreen", build, args.runs)]
+    server, display = start_xvfb()
+    try:
+        ratios.append(measure("xcb", build, args.runs, display))
+    finally:
+        server.terminate()
+        server.wait()
+    return 0 if all(r <= TARGET for r in ratios) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,169 @@
+// The help file and its window: the compiled file from the build, its table of contents, and what
+// a missing or broken file shows.
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+#include "app/qt/chm_file.h"
+#include "app/qt/help_viewer.h"
+#include "app/qt/qt_host.h"
+
+namespace {
+
+QString BuiltHelpFile() { return qEnvironmentVariable("SCALVANE_TEST_HELP_FILE"); }
+
+TEST(ChmFile, TheBuiltHelpOpensAtItsContents) {
+    std::unique_ptr<CChmFile> file = CChmFile::Open(BuiltHelpFile());
+    ASSERT_NE(file, nullptr) << BuiltHelpFile().toStdString();
+    EXPECT_EQ(file->DefaultTopic(), QStringLiteral("index.html"));
+    EXPECT_EQ(file->Title(), QStringLiteral("Scalvane Help"));
+    std::vector<QString> top;
+    for (const HelpTopic& t : file->Contents()) top.push_back(t.name);
+    EXPECT_EQ(top, (std::vector<QString>{"Scalvane at a glance", "Converting units", "The unit catalogue and Scalvane.Dat",
+                                         "Expressions and scripts", "The keypad calculator", "Keys, window and settings"}));
+    const HelpTopic& expressions = file->Contents()[3];
+    ASSERT_FALSE(expressions.children.empty());
+    EXPECT_EQ(expressions.children.back().local, QStringLiteral("expressions.html#errors"));
+    // Every page the contents name is in the file.
+    std::vector<const HelpTopic*> all;
+    for (const HelpTopic& t : file->Contents()) {
+        all.push_back(&t);
+        for (const HelpTopic& c : t.children) all.push_back(&c);
+    }
+    for (const HelpTopic* t : all) {
+        SCOPED_TRACE(t->local.toStdString());
+        QString page = t->local.left(t->local.indexOf('#') < 0 ? t->local.size() : t->local.indexOf('#'));
+        std::optional<QByteArray> html = file->Read(page);
+        ASSERT_TRUE(html.has_value());
+        if (t->local.contains('#')) {
+            EXPECT_TRUE(html->contains(("id=\"" + t->local.mid(t->local.indexOf('#') + 1) + "\"").toUtf8()));
+        }
+    }
+    EXPECT_FALSE(file->Read(QStringLiteral("/missing.html")).has_value());
+}
+
+struct SitemapCase {
+    const char* tag;
+    const char* html;
+    const char* expected;  // name=local, children in brackets
+};
+
+std::string Flatten(const std::vector<HelpTopic>& topics) {
+    std::string out;
+    for (const HelpTopic& t : topics) {
+        if (!out.empty()) out += ' ';
+        out += (t.name + "=" + t.local).toStdString();
+        if (!t.children.empty()) out += " [" + Flatten(t.children) + "]";
+    }
+    return out;
+}
+
+const SitemapCase kSitemaps[] = {
+    {"nested", R"(<UL><LI><OBJECT type="text/sitemap"><param name="Name" value="A"><param name="Local" value="a.html"></OBJECT>
+        <UL><LI><OBJECT type="text/sitemap"><param name="Name" value="A1"><param name="Local" value="a.html#1"></OBJECT></UL>
+        <LI><OBJECT type="text/sitemap"><param name="Name" value="B"><param name="Local" value="b.html"></OBJECT></UL>)",
+     "A=a.html [A1=a.html#1] B=b.html"},
+    {"lower_case_and_quotes", "<ul><li><object type='text/sitemap'><param name=name value='x &amp; y'><param name=local value=x.html></object></ul>",
+     "x & y=x.html"},
+    {"heading_without_page", R"(<UL><LI><OBJECT type="text/sitemap"><param name="Name" value="H"></OBJECT><UL><LI><OBJECT type="text/sitemap"><param name="Name" value="P"><param name="Local" value="p.html"></OBJECT></UL></UL>)",
+     "H= [P=p.html]"},
+    {"site_properties_are_no_topic", R"(<OBJECT type="text/site properties"><param name="Name" value="no"></OBJECT><UL></UL>)", ""},
+    {"unbalanced_end_tags", "</UL></UL><UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Z\"></OBJECT>", "Z="},
+    {"not_html", "\x01\x02 garbage <<<>>>", ""},
+};
+
+TEST(ChmFile, SitemapsParseIntoATree) {
+    for (const SitemapCase& c : kSitemaps) {
+        SCOPED_TRACE(c.tag);
+        EXPECT_EQ(Flatten(ParseSitemap(QByteArray(c.html))), c.expected);
+    }
+}
+
+struct BadFile {
+    const char* tag;
+    std::function<QByteArray()> content;  // nullptr: no file at all
+};
+
+TEST(HelpViewer, AFileThatIsMissingOrNoHelpShowsOneLineAndNothingElse) {
+    QTemporaryDir dir;
+    QFile built(BuiltHelpFile());
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+    QByteArray good = built.readAll();
+    const BadFile cases[] = {
+        {"missing", nullptr},
+        {"empty", [] { return QByteArray(); }},
+        {"text", [] { return QByteArray("<html>not compiled</html>"); }},
+        {"truncated", [&] { return good.left(300); }},
+        {"header_only", [&] { return good.left(good.size() / 4); }},
+    };
+    QWidget owner;
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.tag);
+        QString path = dir.filePath(QString::fromLatin1(c.tag) + ".chm");
+        if (c.content) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content());
+        }
+        CHelpViewer viewer(&owner);
+        EXPECT_FALSE(viewer.Open(path));
+        viewer.show();
+        EXPECT_FALSE(viewer.IsOpen());
+        EXPECT_TRUE(viewer.Message().contains(QStringLiteral("missing or cannot be read")));
+        EXPECT_FALSE(viewer.Contents()->isVisible());
+        EXPECT_FALSE(viewer.Browser()->isVisible());
+    }
+}
+
+TEST(HelpViewer, ShowsTheContentsBesideThePageAndFollowsLinksInsideTheFile) {
+    QWidget owner;
+    CHelpViewer viewer(&owner);
+    ASSERT_TRUE(viewer.Open(BuiltHelpFile()));
+    viewer.show();
+    EXPECT_TRUE(viewer.Contents()->isVisible());
+    EXPECT_EQ(viewer.Contents()->topLevelItemCount(), 6);
+    EXPECT_EQ(viewer.Browser()->source(), QUrl(QStringLiteral("chm:/index.html")));
+    EXPECT_TRUE(viewer.Browser()->toPlainText().contains(QStringLiteral("Scalvane is one window")));
+    EXPECT_EQ(viewer.Contents()->currentItem()->text(0), QStringLiteral("Scalvane at a glance"));
+
+    // A relative link of the page, as a click on it delivers it.
+    emit viewer.Browser()->anchorClicked(QUrl(QStringLiteral("expressions.html#loop")));
+    EXPECT_EQ(viewer.Browser()->source(), QUrl(QStringLiteral("chm:/expressions.html#loop")));
+    EXPECT_TRUE(viewer.Browser()->toPlainText().contains(QStringLiteral("counting loop")));
+    EXPECT_EQ(viewer.Contents()->currentItem()->text(0), QStringLiteral("Expressions and scripts"));
+    // A link out of the file is not followed.
+    emit viewer.Browser()->anchorClicked(QUrl(QStringLiteral("https://example.org/")));
+    EXPECT_EQ(viewer.Browser()->source().scheme(), QStringLiteral("chm"));
+
+    // Choosing a topic in the tree shows it.
+    QTreeWidgetItem* calculator = viewer.Contents()->topLevelItem(4);
+    viewer.Contents()->itemClicked(calculator, 0);
+    EXPECT_TRUE(viewer.Browser()->toPlainText().contains(QStringLiteral("left to right")));
+}
+
+TEST(HelpViewer, TheHostReusesOneWindowOwnedByTheMainWindow) {
+    CQtHost host;
+    host.show();
+    EXPECT_EQ(host.CallHtmlHelp(BuiltHelpFile().toStdString(), 1, 0), 1);
+    CHelpViewer* first = host.HelpViewer();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->parentWidget(), &host);
+    EXPECT_TRUE(first->isWindow());
+    EXPECT_TRUE(first->isVisible());
+    first->Browser()->setSource(QUrl(QStringLiteral("chm:/units.html")));
+    first->close();
+    EXPECT_EQ(host.CallHtmlHelp(BuiltHelpFile().toStdString(), 1, 0), 1);
+    EXPECT_EQ(host.HelpViewer(), first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->Browser()->source(), QUrl(QStringLiteral("chm:/index.html")));  // back at the start
+    EXPECT_EQ(host.CallHtmlHelp("/nonexistent/scalvane.chm", 1, 0), 0);
+    EXPECT_EQ(host.HelpViewer(), first);
+    EXPECT_FALSE(first->IsOpen());
+}
+
+}  // namespace

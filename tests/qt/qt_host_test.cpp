@@ -1,0 +1,368 @@
+// What the Qt host does beyond the shared port contract: the Qt behaviours it must undo
+// (auto-default buttons, a combo box that chooses lines by itself, exclusive radio groups),
+// layout in dialog units, the window menu, message boxes and settings.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/qt/dialog_units.h"
+#include "app/qt/qt_host.h"
+#include "tests/qt/qt_user.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class FakeDialog : public CDialogEvents {
+public:
+    explicit FakeDialog(CQtHost& host) : m_host(host) {}
+    Log log;
+    std::function<void()> onInit;
+    bool endOnCancel = false;
+
+    bool OnInitDialog() override {
+        if (onInit) onInit();
+        return true;
+    }
+    void OnNotify(int id, Notify code) override {
+        static const char* names[] = {"Clicked", "TextChanged", "SelChange", "EditChange"};
+        log.push_back(std::to_string(id) + " " + names[static_cast<int>(code)]);
+    }
+    void OnCommand(int command) override {
+        log.push_back("command " + std::to_string(command));
+        if (command == IDCANCEL && endOnCancel) m_host.EndDialog(IDCANCEL);
+    }
+    void OnSysCommand(int command) override { log.push_back("syscommand " + std::to_string(command)); }
+    void OnHelpInfo() override { log.push_back("help"); }
+    void OnClose() override {
+        log.push_back("close");
+        OnCommand(IDCANCEL);
+    }
+    void OnDestroy() override { log.push_back("destroy"); }
+    int TranslateAccelerator(char key, bool control) override { return control && key == 'R' ? 1032 : 0; }
+
+private:
+    CQtHost& m_host;
+};
+
+class QtHostTest : public ::testing::Test {
+protected:
+    QtHostTest() : host(nullptr, QStringLiteral("scalvane-host-test")), dialog(host), user(host) {
+        QSettings(QStringLiteral("Kelmarq"), QStringLiteral("scalvane-host-test")).clear();
+        host.SetMessagePresenter([this](const CQtHost::Message& m) { messages.push_back(m); });
+        host.SetEvents(&dialog);
+    }
+    void Start() {
+        host.Create();
+        user.Show();
+        dialog.log.clear();
+    }
+    template <class T>
+    T* Widget(int id) {
+        return qobject_cast<T*>(host.Control(id));
+    }
+
+    CQtHost host;
+    FakeDialog dialog;
+    CQtUser user;
+    std::vector<CQtHost::Message> messages;
+};
+
+TEST_F(QtHostTest, NoButtonIsDefaultSoEnterNeverClicksOne) {
+    Start();
+    for (QPushButton* b : host.findChildren<QPushButton*>()) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_FALSE(b->autoDefault());
+        EXPECT_FALSE(b->isDefault());
+    }
+    for (int id : {1003, 1004, 1031, 1001}) {
+        user.PressKey(Key::Enter, id);
+        EXPECT_TRUE(host.isVisible());
+    }
+    EXPECT_EQ(dialog.log, (Log{"command 1", "command 1", "command 1", "command 1"}));
+}
+
+TEST_F(QtHostTest, EnterOnAFocusedButtonClicksItAndBreaksLinesInTheDisplay) {
+    Start();
+    user.PressKey(Key::Enter, 1032);
+    host.SetWindowText(1100, "12");
+    host.SetSel(1100, 2, 2);
+    dialog.log.clear();
+    user.PressKey(Key::Enter, 1100);
+    EXPECT_EQ(dialog.log, (Log{"1100 TextChanged"}));
+    EXPECT_EQ(host.GetWindowText(1100), "12\r\n");
+}
+
+TEST_F(QtHostTest, EscapeAndTheCloseBoxLeaveTheDecisionToTheDialog) {
+    Start();
+    user.PressKey(Key::Escape, 1003);
+    host.close();
+    EXPECT_TRUE(host.isVisible());  // the dialog did not end it
+    EXPECT_EQ(dialog.log, (Log{"command 2", "close", "command 2"}));
+
+    dialog.endOnCancel = true;
+    host.close();
+    EXPECT_FALSE(host.isVisible());
+    EXPECT_TRUE(host.Ended());
+    EXPECT_EQ(host.EndResult(), IDCANCEL);
+}
+
+TEST_F(QtHostTest, AddingLinesToAnEmptyComboChoosesNothing) {
+    Start();
+    host.SetWindowText(1001, "kept");
+    host.AddString(1001, "mm");
+    host.AddString(1001, "cm");
+    EXPECT_EQ(host.GetCurSel(1001), -1);
+    EXPECT_EQ(host.GetWindowText(1001), "kept");
+    host.SetCurSel(1001, 1);
+    host.DeleteString(1001, 1);  // the current line goes; the field keeps its text
+    EXPECT_EQ(host.GetCurSel(1001), -1);
+    EXPECT_EQ(host.GetWindowText(1001), "cm");
+    host.ResetContent(1001);
+    EXPECT_EQ(host.GetWindowText(1001), "");
+    EXPECT_TRUE(dialog.log.empty());
+}
+
+TEST_F(QtHostTest, ARenameTypedIntoAComboFieldStaysARenameWhenFocusLeaves) {
+    Start();
+    for (const char* unit : {"mm", "cm", "m"}) host.AddString(1002, unit);
+    host.SetCurSel(1002, 0);
+    host.SetSel(1002, 0, -1);
+    user.Type(1002, "c");  // replaces "mm" by "c"
+    user.Type(1002, "m");  // now reads "cm", the text of line 1
+    user.PressKey(Key::Tab, 1002);
+    EXPECT_EQ(dialog.log, (Log{"1002 EditChange", "1002 EditChange"}));
+    EXPECT_EQ(host.GetCurSel(1002), 0);
+    EXPECT_EQ(host.GetWindowText(1002), "cm");
+    EXPECT_EQ(user.Focus(), 1004);
+}
+
+TEST_F(QtHostTest, PickingAComboLineSelectsItsWholeText) {
+    Start();
+    for (const char* unit : {"mm", "cm", "inch"}) host.AddString(1001, unit);
+    user.Pick(1001, 2);
+    int start = -1, end = -1;
+    host.GetSel(1001, start, end);
+    EXPECT_EQ(dialog.log, (Log{"1001 SelChange"}));
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 4);
+}
+
+TEST_F(QtHostTest, AProgramCheckTouchesOneRadioOnly) {
+    Start();
+    host.SetCheck(1051, 1);
+    host.SetCheck(1052, 1);  // an exclusive group would clear 1051 by itself
+    EXPECT_EQ(host.GetCheck(1051), 1);
+    host.SetCheck(1051, 0);
+    host.SetCheck(1052, 0);  // and would refuse to leave the group with none checked
+    EXPECT_EQ(host.GetCheck(1052), 0);
+    user.Click(1054);
+    EXPECT_EQ(host.GetCheck(1054), 1);
+    user.Click(1053);
+    EXPECT_EQ(host.GetCheck(1054), 0);  // the user's click still keeps the group exclusive
+    EXPECT_EQ(dialog.log, (Log{"1054 Clicked", "1053 Clicked"}));
+}
+
+TEST_F(QtHostTest, EveryControlSitsAtItsTemplatePlaceInDialogUnits) {
+    Start();
+    CDialogUnits du(host.font());
+    const DialogTemplate* dialogTemplate = FindDialogTemplate(IDD_SCALVANE_DIALOG);
+    EXPECT_EQ(host.size(), du.Size(dialogTemplate->cx, dialogTemplate->cy));
+    EXPECT_EQ(host.minimumSize(), host.maximumSize());  // not resizable
+    EXPECT_EQ(host.windowTitle(), QStringLiteral("Units Scalvane and Calculator"));
+    for (const ControlTemplate& t : dialogTemplate->controls) {
+        if (t.id == IDC_STATIC) continue;
+        SCOPED_TRACE(t.id);
+        QWidget* w = host.Control(t.id);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->objectName(), QString::number(t.id));
+        EXPECT_FALSE(w->accessibleName().isEmpty());
+        QRect expected = du.Rect(t.x, t.y, t.cx, t.cy);
+        EXPECT_EQ(w->pos(), expected.topLeft());
+        EXPECT_EQ(w->width(), expected.width());
+        if (t.kind != ControlKind::ComboBox) {
+            EXPECT_EQ(w->height(), expected.height());
+        }
+        // Frames lie behind the controls: every visible control takes its own clicks.
+        if (t.kind != ControlKind::GroupBox && (t.style & kHidden) == 0) {
+            EXPECT_EQ(user.Reachable(t.id), w);
+        }
+    }
+    EXPECT_EQ(host.Control(1003)->accessibleName(), QStringLiteral("From value"));
+    EXPECT_EQ(host.Control(1100)->accessibleName(), QStringLiteral("Calculator display"));
+}
+
+TEST(DialogUnits, FollowTheFontSoTheLayoutKeepsItsProportions) {
+    QFont small = QApplication::font();
+    small.setPixelSize(10);
+    QFont large = small;
+    large.setPixelSize(20);
+    CDialogUnits a(small), b(large);
+    EXPECT_GT(b.X(447), a.X(447) * 17 / 10);
+    EXPECT_GT(b.Y(167), a.Y(167) * 17 / 10);
+    EXPECT_EQ(a.X(4), a.BaseX());
+    EXPECT_EQ(a.Y(8), a.BaseY());
+}
+
+TEST_F(QtHostTest, TabFollowsTheTemplateOrderAndFocusStartsOnTheDisplay) {
+    Start();
+    EXPECT_EQ(user.Focus(), 1100);
+    std::vector<int> order;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order.push_back(user.Focus());
+    }
+    // 1100, then the checked radio of the group (none is checked yet: the first), the list, ...
+    EXPECT_EQ(order.front(), 1051);
+    EXPECT_NE(std::find(order.begin(), order.end(), 1049), order.end());
+    EXPECT_NE(std::find(order.begin(), order.end(), 1001), order.end());
+}
+
+TEST_F(QtHostTest, AcceleratorsAndHelpWorkFromAnyControl) {
+    Start();
+    for (int id : {1049, 1032, 1035, 1001, 1030}) {
+        user.PressChar('r', true, id);
+        user.PressKey(Key::F1, id);
+    }
+    user.PressChar('x', true, 1003);  // not in the table: nothing
+    EXPECT_EQ(dialog.log, (Log{"command 1032", "help", "command 1032", "help", "command 1032", "help",
+                               "command 1032", "help", "command 1032", "help"}));
+    EXPECT_EQ(host.GetWindowText(1030), "");  // the keys did not reach the edit
+}
+
+TEST_F(QtHostTest, TheWindowMenuHoldsTheAppendedItemsAndDeliversTheirCommand) {
+    dialog.onInit = [this] {
+        host.AppendSystemMenuSeparator();
+        host.AppendSystemMenuItem(IDM_ABOUTBOX, host.LoadString(IDS_ABOUTBOX));
+    };
+    Start();
+    QMenu* shown = nullptr;
+    user.RightClickBackground();
+    shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(shown, nullptr);
+    QList<QAction*> actions = shown->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_TRUE(actions[0]->isSeparator());
+    EXPECT_EQ(actions[1]->text(), QStringLiteral("&About Scalvane..."));  // "&" marks the mnemonic
+    QTest::keyClick(shown, Qt::Key_A);  // the mnemonic chooses it
+    EXPECT_EQ(dialog.log, (Log{"syscommand 16"}));
+
+    // The menu key on a control without a menu of its own opens it too.
+    user.PressKey(Key::ContextMenu, 1032);
+    shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(shown, nullptr);
+    shown->close();
+}
+
+TEST_F(QtHostTest, NoItemsNoWindowMenu) {
+    Start();
+    user.RightClickBackground();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(QtHostTest, MessageBoxesAreRealModalWarnings) {
+    CQtHost real(nullptr, QStringLiteral("scalvane-host-test"));  // with the window's own presenter
+    real.show();
+    (void)QTest::qWaitForWindowExposed(&real);
+    struct Seen {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        Qt::TextFormat format = Qt::AutoText;
+        bool modal = false;
+    };
+    std::vector<Seen> seen;
+    auto closeNext = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            seen.push_back({box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->isModal()});
+            QTest::keyClick(box, Qt::Key_Return);  // OK
+        });
+    };
+    closeNext();
+    real.MessageBox("The value <1> overflows the hex accumulator.");
+    closeNext();
+    real.PlainMessageBox(" parse tree build failed ", "Scalvane");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].title, QStringLiteral("scalvane-host-test"));
+    EXPECT_EQ(seen[0].text, QStringLiteral("The value <1> overflows the hex accumulator."));
+    EXPECT_EQ(seen[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(seen[0].format, Qt::PlainText);
+    EXPECT_TRUE(seen[0].modal);
+    EXPECT_EQ(seen[1].title, QStringLiteral("Scalvane"));
+    EXPECT_EQ(seen[1].text, QStringLiteral(" parse tree build failed "));
+}
+
+TEST_F(QtHostTest, ProfileIntegersSurviveAndGarbageReadsAsTheDefault) {
+    host.WriteProfileInt("Preferences", "left", -40);
+    host.WriteProfileInt("Preferences", "top", 2147483647);
+    CQtHost second(nullptr, QStringLiteral("scalvane-host-test"));
+    EXPECT_EQ(second.GetProfileInt("Preferences", "left", 0), -40);
+    EXPECT_EQ(second.GetProfileInt("Preferences", "top", 0), 2147483647);
+    QString file = QSettings(QStringLiteral("Kelmarq"), QStringLiteral("scalvane-host-test")).fileName();
+    EXPECT_TRUE(file.endsWith(QStringLiteral("Kelmarq/scalvane-host-test.conf"))) << file.toStdString();
+
+    struct Case {
+        const char* tag;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"words", "[Preferences]\nleft=twelve\ntop=3x\n"},
+        {"too_large", "[Preferences]\nleft=2147483648\ntop=-2147483649\n"},
+        {"binary", QByteArray("\x00\xff\xfe[Pref\x01", 10)},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.content);
+        f.close();
+        CQtHost reader(nullptr, QStringLiteral("scalvane-host-test"));
+        EXPECT_EQ(reader.GetProfileInt("Preferences", "left", 0), 0);
+        EXPECT_EQ(reader.GetProfileInt("Preferences", "top", 0), 0);
+    }
+    // A store that cannot be read at all.
+    QFile::setPermissions(file, QFileDevice::Permissions());
+    CQtHost locked(nullptr, QStringLiteral("scalvane-host-test"));
+    EXPECT_EQ(locked.GetProfileInt("Preferences", "left", 0), 0);
+    locked.WriteProfileInt("Preferences", "left", 5);  // fails quietly
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST_F(QtHostTest, WindowPositionIsTheOuterCorner) {
+    Start();
+    host.MoveWindow(25, 0);
+    WindowPos p = host.GetWindowPos();
+    EXPECT_EQ(p.x, 25);
+    EXPECT_EQ(p.y, 0);
+    EXPECT_EQ(host.frameGeometry().topLeft(), QPoint(25, 0));
+}
+
+TEST_F(QtHostTest, OnDestroyArrivesOnceAndEndsDelivery) {
+    Start();
+    host.Destroy();
+    host.Destroy();
+    host.SetWindowText(1003, "x");
+    EXPECT_EQ(dialog.log, (Log{"destroy"}));
+}
+
+}  // namespace

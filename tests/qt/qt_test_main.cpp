@@ -1,0 +1,12 @@
+// GoogleTest main for the window tests: one QApplication for the whole run, offscreen unless the
+// caller chose a platform (the screenshot test runs on a real X server).
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

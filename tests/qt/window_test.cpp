@@ -1,0 +1,335 @@
+// The whole program through its real widgets: start-up state, the units panel, the expression
+// panel, the calculator, keys, the window menu with the About box, help, and the stored position.
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/qt/about_dlg.h"
+#include "app/qt/help_viewer.h"
+#include "app/qt/scalvane_app.h"
+#include "tests/qt/window_fixture.h"
+
+namespace {
+
+std::string BuiltHelpFile() { return qEnvironmentVariable("SCALVANE_TEST_HELP_FILE").toStdString(); }
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest() { ClearSettings("scalvane-window-test"); }
+};
+
+TEST_F(WindowTest, StartsWithTheDocumentedState) {
+    ScalvaneWindow w;
+    EXPECT_EQ(w.Text(1100), "0");
+    EXPECT_EQ(w.Text(1031), "12");
+    EXPECT_EQ(w.Text(1030), "a=2+2\r\nb=3\r\na*b");
+    EXPECT_EQ(w.host.GetCheck(1051), 1);
+    EXPECT_EQ(w.host.GetCheck(1035), 0);
+    EXPECT_EQ(w.host.GetCurSel(1049), 0);
+    EXPECT_EQ(w.host.GetItemText(1049, 0), "Constants");
+    EXPECT_EQ(w.host.GetCount(1049), 10);
+    EXPECT_EQ(w.Text(1001), "Mathematical");
+    EXPECT_EQ(w.Text(1002), "pi");
+    EXPECT_EQ(w.Text(1004), "3.14159");
+    EXPECT_FALSE(w.host.Control(1003)->isVisible());
+    EXPECT_EQ(w.user.Focus(), 1100);
+    EXPECT_EQ(w.host.WindowMenuItems().back().second, "&About Scalvane...");
+    EXPECT_FALSE(w.host.windowIcon().isNull());
+    EXPECT_TRUE(w.messages.empty());
+}
+
+TEST_F(WindowTest, DistanceMileToKmFollowsEveryKeystroke) {
+    ScalvaneWindow w;
+    w.user.Pick(1049, 1);
+    EXPECT_EQ(w.Text(1001), "inch");
+    w.user.Pick(1001, 7);
+    w.user.Pick(1002, 3);
+    EXPECT_EQ(w.Text(1001), "mile");
+    EXPECT_EQ(w.Text(1002), "km");
+    w.Retype(1003, "1");
+    EXPECT_EQ(w.Text(1004), "1.60934");
+    w.user.Type(1003, "0");  // 10 miles
+    EXPECT_EQ(w.Text(1004), "16.0934");
+    w.Retype(1004, "1");  // and back the other way, through six-digit factors: 1*100000/160934
+    EXPECT_EQ(w.Text(1003), "0.621373");
+}
+
+TEST_F(WindowTest, TemperatureByPickingUnits) {
+    ScalvaneWindow w;
+    w.user.Pick(1049, 3);
+    EXPECT_EQ(w.Text(1003), "0");
+    w.user.Pick(1001, 1);  // Fahrenheit
+    w.user.Pick(1002, 0);  // Celsius
+    w.Retype(1003, "100");
+    EXPECT_EQ(w.Text(1004), "37.7778");
+    w.user.Pick(1002, 2);  // Kelvin: the from side's value is kept
+    EXPECT_EQ(w.Text(1003), "100");
+    EXPECT_EQ(w.Text(1004), "310.928");
+}
+
+TEST_F(WindowTest, ARenameTypedIntoAUnitFieldTakesEveryKeystroke) {
+    ScalvaneWindow w;
+    w.user.Pick(1049, 4);  // Mass: gram kilogram ounce pound
+    w.user.Pick(1001, 3);  // pound, shown fully selected: typing replaces it
+    w.user.Type(1001, "l");
+    EXPECT_EQ(w.host.GetItemText(1001, 3), "l");
+    w.user.Type(1001, "b");
+    EXPECT_EQ(w.host.GetItemText(1001, 3), "lb");
+    EXPECT_EQ(w.host.GetItemText(1002, 3), "lb");  // both lists show the same units
+    EXPECT_EQ(w.Text(1001), "lb");
+    EXPECT_EQ(w.host.GetCurSel(1001), 3);
+    w.user.Type(1001, "s");
+    EXPECT_EQ(w.Text(1001), "lbs");  // the caret stayed at the end
+    // Units convert by position: the renamed pound still converts as before.
+    w.user.Pick(1002, 0);  // gram
+    w.Retype(1003, "1");
+    EXPECT_EQ(w.Text(1004), "453.6");
+}
+
+TEST_F(WindowTest, CtrlREvaluatesFromAnywhereAndEnterNeverCloses) {
+    ScalvaneWindow w;
+    w.Retype(1030, "x = 6\n7*x");
+    EXPECT_EQ(w.Text(1030), "x = 6\r\n7*x");
+    w.user.PressChar('r', true, 1049);
+    EXPECT_EQ(w.Text(1031), "42");
+    w.Retype(1030, "zz_never_set");
+    w.user.PressChar('R', true, 1100);
+    EXPECT_EQ(w.Text(1031), "12345");
+
+    for (int id : {1003, 1004, 1031, 1049, 1001}) w.user.PressKey(Key::Enter, id);
+    EXPECT_FALSE(w.host.Ended());
+    EXPECT_TRUE(w.host.isVisible());
+}
+
+TEST_F(WindowTest, AFailedScriptShowsTheEnginesBoxAndTheClampedValue) {
+    ScalvaneWindow w;
+    w.Retype(1030, "y = (1");
+    w.user.Click(1032);
+    EXPECT_EQ(w.Text(1031), "1e+100");
+    ASSERT_FALSE(w.messages.empty());
+    EXPECT_EQ(w.messages.back().text, " parse tree build failed ");
+    EXPECT_EQ(w.messages.back().caption, "Scalvane");
+    EXPECT_TRUE(w.messages.back().plain);
+}
+
+TEST_F(WindowTest, ShowConstantsSwapsTheTexts) {
+    ScalvaneWindow w;
+    w.user.Click(1035);
+    EXPECT_EQ(w.Text(1030).rfind("pi=3.14159\r\n", 0), 0u);
+    w.user.Click(1035);
+    EXPECT_EQ(w.Text(1030), "a=2+2\r\nb=3\r\na*b");
+}
+
+TEST_F(WindowTest, TheKeypadCalculates) {
+    ScalvaneWindow w;
+    for (int id : {1007, 1016, 1008, 1018, 1009, 1015}) w.user.Click(id);  // 2 + 3 X 4 =
+    EXPECT_EQ(w.Text(1100), "20");
+    w.user.Click(1015);  // = again repeats "X 4"
+    EXPECT_EQ(w.Text(1100), "80");
+    w.user.Click(1021);  // MS
+    EXPECT_EQ(w.Text(1101), "80");
+    w.user.Click(1025);  // C clears the memory too
+    EXPECT_EQ(w.Text(1100), "0");
+    EXPECT_EQ(w.Text(1101), "");
+}
+
+struct ModeCase {
+    const char* tag;
+    int radio;
+    const char* d1040;
+    const char* group1055;
+    bool hyperbolicShown;
+    bool bShown;
+    bool digit9Enabled;
+};
+
+const ModeCase kModes[] = {
+    {"signed_hex", 1052, "D", "Hex Input", false, true, true},
+    {"unsigned_hex", 1053, "D", "Hex Input", false, true, true},
+    {"binary", 1054, "D", "Hex Input", false, true, false},
+    {"decimal", 1051, "sin", "Trig", true, false, true},
+};
+
+TEST_F(WindowTest, ModeRadiosRelabelTheFunctionKeys) {
+    ScalvaneWindow w;
+    for (const ModeCase& c : kModes) {
+        SCOPED_TRACE(c.tag);
+        w.user.Click(c.radio);
+        EXPECT_EQ(w.host.GetCheck(c.radio), 1);
+        EXPECT_EQ(w.Text(1040), c.d1040);
+        EXPECT_EQ(w.Text(1055), c.group1055);
+        EXPECT_EQ(w.host.Control(1036)->isVisible(), c.hyperbolicShown);
+        EXPECT_EQ(w.host.Control(1038)->isVisible(), c.bShown);
+        EXPECT_EQ(w.host.Control(1014)->isEnabled(), c.digit9Enabled);
+    }
+    // Signed Hex: keyed F is -1 in decimal.
+    w.user.Click(1052);
+    w.user.Click(1042);  // F
+    EXPECT_EQ(w.Text(1100), "F");
+    w.user.Click(1051);
+    EXPECT_EQ(w.Text(1100), "-1");
+}
+
+TEST_F(WindowTest, TypingIntoTheDisplayReplaysTheKeys) {
+    ScalvaneWindow w;
+    w.Retype(1100, "12*3=");
+    EXPECT_EQ(w.Text(1100), "36");
+    w.user.Click(1054);  // Binary refuses other characters with a beep
+    int before = w.beeps;
+    w.user.Type(1100, "7");
+    EXPECT_GT(w.beeps, before);
+}
+
+TEST_F(WindowTest, EscapeStoresThePositionAndTheNextStartRestoresIt) {
+    {
+        ScalvaneWindow w;
+        w.host.move(140, 90);  // the user moved the window
+        w.user.PressKey(Key::Escape, 1100);
+        EXPECT_TRUE(w.host.Ended());
+        EXPECT_FALSE(w.host.isVisible());
+    }
+    QSettings stored(QStringLiteral("Kelmarq"), QStringLiteral("scalvane-window-test"));
+    EXPECT_EQ(stored.value(QStringLiteral("Preferences/left")).toInt(), 140);
+    EXPECT_EQ(stored.value(QStringLiteral("Preferences/top")).toInt(), 90);
+    ScalvaneWindow again;
+    EXPECT_EQ(again.host.frameGeometry().topLeft(), QPoint(140, 90));
+    // The close box stores it too.
+    again.host.move(-20, 30);
+    again.host.close();
+    EXPECT_TRUE(again.host.Ended());
+    QSettings after(QStringLiteral("Kelmarq"), QStringLiteral("scalvane-window-test"));
+    EXPECT_EQ(after.value(QStringLiteral("Preferences/left")).toInt(), -20);
+}
+
+TEST_F(WindowTest, F1AndTheHelpButtonOpenTheHelpWindow) {
+    ScalvaneWindow w(BuiltHelpFile());
+    w.user.PressKey(Key::F1, 1031);
+    CHelpViewer* help = w.host.HelpViewer();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->IsOpen());
+    EXPECT_GT(help->Contents()->topLevelItemCount(), 0);
+    help->close();
+    w.user.Click(1050);
+    EXPECT_EQ(w.host.HelpViewer(), help);
+    EXPECT_TRUE(help->isVisible());
+}
+
+TEST_F(WindowTest, F1WithoutAHelpFileSaysSoInTheHelpWindow) {
+    ScalvaneWindow w("/nonexistent/scalvane.chm");
+    w.user.PressKey(Key::F1, 1030);
+    w.user.PressKey(Key::F1, 1030);
+    CHelpViewer* help = w.host.HelpViewer();
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->IsOpen());
+    EXPECT_TRUE(help->Message().contains(QStringLiteral("missing or cannot be read")));
+    EXPECT_TRUE(w.messages.empty());
+    EXPECT_TRUE(w.host.isVisible());
+}
+
+TEST_F(WindowTest, TheAboutItemOpensTheAboutBoxAndOkOrEscapeCloseIt) {
+    ScalvaneWindow w;
+    struct Seen {
+        QString title, text;
+        bool icon = false;
+    };
+    std::vector<Seen> seen;
+    for (Qt::Key close : {Qt::Key_Return, Qt::Key_Escape}) {
+        QTimer::singleShot(0, [&, close] {
+            auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+            if (about == nullptr) return;
+            Seen s{about->windowTitle(), {}, false};
+            for (QLabel* label : about->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty()) s.text = label->text();
+                if (!label->pixmap().isNull()) s.icon = true;
+            }
+            seen.push_back(s);
+            QTest::keyClick(about->focusWidget() ? about->focusWidget() : about, close);
+        });
+        w.user.RightClickBackground();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* item = menu->actions().back();
+        menu->close();
+        item->trigger();
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].title, QStringLiteral("About Scalvane"));
+    EXPECT_EQ(seen[0].text, QStringLiteral("Scalvane Version 1.1"));
+    EXPECT_TRUE(seen[0].icon);
+    EXPECT_TRUE(w.host.isVisible());  // back to the main window, unchanged
+    EXPECT_EQ(w.Text(1031), "12");
+}
+
+TEST_F(WindowTest, WithoutString101ThereIsNoAboutItem) {
+    ScalvaneWindow w({}, "scalvane-window-test", [](CQtHost& h) { h.SetStringOverride(IDS_ABOUTBOX, ""); });
+    EXPECT_TRUE(w.host.WindowMenuItems().empty());
+    w.user.RightClickBackground();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// --- the application object ---
+
+struct HelpPathCase {
+    const char* tag;
+    const char* program;
+    const char* expected;  // relative to the temporary folder, or absolute when it starts with "/"
+    const char* existing;  // a file to create first, or nullptr
+};
+
+const HelpPathCase kHelpPaths[] = {
+    {"beside_the_program", "bin/scalvane", "bin/scalvane.chm", nullptr},
+    {"installed_share_folder", "bin/scalvane", "share/scalvane/scalvane.chm", "share/scalvane/scalvane.chm"},
+    {"beside_wins_over_share", "bin/scalvane", "bin/scalvane.chm", "bin/scalvane.chm"},
+    {"exe_in_a_folder_name_cuts_there", "tools.exe.d/scalvane.exe", "tools.chm", nullptr},
+    {"exe_suffix", "bin/Scalvane.exe", "bin/Scalvane.chm", nullptr},
+};
+
+TEST(ScalvaneApp, HelpPathComesFromTheProgramPath) {
+    for (const HelpPathCase& c : kHelpPaths) {
+        SCOPED_TRACE(c.tag);
+        QTemporaryDir dir;
+        if (c.existing != nullptr) {
+            QDir().mkpath(QFileInfo(dir.filePath(c.existing)).path());
+            QFile f(dir.filePath(c.existing));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        EXPECT_EQ(CScalvaneApp::HelpPathFor(dir.filePath(c.program)), dir.filePath(c.expected).toStdString());
+    }
+    EXPECT_EQ(CScalvaneApp::ApplicationNameFor(QStringLiteral("/usr/bin/scalvane")), QStringLiteral("scalvane"));
+    EXPECT_EQ(CScalvaneApp::ApplicationNameFor(QStringLiteral("C:/x/Scalvane.exe")), QStringLiteral("Scalvane"));
+}
+
+TEST(ScalvaneApp, InitInstanceRunsTheWindowModallyAndRemembersWhereItWas) {
+    const QString program = QDir(QDir::tempPath()).filePath(QStringLiteral("scalvane-app-test"));
+    ClearSettings("scalvane-app-test");
+    QPoint seenAtStart;
+    auto runOnce = [&](QPoint moveTo) {
+        QTimer::singleShot(0, [&, moveTo] {
+            auto* host = qobject_cast<CQtHost*>(QApplication::activeModalWidget());
+            ASSERT_NE(host, nullptr);
+            (void)QTest::qWaitForWindowExposed(host);
+            seenAtStart = host->frameGeometry().topLeft();
+            host->move(moveTo);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : host, Qt::Key_Escape);
+        });
+        CScalvaneApp app(program);
+        EXPECT_FALSE(app.InitInstance());
+        EXPECT_EQ(app.ApplicationName(), QStringLiteral("scalvane-app-test"));
+        EXPECT_EQ(app.HelpFilePath(), (program + QStringLiteral(".chm")).toStdString());
+    };
+    runOnce(QPoint(33, 44));
+    runOnce(QPoint(0, 0));
+    EXPECT_EQ(seenAtStart, QPoint(33, 44));
+    QSettings stored(QStringLiteral("Kelmarq"), QStringLiteral("scalvane-app-test"));
+    EXPECT_EQ(stored.value(QStringLiteral("Preferences/left")).toInt(), 0);
+}
+
+}  // namespace
