@@ -129,8 +129,10 @@ CHelpViewer::CHelpViewer(QWidget* owner) : QWidget(owner, Qt::Window) {
     });
     connect(m_pBrowser, &QTextBrowser::sourceChanged, this, &CHelpViewer::SelectCurrentTopic);
 
+    // Room for the topic titles beside a page of readable width.
     int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
-    resize(62 * em, 40 * fontMetrics().height());
+    splitter->setSizes({20 * em, 60 * em});
+    resize(82 * em, 44 * fontMetrics().height());
 }
 
 CHelpViewer::~CHelpViewer() { m_pBrowser->SetFile(nullptr); }
