@@ -10,18 +10,12 @@
 
 namespace {
 
-class QuietSink : public EngineSink {
-public:
-    void PlainMessageBox(std::string_view, std::string_view) override {}
-    void Diagnostic(std::string_view) override {}
-    void StandardOutput(std::string_view) override {}
-};
 
 const char* const kSummation = "s = 0\nfor (i = 1\ni < 1000001\ni = i + 1)\ns = s + i";
 constexpr int64_t kIterations = 1000000;
 
 void BM_SummationLoop(benchmark::State& state) {
-    QuietSink sink;
+    SilentEngineSink sink;
     Engine engine(&sink);
     double result = 0;
     for (auto _ : state) {
@@ -37,7 +31,7 @@ void BM_SummationLoop(benchmark::State& state) {
 BENCHMARK(BM_SummationLoop)->Unit(benchmark::kMillisecond);
 
 void BM_OneLineExpression(benchmark::State& state) {
-    QuietSink sink;
+    SilentEngineSink sink;
     Engine engine(&sink);
     const char* text = "2*sin(pi/4)+sqrt(2)^2-1e3k/5";
     engine.EvalText("pi = 3.14159");

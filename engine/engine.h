@@ -20,6 +20,14 @@ public:
     virtual void StandardOutput(std::string_view text) = 0;  // "\n bad syntax\n"
 };
 
+// Swallows everything: for benchmarks and fuzzing, where nobody reads the messages.
+class SilentEngineSink final : public EngineSink {
+public:
+    void PlainMessageBox(std::string_view, std::string_view) override {}
+    void Diagnostic(std::string_view) override {}
+    void StandardOutput(std::string_view) override {}
+};
+
 struct EngineState;
 
 class Engine {

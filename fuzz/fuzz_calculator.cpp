@@ -8,17 +8,8 @@
 #include "app/scalvane_dlg.h"
 #include "platform/memory_host.h"
 
-namespace {
-class QuietSink : public EngineSink {
-public:
-    void PlainMessageBox(std::string_view, std::string_view) override {}
-    void Diagnostic(std::string_view) override {}
-    void StandardOutput(std::string_view) override {}
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static QuietSink sink;
+    static SilentEngineSink sink;
     if (size == 0 || size > 4096) return 0;
     ProgramEngine().SetSink(&sink);
     CMemoryHost host;

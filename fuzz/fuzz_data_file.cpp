@@ -9,17 +9,8 @@
 #include "app/scalvane_dlg.h"
 #include "platform/memory_host.h"
 
-namespace {
-class QuietSink : public EngineSink {
-public:
-    void PlainMessageBox(std::string_view, std::string_view) override {}
-    void Diagnostic(std::string_view) override {}
-    void StandardOutput(std::string_view) override {}
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static QuietSink sink;
+    static SilentEngineSink sink;
     static const std::string path = "/tmp/scalvane_fuzz_" + std::to_string(::getpid()) + ".dat";
     ProgramEngine().SetSink(&sink);
     if (FILE* f = std::fopen(path.c_str(), "wb")) {

@@ -6,17 +6,8 @@
 
 #include "engine/engine.h"
 
-namespace {
-class QuietSink : public EngineSink {
-public:
-    void PlainMessageBox(std::string_view, std::string_view) override {}
-    void Diagnostic(std::string_view) override {}
-    void StandardOutput(std::string_view) override {}
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    QuietSink sink;
+    SilentEngineSink sink;
     Engine engine(&sink);
     std::string text(reinterpret_cast<const char*>(data), size);
     size_t start = 0;
