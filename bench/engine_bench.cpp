@@ -10,7 +10,6 @@
 
 namespace {
 
-
 const char* const kSummation = "s = 0\nfor (i = 1\ni < 1000001\ni = i + 1)\ns = s + i";
 constexpr int64_t kIterations = 1000000;
 
