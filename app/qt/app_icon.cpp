@@ -1,6 +1,8 @@
 // Icon 128 from the compiled-in resources: PNGs rendered from resources/icon/scalvane.svg at
-// build time. QIcon decodes a size only when something asks for it.
+// build time (the sizes are listed in icons.cmake).
 #include "app/qt/app_icon.h"
+
+#include <QDir>
 
 // The resources live in a static library; nothing would pull them in without this.
 static void InitIconResources() { Q_INIT_RESOURCE(scalvane_icons); }
@@ -9,8 +11,8 @@ QIcon AppIcon() {
     static const QIcon icon = [] {
         InitIconResources();
         QIcon result;
-        for (int size : {16, 24, 32, 48, 64, 128, 256})
-            result.addFile(QStringLiteral(":/scalvane/scalvane-%1.png").arg(size), QSize(size, size));
+        for (const QString& name : QDir(QStringLiteral(":/scalvane")).entryList({QStringLiteral("scalvane-*.png")}))
+            result.addFile(QStringLiteral(":/scalvane/") + name);
         return result;
     }();
     return icon;

@@ -1,7 +1,9 @@
 # The window icon: resources/icon/scalvane.svg rendered to PNGs at build time and compiled in as
 # a Qt resource (SCALVANE_ICON_QRC). The SVG itself is what gets installed for the desktop.
 set(SCALVANE_ICON_SVG ${PROJECT_SOURCE_DIR}/resources/icon/scalvane.svg)
-set(SCALVANE_ICON_SIZES 16 24 32 48 64 128 256)
+# Window and About icons only: every size is decoded when the icon is made, on the way to the
+# first paint, and the two largest cost ten times the rest. Launchers use the installed SVG.
+set(SCALVANE_ICON_SIZES 16 24 32 48 64)
 set(icon_dir ${CMAKE_CURRENT_BINARY_DIR}/icons)
 
 add_executable(scalvane_icon_render ${CMAKE_CURRENT_SOURCE_DIR}/icon_render.cpp)
