@@ -7,7 +7,7 @@ text, which pays the font set-up that the empty dialog never needs), offscreen a
 Xvfb server. Also reports each program's peak resident memory. Exit status 1 when Scalvane
 takes more than TARGET times the empty dialog's median on any platform.
 
-    bench/startup/startup_bench.py --build <build-folder> [--runs 25]
+    bench/startup/startup_bench.py --build <build-folder> [--runs 25] [--instructions]
 """
 import argparse
 import os
@@ -46,7 +46,7 @@ def start_xvfb():
     raise RuntimeError("no free display number for Xvfb")
 
 
-def measure(platform, build, runs, display=None):
+def measure(platform, build, runs, display=None, instructions=False):
     probe = build / "bench/startup/scalvane_startup_probe"
     empty = build / "bench/startup/empty_dialog_probe"
     with tempfile.TemporaryDirectory() as home:
@@ -66,6 +66,7 @@ def measure(platform, build, runs, display=None):
         for _ in range(runs):
             for name, command in commands.items():
                 results[name].append(run_probe(command, env))
+        counts = {name: count_instructions(command, env) for name, command in commands.items()} if instructions else {}
     print(f"\n{platform}: window {size}, {runs} runs each, alternating")
     print(f"  {'program':<13} {'median ms':>9} {'min ms':>7} {'p90 ms':>7} {'peak RSS MB':>12}")
     medians = {}
@@ -79,19 +80,36 @@ def measure(platform, build, runs, display=None):
     verdict = "within" if ratio <= TARGET else "OVER"
     print(f"  ratio {ratio:.2f} to the empty dialog ({verdict} the {TARGET}x target); "
           f"{medians['scalvane'] / medians['dialog+label']:.2f} to the dialog with one line of text")
+    if counts:
+        print("  instructions (callgrind, repeatable): " +
+              ", ".join(f"{name} {count / 1e6:.1f}M" for name, count in counts.items()) +
+              f"; ratio {counts['scalvane'] / counts['empty dialog']:.2f}")
     return ratio
+
+
+def count_instructions(command, env):
+    """Instructions the process itself executes up to its first paint, counted by callgrind."""
+    with tempfile.TemporaryDirectory() as out:
+        result = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}/cg"] + command,
+                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        for line in result.stderr.splitlines():
+            if "Collected :" in line:
+                return int(line.split(":")[-1])
+    raise RuntimeError(f"callgrind gave no count for {command[0]}")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", required=True, type=pathlib.Path)
     parser.add_argument("--runs", type=int, default=25)
+    parser.add_argument("--instructions", action="store_true",
+                        help="also count each program's instructions with callgrind (needs valgrind)")
     args = parser.parse_args()
     build = args.build.resolve()
-    ratios = [measure("offscreen", build, args.runs)]
+    ratios = [measure("offscreen", build, args.runs, instructions=args.instructions)]
     server, display = start_xvfb()
     try:
-        ratios.append(measure("xcb", build, args.runs, display))
+        ratios.append(measure("xcb", build, args.runs, display, args.instructions))
     finally:
         server.terminate()
         server.wait()
