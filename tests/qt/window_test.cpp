@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPalette>
+#include <QImage>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,6 +26,36 @@ class WindowTest : public ::testing::Test {
 protected:
     WindowTest() { ClearSettings("scalvane-window-test"); }
 };
+
+// A dark desktop theme reaches every control: nothing in the window fixes its own colours, and
+// the drawn window is dark with light text.
+TEST_F(WindowTest, FollowsADarkPalette) {
+    QPalette dark;
+    const QColor window(36, 36, 36), base(24, 24, 24), text(232, 232, 232);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        dark.setColor(group, QPalette::Window, window);
+        dark.setColor(group, QPalette::Button, window);
+        dark.setColor(group, QPalette::Base, base);
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            dark.setColor(group, role, text);
+    }
+    QApplication::setPalette(dark);
+    ScalvaneWindow w;
+    for (QWidget* child : w.host.findChildren<QWidget*>()) {
+        EXPECT_EQ(child->palette().color(QPalette::Active, QPalette::Text), text) << child->objectName().toStdString();
+        EXPECT_EQ(child->palette().color(QPalette::Active, QPalette::Base), base) << child->objectName().toStdString();
+    }
+    QImage shot = w.host.grab().toImage();
+    EXPECT_LT(qGray(shot.pixel(2, shot.height() - 3)), 80);  // the dialog's background
+    auto* display = w.host.findChild<QWidget*>(QStringLiteral("1100"));
+    ASSERT_NE(display, nullptr);
+    QImage field = display->grab().toImage();
+    int light = 0;
+    for (int y = 0; y < field.height(); ++y)
+        for (int x = 0; x < field.width(); ++x) light += qGray(field.pixel(x, y)) > 160;
+    EXPECT_GT(light, 5);  // the "0" is drawn in the light text colour
+    QApplication::setPalette(QPalette());
+}
 
 TEST_F(WindowTest, StartsWithTheDocumentedState) {
     ScalvaneWindow w;
