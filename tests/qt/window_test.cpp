@@ -57,7 +57,7 @@ TEST_F(WindowTest, FollowsADarkPalette) {
     QApplication::setPalette(QPalette());
 }
 
-TEST_F(WindowTest, StartsWithTheDocumentedState) {
+TEST_F(WindowTest, StartsWithTheStartUpState) {
     ScalvaneWindow w;
     EXPECT_EQ(w.Text(1100), "0");
     EXPECT_EQ(w.Text(1031), "12");
