@@ -83,18 +83,11 @@ BENCHMARK(BM_LoadCatalogue)->Arg(100)->Arg(500)->Arg(1014)->Unit(benchmark::kMil
 class CValueEvents : public CDialogEvents {
 public:
     explicit CValueEvents(CUnitsPanel& panel) : m_panel(panel) {}
-    bool OnInitDialog() override { return true; }
     void OnNotify(int control, Notify code) override {
         if (code != Notify::TextChanged) return;
         if (control == 1003) m_panel.OnChangeFromValue();
         if (control == 1004) m_panel.OnChangeToValue();
     }
-    void OnCommand(int) override {}
-    void OnSysCommand(int) override {}
-    void OnHelpInfo() override {}
-    void OnClose() override {}
-    void OnDestroy() override {}
-    int TranslateAccelerator(char, bool) override { return 0; }
 
 private:
     CUnitsPanel& m_panel;

@@ -21,19 +21,20 @@ inline constexpr int IDOK = 1;      // Enter outside the multi-line edits and pu
 inline constexpr int IDCANCEL = 2;  // Escape, the close box
 
 // What a host delivers to its dialog. Every call happens on the one user-interface thread.
+// Only notifications must be handled; the rest do nothing unless a dialog needs them.
 class CDialogEvents {
 public:
     virtual ~CDialogEvents() = default;
-    virtual bool OnInitDialog() = 0;                   // controls exist; return true to focus the first one
+    virtual bool OnInitDialog() { return true; }      // controls exist; return true to focus the first one
     virtual void OnNotify(int control, Notify code) = 0;
     // A command not tied to a control notification: IDOK, IDCANCEL, an accelerator's command.
-    virtual void OnCommand(int command) = 0;
-    virtual void OnSysCommand(int command) = 0;        // system menu item (IDM_ABOUTBOX)
-    virtual void OnHelpInfo() = 0;                     // F1
-    virtual void OnClose() = 0;                        // close box
-    virtual void OnDestroy() = 0;                      // the window is going away
+    virtual void OnCommand(int) {}
+    virtual void OnSysCommand(int) {}                 // system menu item (IDM_ABOUTBOX)
+    virtual void OnHelpInfo() {}                      // F1
+    virtual void OnClose() {}                         // close box
+    virtual void OnDestroy() {}                       // the window is going away
     // Called before the host's own key handling; returns the command of an accelerator, or 0.
-    virtual int TranslateAccelerator(char key, bool control) = 0;
+    virtual int TranslateAccelerator(char, bool) { return 0; }
 };
 
 struct WindowPos {

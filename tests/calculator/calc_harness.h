@@ -37,12 +37,6 @@ public:
         if (control >= 1036 && control <= 1048) m_calc.OnFunctionKey(control);
         if (control >= 1051 && control <= 1054) m_calc.OnModeRadio(control);
     }
-    void OnCommand(int) override {}
-    void OnSysCommand(int) override {}
-    void OnHelpInfo() override {}
-    void OnClose() override {}
-    void OnDestroy() override {}
-    int TranslateAccelerator(char, bool) override { return 0; }
 
     CCalculator& Calc() { return m_calc; }
     CCategoryTable& Table() { return m_table; }

@@ -92,12 +92,7 @@ public:
         if (control == kFromValue && code == Notify::TextChanged) m_panel.OnChangeFromValue();
         if (control == kToValue && code == Notify::TextChanged) m_panel.OnChangeToValue();
     }
-    void OnCommand(int) override {}
-    void OnSysCommand(int) override {}
-    void OnHelpInfo() override {}
-    void OnClose() override {}
     void OnDestroy() override { m_panel.OnDestroy(); }
-    int TranslateAccelerator(char, bool) override { return 0; }
 
     // --- the user's side, by name ---
     void PickCategory(std::string_view name) { Pick(kCategoryList, name); }
