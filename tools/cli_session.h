@@ -25,7 +25,9 @@ private:
 class CStreamEngineSink : public EngineSink {
 public:
     explicit CStreamEngineSink(std::ostream& err) : m_err(err) {}
-    void PlainMessageBox(std::string_view text, std::string_view) override { m_err << "Scalvane:" << text << '\n'; }
+    void PlainMessageBox(std::string_view text, std::string_view caption) override {
+        m_err << caption << ':' << text << '\n';
+    }
     void Diagnostic(std::string_view text) override { m_err << text; }
     void StandardOutput(std::string_view text) override { m_err << text; }
 
@@ -33,12 +35,26 @@ private:
     std::ostream& m_err;
 };
 
+// Gives an engine a sink for as long as the scope lasts, and puts the previous one back.
+class CEngineSinkScope {
+public:
+    CEngineSinkScope(Engine& engine, EngineSink* sink) : m_engine(engine), m_previous(engine.Sink()) {
+        engine.SetSink(sink);
+    }
+    ~CEngineSinkScope() { m_engine.SetSink(m_previous); }
+    CEngineSinkScope(const CEngineSinkScope&) = delete;
+    CEngineSinkScope& operator=(const CEngineSinkScope&) = delete;
+
+private:
+    Engine& m_engine;
+    EngineSink* m_previous;
+};
+
 // Creates the dialog on construction (start-up runs, the catalogue loads) and destroys it again,
 // putting back the engine's previous sink.
 class CCliSession {
 public:
-    explicit CCliSession(std::ostream& err) : m_sink(err), m_previous(ProgramEngine().Sink()), m_echo(err) {
-        ProgramEngine().SetSink(&m_sink);
+    explicit CCliSession(std::ostream& err) : m_sink(err), m_sinkScope(ProgramEngine(), &m_sink), m_echo(err) {
         host.SetEcho(&m_echo);
         m_pDialog = std::make_unique<CScalvaneDlg>(host);
         host.SetEvents(m_pDialog.get());
@@ -46,8 +62,7 @@ public:
     }
     ~CCliSession() {
         host.Destroy();
-        m_pDialog.reset();  // before the sink it hands back goes away
-        ProgramEngine().SetSink(m_previous);
+        m_pDialog.reset();  // it hands back our sink, which must still exist then
     }
     CCliSession(const CCliSession&) = delete;
     CCliSession& operator=(const CCliSession&) = delete;
@@ -57,7 +72,7 @@ public:
 
 private:
     CStreamEngineSink m_sink;
-    EngineSink* m_previous;
+    CEngineSinkScope m_sinkScope;
     CStreamEcho m_echo;
     std::unique_ptr<CScalvaneDlg> m_pDialog;
 };

@@ -10,38 +10,9 @@
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
+#include "tools/cli_session.h"
 
 namespace {
-
-// Message boxes become "Scalvane:" and their text (which begins with a blank); diagnostics and the
-// engine's standard output pass unchanged.
-class EvalSink final : public EngineSink {
-public:
-    explicit EvalSink(std::ostream& err) : m_err(err) {}
-    void PlainMessageBox(std::string_view text, std::string_view caption) override {
-        m_err << caption << ':' << text << '\n';
-    }
-    void Diagnostic(std::string_view text) override { m_err << text; }
-    void StandardOutput(std::string_view text) override { m_err << text; }
-
-private:
-    std::ostream& m_err;
-};
-
-// Puts the previous sink back however the command ends.
-class SinkScope {
-public:
-    SinkScope(Engine& engine, EngineSink* sink) : m_engine(engine), m_previous(engine.Sink()) {
-        engine.SetSink(sink);
-    }
-    ~SinkScope() { m_engine.SetSink(m_previous); }
-    SinkScope(const SinkScope&) = delete;
-    SinkScope& operator=(const SinkScope&) = delete;
-
-private:
-    Engine& m_engine;
-    EngineSink* m_previous;
-};
 
 int UsageError(std::ostream& err, const std::string& message) {
     err << "scalvane-cli eval: " << message << " (see scalvane-cli --help)\n";
@@ -97,8 +68,8 @@ int RunEvalCommand(const std::vector<std::string>& args, std::istream& in, std::
     }
     if (scripts.empty()) return UsageError(err, "no script given");
 
-    EvalSink sink(err);
-    SinkScope scope(engine, &sink);
+    CStreamEngineSink sink(err);
+    CEngineSinkScope scope(engine, &sink);
     int status = 0;
     for (const std::string& script : scripts) {
         double value = engine.EvalText(withConstants ? constantsText + script : script);
