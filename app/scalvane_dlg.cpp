@@ -1,8 +1,7 @@
 // The main dialog: start-up sequence, event table, the expression panel and shutdown.
 #include "app/scalvane_dlg.h"
 
-#include <iostream>
-
+#include <ostream>
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
@@ -55,23 +54,14 @@ constexpr int kModeRadioCount = 4;
 
 }  // namespace
 
-void CDialogEngineSink::Diagnostic(std::string_view text) {
-    if (m_pPrevious != nullptr)
-        m_pPrevious->Diagnostic(text);
-    else
-        std::cerr << text;
-}
+void CDialogEngineSink::Diagnostic(std::string_view text) { m_diagnostics << text << std::flush; }
 
-void CDialogEngineSink::StandardOutput(std::string_view text) {
-    if (m_pPrevious != nullptr)
-        m_pPrevious->StandardOutput(text);
-    else
-        std::cout << text;
-}
+void CDialogEngineSink::StandardOutput(std::string_view text) { m_diagnostics << text << std::flush; }
 
-CScalvaneDlg::CScalvaneDlg(CDialogPort& port, std::string helpFile)
+CScalvaneDlg::CScalvaneDlg(CDialogPort& port, Engine& engine, std::string helpFile)
     : m_port(port),
-      m_engineSink(port, ProgramEngine().Sink()),
+      m_engine(engine),
+      m_table(engine),
       m_units(port, m_table),
       m_calc(port, m_table),
       m_strHelpFile(std::move(helpFile)),
@@ -79,11 +69,9 @@ CScalvaneDlg::CScalvaneDlg(CDialogPort& port, std::string helpFile)
       m_bAccelLoaded(!FindAcceleratorTable(IDR_ACCELERATOR).empty()),
       m_editResult(&port, 1031),
       m_editExpression(&port, 1030),
-      m_checkConstants(&port, 1035) {
-    ProgramEngine().SetSink(&m_engineSink);
-}
+      m_checkConstants(&port, 1035) {}
 
-CScalvaneDlg::~CScalvaneDlg() { ProgramEngine().SetSink(m_engineSink.Previous()); }
+CScalvaneDlg::~CScalvaneDlg() = default;
 
 bool CScalvaneDlg::OnInitDialog() {
     // The radio group shows the number mode.
@@ -174,7 +162,7 @@ void CScalvaneDlg::OnEvaluate() {
     // The constants always come first.
     std::string script = constantsShown ? shown + m_strExpression : m_strConstants + shown;
     if (script.empty()) return;
-    double value = EvalText(script);
+    double value = m_engine.EvalText(script);
     m_editResult.SetWindowText(FormatG(value));
 }
 

@@ -244,7 +244,7 @@ void CCalculator::ApplyOperation(char op, CEdit& target, CEdit& source, int guar
         expression += '(';
         expression += right;
         expression += ')';
-        m_strAccumulator = m_table.GetCurrentCategory()->EvalToString(expression);
+        m_strAccumulator = CCategory::EvalToString(m_table.GetEngine(), expression);
     } else {
         IntegerResult result = IntegerOperation(left, op, right, g_nCalcMode == CalcSignedHex);
         m_strAccumulator = result.text;

@@ -1,6 +1,7 @@
 // The expression engine's public face: one Engine object holds everything a run of the program
 // remembers (variables, the current script, the result, the conditional state, the lexer's memory,
-// the error flag). The program uses ProgramEngine(); tests make their own.
+// the error flag). The program's entry points make one and hand it down; tests, fuzzers and
+// benchmarks make their own.
 #pragma once
 #include <memory>
 #include <optional>
@@ -32,7 +33,8 @@ struct EngineState;
 
 class Engine {
 public:
-    // nullptr: a sink that writes everything to stderr, message boxes as "Scalvane:<text>".
+    // The sink stays for the engine's life and must outlive it. nullptr: everything to stderr,
+    // message boxes as "Scalvane:<text>".
     explicit Engine(EngineSink* sink = nullptr);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -42,7 +44,6 @@ public:
     double EvalText(const std::string& text);       // read up to the first zero byte, like the C form
     int GetEngineError() const;
     bool LastParseFailed() const;                   // the parse-failed flag of the current script
-    void SetSink(EngineSink* sink);                 // nullptr restores the stderr sink
     EngineSink* Sink() const;                      // the sink in use (never null)
 
     // Element `element` (0-31) of the variable called `name`; nothing when there is no such variable.
@@ -53,8 +54,3 @@ private:
     friend EngineState& StateOf(Engine& engine);
     std::unique_ptr<EngineState> m_state;
 };
-
-Engine& ProgramEngine();                  // the program's one instance
-double EvalText(const char* text);        // ProgramEngine().EvalText
-double EvalText(const std::string& text);
-int GetEngineError();

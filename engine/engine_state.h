@@ -54,7 +54,9 @@ struct EngineState {
 
 EngineState& StateOf(Engine& engine);
 
-// The steps of EvalText, in the order it runs them.
+// The steps of EvalText, in the order it runs them. ReleaseScript drops the current script
+// (its statements, line table and retired symbols) before the next text is read.
+void ReleaseScript(EngineState& state);
 void SplitLines(Script& script, const char* text);
 void TrimLines(Script& script);
 void PrepareScript(EngineState& state);

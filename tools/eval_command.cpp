@@ -10,7 +10,6 @@
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
-#include "tools/cli_session.h"
 
 namespace {
 
@@ -68,8 +67,6 @@ int RunEvalCommand(const std::vector<std::string>& args, std::istream& in, std::
     }
     if (scripts.empty()) return UsageError(err, "no script given");
 
-    CStreamEngineSink sink(err);
-    CEngineSinkScope scope(engine, &sink);
     int status = 0;
     for (const std::string& script : scripts) {
         double value = engine.EvalText(withConstants ? constantsText + script : script);

@@ -42,7 +42,10 @@ bool WantsConstants(const std::vector<std::string>& args) {
 int RunEval(const std::vector<std::string>& args) {
     std::string constants;
     if (WantsConstants(args)) constants = CCliSession(std::cerr).Dialog().Constants();
-    return RunEvalCommand(args, std::cin, std::cout, std::cerr, ProgramEngine(), constants);
+    // The engine's boxes become "Scalvane:" lines on standard error, with its diagnostics.
+    CStreamEngineSink sink(std::cerr);
+    Engine engine(&sink);
+    return RunEvalCommand(args, std::cin, std::cout, std::cerr, engine, constants);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ bool ParseUnitCategory(std::string_view body, CCategory*& category, int32_t kind
 
 // body -> heading ";" constant ";" { constant ";" } { heading ";" constant ";" { constant ";" } }
 // A machine of three states: 0 start, 1 after a heading, 2 after a constant.
-bool ParseConstantCategory(std::string_view body, CCategory*& category, std::string& constants) {
+bool ParseConstantCategory(Engine& engine, std::string_view body, CCategory*& category, std::string& constants) {
     category = nullptr;
     auto list = std::make_unique<CConstantCategory>();
     int state = 0;
@@ -113,7 +113,7 @@ bool ParseConstantCategory(std::string_view body, CCategory*& category, std::str
         if (total >= kMaxConstantsPerCategory) return false;
         std::string name, value;
         SplitAssignment(entry, name, value);
-        std::string text = CCategory::EvalToString(value);
+        std::string text = CCategory::EvalToString(engine, value);
         constants += ConstantIdentifier(name);
         constants += '=';
         constants += text;

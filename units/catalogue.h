@@ -9,6 +9,8 @@
 
 #include "units/category.h"
 
+class Engine;
+
 // "1;", "2;" or "3;": the two characters that begin a category text (and a data-file category).
 bool IsCategoryStart(char c1, char c2);
 
@@ -16,9 +18,9 @@ bool IsCategoryStart(char c1, char c2);
 bool SplitCategoryText(std::string_view text, int32_t& kind, std::string& name, std::string& body);
 
 // Each parser hands out a new object (the caller owns it) and returns true, or returns false
-// and leaves category null. ParseConstantCategory evaluates every value and appends one line
-// "identifier=value\r\n" per constant to constants, also for a body rejected later on.
-bool ParseConstantCategory(std::string_view body, CCategory*& category, std::string& constants);
+// and leaves category null. ParseConstantCategory evaluates every value with engine and appends
+// one line "identifier=value\r\n" per constant to constants, also for a body rejected later on.
+bool ParseConstantCategory(Engine& engine, std::string_view body, CCategory*& category, std::string& constants);
 bool ParseUnitCategory(std::string_view body, CCategory*& category, int32_t kind);
 
 // The name of a constant as the expression language can use it: c (Speed of Light) gives

@@ -123,7 +123,7 @@ void CUnitCategory::RenameUnit(int side, CComboBox& fromUnit, CComboBox& toUnit)
     }
 }
 
-void CUnitCategory::OnValueEdited(int side, CEdit& fromEdit, CEdit& toEdit, const std::string& text) {
+void CUnitCategory::OnValueEdited(Engine& engine, int side, CEdit& fromEdit, CEdit& toEdit, const std::string& text) {
     bool sameUnit = m_nFrom == m_nTo;
     if (side == 0 || sameUnit) m_strFromValue = text;
     if (side == 1 || sameUnit) m_strToValue = text;
@@ -144,9 +144,9 @@ void CUnitCategory::OnValueEdited(int side, CEdit& fromEdit, CEdit& toEdit, cons
     int direction = side == 0 ? 1 : 0;
     CEdit& target = side == 0 ? toEdit : fromEdit;
     if (m_nKind == FactorUnits)
-        ConvertByFactor(direction, target);
+        ConvertByFactor(engine, direction, target);
     else
-        ConvertByFormula(direction, target);
+        ConvertByFormula(engine, direction, target);
 }
 
 void CUnitCategory::StoreTarget(int direction, const std::string& text) {
@@ -167,7 +167,7 @@ bool CUnitCategory::MirrorWithoutUnits(int direction, CEdit& targetEdit) {
 
 // x units of A are x * factor(A) / factor(B) units of B; each step goes on as its "%g" text and
 // the first failing evaluation is what the user sees.
-void CUnitCategory::ConvertByFactor(int direction, CEdit& targetEdit) {
+void CUnitCategory::ConvertByFactor(Engine& engine, int direction, CEdit& targetEdit) {
     if (MirrorWithoutUnits(direction, targetEdit)) return;
     std::string source = direction == 1 ? m_strFromValue : m_strToValue;
     std::string result;
@@ -176,12 +176,12 @@ void CUnitCategory::ConvertByFactor(int direction, CEdit& targetEdit) {
         const std::string& toFactor = m_aValues[static_cast<size_t>(m_nTo)];
         const std::string& first = direction == 1 ? fromFactor : toFactor;
         const std::string& second = direction == 1 ? toFactor : fromFactor;
-        auto step = [&result](const std::string& text, std::string& out) {
-            out = result = EvalToString(text);
-            return GetEngineError() == 0;
+        auto step = [&engine, &result](const std::string& text, std::string& out) {
+            out = result = EvalToString(engine, text);
+            return engine.GetEngineError() == 0;
         };
         std::string x, a, b;
-        if (step(source, x) && step(first, a) && step(second, b)) result = EvalToString(x + "*" + a + "/" + b);
+        if (step(source, x) && step(first, a) && step(second, b)) result = EvalToString(engine, x + "*" + a + "/" + b);
         StoreTarget(direction, result);
     }
     SetChangeGuard(direction);
@@ -190,7 +190,7 @@ void CUnitCategory::ConvertByFactor(int direction, CEdit& targetEdit) {
 
 // The target unit's formula list holds one piece per source position, "k:formula," with "#"
 // standing for the source text, which goes in exactly as typed.
-void CUnitCategory::ConvertByFormula(int direction, CEdit& targetEdit) {
+void CUnitCategory::ConvertByFormula(Engine& engine, int direction, CEdit& targetEdit) {
     if (MirrorWithoutUnits(direction, targetEdit)) return;
     const std::string& list = m_aValues[static_cast<size_t>(direction == 1 ? m_nTo : m_nFrom)];
     int32_t keyPosition = (direction == 1 ? m_nFrom : m_nTo) + 1;
@@ -212,7 +212,7 @@ void CUnitCategory::ConvertByFormula(int direction, CEdit& targetEdit) {
     }
 
     std::string result;
-    if (ContainsDigit(source)) result = EvalToString(formula.substr(0, hash) + source + formula.substr(hash + 1));
+    if (ContainsDigit(source)) result = EvalToString(engine, formula.substr(0, hash) + source + formula.substr(hash + 1));
     SetChangeGuard(direction);
     targetEdit.SetWindowText(result);
     StoreTarget(direction, result);

@@ -10,6 +10,8 @@
 #include "platform/controls.h"
 #include "units/category.h"
 
+class Engine;
+
 // Shown in place of a result when a formula list has no usable piece for the source unit.
 inline constexpr const char* kFormulaNotFoundText = "ERROR: not found";
 
@@ -42,10 +44,10 @@ public:
     void FillControls(CComboBox& fromUnit, CEdit& fromValue, CComboBox& toUnit, CEdit& toValue);
     void RenameUnit(int side, CComboBox& fromUnit, CComboBox& toUnit);
     // The user changed edit 1003 (side 0) or 1004 (side 1) to text.
-    void OnValueEdited(int side, CEdit& fromEdit, CEdit& toEdit, const std::string& text);
+    void OnValueEdited(Engine& engine, int side, CEdit& fromEdit, CEdit& toEdit, const std::string& text);
     // direction 1: from side to to side; 0: the other way. The guard index equals the direction.
-    void ConvertByFactor(int direction, CEdit& targetEdit);
-    void ConvertByFormula(int direction, CEdit& targetEdit);
+    void ConvertByFactor(Engine& engine, int direction, CEdit& targetEdit);
+    void ConvertByFormula(Engine& engine, int direction, CEdit& targetEdit);
 
     bool HasUnit(int32_t position) const;
 

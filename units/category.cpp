@@ -20,9 +20,9 @@ bool CCategory::TestAndClearChangeGuard(int index) {
     return wasSet;
 }
 
-std::string CCategory::EvalToString(const std::string& text, double* value) {
-    double result = EvalText(text);
-    int error = GetEngineError();
+std::string CCategory::EvalToString(Engine& engine, const std::string& text, double* value) {
+    double result = engine.EvalText(text);
+    int error = engine.GetEngineError();
     if (error != 0) return "ERROR " + FormatD(error);
     if (value != nullptr) *value = result;
     return FormatG(result);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class Engine;
+
 enum CategoryKind : int32_t {
     ConstantList = 0,
     FactorUnits = 1,
@@ -40,9 +42,9 @@ public:
     void SetSelection(int32_t from, int32_t to);
     void SetChangeGuard(int index);
     bool TestAndClearChangeGuard(int index);
-    // Evaluates text with the engine: the "%g" text of the result, or "ERROR %d" when the engine
+    // Evaluates text with engine: the "%g" text of the result, or "ERROR %d" when the engine
     // reports an error (value is then left alone). Reads no state of the object.
-    static std::string EvalToString(const std::string& text, double* value = nullptr);
+    static std::string EvalToString(Engine& engine, const std::string& text, double* value = nullptr);
 
 protected:
     CCategory() = default;

@@ -7,6 +7,8 @@
 
 #include "units/category.h"
 
+class Engine;
+
 inline constexpr int MAX_CATEGORIES = 1024;
 
 struct CategoryEntry {
@@ -16,7 +18,8 @@ struct CategoryEntry {
 
 class CCategoryTable {
 public:
-    CCategoryTable() = default;
+    // The engine every category of the table evaluates with; it outlives the table.
+    explicit CCategoryTable(Engine& engine) : m_engine(engine) {}
     ~CCategoryTable();
     CCategoryTable(const CCategoryTable&) = delete;
     CCategoryTable& operator=(const CCategoryTable&) = delete;
@@ -31,7 +34,10 @@ public:
     // Deletes every object, each as its own kind, and empties the table.
     void ReleaseAll();
 
+    Engine& GetEngine() { return m_engine; }
+
 private:
+    Engine& m_engine;
     // Stands in for the current category while the table has none; never shown or converted.
     class CSpareCategory final : public CCategory {};
     CSpareCategory m_spare;

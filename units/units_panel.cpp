@@ -63,7 +63,7 @@ bool CUnitsPanel::LoadCategory(int number, std::string& name, int32_t& kind, CCa
 
     std::string body;
     if (!SplitCategoryText(text, kind, name, body)) return false;
-    if (kind == ConstantList) return ParseConstantCategory(body, category, constants);
+    if (kind == ConstantList) return ParseConstantCategory(m_table.GetEngine(), body, category, constants);
     return ParseUnitCategory(body, category, kind);
 }
 
@@ -164,11 +164,11 @@ void CUnitsPanel::OnSelchangeFromUnit() {
             break;
         case FactorUnits:
             row->category->SetSelection(line, -1);
-            AsUnits(*row)->ConvertByFactor(0, m_editFromValue);
+            AsUnits(*row)->ConvertByFactor(m_table.GetEngine(), 0, m_editFromValue);
             break;
         case FormulaUnits:
             row->category->SetSelection(line, -1);
-            AsUnits(*row)->ConvertByFormula(0, m_editFromValue);
+            AsUnits(*row)->ConvertByFormula(m_table.GetEngine(), 0, m_editFromValue);
             break;
     }
 }
@@ -184,10 +184,10 @@ void CUnitsPanel::OnSelchangeToUnit() {
             AsConstants(*row)->FillControls(m_comboFromUnit, m_editFromValue, m_comboToUnit, m_editToValue);
             break;
         case FactorUnits:
-            AsUnits(*row)->ConvertByFactor(1, m_editToValue);
+            AsUnits(*row)->ConvertByFactor(m_table.GetEngine(), 1, m_editToValue);
             break;
         case FormulaUnits:
-            AsUnits(*row)->ConvertByFormula(1, m_editToValue);
+            AsUnits(*row)->ConvertByFormula(m_table.GetEngine(), 1, m_editToValue);
             break;
     }
 }
@@ -215,7 +215,7 @@ void CUnitsPanel::OnChangeFromValue() {
     std::string text = m_editFromValue.GetFirstLine();
     CategoryEntry* row = CurrentRow();
     if (row == nullptr || row->kind == ConstantList) return;  // 1003 is hidden for constants
-    AsUnits(*row)->OnValueEdited(0, m_editFromValue, m_editToValue, text);
+    AsUnits(*row)->OnValueEdited(m_table.GetEngine(), 0, m_editFromValue, m_editToValue, text);
 }
 
 void CUnitsPanel::OnChangeToValue() {
@@ -226,7 +226,7 @@ void CUnitsPanel::OnChangeToValue() {
     if (row->kind == ConstantList)
         AsConstants(*row)->SetValueText(text);
     else
-        AsUnits(*row)->OnValueEdited(1, m_editFromValue, m_editToValue, text);
+        AsUnits(*row)->OnValueEdited(m_table.GetEngine(), 1, m_editFromValue, m_editToValue, text);
 }
 
 void CUnitsPanel::OnDestroy() {

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <iostream>
+
 #include "app/qt/app_icon.h"
 #include "app/qt/qt_host.h"
 #include "app/scalvane_dlg.h"
@@ -41,7 +43,8 @@ bool CScalvaneApp::InitInstance() {
     CQtHost host(nullptr, m_strAppName);
     host.SetSettingsLocation(QStringLiteral("Kelmarq"));
     {
-        CScalvaneDlg dialog(host, m_strHelpFilePath);
+        CDialogEngine engine(host, std::cerr);
+        CScalvaneDlg dialog(host, engine.Get(), m_strHelpFilePath);
         host.SetEvents(&dialog);
         host.Run();  // the result is not used
         host.Destroy();

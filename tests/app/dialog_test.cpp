@@ -3,6 +3,7 @@
 // program's engine starts fresh each time.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace {
 class DialogTest : public ::testing::Test {
 protected:
     void Start() {
-        dialog = std::make_unique<CScalvaneDlg>(host, "/opt/scalvane/scalvane.chm");
+        dialog = std::make_unique<CScalvaneDlg>(host, engine.Get(), "/opt/scalvane/scalvane.chm");
         host.SetEvents(dialog.get());
         host.Create();
         host.ClearRecords();
@@ -34,6 +35,7 @@ protected:
     }
 
     CMemoryHost host;
+    CDialogEngine engine{host, std::cerr};
     std::unique_ptr<CScalvaneDlg> dialog;
 };
 
@@ -168,7 +170,8 @@ TEST_F(DialogTest, EscapeAndTheCloseBoxStoreThePosition) {
     EXPECT_EQ(host.GetProfileInt("Preferences", "top", 0), 25);
 
     CMemoryHost other;
-    CScalvaneDlg second(other);
+    CDialogEngine otherEngine(other, std::cerr);
+    CScalvaneDlg second(other, otherEngine.Get());
     other.SetEvents(&second);
     other.Create();
     other.MoveWindow(3, 4);

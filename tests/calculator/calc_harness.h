@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "calculator/calculator.h"
+#include "engine/engine.h"
 #include "platform/memory_host.h"
 #include "units/category_table.h"
 
 class CCalculatorEvents : public CDialogEvents {
 public:
-    explicit CCalculatorEvents(CMemoryHost& host) : m_host(host), m_calc(host, m_table) {}
+    explicit CCalculatorEvents(CMemoryHost& host) : m_host(host), m_table(m_engine), m_calc(host, m_table) {}
 
     bool OnInitDialog() override {
         SetRadioGroupValue(m_host, kCalcFirstModeRadio, kCalcModeCount, m_calc.g_nCalcMode);
@@ -43,6 +44,7 @@ public:
 
 private:
     CMemoryHost& m_host;
+    Engine m_engine;
     CCategoryTable m_table;  // empty: its spare category holds the guards
     CCalculator m_calc;
 };

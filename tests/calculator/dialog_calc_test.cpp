@@ -2,6 +2,7 @@
 // change guards kept in whichever category the units panel shows.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 
 #include "app/scalvane_dlg.h"
@@ -12,7 +13,7 @@ namespace {
 
 class DialogCalc : public ::testing::Test {
 protected:
-    DialogCalc() : m_dialog(m_host) {
+    DialogCalc() : m_dialog(m_host, m_engine.Get()) {
         m_host.SetEvents(&m_dialog);
         m_host.Create();
         m_host.ClearRecords();
@@ -34,6 +35,7 @@ protected:
     }
 
     CMemoryHost m_host;
+    CDialogEngine m_engine{m_host, std::cerr};
     CScalvaneDlg m_dialog;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "tools/cli_session.h"
 #include "tools/eval_command.h"
 
 namespace {
@@ -19,9 +20,10 @@ struct CommandRun {
 };
 
 CommandRun Eval(const std::vector<std::string>& args, const std::string& input = "", const std::string& constants = "") {
-    Engine engine;
     std::istringstream in(input);
     std::ostringstream out, err;
+    CStreamEngineSink sink(err);  // as the tool's main gives its engine
+    Engine engine(&sink);
     int status = RunEvalCommand(args, in, out, err, engine, constants);
     return {status, out.str(), err.str()};
 }
@@ -96,7 +98,8 @@ TEST(EvalCommand, ReadsFiles) {
     std::remove(path.c_str());
 }
 
-TEST(EvalCommand, RestoresTheEnginesSink) {
+// The engine's messages go to the sink it was made with; the command writes only its own.
+TEST(EvalCommand, MessagesGoToTheEnginesOwnSink) {
     struct Counter : EngineSink {
         int boxes = 0;
         void PlainMessageBox(std::string_view, std::string_view) override { ++boxes; }
@@ -106,11 +109,10 @@ TEST(EvalCommand, RestoresTheEnginesSink) {
     Engine engine(&counter);
     std::istringstream in;
     std::ostringstream out, err;
-    RunEvalCommand({"-e", "foo(1)"}, in, out, err, engine, "");
-    EXPECT_EQ(counter.boxes, 0);
-    EXPECT_EQ(engine.Sink(), &counter);
-    engine.EvalText("foo(1)");
+    EXPECT_EQ(RunEvalCommand({"-e", "foo(1)"}, in, out, err, engine, ""), 1);
     EXPECT_EQ(counter.boxes, 2);
+    EXPECT_EQ(out.str(), "1e+100\n");
+    EXPECT_EQ(err.str(), "");
 }
 
 TEST(EvalCommand, UsageText) {

@@ -8,6 +8,7 @@
 
 #include "panel_harness.h"
 #include "resources/resources.h"
+#include "engine/engine.h"
 #include "units/catalogue.h"
 #include "units/categories.h"
 
@@ -138,9 +139,10 @@ TEST(ConstantBody, FollowsHeadingConstantPattern) {
         {"empty_heading_entry", ";p=1", true, {""}, {"p"}, {0}, {1}},
     };
     for (const ConstantBodyRow& row : rows) {
+        Engine engine;
         ParsedCategory parsed;
         std::string constants;
-        bool accepted = ParseConstantCategory(row.body, parsed.category, constants);
+        bool accepted = ParseConstantCategory(engine, row.body, parsed.category, constants);
         ASSERT_EQ(accepted, row.accepted) << row.tag;
         if (!accepted) {
             EXPECT_EQ(parsed.category, nullptr) << row.tag;
@@ -158,30 +160,33 @@ TEST(ConstantBody, FollowsHeadingConstantPattern) {
 }
 
 TEST(ConstantBody, EvaluatesValuesAndWritesConstantsText) {
+    Engine engine;
     ParsedCategory parsed;
     std::string constants = "kept=1\r\n";
-    ASSERT_TRUE(ParseConstantCategory("Heading;two = 1+1;big=2^40;blank inside=6.672 59e-11", parsed.category, constants));
+    ASSERT_TRUE(ParseConstantCategory(engine, "Heading;two = 1+1;big=2^40;blank inside=6.672 59e-11", parsed.category, constants));
     auto* list = static_cast<CConstantCategory*>(parsed.category);
     EXPECT_EQ(list->m_aValues, (Strings{"2", "1.09951e+012", "6.672"}));
     EXPECT_EQ(constants, "kept=1\r\ntwo=2\r\nbig=1.09951e+012\r\nblank_inside=6.672\r\n");
 }
 
 TEST(ConstantBody, RejectedBodyKeepsItsConstantsLines) {
+    Engine engine;
     ParsedCategory parsed;
     std::string constants;
-    EXPECT_FALSE(ParseConstantCategory("A;p=1;q=2;B", parsed.category, constants));
+    EXPECT_FALSE(ParseConstantCategory(engine, "A;p=1;q=2;B", parsed.category, constants));
     EXPECT_EQ(parsed.category, nullptr);
     EXPECT_EQ(constants, "p=1\r\nq=2\r\n");
 }
 
 // The group counters are 16 bits: 65535 constants still fit, one more would wrap the positions.
 TEST(ConstantBody, GroupCountersNeverWrap) {
+    Engine engine;
     std::string fits = "A;";
     for (int i = 0; i < 65534; ++i) fits += "c=1;";
     fits += "B;last=7";
     ParsedCategory parsed;
     std::string constants;
-    ASSERT_TRUE(ParseConstantCategory(fits, parsed.category, constants));
+    ASSERT_TRUE(ParseConstantCategory(engine, fits, parsed.category, constants));
     auto* list = static_cast<CConstantCategory*>(parsed.category);
     EXPECT_EQ(list->m_aGroupStart, (std::vector<uint16_t>{0, 65534}));
     EXPECT_EQ(list->m_aGroupCount, (std::vector<uint16_t>{65534, 1}));
@@ -189,7 +194,7 @@ TEST(ConstantBody, GroupCountersNeverWrap) {
 
     ParsedCategory tooMany;
     std::string more = fits + ";one_more=8";
-    EXPECT_FALSE(ParseConstantCategory(more, tooMany.category, constants));
+    EXPECT_FALSE(ParseConstantCategory(engine, more, tooMany.category, constants));
     EXPECT_EQ(tooMany.category, nullptr);
 }
 

@@ -52,7 +52,7 @@ private:
     std::string m_path;
 };
 
-// What the program's engine showed or wrote while a harness lived.
+// What the harness's engine showed or wrote.
 class CEngineRecorder : public EngineSink {
 public:
     void PlainMessageBox(std::string_view text, std::string_view) override { m_aBoxes.emplace_back(text); }
@@ -67,12 +67,8 @@ public:
     explicit CPanelHarness(std::string dataFile = kNoDataFile) : m_panel(m_host, m_table) {
         m_panel.m_strDataFile = std::move(dataFile);
         m_host.SetEvents(this);
-        ProgramEngine().SetSink(&m_engine);
     }
-    ~CPanelHarness() override {
-        m_host.Destroy();
-        ProgramEngine().SetSink(nullptr);
-    }
+    ~CPanelHarness() override { m_host.Destroy(); }
 
     void Create() { m_host.Create(); }
 
@@ -126,9 +122,10 @@ public:
                            [](unsigned char g) { return g != 0; });
     }
 
-    CEngineRecorder m_engine;
+    CEngineRecorder m_recorder;  // what the engine showed or wrote
+    Engine m_engine{&m_recorder};
     CMemoryHost m_host;
-    CCategoryTable m_table;
+    CCategoryTable m_table{m_engine};
     CUnitsPanel m_panel;
     std::string m_strConstants;
 };

@@ -68,7 +68,7 @@ TEST_F(UnitsPanel, TypedValueConvertsToTheOtherSide) {
         EXPECT_EQ(panel.Text(kToValue), row.toText) << row.tag;
         EXPECT_FALSE(panel.AnyGuardSet()) << row.tag;  // a guard left set would eat the next keystroke
     }
-    EXPECT_TRUE(panel.m_engine.m_aBoxes.empty());
+    EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
 }
 
 TEST_F(UnitsPanel, DistanceShownFirstTimeThenFromUnitChanged) {
@@ -133,7 +133,7 @@ TEST_F(UnitsPanel, IncompleteExpressionConvertsTheOutOfRangeValue) {
     panel.PickTo("cm");
     panel.TypeOver(kFromValue, "2*");
     EXPECT_EQ(panel.Text(kToValue), "2.54e+100");
-    EXPECT_EQ(panel.m_engine.m_aBoxes, (Strings{" parse tree build failed "}));
+    EXPECT_EQ(panel.m_recorder.m_aBoxes, (Strings{" parse tree build failed "}));
     panel.m_host.UserType(kFromValue, "3");
     EXPECT_EQ(panel.Text(kToValue), "15.24");
 }
