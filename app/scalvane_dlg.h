@@ -62,26 +62,11 @@ public:
     void OnDestroy() override;
     int TranslateAccelerator(char key, bool control) override;
 
-    // --- handlers, by the names of the event table ---
-    void OnSelchangeFromUnit() { m_units.OnSelchangeFromUnit(); }
-    void OnSelchangeToUnit() { m_units.OnSelchangeToUnit(); }
-    void OnEditchangeToUnit() { m_units.OnEditchangeToUnit(); }
-    void OnChangeToValue() { m_units.OnChangeToValue(); }
-    void OnEditchangeFromUnit() { m_units.OnEditchangeFromUnit(); }
-    void OnChangeFromValue() { m_units.OnChangeFromValue(); }
-    void OnChangeDisplay() { m_calc.OnChangeDisplay(); }
-    void OnChangeMemoryField() { m_calc.OnChangeMemoryField(); }
-    void OnChangeOperandField() { m_calc.OnChangeOperandField(); }
+    // --- the dialog's own handlers; the panels' are theirs ---
     void OnEvaluate();
     void OnShowConstants();
-    void OnSelchangeCategory() { m_units.OnSelchangeCategory(); }
     void OnHelpButton() { OnHelpInfo(); }
-    void OnKeypad(int id) { m_calc.OnKeypad(id); }
-    void OnFunctionKey(int id) { m_calc.OnFunctionKey(id); }
-    void OnModeRadio(int id) { m_calc.OnModeRadio(id); }
     void OnCancel();
-
-    void LoadCatalogue() { m_units.LoadCatalogue(m_strConstants); }
 
     // Read access for the command line tool and tests.
     CCategoryTable& Categories() { return m_table; }

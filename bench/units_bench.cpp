@@ -68,15 +68,11 @@ void BM_LoadCatalogue(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCatalogue)->Arg(100)->Arg(500)->Arg(1014)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
-// Routes the two value edits to the panel, as the dialog's event table does.
+// Routes the panel's controls through its own rows, as the dialog does.
 class CValueEvents : public CDialogEvents {
 public:
     explicit CValueEvents(CUnitsPanel& panel) : m_panel(panel) {}
-    void OnNotify(int control, Notify code) override {
-        if (code != Notify::TextChanged) return;
-        if (control == 1003) m_panel.OnChangeFromValue();
-        if (control == 1004) m_panel.OnChangeToValue();
-    }
+    void OnNotify(int control, Notify code) override { m_panel.OnNotify(control, code); }
 
 private:
     CUnitsPanel& m_panel;

@@ -3,6 +3,7 @@
 #include "calculator/calculator.h"
 
 #include "engine/number_format.h"
+#include "platform/event_table.h"
 
 namespace {
 
@@ -25,6 +26,16 @@ constexpr int kKeySign = 1027;
 constexpr int kKeyExponent = 1028;
 constexpr int kKeyMemoryRecall = 1029;
 
+// The calculator's rows of the window's event table.
+constexpr EventRow<CCalculator> kCalculatorEvents[] = {
+    OnEvent(Notify::TextChanged, 1100, &CCalculator::OnChangeDisplay),
+    OnEvent(Notify::TextChanged, 1101, &CCalculator::OnChangeMemoryField),
+    OnEvent(Notify::TextChanged, 1102, &CCalculator::OnChangeOperandField),
+    OnClickedRange(1005, 1029, &CCalculator::OnKeypad),
+    OnClickedRange(1036, 1048, &CCalculator::OnFunctionKey),
+    OnClickedRange(1051, 1054, &CCalculator::OnModeRadio),
+};
+
 // Toggles a leading minus. A leading plus (the engine writes exponents as e+010) becomes a
 // minus rather than gaining one in front, which would give the unreadable 1e-+010.
 std::string ToggleExponentSign(const std::string& exponent) {
@@ -41,6 +52,15 @@ CCalculator::CCalculator(CDialogPort& port, CCategoryTable& table)
       m_editDisplay(&port, kCalcDisplay),
       m_editOperand(&port, kCalcOperandField),
       m_editMemory(&port, kCalcMemoryField) {}
+
+void CCalculator::OnInitDialog() {
+    SetRadioGroupValue(m_port, kCalcFirstModeRadio, kCalcModeCount, g_nCalcMode);
+    GuardedWrite(m_editDisplay, kGuardDisplay, "0");
+}
+
+bool CCalculator::OnNotify(int control, Notify code) {
+    return RouteEvent<CCalculator>(*this, kCalculatorEvents, control, code);
+}
 
 void CCalculator::GuardedWrite(CEdit& field, int guard, std::string_view text) {
     m_table.GetCurrentCategory()->SetChangeGuard(guard);

@@ -22,6 +22,12 @@ class CCalculator {
 public:
     CCalculator(CDialogPort& port, CCategoryTable& table);
 
+    // The calculator's start-up step: the radio group shows the number mode, and the display
+    // shows "0" (a guarded write, so the change handler leaves it alone).
+    void OnInitDialog();
+    // Hands a notification of the calculator's controls to its handler; false for any other.
+    bool OnNotify(int control, Notify code);
+
     // --- event handlers ---
     void OnKeypad(int id);       // 1005..1029
     void OnFunctionKey(int id);  // 1036..1048

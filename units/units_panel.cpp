@@ -2,6 +2,7 @@
 // Handlers switch on the kind kept in the current row and hand the event to its object.
 #include "units/units_panel.h"
 
+#include "platform/event_table.h"
 #include "resources/resources.h"
 #include "units/catalogue.h"
 #include "units/categories.h"
@@ -15,6 +16,17 @@ constexpr int IDC_FROM_UNIT = 1001;
 constexpr int IDC_TO_UNIT = 1002;
 constexpr int IDC_FROM_VALUE = 1003;
 constexpr int IDC_TO_VALUE = 1004;
+
+// The panel's rows of the window's event table, in the order the dialog matches them.
+constexpr EventRow<CUnitsPanel> kUnitsEvents[] = {
+    OnEvent(Notify::SelChange, IDC_FROM_UNIT, &CUnitsPanel::OnSelchangeFromUnit),
+    OnEvent(Notify::SelChange, IDC_TO_UNIT, &CUnitsPanel::OnSelchangeToUnit),
+    OnEvent(Notify::EditChange, IDC_TO_UNIT, &CUnitsPanel::OnEditchangeToUnit),
+    OnEvent(Notify::TextChanged, IDC_TO_VALUE, &CUnitsPanel::OnChangeToValue),
+    OnEvent(Notify::EditChange, IDC_FROM_UNIT, &CUnitsPanel::OnEditchangeFromUnit),
+    OnEvent(Notify::TextChanged, IDC_FROM_VALUE, &CUnitsPanel::OnChangeFromValue),
+    OnEvent(Notify::SelChange, IDC_CATEGORY_LIST, &CUnitsPanel::OnSelchangeCategory),
+};
 
 CConstantCategory* AsConstants(CategoryEntry& row) { return static_cast<CConstantCategory*>(row.category); }
 CUnitCategory* AsUnits(CategoryEntry& row) { return static_cast<CUnitCategory*>(row.category); }  // both unit kinds
@@ -31,6 +43,15 @@ CUnitsPanel::CUnitsPanel(CDialogPort& port, CCategoryTable& table)
       m_editToValue(&port, IDC_TO_VALUE) {}
 
 CUnitsPanel::~CUnitsPanel() { CloseDataFile(); }
+
+void CUnitsPanel::OnInitDialog(std::string& constants) {
+    LoadCatalogue(constants);
+    OnSelchangeCategory();  // selecting line 0 by program sent no notification
+}
+
+bool CUnitsPanel::OnNotify(int control, Notify code) {
+    return RouteEvent<CUnitsPanel>(*this, kUnitsEvents, control, code);
+}
 
 // --- catalogue ---
 

@@ -18,6 +18,12 @@ public:
     CUnitsPanel(const CUnitsPanel&) = delete;
     CUnitsPanel& operator=(const CUnitsPanel&) = delete;
 
+    // The panel's start-up step: loads the catalogue (appending the constant definitions to
+    // constants) and shows its first category.
+    void OnInitDialog(std::string& constants);
+    // Hands a notification of the panel's controls to its handler; false for any other control.
+    bool OnNotify(int control, Notify code);
+
     // Fills the table and list box 1049 and appends the constant definitions to constants
     // (the dialog empties it first); selects line 0.
     void LoadCatalogue(std::string& constants);

@@ -1,5 +1,5 @@
 // Drives the units panel through the in-memory host the way the dialog does: a small
-// CDialogEvents that loads the catalogue at init and forwards the units notifications.
+// CDialogEvents that runs the panel's start-up step and routes through the panel's own rows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -75,19 +75,10 @@ public:
     // --- CDialogEvents, as the dialog wires them ---
     bool OnInitDialog() override {
         m_strConstants.clear();
-        m_panel.LoadCatalogue(m_strConstants);
-        m_panel.OnSelchangeCategory();
+        m_panel.OnInitDialog(m_strConstants);
         return true;
     }
-    void OnNotify(int control, Notify code) override {
-        if (control == kCategoryList && code == Notify::SelChange) m_panel.OnSelchangeCategory();
-        if (control == kFromUnit && code == Notify::SelChange) m_panel.OnSelchangeFromUnit();
-        if (control == kToUnit && code == Notify::SelChange) m_panel.OnSelchangeToUnit();
-        if (control == kFromUnit && code == Notify::EditChange) m_panel.OnEditchangeFromUnit();
-        if (control == kToUnit && code == Notify::EditChange) m_panel.OnEditchangeToUnit();
-        if (control == kFromValue && code == Notify::TextChanged) m_panel.OnChangeFromValue();
-        if (control == kToValue && code == Notify::TextChanged) m_panel.OnChangeToValue();
-    }
+    void OnNotify(int control, Notify code) override { m_panel.OnNotify(control, code); }
     void OnDestroy() override { m_panel.OnDestroy(); }
 
     // --- the user's side, by name ---
