@@ -56,7 +56,7 @@ int Convert(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     const std::string& category = args[0];
     if (!PickByName(host, kCategoryList, category, "category", "", err)) return 2;
-    bool constants = dialog.Categories().m_aCategories[host.GetControl(kCategoryList).curSel].kind == ConstantList;
+    bool constants = dialog.Categories().m_aCategories[host.GetControl(kCategoryList).curSel]->m_nKind == ConstantList;
     if (constants != (args.size() == 3)) {
         err << "scalvane-cli convert: " << PrintableName(category)
             << (constants ? " takes HEADING CONSTANT and no VALUE\n" : " needs FROM TO VALUE\n");

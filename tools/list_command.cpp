@@ -47,11 +47,11 @@ int RunListCommand(const std::vector<std::string>& args, std::ostream& out, std:
         CCategoryTable& table = session.Dialog().Categories();
         const std::vector<std::string>& names = session.host.GetControl(1049).items;
         for (int32_t row = 0; row < table.m_nCategoryCount; ++row) {
-            const CategoryEntry& entry = table.m_aCategories[row];
+            const CCategory* category = table.m_aCategories[row].get();
             out << PrintableName(static_cast<size_t>(row) < names.size() ? names[static_cast<size_t>(row)] : "")
                 << '\n';
-            if (entry.kind == ConstantList) {
-                const auto* list = static_cast<const CConstantCategory*>(entry.category);
+            if (category->m_nKind == ConstantList) {
+                const auto* list = static_cast<const CConstantCategory*>(category);
                 for (size_t h = 0; h < list->m_aHeadings.size() && h < list->m_aGroupStart.size(); ++h) {
                     out << "  " << PrintableName(list->m_aHeadings[h]) << '\n';
                     size_t start = list->m_aGroupStart[h];
@@ -60,7 +60,7 @@ int RunListCommand(const std::vector<std::string>& args, std::ostream& out, std:
                             << '\n';
                 }
             } else {
-                const auto* units = static_cast<const CUnitCategory*>(entry.category);
+                const auto* units = static_cast<const CUnitCategory*>(category);
                 for (size_t i = 0; i < units->m_aItems.size(); ++i)
                     out << "  " << PrintableName(units->m_aItems[i])
                         << (static_cast<int32_t>(i) == units->m_nFrom ? " (default)" : "") << '\n';

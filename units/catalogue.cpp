@@ -62,10 +62,13 @@ bool SplitCategoryText(std::string_view text, int32_t& kind, std::string& name, 
 }
 
 // body -> { ws ["*"] name "=" expression ";" }
-bool ParseUnitCategory(std::string_view body, CCategory*& category, int32_t kind) {
-    category = nullptr;
-    std::unique_ptr<CUnitCategory> units(kind == FormulaUnits ? new CFormulaCategory : new CUnitCategory);
-    units->m_nKind = kind;
+bool ParseUnitCategory(std::string_view body, std::unique_ptr<CCategory>& category, int32_t kind) {
+    category.reset();
+    std::unique_ptr<CUnitCategory> units;
+    if (kind == FormulaUnits)
+        units = std::make_unique<CFormulaCategory>();
+    else
+        units = std::make_unique<CUnitCategory>();
     int32_t count = 0;
     std::string_view remainder = body;
     while (!remainder.empty()) {
@@ -78,18 +81,17 @@ bool ParseUnitCategory(std::string_view body, CCategory*& category, int32_t kind
         if (!SplitAssignment(entry, name, expression)) return false;
         units->m_aItems.push_back(name);
         units->m_aValues.push_back(expression);
-        units->m_aHeadings.push_back(name);
-        units->m_aFromExprs.push_back(expression);
         ++count;
     }
-    category = units.release();
+    category = std::move(units);
     return true;
 }
 
 // body -> heading ";" constant ";" { constant ";" } { heading ";" constant ";" { constant ";" } }
 // A machine of three states: 0 start, 1 after a heading, 2 after a constant.
-bool ParseConstantCategory(Engine& engine, std::string_view body, CCategory*& category, std::string& constants) {
-    category = nullptr;
+bool ParseConstantCategory(Engine& engine, std::string_view body, std::unique_ptr<CCategory>& category,
+                           std::string& constants) {
+    category.reset();
     auto list = std::make_unique<CConstantCategory>();
     int state = 0;
     size_t total = 0;
@@ -126,7 +128,7 @@ bool ParseConstantCategory(Engine& engine, std::string_view body, CCategory*& ca
         state = 2;
     }
     if (state != 2) return false;  // empty, or ends on a heading
-    category = list.release();
+    category = std::move(list);
     return true;
 }
 

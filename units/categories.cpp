@@ -48,11 +48,11 @@ void CConstantCategory::FillControls(CComboBox& fromUnit, CEdit& fromValue, CCom
     toValue.ShowWindow(true);
 }
 
-void CConstantCategory::RenameItem(int side, CComboBox& fromUnit, CComboBox& toUnit) {
-    CComboBox& combo = side == 0 ? fromUnit : toUnit;
-    int32_t line = side == 0 ? m_nFrom : m_nTo;
+void CConstantCategory::RenameItem(Side side, CComboBox& fromUnit, CComboBox& toUnit) {
+    CComboBox& combo = side == Side::From ? fromUnit : toUnit;
+    int32_t line = side == Side::From ? m_nFrom : m_nTo;
     std::string* stored = nullptr;
-    if (side == 0) {
+    if (side == Side::From) {
         if (m_nFrom >= 0 && static_cast<size_t>(m_nFrom) < m_aHeadings.size())
             stored = &m_aHeadings[static_cast<size_t>(m_nFrom)];
     } else {
@@ -79,7 +79,7 @@ void CConstantCategory::SetValueText(const std::string& text) {
 
 bool CUnitCategory::HasUnit(int32_t position) const {
     return position >= 0 && static_cast<size_t>(position) < m_aItems.size() &&
-           static_cast<size_t>(position) < m_aValues.size() && static_cast<size_t>(position) < m_aFromExprs.size();
+           static_cast<size_t>(position) < m_aValues.size();
 }
 
 void CUnitCategory::FillControls(CComboBox& fromUnit, CEdit& fromValue, CComboBox& toUnit, CEdit& toValue) {
@@ -101,100 +101,95 @@ void CUnitCategory::FillControls(CComboBox& fromUnit, CEdit& fromValue, CComboBo
     fromValue.ShowWindow(true);
 }
 
-void CUnitCategory::RenameUnit(int side, CComboBox& fromUnit, CComboBox& toUnit) {
-    int32_t i = side == 0 ? m_nFrom : m_nTo;
+void CUnitCategory::RenameUnit(Side side, CComboBox& fromUnit, CComboBox& toUnit) {
+    int32_t i = side == Side::From ? m_nFrom : m_nTo;
     if (!HasUnit(i)) return;  // no units: nothing to rename, the field keeps what was typed
-    std::string text = side == 0 ? fromUnit.GetWindowTextBuffer() : toUnit.GetWindowTextBuffer();
+    std::string text = side == Side::From ? fromUnit.GetWindowTextBuffer() : toUnit.GetWindowTextBuffer();
     m_aItems[static_cast<size_t>(i)] = text;
 
     // Both lists show the same units; a list keeps its own selection unless it shows this unit.
     bool same = m_nFrom == m_nTo;
     fromUnit.DeleteString(i);
     fromUnit.InsertString(i, text);
-    if (side == 0 || same) {
+    if (side == Side::From || same) {
         fromUnit.SetCurSel(i);
         fromUnit.SetEditSel(Length(text), Length(text));
     }
     toUnit.DeleteString(i);
     toUnit.InsertString(i, text);
-    if (side == 1 || same) {
+    if (side == Side::To || same) {
         toUnit.SetCurSel(i);
         toUnit.SetEditSel(Length(text), Length(text));
     }
 }
 
-void CUnitCategory::OnValueEdited(Engine& engine, int side, CEdit& fromEdit, CEdit& toEdit, const std::string& text) {
+void CUnitCategory::OnValueEdited(Engine& engine, Side edited, CEdit& fromEdit, CEdit& toEdit, const std::string& text) {
     bool sameUnit = m_nFrom == m_nTo;
-    if (side == 0 || sameUnit) m_strFromValue = text;
-    if (side == 1 || sameUnit) m_strToValue = text;
+    if (edited == Side::From || sameUnit) m_strFromValue = text;
+    if (edited == Side::To || sameUnit) m_strToValue = text;
 
+    const Side target = OtherSide(edited);
+    CEdit& targetEdit = target == Side::From ? fromEdit : toEdit;
     if (sameUnit || text.empty()) {
         // Copied across unevaluated; with different units an emptied side keeps the other's
         // stored text although its edit is emptied too.
-        if (side == 0) {
-            SetChangeGuard(kGuardToValue);
-            toEdit.SetWindowText(text);
-        } else {
-            SetChangeGuard(kGuardFromValue);
-            fromEdit.SetWindowText(text);
-        }
+        SetChangeGuard(ValueGuard(target));
+        targetEdit.SetWindowText(text);
         return;
     }
 
-    int direction = side == 0 ? 1 : 0;
-    CEdit& target = side == 0 ? toEdit : fromEdit;
     if (m_nKind == FactorUnits)
-        ConvertByFactor(engine, direction, target);
+        ConvertByFactor(engine, target, targetEdit);
     else
-        ConvertByFormula(engine, direction, target);
+        ConvertByFormula(engine, target, targetEdit);
 }
 
-void CUnitCategory::StoreTarget(int direction, const std::string& text) {
-    if (direction == 1)
+void CUnitCategory::StoreValue(Side side, const std::string& text) {
+    if (side == Side::To)
         m_strToValue = text;
     else
         m_strFromValue = text;
 }
 
-bool CUnitCategory::MirrorWithoutUnits(int direction, CEdit& targetEdit) {
+bool CUnitCategory::MirrorWithoutUnits(Side target, CEdit& targetEdit) {
     if (HasUnit(m_nFrom) && HasUnit(m_nTo)) return false;
-    std::string text = direction == 1 ? m_strFromValue : m_strToValue;
-    StoreTarget(direction, text);
-    SetChangeGuard(direction);
+    std::string text = StoredValue(OtherSide(target));
+    StoreValue(target, text);
+    SetChangeGuard(ValueGuard(target));
     targetEdit.SetWindowText(text);
     return true;
 }
 
 // x units of A are x * factor(A) / factor(B) units of B; each step goes on as its "%g" text and
 // the first failing evaluation is what the user sees.
-void CUnitCategory::ConvertByFactor(Engine& engine, int direction, CEdit& targetEdit) {
-    if (MirrorWithoutUnits(direction, targetEdit)) return;
-    std::string source = direction == 1 ? m_strFromValue : m_strToValue;
+void CUnitCategory::ConvertByFactor(Engine& engine, Side target, CEdit& targetEdit) {
+    if (MirrorWithoutUnits(target, targetEdit)) return;
+    std::string source = StoredValue(OtherSide(target));
     std::string result;
     if (ContainsDigit(source)) {
-        const std::string& fromFactor = m_aFromExprs[static_cast<size_t>(m_nFrom)];
+        const std::string& fromFactor = m_aValues[static_cast<size_t>(m_nFrom)];
         const std::string& toFactor = m_aValues[static_cast<size_t>(m_nTo)];
-        const std::string& first = direction == 1 ? fromFactor : toFactor;
-        const std::string& second = direction == 1 ? toFactor : fromFactor;
+        const std::string& first = target == Side::To ? fromFactor : toFactor;
+        const std::string& second = target == Side::To ? toFactor : fromFactor;
         auto step = [&engine, &result](const std::string& text, std::string& out) {
             out = result = EvalToString(engine, text);
             return engine.GetEngineError() == 0;
         };
         std::string x, a, b;
         if (step(source, x) && step(first, a) && step(second, b)) result = EvalToString(engine, x + "*" + a + "/" + b);
-        StoreTarget(direction, result);
+        StoreValue(target, result);
     }
-    SetChangeGuard(direction);
+    SetChangeGuard(ValueGuard(target));
     targetEdit.SetWindowText(result);
 }
 
 // The target unit's formula list holds one piece per source position, "k:formula," with "#"
 // standing for the source text, which goes in exactly as typed.
-void CUnitCategory::ConvertByFormula(Engine& engine, int direction, CEdit& targetEdit) {
-    if (MirrorWithoutUnits(direction, targetEdit)) return;
-    const std::string& list = m_aValues[static_cast<size_t>(direction == 1 ? m_nTo : m_nFrom)];
-    int32_t keyPosition = (direction == 1 ? m_nFrom : m_nTo) + 1;
-    std::string source = direction == 1 ? m_strFromValue : m_strToValue;
+void CUnitCategory::ConvertByFormula(Engine& engine, Side target, CEdit& targetEdit) {
+    if (MirrorWithoutUnits(target, targetEdit)) return;
+    const std::string& list = m_aValues[static_cast<size_t>(target == Side::To ? m_nTo : m_nFrom)];
+    int32_t keyPosition = (target == Side::To ? m_nFrom : m_nTo) + 1;
+    std::string source = StoredValue(OtherSide(target));
 
     std::string key = FormatD(keyPosition) + ":";
     std::string::size_type keyAt = list.find(key);
@@ -206,14 +201,14 @@ void CUnitCategory::ConvertByFormula(Engine& engine, int direction, CEdit& targe
         hash = formula.find('#');
     }
     if (hash == std::string::npos) {
-        SetChangeGuard(direction);
+        SetChangeGuard(ValueGuard(target));
         targetEdit.SetWindowText(kFormulaNotFoundText);
         return;
     }
 
     std::string result;
     if (ContainsDigit(source)) result = EvalToString(engine, formula.substr(0, hash) + source + formula.substr(hash + 1));
-    SetChangeGuard(direction);
+    SetChangeGuard(ValueGuard(target));
     targetEdit.SetWindowText(result);
-    StoreTarget(direction, result);
+    StoreValue(target, result);
 }

@@ -17,16 +17,17 @@ inline constexpr const char* kFormulaNotFoundText = "ERROR: not found";
 
 class CConstantCategory : public CCategory {
 public:
-    CConstantCategory() { m_nKind = ConstantList; }
+    CConstantCategory() : CCategory(ConstantList) {}
 
+    std::vector<std::string> m_aHeadings;  // renaming a heading writes here
     // Per heading: position in m_aItems of its first constant, and how many it has.
     std::vector<uint16_t> m_aGroupStart;
     std::vector<uint16_t> m_aGroupCount;
 
     // Headings in 1001, the selected heading's constants in 1002, the selected value in 1004.
     void FillControls(CComboBox& fromUnit, CEdit& fromValue, CComboBox& toUnit, CEdit& toValue);
-    // Takes a heading (side 0) or constant name (side 1) typed into its combo box field.
-    void RenameItem(int side, CComboBox& fromUnit, CComboBox& toUnit);
+    // Takes a heading (the from side) or constant name (the to side) typed into its combo box.
+    void RenameItem(Side side, CComboBox& fromUnit, CComboBox& toUnit);
     // Stores a value typed into 1004 for the selected constant, unevaluated.
     void SetValueText(const std::string& text);
 
@@ -36,32 +37,36 @@ private:
 
 class CUnitCategory : public CCategory {
 public:
-    CUnitCategory() { m_nKind = FactorUnits; }
+    CUnitCategory() : CCategory(FactorUnits) {}
 
     std::string m_strFromValue = "1";  // edit 1003
     std::string m_strToValue = "1";    // edit 1004
 
     void FillControls(CComboBox& fromUnit, CEdit& fromValue, CComboBox& toUnit, CEdit& toValue);
-    void RenameUnit(int side, CComboBox& fromUnit, CComboBox& toUnit);
-    // The user changed edit 1003 (side 0) or 1004 (side 1) to text.
-    void OnValueEdited(Engine& engine, int side, CEdit& fromEdit, CEdit& toEdit, const std::string& text);
-    // direction 1: from side to to side; 0: the other way. The guard index equals the direction.
-    void ConvertByFactor(Engine& engine, int direction, CEdit& targetEdit);
-    void ConvertByFormula(Engine& engine, int direction, CEdit& targetEdit);
+    void RenameUnit(Side side, CComboBox& fromUnit, CComboBox& toUnit);
+    // The user changed the value edit of side `edited` to text.
+    void OnValueEdited(Engine& engine, Side edited, CEdit& fromEdit, CEdit& toEdit, const std::string& text);
+    // Computes the value of side `target` from the other side's stored text and writes it into
+    // targetEdit (guarded).
+    void ConvertByFactor(Engine& engine, Side target, CEdit& targetEdit);
+    void ConvertByFormula(Engine& engine, Side target, CEdit& targetEdit);
 
     bool HasUnit(int32_t position) const;
+
+protected:
+    explicit CUnitCategory(int32_t kind) : CCategory(kind) {}
 
 private:
     // A category without units (or a selection that names none) has nothing to convert by:
     // the source text goes across unchanged, as between two equal units.
-    bool MirrorWithoutUnits(int direction, CEdit& targetEdit);
-    void StoreTarget(int direction, const std::string& text);
+    bool MirrorWithoutUnits(Side target, CEdit& targetEdit);
+    const std::string& StoredValue(Side side) const { return side == Side::From ? m_strFromValue : m_strToValue; }
+    void StoreValue(Side side, const std::string& text);
 };
 
 class CFormulaCategory : public CUnitCategory {
 public:
-    CFormulaCategory() {
-        m_nKind = FormulaUnits;
+    CFormulaCategory() : CUnitCategory(FormulaUnits) {
         m_strFromValue = "0";
         m_strToValue = "0";
     }

@@ -1,6 +1,6 @@
-// The base of every category object: its kind, its two selections, its four lists of texts,
-// and the two services the units panel and the calculator share: EvalToString and the five
-// one-shot change guards of the edits the program writes itself.
+// The base of every category object: its kind, its two selections, its lists of texts, and the
+// two services the units panel and the calculator share: EvalToString and the five one-shot
+// change guards of the edits the program writes itself.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 class Engine;
 
+// The kinds of the catalogue, one per kind digit of a catalogue text ("1;" to "3;").
 enum CategoryKind : int32_t {
     ConstantList = 0,
     FactorUnits = 1,
@@ -25,18 +26,25 @@ enum ChangeGuard : int {
 };
 inline constexpr int kChangeGuardCount = 5;
 
-// No virtual operations: callers switch on m_nKind (or the kind kept in the category table),
-// and each object is deleted as its own class.
+// The two sides of the units panel: the from unit with its value (1001, 1003) and the to unit
+// with its value (1002, 1004). A conversion is named by the side it writes.
+enum class Side { From, To };
+inline Side OtherSide(Side side) { return side == Side::From ? Side::To : Side::From; }
+inline int ValueGuard(Side side) { return side == Side::From ? kGuardFromValue : kGuardToValue; }
+
+// The category objects have no virtual operations besides their destructor: what the units
+// panel does with one depends on its kind as the catalogue defines it, and each handler says so
+// in one switch on m_nKind, next to the rule it implements.
 class CCategory {
 public:
-    int32_t m_nKind = ConstantList;
+    virtual ~CCategory() = default;
+
+    const int32_t m_nKind;
     unsigned char m_bChangeGuards[kChangeGuardCount] = {};
     int32_t m_nFrom = 0;
     int32_t m_nTo = 0;
-    std::vector<std::string> m_aHeadings;
-    std::vector<std::string> m_aItems;
-    std::vector<std::string> m_aFromExprs;
-    std::vector<std::string> m_aValues;
+    std::vector<std::string> m_aItems;   // unit names, or constant names in heading order
+    std::vector<std::string> m_aValues;  // unit factors or formula lists, or constant value texts
 
     // -1 leaves that side unchanged.
     void SetSelection(int32_t from, int32_t to);
@@ -47,6 +55,5 @@ public:
     static std::string EvalToString(Engine& engine, const std::string& text, double* value = nullptr);
 
 protected:
-    CCategory() = default;
-    ~CCategory() = default;
+    explicit CCategory(int32_t kind) : m_nKind(kind) {}
 };

@@ -1,5 +1,5 @@
 // Loading the catalogue (built-in texts, then the data file) and the units panel's handlers.
-// Handlers switch on the kind kept in the current row and hand the event to its object.
+// Handlers switch on the current category's kind and hand the event to its object.
 #include "units/units_panel.h"
 
 #include "platform/event_table.h"
@@ -28,8 +28,8 @@ constexpr EventRow<CUnitsPanel> kUnitsEvents[] = {
     OnEvent(Notify::SelChange, IDC_CATEGORY_LIST, &CUnitsPanel::OnSelchangeCategory),
 };
 
-CConstantCategory* AsConstants(CategoryEntry& row) { return static_cast<CConstantCategory*>(row.category); }
-CUnitCategory* AsUnits(CategoryEntry& row) { return static_cast<CUnitCategory*>(row.category); }  // both unit kinds
+CConstantCategory* AsConstants(CCategory* category) { return static_cast<CConstantCategory*>(category); }
+CUnitCategory* AsUnits(CCategory* category) { return static_cast<CUnitCategory*>(category); }  // both unit kinds
 
 }  // namespace
 
@@ -61,21 +61,19 @@ void CUnitsPanel::LoadCatalogue(std::string& constants) {
     // The first number without a valid category ends the catalogue, whatever follows it.
     for (int number = FIRST_CATEGORY_ID; m_table.m_nCategoryCount < MAX_CATEGORIES; ++number) {
         std::string name;
-        int32_t kind = ConstantList;
-        CCategory* category = nullptr;
-        if (!LoadCategory(number, name, kind, category, constants)) break;
+        std::unique_ptr<CCategory> category;
+        if (!LoadCategory(number, name, category, constants)) break;
         m_listCategory.AddString(name);  // unsorted: line i is row i
-        m_table.m_aCategories[m_table.m_nCategoryCount] = {kind, category};
-        ++m_table.m_nCategoryCount;
+        m_table.Append(std::move(category));
     }
     // A full table or a rejected text may stop reading part-way; nothing reads the file later.
     CloseDataFile();
     m_listCategory.SetCurSel(0);
 }
 
-bool CUnitsPanel::LoadCategory(int number, std::string& name, int32_t& kind, CCategory*& category,
+bool CUnitsPanel::LoadCategory(int number, std::string& name, std::unique_ptr<CCategory>& category,
                                std::string& constants) {
-    category = nullptr;
+    category.reset();
     std::string text;
     if (number >= FIRST_CATEGORY_ID && number < FIRST_CATEGORY_ID + kBuiltInCategoryCount)
         text = m_port.LoadString(number);
@@ -83,6 +81,7 @@ bool CUnitsPanel::LoadCategory(int number, std::string& name, int32_t& kind, CCa
     if (text.empty()) return false;
 
     std::string body;
+    int32_t kind = ConstantList;
     if (!SplitCategoryText(text, kind, name, body)) return false;
     if (kind == ConstantList) return ParseConstantCategory(m_table.GetEngine(), body, category, constants);
     return ParseUnitCategory(body, category, kind);
@@ -154,100 +153,60 @@ std::string CUnitsPanel::ReadDataFileCategory() {
 
 // --- handlers ---
 
-CategoryEntry* CUnitsPanel::CurrentRow() {
-    int32_t row = m_table.m_nCurCategory;
-    if (row < 0 || row >= m_table.m_nCategoryCount) return nullptr;
-    CategoryEntry& entry = m_table.m_aCategories[row];
-    return entry.category != nullptr ? &entry : nullptr;
-}
-
 void CUnitsPanel::OnSelchangeCategory() {
     int line = m_listCategory.GetCurSel();
     if (line < 0 || line >= m_table.m_nCategoryCount) return;
     m_table.m_nCurCategory = line;
-    CategoryEntry* row = CurrentRow();
-    if (row == nullptr) return;
-    if (row->kind == ConstantList)
-        AsConstants(*row)->FillControls(m_comboFromUnit, m_editFromValue, m_comboToUnit, m_editToValue);
+    CCategory* category = m_table.CurrentRow();
+    if (category == nullptr) return;
+    if (category->m_nKind == ConstantList)
+        AsConstants(category)->FillControls(m_comboFromUnit, m_editFromValue, m_comboToUnit, m_editToValue);
     else
-        AsUnits(*row)->FillControls(m_comboFromUnit, m_editFromValue, m_comboToUnit, m_editToValue);
+        AsUnits(category)->FillControls(m_comboFromUnit, m_editFromValue, m_comboToUnit, m_editToValue);
 }
 
-// A new from unit keeps the to side's value and recomputes the from side.
-void CUnitsPanel::OnSelchangeFromUnit() {
-    CategoryEntry* row = CurrentRow();
-    if (row == nullptr) return;
-    int line = m_comboFromUnit.GetCurSel();
-    switch (row->kind) {
+// A new unit keeps the other side's value and recomputes this side; a new heading starts at
+// its first constant.
+void CUnitsPanel::OnSelchangeUnit(Side side) {
+    CCategory* category = m_table.CurrentRow();
+    if (category == nullptr) return;
+    int line = UnitCombo(side).GetCurSel();
+    if (side == Side::From)
+        category->SetSelection(line, category->m_nKind == ConstantList ? 0 : -1);
+    else
+        category->SetSelection(-1, line);
+    switch (category->m_nKind) {
         case ConstantList:
-            row->category->SetSelection(line, 0);  // a new heading starts at its first constant
-            AsConstants(*row)->FillControls(m_comboFromUnit, m_editFromValue, m_comboToUnit, m_editToValue);
+            AsConstants(category)->FillControls(m_comboFromUnit, m_editFromValue, m_comboToUnit, m_editToValue);
             break;
         case FactorUnits:
-            row->category->SetSelection(line, -1);
-            AsUnits(*row)->ConvertByFactor(m_table.GetEngine(), 0, m_editFromValue);
+            AsUnits(category)->ConvertByFactor(m_table.GetEngine(), side, ValueEdit(side));
             break;
         case FormulaUnits:
-            row->category->SetSelection(line, -1);
-            AsUnits(*row)->ConvertByFormula(m_table.GetEngine(), 0, m_editFromValue);
+            AsUnits(category)->ConvertByFormula(m_table.GetEngine(), side, ValueEdit(side));
             break;
     }
 }
 
-// A new to unit keeps the from side's value and recomputes the to side.
-void CUnitsPanel::OnSelchangeToUnit() {
-    CategoryEntry* row = CurrentRow();
-    if (row == nullptr) return;
-    int line = m_comboToUnit.GetCurSel();
-    row->category->SetSelection(-1, line);
-    switch (row->kind) {
-        case ConstantList:
-            AsConstants(*row)->FillControls(m_comboFromUnit, m_editFromValue, m_comboToUnit, m_editToValue);
-            break;
-        case FactorUnits:
-            AsUnits(*row)->ConvertByFactor(m_table.GetEngine(), 1, m_editToValue);
-            break;
-        case FormulaUnits:
-            AsUnits(*row)->ConvertByFormula(m_table.GetEngine(), 1, m_editToValue);
-            break;
+void CUnitsPanel::OnEditchangeUnit(Side side) {
+    CCategory* category = m_table.CurrentRow();
+    if (category == nullptr) return;
+    if (category->m_nKind == ConstantList)
+        AsConstants(category)->RenameItem(side, m_comboFromUnit, m_comboToUnit);
+    else
+        AsUnits(category)->RenameUnit(side, m_comboFromUnit, m_comboToUnit);
+}
+
+void CUnitsPanel::OnChangeValue(Side side) {
+    if (m_table.GetCurrentCategory()->TestAndClearChangeGuard(ValueGuard(side))) return;
+    std::string text = ValueEdit(side).GetFirstLine();
+    CCategory* category = m_table.CurrentRow();
+    if (category == nullptr) return;
+    if (category->m_nKind == ConstantList) {
+        if (side == Side::To) AsConstants(category)->SetValueText(text);
+        return;  // 1003 is hidden for constants
     }
-}
-
-void CUnitsPanel::OnEditchangeFromUnit() {
-    CategoryEntry* row = CurrentRow();
-    if (row == nullptr) return;
-    if (row->kind == ConstantList)
-        AsConstants(*row)->RenameItem(0, m_comboFromUnit, m_comboToUnit);
-    else
-        AsUnits(*row)->RenameUnit(0, m_comboFromUnit, m_comboToUnit);
-}
-
-void CUnitsPanel::OnEditchangeToUnit() {
-    CategoryEntry* row = CurrentRow();
-    if (row == nullptr) return;
-    if (row->kind == ConstantList)
-        AsConstants(*row)->RenameItem(1, m_comboFromUnit, m_comboToUnit);
-    else
-        AsUnits(*row)->RenameUnit(1, m_comboFromUnit, m_comboToUnit);
-}
-
-void CUnitsPanel::OnChangeFromValue() {
-    if (m_table.GetCurrentCategory()->TestAndClearChangeGuard(kGuardFromValue)) return;
-    std::string text = m_editFromValue.GetFirstLine();
-    CategoryEntry* row = CurrentRow();
-    if (row == nullptr || row->kind == ConstantList) return;  // 1003 is hidden for constants
-    AsUnits(*row)->OnValueEdited(m_table.GetEngine(), 0, m_editFromValue, m_editToValue, text);
-}
-
-void CUnitsPanel::OnChangeToValue() {
-    if (m_table.GetCurrentCategory()->TestAndClearChangeGuard(kGuardToValue)) return;
-    std::string text = m_editToValue.GetFirstLine();
-    CategoryEntry* row = CurrentRow();
-    if (row == nullptr) return;
-    if (row->kind == ConstantList)
-        AsConstants(*row)->SetValueText(text);
-    else
-        AsUnits(*row)->OnValueEdited(m_table.GetEngine(), 1, m_editFromValue, m_editToValue, text);
+    AsUnits(category)->OnValueEdited(m_table.GetEngine(), side, m_editFromValue, m_editToValue, text);
 }
 
 void CUnitsPanel::OnDestroy() {

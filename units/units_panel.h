@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/controls.h"
@@ -27,18 +28,19 @@ public:
     // Fills the table and list box 1049 and appends the constant definitions to constants
     // (the dialog empties it first); selects line 0.
     void LoadCatalogue(std::string& constants);
+    // The handlers of the event table; each pair is one rule for both sides.
     void OnSelchangeCategory();
-    void OnSelchangeFromUnit();
-    void OnSelchangeToUnit();
-    void OnEditchangeFromUnit();
-    void OnEditchangeToUnit();
-    void OnChangeFromValue();
-    void OnChangeToValue();
+    void OnSelchangeFromUnit() { OnSelchangeUnit(Side::From); }
+    void OnSelchangeToUnit() { OnSelchangeUnit(Side::To); }
+    void OnEditchangeFromUnit() { OnEditchangeUnit(Side::From); }
+    void OnEditchangeToUnit() { OnEditchangeUnit(Side::To); }
+    void OnChangeFromValue() { OnChangeValue(Side::From); }
+    void OnChangeToValue() { OnChangeValue(Side::To); }
     void OnDestroy();  // releases the category objects (the dialog calls it after default processing)
 
-    // True when the category text of this number was found and parsed; the new object then
-    // belongs to the caller. Built-in texts first, then the data file.
-    bool LoadCategory(int number, std::string& name, int32_t& kind, CCategory*& category, std::string& constants);
+    // True when the category text of this number was found and parsed into category. Built-in
+    // texts first, then the data file.
+    bool LoadCategory(int number, std::string& name, std::unique_ptr<CCategory>& category, std::string& constants);
     // The next category text of the data file; empty when there is none (no file, or its end).
     std::string ReadDataFileCategory();
 
@@ -51,7 +53,11 @@ public:
     char m_cLookAhead2 = 0;
 
 private:
-    CategoryEntry* CurrentRow();  // null while the table has no current row
+    void OnSelchangeUnit(Side side);
+    void OnEditchangeUnit(Side side);
+    void OnChangeValue(Side side);
+    CComboBox& UnitCombo(Side side) { return side == Side::From ? m_comboFromUnit : m_comboToUnit; }
+    CEdit& ValueEdit(Side side) { return side == Side::From ? m_editFromValue : m_editToValue; }
     int ReadDataFileChar();  // a byte, "\r\n" read as "\n"; EOF at the end
     int ReadLookAhead();     // how many of the two characters were read before the end of the file
     void CloseDataFile();

@@ -16,15 +16,9 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// Owns whatever a parser handed out, deleted as its kind.
+// Whatever a parser handed out.
 struct ParsedCategory {
-    CCategory* category = nullptr;
-    ~ParsedCategory() {
-        if (category == nullptr) return;
-        if (category->m_nKind == ConstantList) delete static_cast<CConstantCategory*>(category);
-        else if (category->m_nKind == FactorUnits) delete static_cast<CUnitCategory*>(category);
-        else delete static_cast<CFormulaCategory*>(category);
-    }
+    std::unique_ptr<CCategory> category;
 };
 
 struct SplitRow {
@@ -100,12 +94,10 @@ TEST(UnitBody, ParsesEntries) {
                 EXPECT_EQ(parsed.category, nullptr) << row.tag;
                 continue;
             }
-            auto* units = static_cast<CUnitCategory*>(parsed.category);
+            auto* units = static_cast<CUnitCategory*>(parsed.category.get());
             EXPECT_EQ(units->m_nKind, kind) << row.tag;
             EXPECT_EQ(units->m_aItems, row.names) << row.tag;
-            EXPECT_EQ(units->m_aHeadings, row.names) << row.tag;
             EXPECT_EQ(units->m_aValues, row.expressions) << row.tag;
-            EXPECT_EQ(units->m_aFromExprs, row.expressions) << row.tag;
             EXPECT_EQ(units->m_nFrom, row.defaultUnit) << row.tag;
             EXPECT_EQ(units->m_nTo, row.defaultUnit) << row.tag;
             std::string initial = kind == FactorUnits ? "1" : "0";
@@ -148,13 +140,12 @@ TEST(ConstantBody, FollowsHeadingConstantPattern) {
             EXPECT_EQ(parsed.category, nullptr) << row.tag;
             continue;
         }
-        auto* list = static_cast<CConstantCategory*>(parsed.category);
+        auto* list = static_cast<CConstantCategory*>(parsed.category.get());
         EXPECT_EQ(list->m_nKind, ConstantList) << row.tag;
         EXPECT_EQ(list->m_aHeadings, row.headings) << row.tag;
         EXPECT_EQ(list->m_aItems, row.names) << row.tag;
         EXPECT_EQ(list->m_aGroupStart, row.groupStart) << row.tag;
         EXPECT_EQ(list->m_aGroupCount, row.groupCount) << row.tag;
-        EXPECT_TRUE(list->m_aFromExprs.empty()) << row.tag;
         EXPECT_EQ(list->m_aValues.size(), list->m_aItems.size()) << row.tag;
     }
 }
@@ -164,7 +155,7 @@ TEST(ConstantBody, EvaluatesValuesAndWritesConstantsText) {
     ParsedCategory parsed;
     std::string constants = "kept=1\r\n";
     ASSERT_TRUE(ParseConstantCategory(engine, "Heading;two = 1+1;big=2^40;blank inside=6.672 59e-11", parsed.category, constants));
-    auto* list = static_cast<CConstantCategory*>(parsed.category);
+    auto* list = static_cast<CConstantCategory*>(parsed.category.get());
     EXPECT_EQ(list->m_aValues, (Strings{"2", "1.09951e+012", "6.672"}));
     EXPECT_EQ(constants, "kept=1\r\ntwo=2\r\nbig=1.09951e+012\r\nblank_inside=6.672\r\n");
 }
@@ -187,7 +178,7 @@ TEST(ConstantBody, GroupCountersNeverWrap) {
     ParsedCategory parsed;
     std::string constants;
     ASSERT_TRUE(ParseConstantCategory(engine, fits, parsed.category, constants));
-    auto* list = static_cast<CConstantCategory*>(parsed.category);
+    auto* list = static_cast<CConstantCategory*>(parsed.category.get());
     EXPECT_EQ(list->m_aGroupStart, (std::vector<uint16_t>{0, 65534}));
     EXPECT_EQ(list->m_aGroupCount, (std::vector<uint16_t>{65534, 1}));
     EXPECT_EQ(list->m_aItems.back(), "last");
@@ -228,24 +219,23 @@ TEST(BuiltInCatalogue, ListsTheTenCategoriesWithTheirDefaults) {
     const int32_t kinds[] = {ConstantList, FactorUnits, FactorUnits, FormulaUnits, FactorUnits,
                              FactorUnits,  FactorUnits, FactorUnits, FactorUnits,  FactorUnits};
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(panel.m_table.m_aCategories[i].kind, kinds[i]) << i;
-        EXPECT_EQ(panel.m_table.m_aCategories[i].category->m_nKind, kinds[i]) << i;
+        EXPECT_EQ(panel.m_table.m_aCategories[i]->m_nKind, kinds[i]) << i;
     }
 
-    auto* distance = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[1].category);
+    auto* distance = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[1].get());
     EXPECT_EQ(distance->m_aItems, (Strings{"mm", "cm", "m", "km", "inch", "foot", "yard", "mile"}));
     EXPECT_EQ(distance->m_nFrom, 4);
     EXPECT_EQ(distance->m_nTo, 4);
-    auto* area = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[2].category);
+    auto* area = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[2].get());
     EXPECT_EQ(area->m_nFrom, 4);
-    auto* temperature = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[3].category);
+    auto* temperature = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[3].get());
     EXPECT_EQ(temperature->m_aItems, (Strings{"Celsius", "Fahrenheit", "Kelvin"}));
     EXPECT_EQ(temperature->m_aValues[0], "1:#,   2:5/9*(#-32),   3:#-273.15,");
     EXPECT_EQ(temperature->m_strFromValue, "0");
-    auto* pressure = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[8].category);
+    auto* pressure = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[8].get());
     EXPECT_EQ(pressure->m_aItems.back(), "mm Hg");
 
-    auto* constants = static_cast<CConstantCategory*>(panel.m_table.m_aCategories[0].category);
+    auto* constants = static_cast<CConstantCategory*>(panel.m_table.m_aCategories[0].get());
     EXPECT_EQ(constants->m_aHeadings, (Strings{"Mathematical", "Universal", "ElectroMagnetic", "Atomic", "Computer"}));
     EXPECT_EQ(constants->m_aGroupStart, (std::vector<uint16_t>{0, 4, 10, 18, 23}));
     EXPECT_EQ(constants->m_aGroupCount, (std::vector<uint16_t>{4, 6, 8, 5, 3}));
@@ -326,7 +316,7 @@ TEST(BuiltInCatalogue, DestroyReleasesEveryCategory) {
     EXPECT_EQ(panel.m_table.m_nCategoryCount, 15);
     panel.m_host.Destroy();
     EXPECT_EQ(panel.m_table.m_nCategoryCount, 0);
-    for (const CategoryEntry& row : panel.m_table.m_aCategories) EXPECT_EQ(row.category, nullptr);
+    for (const auto& row : panel.m_table.m_aCategories) EXPECT_EQ(row, nullptr);
     EXPECT_NE(panel.m_table.GetCurrentCategory(), nullptr);
 }
 

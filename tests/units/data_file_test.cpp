@@ -23,7 +23,7 @@ Strings DataFileNames(CPanelHarness& panel) {
 }
 
 CUnitCategory* UnitsOfRow(CPanelHarness& panel, int row) {
-    return static_cast<CUnitCategory*>(panel.m_table.m_aCategories[row].category);
+    return static_cast<CUnitCategory*>(panel.m_table.m_aCategories[row].get());
 }
 
 struct FileRow {
