@@ -54,7 +54,7 @@ CCalculator::CCalculator(CDialogPort& port, CCategoryTable& table)
       m_editMemory(&port, kCalcMemoryField) {}
 
 void CCalculator::OnInitDialog() {
-    SetRadioGroupValue(m_port, kCalcFirstModeRadio, kCalcModeCount, g_nCalcMode);
+    SetRadioGroupValue(m_port, kCalcFirstModeRadio, kCalcModeCount, ModeIndex(g_nCalcMode));
     GuardedWrite(m_editDisplay, kGuardDisplay, "0");
 }
 
@@ -223,9 +223,9 @@ void CCalculator::RecordOperator(char op) {
 
 std::string CCalculator::ModeToDecimal(const std::string& text) {
     switch (g_nCalcMode) {
-        case CalcSignedHex: return HexToDecimal(text, true);
-        case CalcUnsignedHex: return HexToDecimal(text, false);
-        case CalcBinary: return BinaryToDecimal(text);
+        case CalcMode::SignedHex: return HexToDecimal(text, true);
+        case CalcMode::UnsignedHex: return HexToDecimal(text, false);
+        case CalcMode::Binary: return BinaryToDecimal(text);
         default: return text;
     }
 }
@@ -233,9 +233,9 @@ std::string CCalculator::ModeToDecimal(const std::string& text) {
 std::string CCalculator::DecimalToMode(const std::string& decimal) {
     ConvertResult converted;
     switch (g_nCalcMode) {
-        case CalcSignedHex: converted = DecimalToHex(decimal, true); break;
-        case CalcUnsignedHex: converted = DecimalToHex(decimal, false); break;
-        case CalcBinary: converted = DecimalToBinary(decimal); break;
+        case CalcMode::SignedHex: converted = DecimalToHex(decimal, true); break;
+        case CalcMode::UnsignedHex: converted = DecimalToHex(decimal, false); break;
+        case CalcMode::Binary: converted = DecimalToBinary(decimal); break;
         default: return decimal;
     }
     if (converted.refused) ReportOverflow(decimal);
@@ -258,7 +258,7 @@ void CCalculator::ApplyOperation(char op, CEdit& target, CEdit& source, int guar
     const bool targetFirst = op == '-' || op == '/';
     const std::string& left = targetFirst ? t : s;
     const std::string& right = targetFirst ? s : t;
-    if (g_nCalcMode == CalcDecimal) {
+    if (g_nCalcMode == CalcMode::Decimal) {
         std::string expression = left;
         expression += op;
         expression += '(';
@@ -266,7 +266,7 @@ void CCalculator::ApplyOperation(char op, CEdit& target, CEdit& source, int guar
         expression += ')';
         m_strAccumulator = CCategory::EvalToString(m_table.GetEngine(), expression);
     } else {
-        IntegerResult result = IntegerOperation(left, op, right, g_nCalcMode == CalcSignedHex);
+        IntegerResult result = IntegerOperation(left, op, right, g_nCalcMode == CalcMode::SignedHex);
         m_strAccumulator = result.text;
         FinishIntegerOperation(left, right, result.status);
     }
@@ -299,7 +299,7 @@ void CCalculator::FinishIntegerOperation(const std::string& left, const std::str
 void CCalculator::ChangeSign() {
     CheckDisplay();
     std::string t = m_editDisplay.GetWindowText();
-    if (g_nCalcMode == CalcDecimal) {
+    if (g_nCalcMode == CalcMode::Decimal) {
         std::string::size_type e = t.find('e');
         if (t.empty())
             t = "-";
@@ -310,7 +310,7 @@ void CCalculator::ChangeSign() {
         else
             t = t.substr(0, e + 1) + ToggleExponentSign(t.substr(e + 1));
         m_editDisplay.SetWindowText(t);
-    } else if (g_nCalcMode == CalcSignedHex) {
+    } else if (g_nCalcMode == CalcMode::SignedHex) {
         m_editDisplay.SetWindowText(FormatX(0u - ReadHex32(t)));
     }
 }

@@ -60,7 +60,7 @@ public:
     std::string m_strAccumulator;
     bool m_bArc = false;
     bool m_bHyperbolic = false;
-    int g_nCalcMode = CalcDecimal;  // a CalcMode; kept per calculator so tests can start afresh
+    CalcMode g_nCalcMode = CalcMode::Decimal;  // kept per calculator so tests can start afresh
 
 private:
     void GuardedWrite(CEdit& field, int guard, std::string_view text);
@@ -78,7 +78,7 @@ private:
     // cannot refuse (Decimal, Binary).
     void AppendRunToEntry(std::string_view keys);
     void SetModeControls();
-    std::string ConvertForModeSwitch(const std::string& text, int from, int to, bool& refused);
+    std::string ConvertForModeSwitch(const std::string& text, CalcMode from, CalcMode to, bool& refused);
 
     CDialogPort& m_port;
     CCategoryTable& m_table;

@@ -52,7 +52,7 @@ void CCalculator::OnFunctionKey(int id) {
     CheckDisplay();
     const std::string t = m_editDisplay.GetWindowText();
 
-    if (g_nCalcMode == CalcDecimal) {
+    if (g_nCalcMode == CalcMode::Decimal) {
         if (t.empty()) {  // nothing to work on: even a modifier is dropped
             m_bArc = false;
             m_bHyperbolic = false;

@@ -7,17 +7,18 @@
 #include <string>
 #include <string_view>
 
-// The calculator's mode, the index of the mode radio (first radio 1051).
-enum CalcMode : int {
-    CalcDecimal = 0,
-    CalcSignedHex = 1,
-    CalcUnsignedHex = 2,
-    CalcBinary = 3,
+// The calculator's number mode; its index is that of the mode radio (first radio 1051).
+enum class CalcMode : int {
+    Decimal = 0,
+    SignedHex = 1,
+    UnsignedHex = 2,
+    Binary = 3,
 };
 inline constexpr int kCalcModeCount = 4;
+inline constexpr int ModeIndex(CalcMode mode) { return static_cast<int>(mode); }
 
-inline bool IsIntegerMode(int mode) { return mode >= CalcSignedHex && mode <= CalcBinary; }
-inline bool IsHexMode(int mode) { return mode == CalcSignedHex || mode == CalcUnsignedHex; }
+inline bool IsIntegerMode(CalcMode mode) { return mode != CalcMode::Decimal; }
+inline bool IsHexMode(CalcMode mode) { return mode == CalcMode::SignedHex || mode == CalcMode::UnsignedHex; }
 
 // The calculator's messages, in one place. kOverflowMessage holds one %s for the value.
 inline constexpr std::string_view kOverflowMessage = "The value %s overflows the hex accumulator.";

@@ -42,7 +42,7 @@ protected:
 TEST_F(DialogCalc, StartsInDecimalWithZero) {
     EXPECT_EQ(m_host.GetControl(kCalcDisplay).text, "0");
     EXPECT_EQ(m_host.GetCheck(1051), 1);
-    EXPECT_EQ(m_dialog.Calculator().g_nCalcMode, CalcDecimal);
+    EXPECT_EQ(m_dialog.Calculator().g_nCalcMode, CalcMode::Decimal);
     EXPECT_FALSE(m_dialog.Calculator().m_bEntering);
     EXPECT_EQ(m_host.GetControl(1101).text, "");
     EXPECT_TRUE(GuardsClear());

@@ -198,7 +198,7 @@ TEST(ModeSwitch, ControlsFollowTheMode) {
         for (int id = 1037; id <= 1042; ++id) EXPECT_EQ(h.GetControl(id).enabled, c.lettersEnabled) << c.tag << " " << id;
         EXPECT_TRUE(h.GetControl(1006).enabled) << c.tag;
         EXPECT_EQ(h.GetControl(1038).text, "B") << c.tag;
-        EXPECT_EQ(h.GetCheck(1051 + rig.Calc().g_nCalcMode), 1) << c.tag;
+        EXPECT_EQ(h.GetCheck(1051 + ModeIndex(rig.Calc().g_nCalcMode)), 1) << c.tag;
     }
 }
 
