@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/engine.h"
 #include "units/categories.h"
 
 namespace {
@@ -113,10 +114,12 @@ bool ParseConstantCategory(std::string_view body, CCategory*& category, std::str
         if (total >= kMaxConstantsPerCategory) return false;
         std::string name, value;
         SplitAssignment(entry, name, value);
-        std::string text = CCategory::EvalToString(value);
+        // The browser shows six digits; scripts get the constant with all of its digits.
+        double full = 0;
+        std::string text = CCategory::EvalToString(value, &full);
         constants += ConstantIdentifier(name);
         constants += '=';
-        constants += text;
+        constants += GetEngineError() != 0 ? text : CCategory::FullValueText(full);
         constants += "\r\n";
         list->m_aItems.push_back(std::move(name));
         list->m_aValues.push_back(std::move(text));

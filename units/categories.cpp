@@ -124,6 +124,7 @@ void CUnitCategory::RenameUnit(int side, CComboBox& fromUnit, CComboBox& toUnit)
 }
 
 void CUnitCategory::OnValueEdited(int side, CEdit& fromEdit, CEdit& toEdit, const std::string& text) {
+    m_strEvalFailure.clear();
     bool sameUnit = m_nFrom == m_nTo;
     if (side == 0 || sameUnit) m_strFromValue = text;
     if (side == 1 || sameUnit) m_strToValue = text;
@@ -165,32 +166,45 @@ bool CUnitCategory::MirrorWithoutUnits(int direction, CEdit& targetEdit) {
     return true;
 }
 
-// x units of A are x * factor(A) / factor(B) units of B; each step goes on as its "%g" text and
-// the first failing evaluation is what the user sees.
+// x units of A are x * factor(A) / factor(B) units of B. Each step hands on the full value of
+// the last, so only the result is cut to six digits; the first failing step decides what is shown.
+// A live conversion never stops the user with a box: a step that yields no number empties the
+// target and leaves its stored text alone, as a source without a digit does.
 void CUnitCategory::ConvertByFactor(int direction, CEdit& targetEdit) {
+    m_strEvalFailure.clear();
     if (MirrorWithoutUnits(direction, targetEdit)) return;
     std::string source = direction == 1 ? m_strFromValue : m_strToValue;
     std::string result;
     if (ContainsDigit(source)) {
         const std::string& fromFactor = m_aFromExprs[static_cast<size_t>(m_nFrom)];
         const std::string& toFactor = m_aValues[static_cast<size_t>(m_nTo)];
-        const std::string& first = direction == 1 ? fromFactor : toFactor;
-        const std::string& second = direction == 1 ? toFactor : fromFactor;
-        auto step = [&result](const std::string& text, std::string& out) {
-            out = result = EvalToString(text);
-            return GetEngineError() == 0;
-        };
-        std::string x, a, b;
-        if (step(source, x) && step(first, a) && step(second, b)) result = EvalToString(x + "*" + a + "/" + b);
-        StoreTarget(direction, result);
+        const std::string* steps[] = {&source, direction == 1 ? &fromFactor : &toFactor,
+                                      direction == 1 ? &toFactor : &fromFactor};
+        std::string expression;  // X*A/B
+        QuietResult step;
+        for (size_t i = 0; i < 3; ++i) {
+            step = EvalQuietly(*steps[i]);
+            if (step.outcome != EvalOutcome::Number) break;
+            if (i > 0) expression += i == 1 ? "*" : "/";
+            expression += FullValueText(step.value);
+        }
+        if (step.outcome == EvalOutcome::Number) step = EvalQuietly(expression);
+        if (step.outcome == EvalOutcome::Unevaluable) {
+            m_strEvalFailure = step.why;
+        } else {
+            result = step.text;
+            StoreTarget(direction, result);
+        }
     }
     SetChangeGuard(direction);
     targetEdit.SetWindowText(result);
 }
 
 // The target unit's formula list holds one piece per source position, "k:formula," with "#"
-// standing for the source text, which goes in exactly as typed.
+// standing for the source text, which goes in bracketed so that a typed expression converts as a
+// whole ('2+3' Celsius is 5 Celsius).
 void CUnitCategory::ConvertByFormula(int direction, CEdit& targetEdit) {
+    m_strEvalFailure.clear();
     if (MirrorWithoutUnits(direction, targetEdit)) return;
     const std::string& list = m_aValues[static_cast<size_t>(direction == 1 ? m_nTo : m_nFrom)];
     int32_t keyPosition = (direction == 1 ? m_nFrom : m_nTo) + 1;
@@ -211,8 +225,15 @@ void CUnitCategory::ConvertByFormula(int direction, CEdit& targetEdit) {
         return;
     }
 
+    // No number stores the empty text, as a source without a digit does.
     std::string result;
-    if (ContainsDigit(source)) result = EvalToString(formula.substr(0, hash) + source + formula.substr(hash + 1));
+    if (ContainsDigit(source)) {
+        QuietResult outcome = EvalQuietly(formula.substr(0, hash) + "(" + source + ")" + formula.substr(hash + 1));
+        if (outcome.outcome == EvalOutcome::Unevaluable)
+            m_strEvalFailure = outcome.why;
+        else
+            result = outcome.text;
+    }
     SetChangeGuard(direction);
     targetEdit.SetWindowText(result);
     StoreTarget(direction, result);

@@ -23,6 +23,20 @@ enum ChangeGuard : int {
 };
 inline constexpr int kChangeGuardCount = 5;
 
+// How a quiet evaluation of the live conversion ended.
+enum class EvalOutcome {
+    Number,       // text is the "%g" result, value the full one
+    EngineError,  // the engine error flag is set: text is "ERROR %d"
+    Unevaluable,  // no parse, or an engine message: no number; why holds the message
+};
+
+struct QuietResult {
+    EvalOutcome outcome = EvalOutcome::Unevaluable;
+    std::string text;
+    double value = 0;
+    std::string why;
+};
+
 // No virtual operations: callers switch on m_nKind (or the kind kept in the category table),
 // and each object is deleted as its own class.
 class CCategory {
@@ -43,6 +57,12 @@ public:
     // Evaluates text with the engine: the "%g" text of the result, or "ERROR %d" when the engine
     // reports an error (value is then left alone). Reads no state of the object.
     static std::string EvalToString(const std::string& text, double* value = nullptr);
+    // The same without any message box, for conversions that run at every keystroke.
+    static QuietResult EvalQuietly(const std::string& text);
+    // A result handed on to the next evaluation with all its digits: the shortest text, in the
+    // form "%g" uses, that the engine reads back as value. A non-finite value goes on as the
+    // out-of-range value with its sign, since "inf" would read back as a name.
+    static std::string FullValueText(double value);
 
 protected:
     CCategory() = default;

@@ -89,8 +89,8 @@ TEST_F(WindowTest, DistanceMileToKmFollowsEveryKeystroke) {
     EXPECT_EQ(w.Text(1004), "1.60934");
     w.user.Type(1003, "0");  // 10 miles
     EXPECT_EQ(w.Text(1004), "16.0934");
-    w.Retype(1004, "1");  // and back the other way, through six-digit factors: 1*100000/160934
-    EXPECT_EQ(w.Text(1003), "0.621373");
+    w.Retype(1004, "1");  // and back the other way
+    EXPECT_EQ(w.Text(1003), "0.621371");
 }
 
 TEST_F(WindowTest, TemperatureByPickingUnits) {
@@ -154,7 +154,7 @@ TEST_F(WindowTest, AFailedScriptShowsTheEnginesBoxAndTheClampedValue) {
 TEST_F(WindowTest, ShowConstantsSwapsTheTexts) {
     ScalvaneWindow w;
     w.user.Click(1035);
-    EXPECT_EQ(w.Text(1030).rfind("pi=3.14159\r\n", 0), 0u);
+    EXPECT_EQ(w.Text(1030).rfind("pi=3.141592653589793\r\n", 0), 0u);
     w.user.Click(1035);
     EXPECT_EQ(w.Text(1030), "a=2+2\r\nb=3\r\na*b");
 }

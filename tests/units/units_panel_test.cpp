@@ -38,11 +38,14 @@ TEST_F(UnitsPanel, TypedValueConvertsToTheOtherSide) {
         {"fahrenheit_to_celsius", "Temperature", "Fahrenheit", "Celsius", 0, false, "100", "100", "37.7778"},
         {"kelvin_to_fahrenheit", "Temperature", "Kelvin", "Fahrenheit", 0, false, "0", "0", "-459.67"},
         {"to_side_formula", "Temperature", "Fahrenheit", "Celsius", 1, false, "100", "212", "100"},
-        {"formula_pastes_text_unbracketed", "Temperature", "Celsius", "Fahrenheit", 0, true, "2+3", "2+3", "39.4"},
+        {"formula_brackets_typed_expression", "Temperature", "Celsius", "Fahrenheit", 0, true, "2+3", "2+3", "41"},
         {"factor_evaluates_source_first", "Distance", "inch", "cm", 0, true, "2+3", "2+3", "12.7"},
         {"to_side_factor", "Distance", "inch", "cm", 1, false, "254", "100", "254"},
         {"leading_point_factor", "Distance", "mm", "cm", 0, false, "1", "1", "0.1"},
-        {"intermediates_cut_to_six_digits", "Distance", "mile", "mm", 0, false, "1", "1", "1.60934e+006"},
+        {"intermediates_keep_every_digit", "Distance", "mile", "foot", 0, false, "1", "1", "5280"},
+        {"out_of_range_literal_carried_clamped", "Distance", "mile", "km", 0, true, "1e400", "1e400", "1.60934e+100"},
+        {"negative_out_of_range_literal", "Distance", "mile", "km", 0, true, "-1e400", "-1e400", "-1.60934e+100"},
+        {"division_by_zero_is_a_number", "Distance", "inch", "cm", 0, true, "1/0", "1/0", "2.54e+100"},
         {"same_unit_mirrors_unevaluated", "Distance", "inch", "inch", 0, true, "2*3", "2*3", "2*3"},
         {"same_unit_mirrors_to_from_side", "Distance", "cm", "cm", 1, false, "12", "12", "12"},
         {"no_digit_empties_factor_side", "Distance", "inch", "cm", 0, false, "abc", "abc", ""},
@@ -126,16 +129,68 @@ TEST_F(UnitsPanel, ClearingOrNonNumericTextEmptiesTheOtherSide) {
     EXPECT_EQ(panel.Units()->m_strToValue, "");  // formula side stores the empty result
 }
 
-// A half-typed expression is no engine error: the engine complains and yields 1e100, and the
-// conversion goes on with that number's text.
-TEST_F(UnitsPanel, IncompleteExpressionConvertsTheOutOfRangeValue) {
+// Typing never meets a box: a text that does not parse or raises an engine message gives no number
+// on the other side, and the stored texts follow the rule of a text without a digit (a factor
+// target keeps its stored text, a formula target stores the empty text).
+TEST(UnitsPanelTyping, UnevaluableTextGivesNoNumberAndNoBox) {
+    struct KeyRow {
+        const char* tag;
+        const char* category;
+        const char* to;    // picked after the default from unit (inch, Celsius)
+        int side;          // 0: typed into 1003, 1: into 1004
+        const char* typed; // key by key
+        Strings shown;     // the other edit after each key
+        Strings stored;    // its stored value text after each key
+        const char* why;   // the reason kept after the last key
+    };
+    const KeyRow rows[] = {
+        {"factor_product", "Distance", "cm", 0, "2*3", {"5.08", "", "15.24"}, {"5.08", "5.08", "15.24"}, ""},
+        {"factor_to_side", "Distance", "cm", 1, "2*", {"0.787402", ""}, {"0.787402", "0.787402"},
+         " parse tree build failed "},
+        {"formula_sum", "Temperature", "Fahrenheit", 0, "2+", {"35.6", ""}, {"35.6", ""}, " parse tree build failed "},
+        {"formula_to_side", "Temperature", "Fahrenheit", 1, "2+3", {"-16.6667", "", "-15"}, {"-16.6667", "", "-15"},
+         ""},
+        {"factor_misplaced_comma", "Distance", "cm", 0, "(1, 2)", Strings(6, ""), Strings(6, "2.54"),
+         " error in evaluating equation "},
+        {"formula_misplaced_comma", "Temperature", "Kelvin", 0, "(1, 2)", Strings(6, ""), Strings(6, ""),
+         " error in evaluating equation "},
+    };
+    for (const KeyRow& row : rows) {
+        CPanelHarness panel;
+        panel.Create();
+        panel.PickCategory(row.category);
+        panel.PickTo(row.to);
+        const int edit = row.side == 0 ? kFromValue : kToValue;
+        const int other = row.side == 0 ? kToValue : kFromValue;
+        panel.m_host.SetSel(edit, 0, -1);
+        const std::string typed = row.typed;
+        for (size_t i = 0; i < typed.size(); ++i) {
+            panel.m_host.UserType(edit, typed.substr(i, 1));
+            EXPECT_EQ(panel.Text(edit), typed.substr(0, i + 1)) << row.tag << " key " << i;  // no key lost
+            EXPECT_EQ(panel.Text(other), row.shown[i]) << row.tag << " key " << i;
+            const std::string& stored = row.side == 0 ? panel.Units()->m_strToValue : panel.Units()->m_strFromValue;
+            EXPECT_EQ(stored, row.stored[i]) << row.tag << " key " << i;
+        }
+        EXPECT_EQ(panel.Units()->m_strEvalFailure, row.why) << row.tag;
+        EXPECT_EQ(panel.m_engine.m_aBoxes, Strings{}) << row.tag;
+        EXPECT_FALSE(panel.AnyGuardSet()) << row.tag;
+    }
+}
+
+// The conversions that a unit change starts are as quiet.
+TEST_F(UnitsPanel, UnitChangeWithAnUnevaluableTextGivesNoNumber) {
     panel.PickCategory("Distance");
     panel.PickTo("cm");
-    panel.TypeOver(kFromValue, "2*");
-    EXPECT_EQ(panel.Text(kToValue), "2.54e+100");
-    EXPECT_EQ(panel.m_engine.m_aBoxes, (Strings{" parse tree build failed "}));
-    panel.m_host.UserType(kFromValue, "3");
-    EXPECT_EQ(panel.Text(kToValue), "15.24");
+    panel.m_host.UserReplaceText(kFromValue, "3*");
+    panel.PickTo("mm");
+    EXPECT_EQ(panel.Text(kToValue), "");
+    EXPECT_EQ(panel.Units()->m_strToValue, "2.54");  // a factor target keeps its stored text
+    panel.PickCategory("Temperature");
+    panel.m_host.UserReplaceText(kToValue, "(1, 2)");
+    panel.PickFrom("Fahrenheit");
+    EXPECT_EQ(panel.Text(kFromValue), "");
+    EXPECT_EQ(panel.Units()->m_strFromValue, "");
+    EXPECT_EQ(panel.m_engine.m_aBoxes, Strings{});
 }
 
 TEST_F(UnitsPanel, ProgramWritesNeverConvert) {
@@ -143,7 +198,7 @@ TEST_F(UnitsPanel, ProgramWritesNeverConvert) {
     panel.PickTo("mile");
     // Converting back would turn '1' into '0.99999' (six-digit round trip) and recurse.
     panel.TypeOver(kFromValue, "1");
-    EXPECT_EQ(panel.Text(kToValue), "1.57829e-005");
+    EXPECT_EQ(panel.Text(kToValue), "1.57828e-005");
     EXPECT_EQ(panel.Text(kFromValue), "1");
     EXPECT_EQ(panel.Units()->m_strFromValue, "1");
 
@@ -161,7 +216,7 @@ TEST_F(UnitsPanel, EachCategoryKeepsItsStateWhileAnotherIsShown) {
     panel.PickFrom("mile");
     panel.PickTo("km");
     panel.TypeOver(kFromValue, "5");
-    EXPECT_EQ(panel.Text(kToValue), "8.0467");
+    EXPECT_EQ(panel.Text(kToValue), "8.04672");
 
     panel.PickCategory("Odd");
     panel.PickFrom("b");
@@ -179,7 +234,7 @@ TEST_F(UnitsPanel, EachCategoryKeepsItsStateWhileAnotherIsShown) {
     EXPECT_EQ(panel.Text(kFromUnit), "mile");
     EXPECT_EQ(panel.Text(kToUnit), "km");
     EXPECT_EQ(panel.Text(kFromValue), "5");
-    EXPECT_EQ(panel.Text(kToValue), "8.0467");
+    EXPECT_EQ(panel.Text(kToValue), "8.04672");
 
     // "ERROR: not found" is never stored: the previous to-side text comes back.
     panel.PickCategory("Odd");
@@ -340,8 +395,8 @@ TEST_F(UnitsPanel, ConversionIgnoresTheProcessLocale) {
     german.TypeOver(kFromValue, "1.5");
     std::string shown = german.Text(kToValue);
     std::setlocale(LC_ALL, saved.c_str());
-    EXPECT_EQ(shown, "2.41401");
-    EXPECT_EQ(german.m_strConstants.rfind("pi=3.14159\r\n", 0), 0u);
+    EXPECT_EQ(shown, "2.41402");
+    EXPECT_EQ(german.m_strConstants.rfind("pi=3.141592653589793\r\n", 0), 0u);
 }
 
 }  // namespace
