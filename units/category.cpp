@@ -1,6 +1,7 @@
 // Selections, change guards and EvalToString of the category base.
 #include "units/category.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -52,7 +53,8 @@ QuietResult CCategory::EvalQuietly(const std::string& text) {
 
 namespace {
 
-// value as "%g" writes it with the given number of significant digits, whatever the locale.
+// value with the given number of significant digits, laid out as "%g" lays out six or more
+// (so a value that six digits hold reads as the text shown for it), whatever the locale.
 std::string FormatSignificant(double value, int precision) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision - 1);
@@ -67,7 +69,7 @@ std::string FormatSignificant(double value, int precision) {
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
     std::string out = text[0] == '-' ? "-" : "";
-    if (exponent < -4 || exponent >= precision) {
+    if (exponent < -4 || exponent >= std::max(precision, 6)) {
         out += digits[0];
         if (digits.size() > 1) out += "." + digits.substr(1);
         out += exponent < 0 ? "e-" : "e+";

@@ -59,9 +59,10 @@ public:
     static std::string EvalToString(const std::string& text, double* value = nullptr);
     // The same without any message box, for conversions that run at every keystroke.
     static QuietResult EvalQuietly(const std::string& text);
-    // A result handed on to the next evaluation with all its digits: the shortest text, in the
-    // form "%g" uses, that the engine reads back as value. A non-finite value goes on as the
-    // out-of-range value with its sign, since "inf" would read back as a name.
+    // A result handed on to the next evaluation with all its digits: the shortest text, laid out
+    // as "%g" does, that the engine reads back as value; the "%g" text itself when six digits
+    // hold the value. A non-finite value goes on as the out-of-range value with its sign,
+    // since "inf" would read back as a name.
     static std::string FullValueText(double value);
 
 protected:

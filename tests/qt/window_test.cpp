@@ -93,6 +93,31 @@ TEST_F(WindowTest, DistanceMileToKmFollowsEveryKeystroke) {
     EXPECT_EQ(w.Text(1003), "0.621371");
 }
 
+// A half-typed expression shows no box, so no keystroke goes to one: the value follows each key.
+TEST_F(WindowTest, TypingAnExpressionNeverRaisesABox) {
+    ScalvaneWindow w;
+    w.user.Pick(1049, 1);  // Distance, inch on both sides
+    w.user.Pick(1002, 1);  // cm
+    w.user.PressChar('a', true, 1003);
+    const struct {
+        const char* key;
+        const char* shown;  // edit 1004 afterwards
+    } keys[] = {{"2", "5.08"}, {"*", ""}, {"3", "15.24"}};
+    for (const auto& k : keys) {
+        w.user.Type(1003, k.key);
+        EXPECT_EQ(w.Text(1004), k.shown) << "after " << k.key;
+    }
+    EXPECT_EQ(w.Text(1003), "2*3");
+
+    w.user.Pick(1049, 3);  // Temperature
+    w.user.Pick(1002, 1);  // Fahrenheit
+    w.Retype(1003, "2+");
+    EXPECT_EQ(w.Text(1004), "");
+    w.user.Type(1003, "3");
+    EXPECT_EQ(w.Text(1004), "41");
+    EXPECT_TRUE(w.messages.empty());
+}
+
 TEST_F(WindowTest, TemperatureByPickingUnits) {
     ScalvaneWindow w;
     w.user.Pick(1049, 3);

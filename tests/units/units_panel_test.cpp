@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/number_format.h"
 #include "panel_harness.h"
 
 namespace {
@@ -71,6 +72,70 @@ TEST_F(UnitsPanel, TypedValueConvertsToTheOtherSide) {
         EXPECT_EQ(panel.Text(kToValue), row.toText) << row.tag;
         EXPECT_FALSE(panel.AnyGuardSet()) << row.tag;  // a guard left set would eat the next keystroke
     }
+    EXPECT_TRUE(panel.m_engine.m_aBoxes.empty());
+}
+
+// The source text stands in brackets where the formula has "#": a typed expression converts as a
+// whole, and plain and negative numbers convert as they always did, on every pair and both sides.
+TEST_F(UnitsPanel, FormulaConvertsTheWholeTypedValue) {
+    const ConversionRow rows[] = {
+        {"c_to_f_boiling", "Temperature", "Celsius", "Fahrenheit", 0, true, "100", "100", "212"},
+        {"c_to_f_minus_forty", "Temperature", "Celsius", "Fahrenheit", 0, true, "-40", "-40", "-40"},
+        {"c_to_f_absolute_zero", "Temperature", "Celsius", "Fahrenheit", 0, true, "-273.15", "-273.15", "-459.67"},
+        {"c_to_f_sum", "Temperature", "Celsius", "Fahrenheit", 0, true, "2+3", "2+3", "41"},
+        {"c_to_f_negated_sum", "Temperature", "Celsius", "Fahrenheit", 0, true, "-(2+3)", "-(2+3)", "23"},
+        {"f_to_c_boiling", "Temperature", "Fahrenheit", "Celsius", 0, true, "212", "212", "100"},
+        {"f_to_c_minus_forty", "Temperature", "Fahrenheit", "Celsius", 0, true, "-40", "-40", "-40"},
+        {"f_to_c_sum", "Temperature", "Fahrenheit", "Celsius", 0, true, "2+3", "2+3", "-15"},
+        {"c_to_k_absolute_zero", "Temperature", "Celsius", "Kelvin", 0, true, "-273.15", "-273.15", "0"},
+        {"c_to_k_sum", "Temperature", "Celsius", "Kelvin", 0, true, "2+3", "2+3", "278.15"},
+        {"k_to_c_zero", "Temperature", "Kelvin", "Celsius", 0, true, "0", "0", "-273.15"},
+        {"k_to_c_negative", "Temperature", "Kelvin", "Celsius", 0, true, "-40", "-40", "-313.15"},
+        {"k_to_c_sum", "Temperature", "Kelvin", "Celsius", 0, true, "2+3", "2+3", "-268.15"},
+        {"f_to_k_minus_forty", "Temperature", "Fahrenheit", "Kelvin", 0, true, "-40", "-40", "233.15"},
+        {"f_to_k_sum", "Temperature", "Fahrenheit", "Kelvin", 0, true, "2+3", "2+3", "258.15"},
+        {"k_to_f_zero", "Temperature", "Kelvin", "Fahrenheit", 0, true, "0", "0", "-459.67"},
+        {"k_to_f_negative", "Temperature", "Kelvin", "Fahrenheit", 0, true, "-40", "-40", "-531.67"},
+        {"k_to_f_sum", "Temperature", "Kelvin", "Fahrenheit", 0, true, "2+3", "2+3", "-450.67"},
+        {"to_side_sum", "Temperature", "Celsius", "Fahrenheit", 1, true, "2+3", "-15", "2+3"},
+        {"to_side_negative", "Temperature", "Kelvin", "Celsius", 1, true, "-40", "233.15", "-40"},
+        {"data_file_formula_sum", "Odd", "a", "b", 0, true, "2+3", "2+3", "10"},
+    };
+    for (const ConversionRow& row : rows) {
+        panel.PickCategory(row.category);
+        panel.PickFrom(row.from);
+        panel.PickTo(row.to);
+        panel.m_host.UserReplaceText(row.side == 0 ? kFromValue : kToValue, row.typed);
+        EXPECT_EQ(panel.Text(kFromValue), row.fromText) << row.tag;
+        EXPECT_EQ(panel.Text(kToValue), row.toText) << row.tag;
+    }
+    EXPECT_TRUE(panel.m_engine.m_aBoxes.empty());
+}
+
+// Every pair of units of every built-in factor category, for the value 1: the factors keep their
+// full values through the conversion, so the result is their ratio cut to six digits only once.
+TEST(UnitsPanelFactors, EveryBuiltInPairShowsTheRatioOfItsFactors) {
+    CPanelHarness panel;
+    panel.Create();
+    int pairs = 0;
+    for (int row = 0; row < panel.m_table.m_nCategoryCount; ++row) {
+        if (panel.m_table.m_aCategories[row].kind != FactorUnits) continue;
+        panel.m_host.UserPick(kCategoryList, row);
+        const std::vector<std::string> factors = panel.Units()->m_aFromExprs;
+        const std::vector<std::string> names = panel.Units()->m_aItems;
+        for (size_t from = 0; from < factors.size(); ++from) {
+            for (size_t to = 0; to < factors.size(); ++to) {
+                if (from == to) continue;
+                const double ratio = ProgramEngine().EvalText(factors[from]) / ProgramEngine().EvalText(factors[to]);
+                panel.m_host.UserPick(kFromUnit, static_cast<int>(from));
+                panel.m_host.UserPick(kToUnit, static_cast<int>(to));
+                panel.TypeOver(kFromValue, "1");
+                EXPECT_EQ(panel.Text(kToValue), FormatG(ratio)) << "1 " << names[from] << " in " << names[to];
+                ++pairs;
+            }
+        }
+    }
+    EXPECT_EQ(pairs, 136);
     EXPECT_TRUE(panel.m_engine.m_aBoxes.empty());
 }
 
