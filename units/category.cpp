@@ -1,4 +1,5 @@
-// Selections, change guards and EvalToString of the category base.
+// Selections, change guards and the evaluation services of the category base: EvalToString, its
+// quiet form for the live conversion, and the text that hands a result on with every digit.
 #include "units/category.h"
 
 #include <algorithm>

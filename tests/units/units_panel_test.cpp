@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_state.h"
 #include "engine/number_format.h"
 #include "panel_harness.h"
 
@@ -240,6 +241,34 @@ TEST(UnitsPanelTyping, UnevaluableTextGivesNoNumberAndNoBox) {
         EXPECT_EQ(panel.m_engine.m_aBoxes, Strings{}) << row.tag;
         EXPECT_FALSE(panel.AnyGuardSet()) << row.tag;
     }
+}
+
+// The engine's error flag still shows as "ERROR %d", stored as the target's text, whether the
+// text parses or not.
+TEST(UnitsPanelTyping, EngineErrorFlagShowsAndStoresItsText) {
+    CPanelHarness panel;
+    panel.Create();
+    StateOf(ProgramEngine()).engineError = 1;  // as after an exception in a run; nothing clears it
+    const struct {
+        const char* tag;
+        const char* category;
+        const char* to;
+        const char* typed;
+    } rows[] = {
+        {"factor_number", "Distance", "cm", "5"},
+        {"factor_unparsable", "Distance", "cm", "2*"},
+        {"formula_number", "Temperature", "Kelvin", "5"},
+        {"formula_unparsable", "Temperature", "Kelvin", "2+"},
+    };
+    for (const auto& row : rows) {
+        panel.PickCategory(row.category);
+        panel.PickTo(row.to);
+        panel.m_host.UserReplaceText(kFromValue, row.typed);
+        EXPECT_EQ(panel.Text(kToValue), "ERROR 1") << row.tag;
+        EXPECT_EQ(panel.Units()->m_strToValue, "ERROR 1") << row.tag;
+    }
+    StateOf(ProgramEngine()).engineError = 0;
+    EXPECT_TRUE(panel.m_engine.m_aBoxes.empty());
 }
 
 // The conversions that a unit change starts are as quiet.
