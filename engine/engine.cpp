@@ -71,6 +71,25 @@ double Engine::EvalText(const char* text) {
 
 double Engine::EvalText(const std::string& text) { return EvalText(text.c_str()); }
 
+QuietEvaluation Engine::EvalTextQuietly(const std::string& text) {
+    QuietEvaluation outcome;
+    outcome.evaluated = true;  // until a message says otherwise
+    // A quiet call neither inherits nor leaves the token at which a failed parse stopped: the
+    // caller evaluates at every keystroke, and one half-typed text must not fail the next one.
+    struct Hold {
+        EngineState& state;
+        ~Hold() {
+            state.quiet = nullptr;
+            state.lexer = LexerMemory{};
+        }
+    } hold{*m_state};
+    m_state->lexer = LexerMemory{};
+    m_state->quiet = &outcome;
+    outcome.value = EvalText(text);
+    if (m_state->script.parseFailed) outcome.evaluated = false;
+    return outcome;
+}
+
 int Engine::GetEngineError() const { return m_state->engineError; }
 
 bool Engine::LastParseFailed() const { return m_state->script.parseFailed; }

@@ -31,6 +31,13 @@ public:
 
 struct EngineState;
 
+// What a quiet evaluation learned in place of the boxes it held back.
+struct QuietEvaluation {
+    double value = 0;       // what EvalText would have returned
+    bool evaluated = false; // every line parsed and nothing raised an engine message
+    std::string message;    // the first message box it held back, as the box would have read
+};
+
 class Engine {
 public:
     // The sink stays for the engine's life and must outlive it. nullptr: everything to stderr,
@@ -44,6 +51,10 @@ public:
     double EvalText(const std::string& text);       // read up to the first zero byte, like the C form
     int GetEngineError() const;
     bool LastParseFailed() const;                   // the parse-failed flag of the current script
+    // EvalText for a caller that cannot stop for a box (the units panel converts at every
+    // keystroke): nothing of this one call reaches the sink, and it starts and ends with a fresh
+    // lexer memory. The error flag keeps its meaning.
+    QuietEvaluation EvalTextQuietly(const std::string& text);
     EngineSink* Sink() const;                      // the sink in use (never null)
 
     // Element `element` (0-31) of the variable called `name`; nothing when there is no such variable.

@@ -50,6 +50,7 @@ struct EngineState {
     bool forceIterative = false;           // tests: walk every tree with the explicit stack
     bool inLoop = false;                   // the runner is repeating the loop's lines
     bool loopErrorShown = false;           // this loop run has shown its evaluation error
+    QuietEvaluation* quiet = nullptr;      // set while EvalTextQuietly runs: messages are held back here
 };
 
 EngineState& StateOf(Engine& engine);

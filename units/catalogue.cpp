@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/engine.h"
 #include "units/categories.h"
 
 namespace {
@@ -115,10 +116,12 @@ bool ParseConstantCategory(Engine& engine, std::string_view body, std::unique_pt
         if (total >= kMaxConstantsPerCategory) return false;
         std::string name, value;
         SplitAssignment(entry, name, value);
-        std::string text = CCategory::EvalToString(engine, value);
+        // The browser shows six digits; scripts get the constant with all of its digits.
+        double full = 0;
+        std::string text = CCategory::EvalToString(engine, value, &full);
         constants += ConstantIdentifier(name);
         constants += '=';
-        constants += text;
+        constants += engine.GetEngineError() != 0 ? text : CCategory::FullValueText(engine, full);
         constants += "\r\n";
         list->m_aItems.push_back(std::move(name));
         list->m_aValues.push_back(std::move(text));

@@ -124,6 +124,7 @@ void CUnitCategory::RenameUnit(Side side, CComboBox& fromUnit, CComboBox& toUnit
 }
 
 void CUnitCategory::OnValueEdited(Engine& engine, Side edited, CEdit& fromEdit, CEdit& toEdit, const std::string& text) {
+    m_strEvalFailure.clear();
     bool sameUnit = m_nFrom == m_nTo;
     if (edited == Side::From || sameUnit) m_strFromValue = text;
     if (edited == Side::To || sameUnit) m_strToValue = text;
@@ -160,32 +161,45 @@ bool CUnitCategory::MirrorWithoutUnits(Side target, CEdit& targetEdit) {
     return true;
 }
 
-// x units of A are x * factor(A) / factor(B) units of B; each step goes on as its "%g" text and
-// the first failing evaluation is what the user sees.
+// x units of A are x * factor(A) / factor(B) units of B. Each step hands on the full value of
+// the last, so only the result is cut to six digits; the first failing step decides what is shown.
+// A live conversion never stops the user with a box: a step that yields no number empties the
+// target and leaves its stored text alone, as a source without a digit does.
 void CUnitCategory::ConvertByFactor(Engine& engine, Side target, CEdit& targetEdit) {
+    m_strEvalFailure.clear();
     if (MirrorWithoutUnits(target, targetEdit)) return;
     std::string source = StoredValue(OtherSide(target));
     std::string result;
     if (ContainsDigit(source)) {
         const std::string& fromFactor = m_aValues[static_cast<size_t>(m_nFrom)];
         const std::string& toFactor = m_aValues[static_cast<size_t>(m_nTo)];
-        const std::string& first = target == Side::To ? fromFactor : toFactor;
-        const std::string& second = target == Side::To ? toFactor : fromFactor;
-        auto step = [&engine, &result](const std::string& text, std::string& out) {
-            out = result = EvalToString(engine, text);
-            return engine.GetEngineError() == 0;
-        };
-        std::string x, a, b;
-        if (step(source, x) && step(first, a) && step(second, b)) result = EvalToString(engine, x + "*" + a + "/" + b);
-        StoreValue(target, result);
+        const std::string* steps[] = {&source, target == Side::To ? &fromFactor : &toFactor,
+                                      target == Side::To ? &toFactor : &fromFactor};
+        std::string expression;  // X*A/B
+        QuietResult step;
+        for (size_t i = 0; i < 3; ++i) {
+            step = EvalQuietly(engine, *steps[i]);
+            if (step.outcome != EvalOutcome::Number) break;
+            if (i > 0) expression += i == 1 ? "*" : "/";
+            expression += FullValueText(engine, step.value);
+        }
+        if (step.outcome == EvalOutcome::Number) step = EvalQuietly(engine, expression);
+        if (step.outcome == EvalOutcome::Unevaluable) {
+            m_strEvalFailure = step.why;
+        } else {
+            result = step.text;
+            StoreValue(target, result);
+        }
     }
     SetChangeGuard(ValueGuard(target));
     targetEdit.SetWindowText(result);
 }
 
 // The target unit's formula list holds one piece per source position, "k:formula," with "#"
-// standing for the source text, which goes in exactly as typed.
+// standing for the source text, which goes in bracketed so that a typed expression converts as a
+// whole ('2+3' Celsius is 5 Celsius).
 void CUnitCategory::ConvertByFormula(Engine& engine, Side target, CEdit& targetEdit) {
+    m_strEvalFailure.clear();
     if (MirrorWithoutUnits(target, targetEdit)) return;
     const std::string& list = m_aValues[static_cast<size_t>(target == Side::To ? m_nTo : m_nFrom)];
     int32_t keyPosition = (target == Side::To ? m_nFrom : m_nTo) + 1;
@@ -206,8 +220,16 @@ void CUnitCategory::ConvertByFormula(Engine& engine, Side target, CEdit& targetE
         return;
     }
 
+    // No number stores the empty text, as a source without a digit does.
     std::string result;
-    if (ContainsDigit(source)) result = EvalToString(engine, formula.substr(0, hash) + source + formula.substr(hash + 1));
+    if (ContainsDigit(source)) {
+        QuietResult outcome =
+            EvalQuietly(engine, formula.substr(0, hash) + "(" + source + ")" + formula.substr(hash + 1));
+        if (outcome.outcome == EvalOutcome::Unevaluable)
+            m_strEvalFailure = outcome.why;
+        else
+            result = outcome.text;
+    }
     SetChangeGuard(ValueGuard(target));
     targetEdit.SetWindowText(result);
     StoreValue(target, result);

@@ -1,6 +1,7 @@
 // The three category classes: constants under headings, units by factor and units by formula.
 // Each knows how to show itself in the units panel's controls and how to take the user's edits;
-// conversion works on expression texts and hands every number on as its "%g" text.
+// conversion works on expression texts; a factor conversion hands its numbers on with all their
+// digits and shows only the result as "%g" text.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,9 @@ public:
 
     std::string m_strFromValue = "1";  // edit 1003
     std::string m_strToValue = "1";    // edit 1004
+    // Why the last conversion gave no number: the engine message it held back instead of a box.
+    // Empty when it gave one (or an "ERROR" text, or had no digit to work on).
+    std::string m_strEvalFailure;
 
     void FillControls(CComboBox& fromUnit, CEdit& fromValue, CComboBox& toUnit, CEdit& toValue);
     void RenameUnit(Side side, CComboBox& fromUnit, CComboBox& toUnit);

@@ -26,6 +26,20 @@ enum ChangeGuard : int {
 };
 inline constexpr int kChangeGuardCount = 5;
 
+// How a quiet evaluation of the live conversion ended.
+enum class EvalOutcome {
+    Number,       // text is the "%g" result, value the full one
+    EngineError,  // the engine error flag is set: text is "ERROR %d"
+    Unevaluable,  // no parse, or an engine message: no number; why holds the message
+};
+
+struct QuietResult {
+    EvalOutcome outcome = EvalOutcome::Unevaluable;
+    std::string text;
+    double value = 0;
+    std::string why;
+};
+
 // The two sides of the units panel: the from unit with its value (1001, 1003) and the to unit
 // with its value (1002, 1004). A conversion is named by the side it writes.
 enum class Side { From, To };
@@ -53,6 +67,13 @@ public:
     // Evaluates text with engine: the "%g" text of the result, or "ERROR %d" when the engine
     // reports an error (value is then left alone). Reads no state of the object.
     static std::string EvalToString(Engine& engine, const std::string& text, double* value = nullptr);
+    // The same without any message box, for conversions that run at every keystroke.
+    static QuietResult EvalQuietly(Engine& engine, const std::string& text);
+    // A result handed on to the next evaluation with all its digits: the shortest text, laid out
+    // as "%g" does, that engine reads back as value; the "%g" text itself when six digits hold
+    // the value. A non-finite value goes on as the out-of-range value with its sign, since
+    // "inf" would read back as a name.
+    static std::string FullValueText(Engine& engine, double value);
 
 protected:
     explicit CCategory(int32_t kind) : m_nKind(kind) {}

@@ -89,8 +89,33 @@ TEST_F(WindowTest, DistanceMileToKmFollowsEveryKeystroke) {
     EXPECT_EQ(w.Text(1004), "1.60934");
     w.user.Type(1003, "0");  // 10 miles
     EXPECT_EQ(w.Text(1004), "16.0934");
-    w.Retype(1004, "1");  // and back the other way, through six-digit factors: 1*100000/160934
-    EXPECT_EQ(w.Text(1003), "0.621373");
+    w.Retype(1004, "1");  // and back the other way
+    EXPECT_EQ(w.Text(1003), "0.621371");
+}
+
+// A half-typed expression shows no box, so no keystroke goes to one: the value follows each key.
+TEST_F(WindowTest, TypingAnExpressionNeverRaisesABox) {
+    ScalvaneWindow w;
+    w.user.Pick(1049, 1);  // Distance, inch on both sides
+    w.user.Pick(1002, 1);  // cm
+    w.user.PressChar('a', true, 1003);
+    const struct {
+        const char* key;
+        const char* shown;  // edit 1004 afterwards
+    } keys[] = {{"2", "5.08"}, {"*", ""}, {"3", "15.24"}};
+    for (const auto& k : keys) {
+        w.user.Type(1003, k.key);
+        EXPECT_EQ(w.Text(1004), k.shown) << "after " << k.key;
+    }
+    EXPECT_EQ(w.Text(1003), "2*3");
+
+    w.user.Pick(1049, 3);  // Temperature
+    w.user.Pick(1002, 1);  // Fahrenheit
+    w.Retype(1003, "2+");
+    EXPECT_EQ(w.Text(1004), "");
+    w.user.Type(1003, "3");
+    EXPECT_EQ(w.Text(1004), "41");
+    EXPECT_TRUE(w.messages.empty());
 }
 
 TEST_F(WindowTest, TemperatureByPickingUnits) {
@@ -154,7 +179,7 @@ TEST_F(WindowTest, AFailedScriptShowsTheEnginesBoxAndTheClampedValue) {
 TEST_F(WindowTest, ShowConstantsSwapsTheTexts) {
     ScalvaneWindow w;
     w.user.Click(1035);
-    EXPECT_EQ(w.Text(1030).rfind("pi=3.14159\r\n", 0), 0u);
+    EXPECT_EQ(w.Text(1030).rfind("pi=3.141592653589793\r\n", 0), 0u);
     w.user.Click(1035);
     EXPECT_EQ(w.Text(1030), "a=2+2\r\nb=3\r\na*b");
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/number_format.h"
 #include "panel_harness.h"
 #include "resources/resources.h"
 #include "engine/engine.h"
@@ -157,7 +158,8 @@ TEST(ConstantBody, EvaluatesValuesAndWritesConstantsText) {
     ASSERT_TRUE(ParseConstantCategory(engine, "Heading;two = 1+1;big=2^40;blank inside=6.672 59e-11", parsed.category, constants));
     auto* list = static_cast<CConstantCategory*>(parsed.category.get());
     EXPECT_EQ(list->m_aValues, (Strings{"2", "1.09951e+012", "6.672"}));
-    EXPECT_EQ(constants, "kept=1\r\ntwo=2\r\nbig=1.09951e+012\r\nblank_inside=6.672\r\n");
+    // The constants text carries every digit; the browser's texts keep six.
+    EXPECT_EQ(constants, "kept=1\r\ntwo=2\r\nbig=1099511627776\r\nblank_inside=6.672\r\n");
 }
 
 TEST(ConstantBody, RejectedBodyKeepsItsConstantsLines) {
@@ -248,17 +250,35 @@ TEST(BuiltInCatalogue, ConstantsTextHasOneLinePerConstant) {
     CPanelHarness panel;
     panel.Create();
     const std::string& text = panel.m_strConstants;
-    EXPECT_EQ(text.rfind("pi=3.14159\r\ne=2.71828\r\nsqrt_2=1.41421\r\nln_10=2.30259\r\n", 0), 0u) << text;
-    for (const char* line : {"\r\nc_Speed_of_Light=2.99792e+008\r\n", "\r\nu0_Permeability_of_Vacuum=1.25664e-006\r\n",
+    // Every digit of each value, in the form of "%g": the browser's six-digit texts would make
+    // c_Speed_of_Light^2 8.98752e+016 in a script.
+    EXPECT_EQ(text.rfind("pi=3.141592653589793\r\ne=2.718281828459045\r\nsqrt_2=1.4142135623730951\r\n"
+                         "ln_10=2.302585092994046\r\n",
+                         0),
+              0u)
+        << text;
+    for (const char* line : {"\r\nc_Speed_of_Light=299792458\r\n", "\r\nu0_Permeability_of_Vacuum=1.2566370614359173e-006\r\n",
                              "\r\nG_Newtonian=6.672\r\n", "\r\ng=9.80665\r\n", "\r\nMp_Proton_mass=1.672\r\n",
                              "\r\nMe_Electron_mass_MeV=0.510999\r\n", "\r\na0_Bohr_radius=5.29177e-011\r\n",
-                             "\r\nLambda_C_Compton_wavelength=2.42631e-012\r\n"})
+                             "\r\nLambda_C_Compton_wavelength=2.426311e-012\r\n", "\r\nPlanck_Js=6.626075e-034\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
-    EXPECT_EQ(text.size() - text.rfind("\r\nKB=1024\r\nMB=1.04858e+006\r\nGB=1.07374e+009\r\n"),
-              std::string("\r\nKB=1024\r\nMB=1.04858e+006\r\nGB=1.07374e+009\r\n").size());
+    EXPECT_EQ(text.size() - text.rfind("\r\nKB=1024\r\nMB=1048576\r\nGB=1073741824\r\n"),
+              std::string("\r\nKB=1024\r\nMB=1048576\r\nGB=1073741824\r\n").size());
     size_t lines = 0;
     for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
     EXPECT_EQ(lines, 26u);
+
+    // Each value reads back as the number whose six-digit text the browser shows.
+    auto* constants = static_cast<CConstantCategory*>(panel.m_table.m_aCategories[0].get());
+    size_t start = 0;
+    for (const std::string& shown : constants->m_aValues) {
+        size_t end = text.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos);
+        std::string line = text.substr(start, end - start);
+        start = end + 2;
+        std::string value = line.substr(line.find('=') + 1);
+        EXPECT_EQ(FormatG(panel.m_engine.EvalText(value)), shown) << line;
+    }
 }
 
 // A rejected text ends the catalogue there: later built-in texts and the data file are left out.

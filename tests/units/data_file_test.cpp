@@ -93,7 +93,7 @@ TEST(DataFile, ConstantsOfTheFileJoinTheConstantsText) {
     CPanelHarness panel(FixturePath("panel_categories.dat"));
     panel.Create();
     EXPECT_EQ(DataFileNames(panel), (Strings{"Empty", "No formulas", "Lab", "Odd", "Keys"}));
-    const std::string tail = "GB=1.07374e+009\r\nr=6\r\nt=7\r\n";
+    const std::string tail = "GB=1073741824\r\nr=6\r\nt=7\r\n";
     ASSERT_GE(panel.m_strConstants.size(), tail.size());
     EXPECT_EQ(panel.m_strConstants.substr(panel.m_strConstants.size() - tail.size()), tail);
 }
