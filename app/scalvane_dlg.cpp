@@ -84,10 +84,10 @@ void CScalvaneDlg::OnCommand(int command) {
 }
 
 void CScalvaneDlg::OnSysCommand(int command) {
-    if ((command & ~0xF) == IDM_ABOUTBOX) m_port.RunAboutBox();
+    if (command == IDM_ABOUTBOX) m_port.RunAboutBox();
 }
 
-void CScalvaneDlg::OnHelpInfo() { m_port.CallHtmlHelp(m_strHelpFile, 1, 0); }
+void CScalvaneDlg::OnHelpInfo() { m_port.CallHtmlHelp(m_strHelpFile); }
 
 void CScalvaneDlg::OnClose() { OnCommand(IDCANCEL); }
 

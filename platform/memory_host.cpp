@@ -258,7 +258,7 @@ void CMemoryHost::EndDialog(int result) {
     m_nEndResult = result;
 }
 
-int CMemoryHost::CallHtmlHelp(const std::string& helpFile, int, int) {
+int CMemoryHost::CallHtmlHelp(const std::string& helpFile) {
     ++m_nHelpCalls;
     m_strLastHelpFile = helpFile;
     return 0;

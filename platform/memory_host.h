@@ -131,7 +131,7 @@ public:
     void SetIcon(int iconId) override { m_nIcon = iconId; }
     void EndDialog(int result) override;
     void RunAboutBox() override { ++m_nAboutRuns; }
-    int CallHtmlHelp(const std::string& helpFile, int command, int data) override;
+    int CallHtmlHelp(const std::string& helpFile) override;
 
 private:
     void Deliver(int id, Notify code);

@@ -104,6 +104,7 @@ public:
 
     virtual void EndDialog(int result) = 0;
     virtual void RunAboutBox() = 0;  // template 100, modal
-    // Presents the compiled help file at its table of contents; fails silently.
-    virtual int CallHtmlHelp(const std::string& helpFile, int command, int data) = 0;
+    // Presents the compiled help file at its table of contents; 1 when it could be opened, 0
+    // when not (the host then says so in the help window, nothing else).
+    virtual int CallHtmlHelp(const std::string& helpFile) = 0;
 };

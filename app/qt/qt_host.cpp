@@ -813,7 +813,7 @@ void CQtHost::RunAboutBox() {
     about.exec();
 }
 
-int CQtHost::CallHtmlHelp(const std::string& helpFile, int, int) {
+int CQtHost::CallHtmlHelp(const std::string& helpFile) {
     if (m_pHelp == nullptr) m_pHelp = new CHelpViewer(this);
     bool opened = m_pHelp->Open(QString::fromStdString(helpFile));
     m_pHelp->show();

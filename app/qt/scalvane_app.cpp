@@ -35,13 +35,11 @@ std::string CScalvaneApp::HelpPathFor(const QString& programPath) {
 }
 
 bool CScalvaneApp::InitInstance() {
-    // The three-dimensional control look is the desktop's own here: nothing to switch on.
     m_strHelpFilePath = HelpPathFor(m_strProgramPath);
     QCoreApplication::setApplicationName(m_strAppName);
-    QCoreApplication::setOrganizationName(QStringLiteral("Kelmarq"));
+    QCoreApplication::setOrganizationName(kOrganizationName);
 
     CQtHost host(nullptr, m_strAppName);
-    host.SetSettingsLocation(QStringLiteral("Kelmarq"));
     {
         CDialogEngine engine(host, std::cerr);
         CScalvaneDlg dialog(host, engine.Get(), m_strHelpFilePath);

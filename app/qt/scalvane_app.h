@@ -1,5 +1,6 @@
 // The application object: works out the application name and the help file from the program's
-// own path, points the settings at the "Kelmarq" location, and runs the main dialog modally.
+// own path, keeps the settings under the program's organisation name, and runs the main dialog
+// modally.
 #pragma once
 
 #include <QString>

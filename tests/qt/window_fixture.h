@@ -44,4 +44,4 @@ public:
     int beeps = 0;
 };
 
-inline void ClearSettings(const char* appName) { QSettings(QStringLiteral("Kelmarq"), QString::fromLatin1(appName)).clear(); }
+inline void ClearSettings(const char* appName) { QSettings(kOrganizationName, QString::fromLatin1(appName)).clear(); }

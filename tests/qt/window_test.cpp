@@ -252,7 +252,7 @@ TEST_F(WindowTest, EscapeStoresThePositionAndTheNextStartRestoresIt) {
         EXPECT_TRUE(w.host.Ended());
         EXPECT_FALSE(w.host.isVisible());
     }
-    QSettings stored(QStringLiteral("Kelmarq"), QStringLiteral("scalvane-window-test"));
+    QSettings stored(kOrganizationName, QStringLiteral("scalvane-window-test"));
     EXPECT_EQ(stored.value(QStringLiteral("Preferences/left")).toInt(), 140);
     EXPECT_EQ(stored.value(QStringLiteral("Preferences/top")).toInt(), 90);
     ScalvaneWindow again;
@@ -261,7 +261,7 @@ TEST_F(WindowTest, EscapeStoresThePositionAndTheNextStartRestoresIt) {
     again.host.move(-20, 30);
     again.host.close();
     EXPECT_TRUE(again.host.Ended());
-    QSettings after(QStringLiteral("Kelmarq"), QStringLiteral("scalvane-window-test"));
+    QSettings after(kOrganizationName, QStringLiteral("scalvane-window-test"));
     EXPECT_EQ(after.value(QStringLiteral("Preferences/left")).toInt(), -20);
 }
 
@@ -385,7 +385,7 @@ TEST(ScalvaneApp, InitInstanceRunsTheWindowModallyAndRemembersWhereItWas) {
     runOnce(QPoint(33, 44));
     runOnce(QPoint(0, 0));
     EXPECT_EQ(seenAtStart, QPoint(33, 44));
-    QSettings stored(QStringLiteral("Kelmarq"), QStringLiteral("scalvane-app-test"));
+    QSettings stored(kOrganizationName, QStringLiteral("scalvane-app-test"));
     EXPECT_EQ(stored.value(QStringLiteral("Preferences/left")).toInt(), 0);
 }
 
