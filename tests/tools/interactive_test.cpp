@@ -3,140 +3,21 @@
 // without a terminal.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "tests/tools/pty_session.h"
 
 namespace {
 
-using Env = std::map<std::string, std::string>;
-
-// A fresh folder per test, as home and working directory (no Scalvane.Dat, no ~/.editrc).
-fs::path MakeScratch() {
-    std::string pattern = (fs::path(::testing::TempDir()) / "scalvane-interactive-XXXXXX").string();
-    char* made = ::mkdtemp(pattern.data());
-    return made != nullptr ? fs::path(made) : fs::path();
+std::vector<std::string> Cli(const std::vector<std::string>& args) {
+    std::vector<std::string> words{SCALVANE_CLI};
+    words.insert(words.end(), args.begin(), args.end());
+    return words;
 }
-
-Env BaseEnv(const fs::path& home) {
-    return {{"HOME", home.string()}, {"TERM", "xterm"}, {"PATH", "/usr/bin:/bin"}, {"LC_ALL", "C"}};
-}
-
-std::vector<char*> EnvBlock(const Env& env, std::vector<std::string>& storage) {
-    storage.clear();
-    for (const auto& [name, value] : env) storage.push_back(name + "=" + value);
-    std::vector<char*> block;
-    for (std::string& entry : storage) block.push_back(entry.data());
-    block.push_back(nullptr);
-    return block;
-}
-
-// scalvane-cli on the slave side of a pty; the test plays the terminal on the master side.
-class CPtySession {
-public:
-    CPtySession(const std::vector<std::string>& args, const Env& env, const fs::path& dir) {
-        std::vector<std::string> words{SCALVANE_CLI};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> storage;
-        std::vector<char*> envp = EnvBlock(env, storage);
-        m_pid = ::forkpty(&m_master, nullptr, nullptr, nullptr);
-        if (m_pid == 0) {
-            if (::chdir(dir.c_str()) != 0) ::_exit(126);
-            ::execve(argv[0], argv.data(), envp.data());
-            ::_exit(127);
-        }
-    }
-    ~CPtySession() {
-        if (m_pid > 0 && !m_reaped) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        if (m_master >= 0) ::close(m_master);
-    }
-    CPtySession(const CPtySession&) = delete;
-    CPtySession& operator=(const CPtySession&) = delete;
-
-    bool Started() const { return m_pid > 0; }
-
-    // Types keys once the line editor reads from the terminal. It prints its prompt before it
-    // leaves the cooked mode, and a Ctrl+D that arrives in between is eaten by the cooked line
-    // discipline; a person never types that fast, a test does.
-    void Send(const std::string& keys) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        termios mode{};
-        while (::tcgetattr(m_master, &mode) == 0 && (mode.c_lflag & ICANON) != 0 &&
-               std::chrono::steady_clock::now() < deadline)
-            ::usleep(2000);
-        ASSERT_EQ(::write(m_master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-    }
-
-    // Reads until `text` has appeared after the previous match. The limit is generous: it only
-    // decides how long a broken program takes to fail.
-    bool Expect(const std::string& text) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (;;) {
-            if (size_t at = m_output.find(text, m_matched); at != std::string::npos) {
-                m_matched = at + text.size();
-                return true;
-            }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return false;
-            pollfd wait{m_master, POLLIN, 0};
-            if (::poll(&wait, 1, static_cast<int>(left.count())) <= 0) continue;
-            char buffer[4096];
-            ssize_t got = ::read(m_master, buffer, sizeof buffer);
-            if (got <= 0) return m_output.find(text, m_matched) != std::string::npos;  // the program ended
-            m_output.append(buffer, static_cast<size_t>(got));
-        }
-    }
-
-    // Waits for the program to end by itself and gives its exit status (-1 if it did not).
-    int ExitStatus() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_reaped = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            // Keep reading, so that a program blocked on a full terminal can go on.
-            pollfd wait{m_master, POLLIN, 0};
-            if (::poll(&wait, 1, 50) > 0) {
-                char buffer[4096];
-                ssize_t got = ::read(m_master, buffer, sizeof buffer);
-                if (got > 0) m_output.append(buffer, static_cast<size_t>(got));
-            }
-        }
-        return -1;
-    }
-
-    const std::string& Output() const { return m_output; }
-
-private:
-    pid_t m_pid = -1;
-    int m_master = -1;
-    bool m_reaped = false;
-    std::string m_output;
-    size_t m_matched = 0;
-};
 
 struct Step {
     std::string keys;    // sent to the terminal
@@ -178,7 +59,7 @@ TEST(InteractiveTest, Sessions) {
         SCOPED_TRACE(row.tag);
         fs::path home = MakeScratch();
         ASSERT_FALSE(home.empty());
-        CPtySession session(row.args, BaseEnv(home), home);
+        CPtySession session(Cli(row.args), BaseEnv(home), home);
         ASSERT_TRUE(session.Started());
         for (const Step& step : row.steps) {
             session.Send(step.keys);
@@ -213,7 +94,7 @@ TEST(InteractiveTest, HistoryKeptInTheStateFolderAcrossSessions) {
         if (row.stateHome != nullptr)
             env["XDG_STATE_HOME"] = std::string(row.stateHome) == "~" ? (home / "state").string() : row.stateHome;
         {
-            CPtySession first({"eval", "-i"}, env, home);
+            CPtySession first(Cli({"eval", "-i"}), env, home);
             first.Send("y = 6*7\r");
             ASSERT_TRUE(first.Expect("\r\n42\r\n> ")) << first.Output();
             first.Send("quit\r");
@@ -224,7 +105,7 @@ TEST(InteractiveTest, HistoryKeptInTheStateFolderAcrossSessions) {
         EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
         {
             // A new session recalls the line of the last one: y is unknown here until it runs again.
-            CPtySession second({"eval", "-i"}, env, home);
+            CPtySession second(Cli({"eval", "-i"}), env, home);
             ASSERT_TRUE(second.Expect("> "));
             second.Send(kCtrlP + "\r");
             EXPECT_TRUE(second.Expect("y = 6*7\r\n42\r\n> ")) << second.Output();
