@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "engine/number_format.h"
 #include "resources/version.h"
 #include "tools/cli_session.h"
+#include "tools/eval_command.h"
 
 namespace {
 
@@ -154,6 +156,10 @@ bool WantsInteractive(const std::vector<std::string>& args) {
 }
 
 int RunInteractiveCommand(const std::vector<std::string>& args, Engine& engine, const std::string& constantsText) {
+    if (std::any_of(args.begin(), args.end(), [](const std::string& arg) { return arg == "--help" || arg == "-h"; })) {
+        PrintEvalUsage(std::cout);
+        return 0;
+    }
     for (const std::string& arg : args)
         if (arg != "-i" && arg != "--interactive" && arg != "--no-constants")
             return UsageError("-i takes no scripts: only --no-constants may go with it");
