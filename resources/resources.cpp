@@ -2,6 +2,9 @@
 #include "resources/resources.h"
 
 #include <array>
+#include <string_view>
+
+#include "resources/version.h"
 
 namespace {
 
@@ -83,6 +86,8 @@ constexpr ControlTemplate kAboutControls[] = {
 };
 
 constexpr DialogTemplate kAboutDialog{IDD_ABOUTBOX, "About Scalvane", 217, 55, kAboutControls};
+// A new project version must reach the About box too.
+static_assert(std::string_view(kAboutControls[1].label) == "Scalvane Version " SCALVANE_VERSION);
 
 struct StringEntry {
     int id;

@@ -29,7 +29,11 @@ void PrintEvalUsage(std::ostream& out) {
            "      Evaluates each script in turn in one engine (variables persist) and prints one\n"
            "      result per script. Scripts follow the catalogue constants unless --no-constants\n"
            "      is given. '-' reads a script from standard input. Exit status: 0; 1 when a script\n"
-           "      failed to parse or the engine reported an error; 2 for a usage error.\n";
+           "      failed to parse or the engine reported an error; 2 for a usage error.\n"
+           "  scalvane-cli eval -i [--no-constants]\n"
+           "      Evaluates the lines typed at the prompt in one engine, with line editing and a\n"
+           "      history; quit or Ctrl+D leaves. Also what scalvane-cli with no arguments does in\n"
+           "      a terminal.\n";
 }
 
 int RunEvalCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

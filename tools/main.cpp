@@ -1,13 +1,17 @@
 // scalvane-cli: the dialog core on the in-memory host, on the command line. Each subcommand
 // drives the same code the window runs.
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "resources/version.h"
 #include "tools/calc_command.h"
 #include "tools/convert_command.h"
 #include "tools/eval_command.h"
+#include "tools/interactive_command.h"
 #include "tools/cli_session.h"
 #include "tools/list_command.h"
 
@@ -23,7 +27,8 @@ void PrintUsage(std::ostream& out) {
     PrintConvertUsage(out);
     PrintListUsage(out);
     PrintCalcUsage(out);
-    out << "\n  scalvane-cli --help     this text\n";
+    out << "\n  scalvane-cli --help     this text\n"
+           "  scalvane-cli --version  the program's version\n";
 }
 
 // The catalogue constants, exactly as the window's expression panel puts them ahead of a
@@ -45,6 +50,7 @@ int RunEval(const std::vector<std::string>& args) {
     // The engine's boxes become "Scalvane:" lines on standard error, with its diagnostics.
     CStreamEngineSink sink(std::cerr);
     Engine engine(&sink);
+    if (WantsInteractive(args)) return RunInteractiveCommand(args, engine, constants);
     return RunEvalCommand(args, std::cin, std::cout, std::cerr, engine, constants);
 }
 
@@ -52,6 +58,8 @@ int RunEval(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
+    // In a terminal, no arguments mean a person who wants to calculate; elsewhere, a usage error.
+    if (words.empty() && ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return RunEval({"-i"});
     if (words.empty()) {
         PrintUsage(std::cerr);
         return 2;
@@ -60,6 +68,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(words.begin() + 1, words.end());
     if (command == "--help" || command == "-h" || command == "help") {
         PrintUsage(std::cout);
+        return 0;
+    }
+    if (command == "--version") {
+        std::cout << "scalvane-cli " SCALVANE_VERSION "\n";
         return 0;
     }
     if (command == "eval") return RunEval(args);

@@ -6,9 +6,11 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/qt/app_icon.h"
 #include "app/qt/scalvane_app.h"
+#include "resources/version.h"
 
 namespace {
 
@@ -23,6 +25,11 @@ bool HaveDisplay() {
 }  // namespace
 
 int ScalvaneMain(int argc, char* argv[], const std::function<void(QApplication&)>& prepare) {
+    // Answered before any display is needed, so that it works over ssh and in package checks.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("scalvane " SCALVANE_VERSION "\n");
+        return 0;
+    }
     // QApplication would abort without a display; say so instead.
     if (!HaveDisplay()) {
         std::fprintf(stderr, "scalvane: no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
