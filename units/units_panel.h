@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/controls.h"
 #include "platform/port.h"
 #include "units/category_table.h"
+#include "units/data_file.h"
 
 class CUnitsPanel {
 public:
@@ -19,7 +21,8 @@ public:
     CUnitsPanel& operator=(const CUnitsPanel&) = delete;
 
     // Fills the table and list box 1049 and appends the constant definitions to constants
-    // (the dialog empties it first); selects line 0.
+    // (the dialog empties it first); selects line 0. Running out of memory part-way leaves the
+    // built-in catalogue alone, as if there were no data file.
     void LoadCatalogue(std::string& constants);
     void OnSelchangeCategory();
     void OnSelchangeFromUnit();
@@ -33,21 +36,27 @@ public:
     // True when the category text of this number was found and parsed; the new object then
     // belongs to the caller. Built-in texts first, then the data file.
     bool LoadCategory(int number, std::string& name, int32_t& kind, CCategory*& category, std::string& constants);
-    // The next category text of the data file; empty when there is none (no file, or its end).
-    std::string ReadDataFileCategory();
+    // The next category text of the data file, valid until the next call; empty when there is
+    // none (no file, an unreadable one, its end, or a text over the size limit).
+    std::string_view ReadDataFileCategory();
 
-    std::string m_strDataFile = "Scalvane.Dat";  // opened relative to the current directory
+    // The data file to read; empty for none. The programs set the one they found; the bare name
+    // is the current directory's.
+    std::string m_strDataFile = "Scalvane.Dat";
 
-    // Data-file reader state, kept between calls.
-    std::FILE* m_pDataFile = nullptr;
+    // Data-file reader state, kept between calls: the file's bytes while they are being read.
+    std::unique_ptr<CDataFileText> m_pDataFile;
     bool m_bDataFileOpened = false;
-    char m_cLookAhead1 = 0;  // the first two characters of the line after the text read so far
-    char m_cLookAhead2 = 0;
+
+    // What the last load made of the data file, for those who ask which file was loaded.
+    DataFileStatus m_nDataFileStatus = DataFileStatus::None;
+    std::string m_strDataFileProblem;  // why an existing file was not read
+    int32_t m_nDataFileCategories = 0;  // categories it added
+    bool m_bOutOfMemory = false;        // the last load ran out of memory and fell back
 
 private:
     CategoryEntry* CurrentRow();  // null while the table has no current row
-    int ReadDataFileChar();  // a byte, "\r\n" read as "\n"; EOF at the end
-    int ReadLookAhead();     // how many of the two characters were read before the end of the file
+    void LoadCategories(std::string& constants);
     void CloseDataFile();
 
     CDialogPort& m_port;
