@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "app/scalvane_dlg.h"
 #include "engine/engine.h"
@@ -50,6 +51,13 @@ private:
     EngineSink* m_previous;
 };
 
+// The data file every session of this run loads (empty: none). main sets it once from the
+// options and the search; left alone, it is the bare name, the current directory's.
+inline std::string& CliDataFile() {
+    static std::string path = "Scalvane.Dat";
+    return path;
+}
+
 // Creates the dialog on construction (start-up runs, the catalogue loads) and destroys it again,
 // putting back the engine's previous sink.
 class CCliSession {
@@ -57,6 +65,7 @@ public:
     explicit CCliSession(std::ostream& err) : m_sink(err), m_sinkScope(ProgramEngine(), &m_sink), m_echo(err) {
         host.SetEcho(&m_echo);
         m_pDialog = std::make_unique<CScalvaneDlg>(host);
+        m_pDialog->Units().m_strDataFile = CliDataFile();
         host.SetEvents(m_pDialog.get());
         host.Create();
     }

@@ -6,9 +6,12 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/qt/app_icon.h"
 #include "app/qt/scalvane_app.h"
+#include "units/data_file_search.h"
 
 namespace {
 
@@ -23,6 +26,13 @@ bool HaveDisplay() {
 }  // namespace
 
 int ScalvaneMain(int argc, char* argv[], const std::function<void(QApplication&)>& prepare) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    DataFileOption dataFile;
+    std::string optionError;
+    if (!TakeDataFileOptions(args, dataFile, optionError, false)) {
+        std::fprintf(stderr, "scalvane: %s\n", optionError.c_str());
+        return 2;
+    }
     // QApplication would abort without a display; say so instead.
     if (!HaveDisplay()) {
         std::fprintf(stderr, "scalvane: no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
@@ -36,5 +46,6 @@ int ScalvaneMain(int argc, char* argv[], const std::function<void(QApplication&)
     QApplication::setDesktopFileName(QStringLiteral("scalvane"));
     if (prepare) prepare(application);
     CScalvaneApp app;
+    app.SetDataFileOption(dataFile);
     return app.InitInstance() ? QApplication::exec() : 0;
 }

@@ -35,6 +35,9 @@ std::string CScalvaneApp::HelpPathFor(const QString& programPath) {
 bool CScalvaneApp::InitInstance() {
     // The three-dimensional control look is the desktop's own here: nothing to switch on.
     m_strHelpFilePath = HelpPathFor(m_strProgramPath);
+    DataFilePlaces places = DataFilePlacesOfThisProcess();
+    places.programPath = m_strProgramPath.toStdString();
+    m_strDataFile = ChooseDataFile(m_dataFileOption, places);
     QCoreApplication::setApplicationName(m_strAppName);
     QCoreApplication::setOrganizationName(QStringLiteral("Kelmarq"));
 
@@ -42,6 +45,7 @@ bool CScalvaneApp::InitInstance() {
     host.SetSettingsLocation(QStringLiteral("Kelmarq"));
     {
         CScalvaneDlg dialog(host, m_strHelpFilePath);
+        dialog.Units().m_strDataFile = m_strDataFile;
         host.SetEvents(&dialog);
         host.Run();  // the result is not used
         host.Destroy();

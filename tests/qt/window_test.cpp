@@ -353,6 +353,7 @@ TEST(ScalvaneApp, InitInstanceRunsTheWindowModallyAndRemembersWhereItWas) {
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : host, Qt::Key_Escape);
         });
         CScalvaneApp app(program);
+        app.SetDataFileOption({DataFileOption::NoFile, {}});
         EXPECT_FALSE(app.InitInstance());
         EXPECT_EQ(app.ApplicationName(), QStringLiteral("scalvane-app-test"));
         EXPECT_EQ(app.HelpFilePath(), (program + QStringLiteral(".chm")).toStdString());
