@@ -28,9 +28,10 @@ void PrintUsage(std::ostream& out) {
     PrintListUsage(out);
     PrintCalcUsage(out);
     PrintDataFileUsage(out);
-    out << "\n  --data-file PATH   load the catalogue's data file from PATH instead of searching\n"
+    out << "\nOptions, before the command:\n"
+           "  --data-file PATH   load the data file PATH instead of searching for one\n"
            "  --no-data-file     the built-in catalogue alone\n"
-           "  scalvane-cli --help     this text\n";
+           "\n  scalvane-cli --help     this text\n";
 }
 
 // The catalogue constants, exactly as the window's expression panel puts them ahead of a

@@ -365,4 +365,40 @@ TEST(ScalvaneApp, InitInstanceRunsTheWindowModallyAndRemembersWhereItWas) {
     EXPECT_EQ(stored.value(QStringLiteral("Preferences/left")).toInt(), 0);
 }
 
+// The window's --data-file and --no-data-file reach the catalogue it shows.
+TEST(ScalvaneApp, DataFileOptionChoosesTheCatalogue) {
+    QTemporaryDir dir;
+    const QString dataFile = dir.filePath(QStringLiteral("Mine.Dat"));
+    {
+        QFile file(dataFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("2;Length;m=1;*ft=0.3048;\n2;Time;s=1;min=60\n");
+    }
+    struct Row {
+        const char* tag;
+        DataFileOption option;
+        std::string path;
+        int categories;
+    };
+    const Row rows[] = {
+        {"named", {DataFileOption::Named, dataFile.toStdString()}, dataFile.toStdString(), 12},
+        {"none", {DataFileOption::NoFile, {}}, "", 10},
+    };
+    ClearSettings("scalvane-data-file-test");
+    for (const Row& row : rows) {
+        int shown = -1;
+        QTimer::singleShot(0, [&] {
+            auto* host = qobject_cast<CQtHost*>(QApplication::activeModalWidget());
+            ASSERT_NE(host, nullptr);
+            shown = host->GetCount(1049);
+            host->EndDialog(IDCANCEL);
+        });
+        CScalvaneApp app(dir.filePath(QStringLiteral("scalvane-data-file-test")));
+        app.SetDataFileOption(row.option);
+        EXPECT_FALSE(app.InitInstance());
+        EXPECT_EQ(app.DataFilePath(), row.path) << row.tag;
+        EXPECT_EQ(shown, row.categories) << row.tag;
+    }
+}
+
 }  // namespace
