@@ -93,6 +93,13 @@ bool ParseUnitCategory(std::string_view body, CCategory*& category, int32_t kind
     // list of views keeps its room from one category to the next.
     static thread_local std::vector<UnitEntry> entries;
     entries.clear();
+    // A hostile body may hold hundreds of thousands of entries: their room is not kept.
+    struct CReleaseLargeRoom {
+        std::vector<UnitEntry>& list;
+        ~CReleaseLargeRoom() {
+            if (list.capacity() > 4096) std::vector<UnitEntry>().swap(list);
+        }
+    } releaseLargeRoom{entries};
     int32_t count = 0;
     std::string_view remainder = body;
     while (!remainder.empty()) {

@@ -77,7 +77,13 @@ void CUnitsPanel::LoadCategories(std::string& constants) {
         std::string name;
         int32_t kind = ConstantList;
         CCategory* category = nullptr;
-        if (!LoadCategory(number, name, kind, category, constants)) break;
+        if (!LoadCategory(number, name, kind, category, constants)) {
+            // The reader still open means a text came and was rejected, rather than the end.
+            if (m_pDataFile != nullptr)
+                m_strDataFileProblem = "its category " + std::to_string(m_nDataFileCategories + 1) +
+                                       ", which breaks the catalogue format";
+            break;
+        }
         // Owned by the table before anything else can fail.
         m_table.m_aCategories[m_table.m_nCategoryCount] = {kind, category};
         ++m_table.m_nCategoryCount;
@@ -123,7 +129,7 @@ std::string_view CUnitsPanel::ReadDataFileCategory() {
     std::string_view text;
     if (m_pDataFile->NextCategory(text)) return text;
     if (m_pDataFile->StoppedAtLongText())
-        m_strDataFileProblem = "a category text longer than " + std::to_string(kMaxCategoryTextBytes) + " bytes";
+        m_strDataFileProblem = "a category text longer than " + std::to_string(kMaxCategoryTextBytes >> 20) + " MiB";
     CloseDataFile();
     return {};
 }

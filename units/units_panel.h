@@ -50,7 +50,7 @@ public:
 
     // What the last load made of the data file, for those who ask which file was loaded.
     DataFileStatus m_nDataFileStatus = DataFileStatus::None;
-    std::string m_strDataFileProblem;  // why an existing file was not read
+    std::string m_strDataFileProblem;  // why an existing file was not read, or where reading stopped
     int32_t m_nDataFileCategories = 0;  // categories it added
     bool m_bOutOfMemory = false;        // the last load ran out of memory and fell back
 

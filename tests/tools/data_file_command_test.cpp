@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <sys/stat.h>
@@ -47,6 +48,11 @@ TEST(DataFileCommand, OptionsAndSearchAsStarted) {
     fs::copy_file(Fixture("continued_line.dat"), config / "Kelmarq/Scalvane.Dat");
     ASSERT_EQ(::mkfifo((fifoCwd / "Scalvane.Dat").c_str(), 0600), 0);
     const std::string userFile = (config / "Kelmarq/Scalvane.Dat").string();
+    const std::string longText = (root / "long.dat").string();
+    {
+        std::ofstream file(longText);
+        file << "2;Kept;a=1\n2;Long;" << std::string(size_t{1} << 20, 'x') << "=1\n";
+    }
 
     struct Row {
         const char* tag;
@@ -70,6 +76,11 @@ TEST(DataFileCommand, OptionsAndSearchAsStarted) {
          Fixture("two_categories.dat") + ": 2 categories\n"},
         {"named_missing_not_replaced", cwd, "--data-file /nonexistent/Mine.Dat data-file", 1,
          "/nonexistent/Mine.Dat: not found; the built-in catalogue alone\n"},
+        {"rejected_category_named", emptyCwd, "--data-file '" + Fixture("third_rejected.dat") + "' data-file", 0,
+         Fixture("third_rejected.dat") +
+             ": 2 categories; reading stopped at its category 3, which breaks the catalogue format\n"},
+        {"long_text_named", emptyCwd, "--data-file '" + longText + "' data-file", 0,
+         longText + ": 1 category; reading stopped at a category text longer than 1 MiB\n"},
         {"path_missing", cwd, "--data-file", 2, "scalvane-cli: --data-file needs a path (try --help)\n"},
         {"options_come_before_the_command", cwd, "list --no-data-file", 2,
          "scalvane-cli list: takes no arguments (see 'scalvane-cli list --help')\n"},
