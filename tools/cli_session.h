@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "app/scalvane_dlg.h"
 #include "engine/engine.h"
@@ -34,12 +35,20 @@ private:
     std::ostream& m_err;
 };
 
+// The data file every session of this run loads (empty: none). main sets it once from the
+// options and the search; left alone, it is the bare name, the current directory's.
+inline std::string& CliDataFile() {
+    static std::string path = "Scalvane.Dat";
+    return path;
+}
+
 // Creates the dialog with an engine of its own on construction (start-up runs, the catalogue
 // loads) and destroys it again.
 class CCliSession {
 public:
     explicit CCliSession(std::ostream& err) : m_echo(err), m_engine(host, err), m_dialog(host, m_engine.Get()) {
         host.SetEcho(&m_echo);
+        m_dialog.Units().m_strDataFile = CliDataFile();
         host.SetEvents(&m_dialog);
         host.Create();
     }

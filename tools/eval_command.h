@@ -1,11 +1,15 @@
 // "scalvane-cli eval": evaluates scripts with the expression engine and prints each result as the
 // window would show it.
 #pragma once
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 class Engine;
+
+// Scripts from files and standard input are refused beyond this size.
+inline constexpr size_t kMaxScriptBytes = size_t{4} << 20;
 
 // args are the words after "eval": [--no-constants] [-e TEXT | FILE | -]... Scripts run in turn in
 // engine, whose sink the caller chose, so variables persist; each is prefixed by constantsText unless --no-constants is given.

@@ -29,7 +29,7 @@ void PrintListUsage(std::ostream& out) {
            "      Prints the unit catalogue in its order: each category name at the left, its\n"
            "      units indented by two blanks (the default unit marked ' (default)'); for a\n"
            "      constants category each heading indented by two and its constants by four, as\n"
-           "      'name = value'. Includes the categories of Scalvane.Dat in the current directory.\n";
+           "      'name = value'. Includes the categories of the data file (see data-file).\n";
 }
 
 int RunListCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

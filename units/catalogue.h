@@ -15,8 +15,8 @@ class Engine;
 // "1;", "2;" or "3;": the two characters that begin a category text (and a data-file category).
 bool IsCategoryStart(char c1, char c2);
 
-// kind digit, ";", name, ";", body. False when the text breaks that form.
-bool SplitCategoryText(std::string_view text, int32_t& kind, std::string& name, std::string& body);
+// kind digit, ";", name, ";", body. False when the text breaks that form. body is a view of text.
+bool SplitCategoryText(std::string_view text, int32_t& kind, std::string& name, std::string_view& body);
 
 // Each parser hands out a new object and returns true, or returns false and leaves category
 // empty. ParseConstantCategory evaluates every value with engine and appends

@@ -7,6 +7,8 @@
 #include "units/catalogue.h"
 #include "units/categories.h"
 
+#include <new>
+
 namespace {
 
 constexpr int kBuiltInCategoryCount = 10;  // string resources 1000-1009
@@ -56,15 +58,56 @@ bool CUnitsPanel::OnNotify(int control, Notify code) {
 // --- catalogue ---
 
 void CUnitsPanel::LoadCatalogue(std::string& constants) {
+    const std::string::size_type constantsBefore = constants.size();
+    m_bOutOfMemory = false;
+    try {
+        LoadCategories(constants);
+        return;
+    } catch (const std::bad_alloc&) {
+        // Whatever ran out, the data file was the part that grew: start again without it.
+    }
+    m_bOutOfMemory = true;
+    CloseDataFile();
+    m_table.ReleaseAll();
+    std::string dataFile;
+    dataFile.swap(m_strDataFile);
+    try {
+        constants.resize(constantsBefore);
+        m_bDataFileOpened = false;
+        LoadCategories(constants);
+    } catch (const std::bad_alloc&) {
+        // Not even the built-in texts fit: an empty list beats an abort.
+        CloseDataFile();
+        m_table.ReleaseAll();
+        m_listCategory.ResetContent();
+    }
+    m_strDataFile.swap(dataFile);
+    m_nDataFileStatus = DataFileStatus::None;
+    m_nDataFileCategories = 0;
+}
+
+void CUnitsPanel::LoadCategories(std::string& constants) {
     m_table.ReleaseAll();
     m_listCategory.ResetContent();
+    m_nDataFileStatus = DataFileStatus::None;
+    m_strDataFileProblem.clear();
+    m_nDataFileCategories = 0;
+    m_bDataFileOpened = false;  // each load looks at the file afresh
     // The first number without a valid category ends the catalogue, whatever follows it.
     for (int number = FIRST_CATEGORY_ID; m_table.m_nCategoryCount < MAX_CATEGORIES; ++number) {
         std::string name;
         std::unique_ptr<CCategory> category;
-        if (!LoadCategory(number, name, category, constants)) break;
-        m_listCategory.AddString(name);  // unsorted: line i is row i
+        if (!LoadCategory(number, name, category, constants)) {
+            // The reader still open means a text came and was rejected, rather than the end.
+            if (m_pDataFile != nullptr)
+                m_strDataFileProblem = "its category " + std::to_string(m_nDataFileCategories + 1) +
+                                       ", which breaks the catalogue format";
+            break;
+        }
+        // Owned by the table before anything else can fail.
         m_table.Append(std::move(category));
+        if (number >= FIRST_CATEGORY_ID + kBuiltInCategoryCount) ++m_nDataFileCategories;
+        m_listCategory.AddString(name);  // unsorted: line i is row i
     }
     // A full table or a rejected text may stop reading part-way; nothing reads the file later.
     CloseDataFile();
@@ -74,81 +117,41 @@ void CUnitsPanel::LoadCatalogue(std::string& constants) {
 bool CUnitsPanel::LoadCategory(int number, std::string& name, std::unique_ptr<CCategory>& category,
                                std::string& constants) {
     category.reset();
-    std::string text;
-    if (number >= FIRST_CATEGORY_ID && number < FIRST_CATEGORY_ID + kBuiltInCategoryCount)
-        text = m_port.LoadString(number);
+    std::string builtIn;
+    std::string_view text;
+    if (number >= FIRST_CATEGORY_ID && number < FIRST_CATEGORY_ID + kBuiltInCategoryCount) {
+        builtIn = m_port.LoadString(number);
+        text = builtIn;
+    }
     if (text.empty()) text = ReadDataFileCategory();
     if (text.empty()) return false;
 
-    std::string body;
+    std::string_view body;
     int32_t kind = ConstantList;
     if (!SplitCategoryText(text, kind, name, body)) return false;
     if (kind == ConstantList) return ParseConstantCategory(m_table.GetEngine(), body, category, constants);
     return ParseUnitCategory(body, category, kind);
 }
 
-void CUnitsPanel::CloseDataFile() {
-    if (m_pDataFile != nullptr) std::fclose(m_pDataFile);
-    m_pDataFile = nullptr;
-}
+void CUnitsPanel::CloseDataFile() { m_pDataFile.reset(); }
 
-// The file is read as text: "\r\n" is one line end, as "\n" is.
-int CUnitsPanel::ReadDataFileChar() {
-    int c = std::getc(m_pDataFile);
-    if (c == '\r') {
-        int next = std::getc(m_pDataFile);
-        if (next == '\n') return '\n';
-        if (next != EOF) std::ungetc(next, m_pDataFile);
-    }
-    return c;
-}
-
-int CUnitsPanel::ReadLookAhead() {
-    int c = ReadDataFileChar();
-    if (c == EOF) return 0;
-    m_cLookAhead1 = static_cast<char>(c);
-    c = ReadDataFileChar();
-    if (c == EOF) return 1;
-    m_cLookAhead2 = static_cast<char>(c);
-    return 2;
-}
-
-// The reader looks two characters ahead: a line that starts with "1;", "2;" or "3;" begins a
-// new text, any other line continues the current one. The look-ahead takes the next two
-// characters whatever they are, so a line shorter than two characters swallows the following
-// line, line end included. Lines are read whole, however long.
-std::string CUnitsPanel::ReadDataFileCategory() {
+// The file is read whole when first needed, then split by the look-ahead rules (data_file.h).
+std::string_view CUnitsPanel::ReadDataFileCategory() {
     if (!m_bDataFileOpened) {
         m_bDataFileOpened = true;
-        m_pDataFile = std::fopen(m_strDataFile.c_str(), "rb");
-        if (m_pDataFile == nullptr) return {};
-        if (ReadLookAhead() < 2) {
-            CloseDataFile();
-            return {};
-        }
+        if (m_strDataFile.empty()) return {};
+        DataFileBytes bytes;
+        m_nDataFileStatus = ReadDataFileBytes(m_strDataFile, bytes, m_strDataFileProblem);
+        if (m_nDataFileStatus != DataFileStatus::Read && m_nDataFileStatus != DataFileStatus::Cut) return {};
+        m_pDataFile = std::make_unique<CDataFileText>(std::move(bytes));
     }
     if (m_pDataFile == nullptr) return {};
-
-    std::string text{m_cLookAhead1, m_cLookAhead2};
-    for (;;) {
-        int c = ReadDataFileChar();
-        if (c == EOF) {
-            CloseDataFile();
-            return text;
-        }
-        for (; c != EOF && c != '\n'; c = ReadDataFileChar()) text += static_cast<char>(c);
-
-        int read = ReadLookAhead();
-        if (read < 2) {
-            // A last line of one character without a line end still belongs to this text.
-            if (read == 1 && m_cLookAhead1 != '\n') text += m_cLookAhead1;
-            CloseDataFile();
-            return text;
-        }
-        if (IsCategoryStart(m_cLookAhead1, m_cLookAhead2)) return text;
-        text += m_cLookAhead1;
-        text += m_cLookAhead2;
-    }
+    std::string_view text;
+    if (m_pDataFile->NextCategory(text)) return text;
+    if (m_pDataFile->StoppedAtLongText())
+        m_strDataFileProblem = "a category text longer than " + std::to_string(kMaxCategoryTextBytes >> 20) + " MiB";
+    CloseDataFile();
+    return {};
 }
 
 // --- handlers ---

@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/qt/app_icon.h"
 #include "app/qt/scalvane_app.h"
 #include "resources/version.h"
+#include "units/data_file_search.h"
 
 namespace {
 
@@ -30,6 +33,13 @@ int ScalvaneMain(int argc, char* argv[], const std::function<void(QApplication&)
         std::printf("scalvane " SCALVANE_VERSION "\n");
         return 0;
     }
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    DataFileOption dataFile;
+    std::string optionError;
+    if (!TakeDataFileOptions(args, dataFile, optionError, false)) {
+        std::fprintf(stderr, "scalvane: %s\n", optionError.c_str());
+        return 2;
+    }
     // QApplication would abort without a display; say so instead.
     if (!HaveDisplay()) {
         std::fprintf(stderr, "scalvane: no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
@@ -43,5 +53,6 @@ int ScalvaneMain(int argc, char* argv[], const std::function<void(QApplication&)
     QApplication::setDesktopFileName(QStringLiteral("scalvane"));
     if (prepare) prepare(application);
     CScalvaneApp app;
+    app.SetDataFileOption(dataFile);
     return app.InitInstance() ? QApplication::exec() : 0;
 }

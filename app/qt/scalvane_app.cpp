@@ -36,6 +36,9 @@ std::string CScalvaneApp::HelpPathFor(const QString& programPath) {
 
 bool CScalvaneApp::InitInstance() {
     m_strHelpFilePath = HelpPathFor(m_strProgramPath);
+    DataFilePlaces places = DataFilePlacesOfThisProcess();
+    places.programPath = m_strProgramPath.toStdString();
+    m_strDataFile = ChooseDataFile(m_dataFileOption, places);
     QCoreApplication::setApplicationName(m_strAppName);
     QCoreApplication::setOrganizationName(kOrganizationName);
 
@@ -43,6 +46,7 @@ bool CScalvaneApp::InitInstance() {
     {
         CDialogEngine engine(host, std::cerr);
         CScalvaneDlg dialog(host, engine.Get(), m_strHelpFilePath);
+        dialog.Units().m_strDataFile = m_strDataFile;
         host.SetEvents(&dialog);
         host.Run();  // the result is not used
         host.Destroy();

@@ -6,17 +6,25 @@
 #include <QString>
 
 #include <string>
+#include <utility>
+
+#include "units/data_file_search.h"
 
 class CScalvaneApp {
 public:
     // programPath: the program's own file (QCoreApplication::applicationFilePath when empty).
     explicit CScalvaneApp(QString programPath = {});
 
+    // --data-file PATH or --no-data-file from the command line; without either the data file
+    // is searched for, the shipped catalogue from the program's own path.
+    void SetDataFileOption(DataFileOption option) { m_dataFileOption = std::move(option); }
+
     // Runs the main window to its end; false, so the program then ends.
     bool InitInstance();
 
     const QString& ApplicationName() const { return m_strAppName; }
     const std::string& HelpFilePath() const { return m_strHelpFilePath; }
+    const std::string& DataFilePath() const { return m_strDataFile; }  // empty: none
 
     // The program file's name without directory and extension.
     static QString ApplicationNameFor(const QString& programPath);
@@ -29,4 +37,6 @@ private:
     QString m_strProgramPath;
     QString m_strAppName;
     std::string m_strHelpFilePath;
+    DataFileOption m_dataFileOption;
+    std::string m_strDataFile;
 };

@@ -378,6 +378,7 @@ TEST(ScalvaneApp, InitInstanceRunsTheWindowModallyAndRemembersWhereItWas) {
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : host, Qt::Key_Escape);
         });
         CScalvaneApp app(program);
+        app.SetDataFileOption({DataFileOption::NoFile, {}});
         EXPECT_FALSE(app.InitInstance());
         EXPECT_EQ(app.ApplicationName(), QStringLiteral("scalvane-app-test"));
         EXPECT_EQ(app.HelpFilePath(), (program + QStringLiteral(".chm")).toStdString());
@@ -387,6 +388,42 @@ TEST(ScalvaneApp, InitInstanceRunsTheWindowModallyAndRemembersWhereItWas) {
     EXPECT_EQ(seenAtStart, QPoint(33, 44));
     QSettings stored(kOrganizationName, QStringLiteral("scalvane-app-test"));
     EXPECT_EQ(stored.value(QStringLiteral("Preferences/left")).toInt(), 0);
+}
+
+// The window's --data-file and --no-data-file reach the catalogue it shows.
+TEST(ScalvaneApp, DataFileOptionChoosesTheCatalogue) {
+    QTemporaryDir dir;
+    const QString dataFile = dir.filePath(QStringLiteral("Mine.Dat"));
+    {
+        QFile file(dataFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("2;Length;m=1;*ft=0.3048;\n2;Time;s=1;min=60\n");
+    }
+    struct Row {
+        const char* tag;
+        DataFileOption option;
+        std::string path;
+        int categories;
+    };
+    const Row rows[] = {
+        {"named", {DataFileOption::Named, dataFile.toStdString()}, dataFile.toStdString(), 12},
+        {"none", {DataFileOption::NoFile, {}}, "", 10},
+    };
+    ClearSettings("scalvane-data-file-test");
+    for (const Row& row : rows) {
+        int shown = -1;
+        QTimer::singleShot(0, [&] {
+            auto* host = qobject_cast<CQtHost*>(QApplication::activeModalWidget());
+            ASSERT_NE(host, nullptr);
+            shown = host->GetCount(1049);
+            host->EndDialog(IDCANCEL);
+        });
+        CScalvaneApp app(dir.filePath(QStringLiteral("scalvane-data-file-test")));
+        app.SetDataFileOption(row.option);
+        EXPECT_FALSE(app.InitInstance());
+        EXPECT_EQ(app.DataFilePath(), row.path) << row.tag;
+        EXPECT_EQ(shown, row.categories) << row.tag;
+    }
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ struct PipeRow {
 };
 
 const PipeRow kPipeRows[] = {
-    {"no_arguments_is_a_usage_error", "", "1+1\n", 2, "", "Usage: scalvane-cli COMMAND"},
+    {"no_arguments_is_a_usage_error", "", "1+1\n", 2, "", "Usage: scalvane-cli [--data-file PATH | --no-data-file] COMMAND"},
     {"lines_from_a_pipe", "eval -i", "x = 3\n\nx*2\nquit\n9\n", 0, "3\n6\n", ""},
     {"scripts_do_not_go_with_i", "eval -i -e 1", "", 2, "", "scalvane-cli eval: -i takes no scripts"},
 };

@@ -48,7 +48,8 @@ TEST(CategoryText, SplitsKindNameAndBody) {
     };
     for (const SplitRow& row : rows) {
         int32_t kind = -1;
-        std::string name, body;
+        std::string name;
+        std::string_view body;
         bool accepted = SplitCategoryText(row.text, kind, name, body);
         EXPECT_EQ(accepted, row.accepted) << row.tag;
         if (!accepted || !row.accepted) continue;
