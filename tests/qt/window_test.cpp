@@ -122,7 +122,7 @@ TEST_F(WindowTest, ARenameTypedIntoAUnitFieldTakesEveryKeystroke) {
     // Units convert by position: the renamed pound still converts as before.
     w.user.Pick(1002, 0);  // gram
     w.Retype(1003, "1");
-    EXPECT_EQ(w.Text(1004), "453.6");
+    EXPECT_EQ(w.Text(1004), "453.592");
 }
 
 TEST_F(WindowTest, CtrlREvaluatesFromAnywhereAndEnterNeverCloses) {

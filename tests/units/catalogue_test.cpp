@@ -255,7 +255,7 @@ TEST(BuiltInCatalogue, ConstantsTextHasOneLinePerConstant) {
     const std::string& text = panel.m_strConstants;
     EXPECT_EQ(text.rfind("pi=3.14159\r\ne=2.71828\r\nsqrt_2=1.41421\r\nln_10=2.30259\r\n", 0), 0u) << text;
     for (const char* line : {"\r\nc_Speed_of_Light=2.99792e+008\r\n", "\r\nu0_Permeability_of_Vacuum=1.25664e-006\r\n",
-                             "\r\nG_Newtonian=6.672\r\n", "\r\ng=9.80665\r\n", "\r\nMp_Proton_mass=1.672\r\n",
+                             "\r\nG_Newtonian=6.67259e-011\r\n", "\r\ng=9.80665\r\n", "\r\nMp_Proton_mass=1.67262e-027\r\n",
                              "\r\nMe_Electron_mass_MeV=0.510999\r\n", "\r\na0_Bohr_radius=5.29177e-011\r\n",
                              "\r\nLambda_C_Compton_wavelength=2.42631e-012\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;

@@ -71,6 +71,26 @@ TEST_F(UnitsPanel, TypedValueConvertsToTheOtherSide) {
     EXPECT_TRUE(panel.m_engine.m_aBoxes.empty());
 }
 
+// Built-in factors that once were wrong in the digits shown (a pressure factor off by ten
+// orders of magnitude, the inch of mercury as mm Hg, rounded pounds).
+TEST_F(UnitsPanel, BuiltInFactorsGiveTheRightValues) {
+    const ConversionRow rows[] = {
+        {"pascal_in_millibar", "Pressure", "pascal", "millibar", 0, false, "1", "1", "0.01"},
+        {"mm_hg_in_bar", "Pressure", "mm Hg", "bar", 0, false, "760", "760", "1.01325"},
+        {"pound_in_grams", "Mass", "pound", "gram", 0, false, "1", "1", "453.592"},
+        {"ounce_in_grams", "Mass", "ounce", "gram", 0, false, "1", "1", "28.3495"},
+        {"foot_pound_in_joules", "Energy", "foot-pound", "joules", 0, false, "1", "1", "1.35582"},
+        {"pound_force_in_newtons", "Force", "pounds", "newton", 0, false, "1", "1", "4.44822"},
+    };
+    for (const ConversionRow& row : rows) {
+        panel.PickCategory(row.category);
+        panel.PickFrom(row.from);
+        panel.PickTo(row.to);
+        panel.TypeOver(kFromValue, row.typed);
+        EXPECT_EQ(panel.Text(kToValue), row.toText) << row.tag;
+    }
+}
+
 TEST_F(UnitsPanel, DistanceShownFirstTimeThenFromUnitChanged) {
     panel.PickCategory("Distance");
     EXPECT_EQ(panel.Items(kFromUnit), kDistanceUnits);
@@ -258,7 +278,10 @@ TEST_F(UnitsPanel, ConstantsBrowseByHeading) {
     panel.PickTo("c (Speed of Light)");
     EXPECT_EQ(panel.Text(kToValue), "2.99792e+008");
     panel.PickTo("G (Newtonian)");
-    EXPECT_EQ(panel.Text(kToValue), "6.672");
+    EXPECT_EQ(panel.Text(kToValue), "6.67259e-011");
+    panel.PickFrom("ElectroMagnetic");
+    panel.PickTo("Mp (Proton mass)");
+    EXPECT_EQ(panel.Text(kToValue), "1.67262e-027");
 
     panel.PickCategory("Lab");
     EXPECT_EQ(panel.Items(kToUnit), (Strings{"r"}));
