@@ -253,16 +253,19 @@ void CCalculator::ApplyOperation(char op, CEdit& target, CEdit& source, int guar
     GuardedWrite(target, guard, m_strAccumulator);
 }
 
-// Operand check, result check, conversion back: only results from 0 to 2147483647 are shown.
-// A quotient without a value (division by zero, -2147483648 / -1) is refused like a result
+// Operand check, result check, conversion back. Signed Hex shows every result from
+// -2147483648 to 2147483647 and refuses the others by their exact value; Unsigned Hex and
+// Binary show only results from 0 to 2147483647. Division by zero is refused like a result
 // that fails the check, so the accumulator never holds a made-up number.
 void CCalculator::FinishIntegerOperation(const std::string& left, const std::string& right, IntegerStatus status) {
     DecimalToMode(left);  // only the report matters: the operands themselves stay
     DecimalToMode(right);
+    const bool outOfRange = g_nCalcMode == CalcSignedHex ? status == IntegerStatus::Overflow
+                                                         : FailsUnsignedRoundTrip(m_strAccumulator);
     bool failed = true;
     if (status == IntegerStatus::DivisionByZero)
         m_port.MessageBox(kDivisionByZeroMessage);
-    else if (status == IntegerStatus::Overflow || FailsUnsignedRoundTrip(m_strAccumulator))
+    else if (outOfRange)
         ReportOverflow(m_strAccumulator);
     else
         failed = false;
