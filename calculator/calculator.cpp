@@ -2,6 +2,9 @@
 // routine shared by operators, memory keys and bitwise keys, and the sign change.
 #include "calculator/calculator.h"
 
+#include <cmath>
+
+#include "engine/engine.h"
 #include "engine/number_format.h"
 
 namespace {
@@ -222,6 +225,15 @@ std::string CCalculator::DecimalToMode(const std::string& decimal) {
     return converted.text;
 }
 
+// The chain hands every result on as text; "inf" or "nan" would read back as a variable name
+// (12345), so a non-finite result becomes 1e+100 or -1e+100 as the engine's own clamps do.
+std::string CCalculator::EvalDecimal(const std::string& expression) {
+    double value = 0;
+    std::string text = m_table.GetCurrentCategory()->EvalToString(expression, &value);
+    if (std::isfinite(value)) return text;  // value stays 0 for an "ERROR %d" text
+    return FormatG(std::signbit(value) ? -OUT_OF_RANGE_VALUE : OUT_OF_RANGE_VALUE);
+}
+
 // ApplyOperation: "-" and "/" compute target op source, every other operator source op target;
 // in Decimal the engine evaluates L op (R), only the right operand in parentheses.
 void CCalculator::ApplyOperation(char op, CEdit& target, CEdit& source, int guard) {
@@ -244,7 +256,7 @@ void CCalculator::ApplyOperation(char op, CEdit& target, CEdit& source, int guar
         expression += '(';
         expression += right;
         expression += ')';
-        m_strAccumulator = m_table.GetCurrentCategory()->EvalToString(expression);
+        m_strAccumulator = EvalDecimal(expression);
     } else {
         IntegerResult result = IntegerOperation(left, op, right, g_nCalcMode == CalcSignedHex);
         m_strAccumulator = result.text;

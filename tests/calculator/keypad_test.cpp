@@ -25,6 +25,20 @@ TEST(Keypad, DecimalChains) {
     for (const KeyCase& c : cases) RunKeyCase(c);
 }
 
+// An infinite result travels on as 1e+100 or -1e+100: as the text "inf" it would read back as
+// an unassigned name (12345), and "-inf" times 2 would give -24690.
+TEST(Keypad, DecimalNonFiniteResults) {
+    const KeyCase cases[] = {
+        {"negative infinity carried with its sign", "0 - 1 E 4 0 0 = X 2 =",
+         "0 0 1 1e 1e4 1e40 1e400 -1e+100 -1e+100 2 -2e+100"},
+        {"positive infinity", "1 E 4 0 0 + 0 = - 1 =", "1 1e 1e4 1e40 1e400 1e400 0 1e+100 1e+100 1 1e+100"},
+        {"repeated equals keeps a number", "0 - 1 E 4 0 0 = =", "0 0 1 1e 1e4 1e40 1e400 -1e+100 -1e+100"},
+        {"function key result", "1 E 4 0 0 sqrt + 1 =", "1 1e 1e4 1e40 1e400 1e+100 1e+100 1 1e+100"},
+        {"memory keeps the number", "1 E 4 0 0 M- CE MR", "1 1e 1e4 1e40 1e400 1e400 0 -1e+100", {}, "", "-1e+100"},
+    };
+    for (const KeyCase& c : cases) RunKeyCase(c);
+}
+
 TEST(Keypad, DecimalEntry) {
     const KeyCase cases[] = {
         {"exponent cannot start a number", "E", "0", {}, "P"},
