@@ -64,10 +64,13 @@ void CConstantCategory::RenameItem(int side, CComboBox& fromUnit, CComboBox& toU
     std::string text = combo.GetWindowTextBuffer();
     if (text == *stored) return;
     *stored = text;
+    // Rebuilding the line selects the whole field; the caret goes back where the typing left it.
+    int caretStart = 0, caretEnd = 0;
+    combo.GetEditSel(caretStart, caretEnd);
     combo.DeleteString(line);
     combo.InsertString(line, text);
     combo.SetCurSel(line);
-    combo.SetEditSel(Length(text), Length(text));  // caret after the last character
+    combo.SetEditSel(caretStart, caretEnd);
 }
 
 void CConstantCategory::SetValueText(const std::string& text) {
@@ -104,22 +107,26 @@ void CUnitCategory::FillControls(CComboBox& fromUnit, CEdit& fromValue, CComboBo
 void CUnitCategory::RenameUnit(int side, CComboBox& fromUnit, CComboBox& toUnit) {
     int32_t i = side == 0 ? m_nFrom : m_nTo;
     if (!HasUnit(i)) return;  // no units: nothing to rename, the field keeps what was typed
-    std::string text = side == 0 ? fromUnit.GetWindowTextBuffer() : toUnit.GetWindowTextBuffer();
+    CComboBox& typedInto = side == 0 ? fromUnit : toUnit;
+    std::string text = typedInto.GetWindowTextBuffer();
     m_aItems[static_cast<size_t>(i)] = text;
+    // Rebuilding the line selects the whole field; the caret goes back where the typing left it.
+    int caretStart = 0, caretEnd = 0;
+    typedInto.GetEditSel(caretStart, caretEnd);
 
     // Both lists show the same units; a list keeps its own selection unless it shows this unit.
+    // The other list's field, when it shows the unit too, gets its caret after the last character.
     bool same = m_nFrom == m_nTo;
-    fromUnit.DeleteString(i);
-    fromUnit.InsertString(i, text);
-    if (side == 0 || same) {
-        fromUnit.SetCurSel(i);
-        fromUnit.SetEditSel(Length(text), Length(text));
-    }
-    toUnit.DeleteString(i);
-    toUnit.InsertString(i, text);
-    if (side == 1 || same) {
-        toUnit.SetCurSel(i);
-        toUnit.SetEditSel(Length(text), Length(text));
+    for (int list = 0; list < 2; ++list) {
+        CComboBox& combo = list == 0 ? fromUnit : toUnit;
+        combo.DeleteString(i);
+        combo.InsertString(i, text);
+        if (list != side && !same) continue;
+        combo.SetCurSel(i);
+        if (list == side)
+            combo.SetEditSel(caretStart, caretEnd);
+        else
+            combo.SetEditSel(Length(text), Length(text));
     }
 }
 

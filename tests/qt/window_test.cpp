@@ -125,6 +125,31 @@ TEST_F(WindowTest, ARenameTypedIntoAUnitFieldTakesEveryKeystroke) {
     EXPECT_EQ(w.Text(1004), "453.592");
 }
 
+// Each keystroke rebuilds the list line; the caret stays where the user's typing left it.
+TEST_F(WindowTest, ARenameKeepsTheCaretWhereTheUserTypes) {
+    ScalvaneWindow w;
+    w.user.Pick(1049, 1);  // Distance, inch on both sides
+    w.user.PressKey(Key::Home, 1001);
+    w.user.Type(1001, "XY");
+    EXPECT_EQ(w.Text(1001), "XYinch");
+    EXPECT_EQ(w.host.GetItemText(1001, 4), "XYinch");
+    EXPECT_EQ(w.host.GetItemText(1002, 4), "XYinch");
+    w.user.PressKey(Key::Left, 1001);
+    w.user.Type(1001, "-");
+    EXPECT_EQ(w.Text(1001), "X-Yinch");
+    int start = -1, end = -1;
+    w.host.GetSel(1001, start, end);
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(end, 2);
+
+    // A constant renamed in the other list's field.
+    w.user.Pick(1049, 0);
+    w.user.PressKey(Key::Home, 1002);  // pi
+    w.user.Type(1002, "my ");
+    EXPECT_EQ(w.Text(1002), "my pi");
+    EXPECT_EQ(w.host.GetItemText(1002, 0), "my pi");
+}
+
 TEST_F(WindowTest, CtrlREvaluatesFromAnywhereAndEnterNeverCloses) {
     ScalvaneWindow w;
     w.Retype(1030, "x = 6\n7*x");
