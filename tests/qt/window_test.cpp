@@ -345,8 +345,13 @@ const HelpPathCase kHelpPaths[] = {
     {"beside_the_program", "bin/scalvane", "bin/scalvane.chm", nullptr},
     {"installed_share_folder", "bin/scalvane", "share/scalvane/scalvane.chm", "share/scalvane/scalvane.chm"},
     {"beside_wins_over_share", "bin/scalvane", "bin/scalvane.chm", "bin/scalvane.chm"},
-    {"exe_in_a_folder_name_cuts_there", "tools.exe.d/scalvane.exe", "tools.chm", nullptr},
     {"exe_suffix", "bin/Scalvane.exe", "bin/Scalvane.chm", nullptr},
+    // Only the program's own ".exe" counts, never one in a folder name or inside the file name.
+    {"exe_folder_with_exe_program", "tools.exe.d/scalvane.exe", "tools.exe.d/scalvane.chm", nullptr},
+    {"exe_folder_beside_the_program", "tools.exe.d/scalvane", "tools.exe.d/scalvane.chm", nullptr},
+    {"exe_folder_installed", "tools.exe.d/bin/scalvane", "tools.exe.d/share/scalvane/scalvane.chm",
+     "tools.exe.d/share/scalvane/scalvane.chm"},
+    {"exe_inside_the_file_name", "bin/scalvane.exe.old", "bin/scalvane.exe.chm", nullptr},
 };
 
 TEST(ScalvaneApp, HelpPathComesFromTheProgramPath) {
