@@ -2,6 +2,9 @@
 // routine shared by operators, memory keys and bitwise keys, and the sign change.
 #include "calculator/calculator.h"
 
+#include <cmath>
+
+#include "engine/engine.h"
 #include "engine/number_format.h"
 #include "platform/event_table.h"
 
@@ -242,6 +245,15 @@ std::string CCalculator::DecimalToMode(const std::string& decimal) {
     return converted.text;
 }
 
+// The chain hands every result on as text; "inf" or "nan" would read back as a variable name
+// (12345), so a non-finite result becomes 1e+100 or -1e+100 as the engine's own clamps do.
+std::string CCalculator::EvalDecimal(const std::string& expression) {
+    double value = 0;
+    std::string text = CCategory::EvalToString(m_table.GetEngine(), expression, &value);
+    if (std::isfinite(value)) return text;  // value stays 0 for an "ERROR %d" text
+    return FormatG(std::signbit(value) ? -OUT_OF_RANGE_VALUE : OUT_OF_RANGE_VALUE);
+}
+
 // ApplyOperation: "-" and "/" compute target op source, every other operator source op target;
 // in Decimal the engine evaluates L op (R), only the right operand in parentheses.
 void CCalculator::ApplyOperation(char op, CEdit& target, CEdit& source, int guard) {
@@ -264,7 +276,7 @@ void CCalculator::ApplyOperation(char op, CEdit& target, CEdit& source, int guar
         expression += '(';
         expression += right;
         expression += ')';
-        m_strAccumulator = CCategory::EvalToString(m_table.GetEngine(), expression);
+        m_strAccumulator = EvalDecimal(expression);
     } else {
         IntegerResult result = IntegerOperation(left, op, right, g_nCalcMode == CalcMode::SignedHex);
         m_strAccumulator = result.text;
@@ -273,16 +285,19 @@ void CCalculator::ApplyOperation(char op, CEdit& target, CEdit& source, int guar
     GuardedWrite(target, guard, m_strAccumulator);
 }
 
-// Operand check, result check, conversion back: only results from 0 to 2147483647 are shown.
-// A quotient without a value (division by zero, -2147483648 / -1) is refused like a result
+// Operand check, result check, conversion back. Signed Hex shows every result from
+// -2147483648 to 2147483647 and refuses the others by their exact value; Unsigned Hex and
+// Binary show only results from 0 to 2147483647. Division by zero is refused like a result
 // that fails the check, so the accumulator never holds a made-up number.
 void CCalculator::FinishIntegerOperation(const std::string& left, const std::string& right, IntegerStatus status) {
     DecimalToMode(left);  // only the report matters: the operands themselves stay
     DecimalToMode(right);
+    const bool outOfRange = g_nCalcMode == CalcMode::SignedHex ? status == IntegerStatus::Overflow
+                                                         : FailsUnsignedRoundTrip(m_strAccumulator);
     bool failed = true;
     if (status == IntegerStatus::DivisionByZero)
         m_port.MessageBox(kDivisionByZeroMessage);
-    else if (status == IntegerStatus::Overflow || FailsUnsignedRoundTrip(m_strAccumulator))
+    else if (outOfRange)
         ReportOverflow(m_strAccumulator);
     else
         failed = false;

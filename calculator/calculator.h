@@ -68,6 +68,9 @@ private:
     void CheckDisplay();
     void ChangeSign();
     void ReportOverflow(std::string_view value) { m_port.MessageBox(OverflowMessage(value)); }
+    // Decimal mode's evaluation: EvalToString, with a non-finite value carried as the engine's
+    // out-of-range value with its sign, so the text reads back as a number.
+    std::string EvalDecimal(const std::string& expression);
     // The integer modes' end of ApplyOperation: operand check, result check, conversion.
     void FinishIntegerOperation(const std::string& left, const std::string& right, IntegerStatus status);
     // The mode's notation of a decimal text; a refusal is reported with the decimal text.

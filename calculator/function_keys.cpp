@@ -77,7 +77,7 @@ void CCalculator::OnFunctionKey(int id) {
             expression += t;
             expression += ')';
             // Unguarded, like typing: the change handler finds no "=" and leaves it.
-            m_editDisplay.SetWindowText(CCategory::EvalToString(m_table.GetEngine(), expression));
+            m_editDisplay.SetWindowText(EvalDecimal(expression));
             m_bArc = false;
             m_bHyperbolic = false;
             m_bEntering = false;

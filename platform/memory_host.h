@@ -11,8 +11,10 @@
 #include "platform/port.h"
 #include "resources/resources.h"
 
-// Keys the host routes the way a dialog does.
-enum class Key { Enter, Escape, F1, Tab, ContextMenu };
+// Keys the host routes the way a dialog does. Home and Left move the caret of the focused
+// edit or combo box field and clear any selection: Home to the start of the line, Left one
+// character back from the caret (the end of a selection).
+enum class Key { Enter, Escape, F1, Tab, ContextMenu, Home, Left };
 
 class CMemoryHost : public CDialogPort {
 public:

@@ -64,10 +64,13 @@ void CConstantCategory::RenameItem(Side side, CComboBox& fromUnit, CComboBox& to
     std::string text = combo.GetWindowTextBuffer();
     if (text == *stored) return;
     *stored = text;
+    // Rebuilding the line selects the whole field; the caret goes back where the typing left it.
+    int caretStart = 0, caretEnd = 0;
+    combo.GetEditSel(caretStart, caretEnd);
     combo.DeleteString(line);
     combo.InsertString(line, text);
     combo.SetCurSel(line);
-    combo.SetEditSel(Length(text), Length(text));  // caret after the last character
+    combo.SetEditSel(caretStart, caretEnd);
 }
 
 void CConstantCategory::SetValueText(const std::string& text) {
@@ -104,22 +107,26 @@ void CUnitCategory::FillControls(CComboBox& fromUnit, CEdit& fromValue, CComboBo
 void CUnitCategory::RenameUnit(Side side, CComboBox& fromUnit, CComboBox& toUnit) {
     int32_t i = side == Side::From ? m_nFrom : m_nTo;
     if (!HasUnit(i)) return;  // no units: nothing to rename, the field keeps what was typed
-    std::string text = side == Side::From ? fromUnit.GetWindowTextBuffer() : toUnit.GetWindowTextBuffer();
+    CComboBox& typedInto = side == Side::From ? fromUnit : toUnit;
+    std::string text = typedInto.GetWindowTextBuffer();
     m_aItems[static_cast<size_t>(i)] = text;
+    // Rebuilding the line selects the whole field; the caret goes back where the typing left it.
+    int caretStart = 0, caretEnd = 0;
+    typedInto.GetEditSel(caretStart, caretEnd);
 
     // Both lists show the same units; a list keeps its own selection unless it shows this unit.
+    // The other list's field, when it shows the unit too, gets its caret after the last character.
     bool same = m_nFrom == m_nTo;
-    fromUnit.DeleteString(i);
-    fromUnit.InsertString(i, text);
-    if (side == Side::From || same) {
-        fromUnit.SetCurSel(i);
-        fromUnit.SetEditSel(Length(text), Length(text));
-    }
-    toUnit.DeleteString(i);
-    toUnit.InsertString(i, text);
-    if (side == Side::To || same) {
-        toUnit.SetCurSel(i);
-        toUnit.SetEditSel(Length(text), Length(text));
+    for (Side list : {Side::From, Side::To}) {
+        CComboBox& combo = list == Side::From ? fromUnit : toUnit;
+        combo.DeleteString(i);
+        combo.InsertString(i, text);
+        if (list != side && !same) continue;
+        combo.SetCurSel(i);
+        if (list == side)
+            combo.SetEditSel(caretStart, caretEnd);
+        else
+            combo.SetEditSel(Length(text), Length(text));
     }
 }
 

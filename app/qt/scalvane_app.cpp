@@ -21,9 +21,10 @@ QString CScalvaneApp::ApplicationNameFor(const QString& programPath) {
 
 std::string CScalvaneApp::HelpPathFor(const QString& programPath) {
     if (programPath.isEmpty()) return {};
-    std::string path = programPath.toStdString();
-    if (std::string::size_type exe = path.find(".exe"); exe != std::string::npos) return path.substr(0, exe) + ".chm";
+    // Only the program's own ".exe" is replaced: a folder such as "tools.exe.d" stays as it is.
     QFileInfo program(programPath);
+    if (program.fileName().endsWith(QStringLiteral(".exe")))
+        return (programPath.chopped(4) + QStringLiteral(".chm")).toStdString();
     QString name = program.completeBaseName() + QStringLiteral(".chm");
     QString beside = program.dir().filePath(name);
     if (!QFileInfo::exists(beside)) {

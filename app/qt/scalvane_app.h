@@ -28,9 +28,9 @@ public:
 
     // The program file's name without directory and extension.
     static QString ApplicationNameFor(const QString& programPath);
-    // Cut at the first ".exe" of the path when it has one; otherwise the file beside the
-    // program, with its name and ".chm", or, on an installed system, the one in
-    // <prefix>/share/<name>/ when only that exists.
+    // The program's file name with its final ".exe" replaced by ".chm" when it has one;
+    // otherwise the file beside the program, with its name and ".chm", or, on an installed
+    // system, the one in <prefix>/share/<name>/ when only that exists.
     static std::string HelpPathFor(const QString& programPath);
 
 private:

@@ -147,7 +147,32 @@ TEST_F(WindowTest, ARenameTypedIntoAUnitFieldTakesEveryKeystroke) {
     // Units convert by position: the renamed pound still converts as before.
     w.user.Pick(1002, 0);  // gram
     w.Retype(1003, "1");
-    EXPECT_EQ(w.Text(1004), "453.6");
+    EXPECT_EQ(w.Text(1004), "453.592");
+}
+
+// Each keystroke rebuilds the list line; the caret stays where the user's typing left it.
+TEST_F(WindowTest, ARenameKeepsTheCaretWhereTheUserTypes) {
+    ScalvaneWindow w;
+    w.user.Pick(1049, 1);  // Distance, inch on both sides
+    w.user.PressKey(Key::Home, 1001);
+    w.user.Type(1001, "XY");
+    EXPECT_EQ(w.Text(1001), "XYinch");
+    EXPECT_EQ(w.host.GetItemText(1001, 4), "XYinch");
+    EXPECT_EQ(w.host.GetItemText(1002, 4), "XYinch");
+    w.user.PressKey(Key::Left, 1001);
+    w.user.Type(1001, "-");
+    EXPECT_EQ(w.Text(1001), "X-Yinch");
+    int start = -1, end = -1;
+    w.host.GetSel(1001, start, end);
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(end, 2);
+
+    // A constant renamed in the other list's field.
+    w.user.Pick(1049, 0);
+    w.user.PressKey(Key::Home, 1002);  // pi
+    w.user.Type(1002, "my ");
+    EXPECT_EQ(w.Text(1002), "my pi");
+    EXPECT_EQ(w.host.GetItemText(1002, 0), "my pi");
 }
 
 TEST_F(WindowTest, CtrlREvaluatesFromAnywhereAndEnterNeverCloses) {
@@ -345,8 +370,13 @@ const HelpPathCase kHelpPaths[] = {
     {"beside_the_program", "bin/scalvane", "bin/scalvane.chm", nullptr},
     {"installed_share_folder", "bin/scalvane", "share/scalvane/scalvane.chm", "share/scalvane/scalvane.chm"},
     {"beside_wins_over_share", "bin/scalvane", "bin/scalvane.chm", "bin/scalvane.chm"},
-    {"exe_in_a_folder_name_cuts_there", "tools.exe.d/scalvane.exe", "tools.chm", nullptr},
     {"exe_suffix", "bin/Scalvane.exe", "bin/Scalvane.chm", nullptr},
+    // Only the program's own ".exe" counts, never one in a folder name or inside the file name.
+    {"exe_folder_with_exe_program", "tools.exe.d/scalvane.exe", "tools.exe.d/scalvane.chm", nullptr},
+    {"exe_folder_beside_the_program", "tools.exe.d/scalvane", "tools.exe.d/scalvane.chm", nullptr},
+    {"exe_folder_installed", "tools.exe.d/bin/scalvane", "tools.exe.d/share/scalvane/scalvane.chm",
+     "tools.exe.d/share/scalvane/scalvane.chm"},
+    {"exe_inside_the_file_name", "bin/scalvane.exe.old", "bin/scalvane.exe.chm", nullptr},
 };
 
 TEST(ScalvaneApp, HelpPathComesFromTheProgramPath) {

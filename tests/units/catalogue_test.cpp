@@ -259,7 +259,7 @@ TEST(BuiltInCatalogue, ConstantsTextHasOneLinePerConstant) {
               0u)
         << text;
     for (const char* line : {"\r\nc_Speed_of_Light=299792458\r\n", "\r\nu0_Permeability_of_Vacuum=1.2566370614359173e-006\r\n",
-                             "\r\nG_Newtonian=6.672\r\n", "\r\ng=9.80665\r\n", "\r\nMp_Proton_mass=1.672\r\n",
+                             "\r\nG_Newtonian=6.67259e-011\r\n", "\r\ng=9.80665\r\n", "\r\nMp_Proton_mass=1.672623e-027\r\n",
                              "\r\nMe_Electron_mass_MeV=0.510999\r\n", "\r\na0_Bohr_radius=5.29177e-011\r\n",
                              "\r\nLambda_C_Compton_wavelength=2.426311e-012\r\n", "\r\nPlanck_Js=6.626075e-034\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;

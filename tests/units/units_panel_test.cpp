@@ -140,6 +140,26 @@ TEST(UnitsPanelFactors, EveryBuiltInPairShowsTheRatioOfItsFactors) {
     EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
 }
 
+// Built-in factors that once were wrong in the digits shown (a pressure factor off by ten
+// orders of magnitude, the inch of mercury as mm Hg, rounded pounds).
+TEST_F(UnitsPanel, BuiltInFactorsGiveTheRightValues) {
+    const ConversionRow rows[] = {
+        {"pascal_in_millibar", "Pressure", "pascal", "millibar", 0, false, "1", "1", "0.01"},
+        {"mm_hg_in_bar", "Pressure", "mm Hg", "bar", 0, false, "760", "760", "1.01325"},
+        {"pound_in_grams", "Mass", "pound", "gram", 0, false, "1", "1", "453.592"},
+        {"ounce_in_grams", "Mass", "ounce", "gram", 0, false, "1", "1", "28.3495"},
+        {"foot_pound_in_joules", "Energy", "foot-pound", "joules", 0, false, "1", "1", "1.35582"},
+        {"pound_force_in_newtons", "Force", "pounds", "newton", 0, false, "1", "1", "4.44822"},
+    };
+    for (const ConversionRow& row : rows) {
+        panel.PickCategory(row.category);
+        panel.PickFrom(row.from);
+        panel.PickTo(row.to);
+        panel.TypeOver(kFromValue, row.typed);
+        EXPECT_EQ(panel.Text(kToValue), row.toText) << row.tag;
+    }
+}
+
 TEST_F(UnitsPanel, DistanceShownFirstTimeThenFromUnitChanged) {
     panel.PickCategory("Distance");
     EXPECT_EQ(panel.Items(kFromUnit), kDistanceUnits);
@@ -360,16 +380,14 @@ TEST_F(UnitsPanel, RenamingAUnitShowsInBothListsAsEachKeyIsTyped) {
     EXPECT_EQ(panel.Units()->m_aItems[4], "inches");
     expectCaretAtEnd(kFromUnit, "after second key");
 
-    // Typed in the middle: the caret goes back to the end after every keystroke.
-    panel.TypeAt(kFromUnit, 2, "XY");
-    EXPECT_EQ(panel.Text(kFromUnit), "inXchesY");
-    expectCaretAtEnd(kFromUnit, "typed in the middle");
+    // The other field shows the unit too, with its caret after the last character.
+    expectCaretAtEnd(kToUnit, "other field");
 
     // Different units: the other list keeps its own selection and field.
     panel.PickFrom("cm");
-    panel.TypeAt(kToUnit, 8, "!");
-    EXPECT_EQ(panel.Items(kFromUnit)[4], "inXchesY!");
-    EXPECT_EQ(panel.Items(kToUnit)[4], "inXchesY!");
+    panel.TypeAt(kToUnit, 6, "!");
+    EXPECT_EQ(panel.Items(kFromUnit)[4], "inches!");
+    EXPECT_EQ(panel.Items(kToUnit)[4], "inches!");
     EXPECT_EQ(panel.CurSel(kFromUnit), 1);
     EXPECT_EQ(panel.Text(kFromUnit), "cm");
     EXPECT_EQ(panel.CurSel(kToUnit), 4);
@@ -381,8 +399,43 @@ TEST_F(UnitsPanel, RenamingAUnitShowsInBothListsAsEachKeyIsTyped) {
 
     panel.PickCategory("Mass");
     panel.PickCategory("Distance");
-    EXPECT_EQ(panel.Items(kToUnit)[4], "inXchesY!");
+    EXPECT_EQ(panel.Items(kToUnit)[4], "inches!");
     EXPECT_EQ(panel.Items(kToUnit)[0], "mm");
+}
+
+// Every keystroke rebuilds the line, and the caret stays where the typing left it, so a name
+// is edited anywhere as in any field.
+TEST(UnitsPanelRename, CaretStaysWhereTheTypingLeftIt) {
+    const struct {
+        const char* tag;
+        const char* category;
+        int field;
+        int selStart, selEnd;  // where the user puts the caret (or a selection) first
+        const char* typed;
+        const char* name;
+        int caret;
+    } rows[] = {
+        {"unit_at_start", "Distance", kFromUnit, 0, 0, "XY", "XYinch", 2},
+        {"unit_in_middle", "Distance", kFromUnit, 2, 2, "XY", "inXYch", 4},
+        {"unit_at_end", "Distance", kFromUnit, 4, 4, "es", "inches", 6},
+        {"unit_over_a_selection", "Distance", kFromUnit, 1, 3, "XY", "iXYh", 3},
+        {"unit_to_side", "Distance", kToUnit, 0, 0, "XY", "XYinch", 2},
+        {"heading_at_start", "Constants", kFromUnit, 0, 0, "XY", "XYMathematical", 2},
+        {"constant_in_middle", "Constants", kToUnit, 1, 1, "XY", "pXYi", 3},
+    };
+    for (const auto& row : rows) {
+        CPanelHarness panel;
+        panel.Create();
+        panel.PickCategory(row.category);
+        panel.m_host.SetSel(row.field, row.selStart, row.selEnd);
+        panel.m_host.UserType(row.field, row.typed);
+        const CMemoryHost::Control& field = panel.m_host.GetControl(row.field);
+        EXPECT_EQ(field.text, row.name) << row.tag;
+        ASSERT_GE(field.curSel, 0) << row.tag;
+        EXPECT_EQ(field.items[static_cast<size_t>(field.curSel)], row.name) << row.tag;
+        EXPECT_EQ(field.selStart, row.caret) << row.tag;
+        EXPECT_EQ(field.selEnd, row.caret) << row.tag;
+    }
 }
 
 TEST_F(UnitsPanel, ConstantsBrowseByHeading) {
@@ -407,7 +460,10 @@ TEST_F(UnitsPanel, ConstantsBrowseByHeading) {
     panel.PickTo("c (Speed of Light)");
     EXPECT_EQ(panel.Text(kToValue), "2.99792e+008");
     panel.PickTo("G (Newtonian)");
-    EXPECT_EQ(panel.Text(kToValue), "6.672");
+    EXPECT_EQ(panel.Text(kToValue), "6.67259e-011");
+    panel.PickFrom("ElectroMagnetic");
+    panel.PickTo("Mp (Proton mass)");
+    EXPECT_EQ(panel.Text(kToValue), "1.67262e-027");
 
     panel.PickCategory("Lab");
     EXPECT_EQ(panel.Items(kToUnit), (Strings{"r"}));
@@ -433,12 +489,12 @@ TEST_F(UnitsPanel, TypedConstantValueAndRenamesAreKept) {
     EXPECT_EQ(panel.Constants()->m_aHeadings[4], "Computers");
     EXPECT_EQ(panel.m_host.GetControl(kFromUnit).selStart, 9);
 
-    // The first key lands at the caret, the rest after the last character.
+    // Every key lands where the previous one left the caret.
     panel.TypeAt(kToUnit, 0, "Giga");
-    EXPECT_EQ(panel.Items(kToUnit), (Strings{"KB", "MB", "GGBiga"}));
-    EXPECT_EQ(panel.Text(kToUnit), "GGBiga");
+    EXPECT_EQ(panel.Items(kToUnit), (Strings{"KB", "MB", "GigaGB"}));
+    EXPECT_EQ(panel.Text(kToUnit), "GigaGB");
     panel.PickTo("KB");
-    panel.PickTo("GGBiga");
+    panel.PickTo("GigaGB");
     EXPECT_EQ(panel.Text(kToValue), "4*2");
 
     panel.PickCategory("Distance");
@@ -446,7 +502,7 @@ TEST_F(UnitsPanel, TypedConstantValueAndRenamesAreKept) {
     panel.PickCategory("Constants");
     EXPECT_FALSE(panel.m_host.GetControl(kFromValue).visible);
     EXPECT_EQ(panel.Text(kFromUnit), "Computers");
-    EXPECT_EQ(panel.Text(kToUnit), "GGBiga");
+    EXPECT_EQ(panel.Text(kToUnit), "GigaGB");
     EXPECT_EQ(panel.Text(kToValue), "4*2");
     EXPECT_EQ(panel.m_strConstants, constants);  // identifiers and values of the constants text stay
 }
