@@ -1,6 +1,6 @@
 // Every factor, formula and constant of the catalogue held against GNU units, an independent and
 // well-kept units database: our value of each unit in its category's base unit must be GNU units'
-// value of the same unit. The shipped file keeps its factors to one part in 1e9; the built-in
+// value of the same unit. The shipped file keeps its factors to one part in 10^9; the built-in
 // texts are checked in the six digits they show.
 #include <gtest/gtest.h>
 
@@ -163,8 +163,8 @@ const std::vector<FactorCategoryRows> kFactorUnits = {
       {"GB", "GB"}, {"GiB", "GiB"}, {"TB", "TB"}, {"TiB", "TiB"}}},
 };
 
-// Each factor unit of the catalogue's categories from `first` on has exactly one row, and each row
-// of `source` names a unit that exists.
+// Each factor category among the catalogue's rows first to end - 1 has its rows, and the rows of
+// `source` name exactly the units of a loaded category, in its order.
 void ExpectTableCoversCatalogue(CPanelHarness& panel, Source source, int first, int end) {
     std::set<std::string> covered;
     for (const FactorCategoryRows& group : kFactorUnits) {
