@@ -33,6 +33,7 @@ expected=(
   usr/share/man/man1/scalvane.1.gz
   usr/share/metainfo/com.kelmarq.scalvane.metainfo.xml
   usr/share/scalvane/scalvane.chm
+  usr/share/scalvane/Scalvane.Dat
 )
 sizes=(16 22 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/scalvane.png"); done

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev libgtest-dev libbenchmark-dev
           libchm-dev libedit-dev fp-utils fonts-dejavu-core locales xvfb xauth xdotool valgrind
           bash-completion
+          # the independent reference for every unit factor (tests/units/gnu_units_reference_test.cpp)
+          units
           # the sanitizer build and the fuzzers (scripts/sanitize.sh, scripts/fuzz_smoke.sh)
           clang libclang-rt-14-dev
           # the Debian package and its checks (scripts/check_package.sh)
