@@ -1,6 +1,7 @@
 # bash completion for scalvane-cli: its commands and options, the --mode values, and for convert
 # the category, unit, heading and constant names that "scalvane-cli list" prints. The list is read
-# afresh each time, in the current directory, because a Scalvane.Dat there adds categories.
+# afresh each time, in the current directory and with the line's own --data-file or
+# --no-data-file, because the data file that the program would load adds categories.
 
 # The word as the program will receive it: one pair of quotes or the backslashes removed.
 _scalvane_cli_dequote()
@@ -19,10 +20,10 @@ _scalvane_cli_dequote()
 
 # Prints the names at one level of "scalvane-cli list", one a line: the categories; the units or
 # headings of category $2; or the units of $2, or the constants under heading $3 when $2 holds
-# constants.
+# constants. The data file options of the line ("data_options", set by the caller) go with it.
 _scalvane_cli_names()
 {
-    "$1" list 2>/dev/null | awk -v level="$2" -v category="$3" -v heading="$4" '
+    "$1" "${data_options[@]}" list 2>/dev/null | awk -v level="$2" -v category="$3" -v heading="$4" '
         /^[^ ]/ { inside = ($0 == category); if (level == 0) print; next }
         !inside { next }
         /^  [^ ]/ {
@@ -67,8 +68,18 @@ _scalvane_cli()
     local cur prev words cword split
     _init_completion -s || return
 
-    local commands="eval convert list calc help" i command="" at=0
+    local commands="eval convert list calc data-file help" i command="" at=0
+    local -a data_options=()
     for ((i = 1; i < cword; i++)); do
+        case ${words[i]} in
+            --data-file)
+                ((i + 1 < cword)) && data_options+=(--data-file "$(_scalvane_cli_dequote "${words[i + 1]}")")
+                ((i++))
+                continue
+                ;;
+            --data-file=*) data_options+=("$(_scalvane_cli_dequote "${words[i]}")"); continue ;;
+            --no-data-file) data_options+=(--no-data-file); continue ;;
+        esac
         if [[ " $commands " == *" ${words[i]} "* ]]; then
             command=${words[i]} at=$i
             break
@@ -76,7 +87,11 @@ _scalvane_cli()
     done
 
     if [[ -z $command ]]; then
-        COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
+        if [[ $prev == --data-file ]]; then
+            _filedir
+        else
+            COMPREPLY=($(compgen -W "$commands --data-file --no-data-file --help --version" -- "$cur"))
+        fi
         return
     fi
 
@@ -112,7 +127,7 @@ _scalvane_cli()
                        "$(_scalvane_cli_dequote "${words[at + 2]}")") ;;
             esac
             ;;
-        list | help)
+        list | data-file | help)
             [[ $cur == -* ]] && COMPREPLY=($(compgen -W "--help" -- "$cur"))
             ;;
     esac

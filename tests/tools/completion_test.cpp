@@ -36,12 +36,21 @@ const CompletionRow kCompletionRows[] = {
     // From the Scalvane.Dat in the working directory.
     {"data_file_category", "scalvane-cli convert La", "[scalvane-cli][convert][Lab Time]"},
     {"data_file_unit", "scalvane-cli convert 'Lab Time' ha", "[scalvane-cli][convert][Lab Time][half hour]"},
+    // The data file options before the command decide where the names come from.
+    {"data_file_command", "scalvane-cli data-f", "[scalvane-cli][data-file]"},
+    {"data_file_option", "scalvane-cli --no-d", "[scalvane-cli][--no-data-file]"},
+    {"command_after_an_option", "scalvane-cli --no-data-file co", "[scalvane-cli][--no-data-file][convert]"},
+    {"option_path", "scalvane-cli --data-file oth", "[scalvane-cli][--data-file][other.dat]"},
+    {"category_of_the_named_file", "scalvane-cli --data-file other.dat convert Ot",
+     "[scalvane-cli][--data-file][other.dat][convert][Other Things]"},
+    {"built_in_alone", "scalvane-cli --no-data-file convert La", "[scalvane-cli][--no-data-file][convert][La]"},
 };
 
 TEST(CompletionTest, TabCompletesWhatTheProgramAccepts) {
     fs::path home = MakeScratch();
     ASSERT_FALSE(home.empty());
     std::ofstream(home / "Scalvane.Dat") << "2;Lab Time;second=1;half hour=1800\n";
+    std::ofstream(home / "other.dat") << "2;Other Things;a=1;b=2\n";
     Env env = BaseEnv(home);
     env["PATH"] = fs::path(SCALVANE_CLI).parent_path().string() + ":/usr/bin:/bin";
     env["TERM"] = "dumb";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,6 +76,25 @@ TEST(ShippedCatalogue, ConstantIdentifiersAreUniqueAndNoFunctionName) {
         EXPECT_EQ(FormatG(value), values[i]) << identifiers[i];
     }
     EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
+}
+
+// The help page that lists the shipped catalogue names every category and every unit or constant
+// in it, so a category added to the file and left out of the page fails here.
+TEST(ShippedCatalogue, TheHelpPageListsEveryCategoryAndUnit) {
+    std::ifstream file(SCALVANE_SHIPPED_HELP_PAGE, std::ios::binary);
+    ASSERT_TRUE(file) << SCALVANE_SHIPPED_HELP_PAGE;
+    const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    CPanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
+    panel.Create();
+    ASSERT_GT(static_cast<size_t>(panel.m_table.m_nCategoryCount), kBuiltInCategoryCount);
+    const Strings names = panel.Items(kCategoryList);
+    ASSERT_EQ(names.size(), static_cast<size_t>(panel.m_table.m_nCategoryCount));
+    for (size_t row = kBuiltInCategoryCount; row < names.size(); ++row) {
+        EXPECT_NE(page.find("<td>" + names[row] + "</td>"), std::string::npos) << names[row];
+        for (const std::string& item : panel.m_table.m_aCategories[row]->m_aItems) {
+            EXPECT_NE(page.find(item), std::string::npos) << names[row] << ": " << item;
+        }
+    }
 }
 
 }  // namespace
