@@ -5,7 +5,8 @@
 #include "platform/event_table.h"
 #include "resources/resources.h"
 #include "units/catalogue.h"
-#include "units/categories.h"
+#include "units/constant_category.h"
+#include "units/unit_category.h"
 
 #include <new>
 
