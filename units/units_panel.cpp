@@ -14,12 +14,6 @@ namespace {
 
 constexpr int kBuiltInCategoryCount = 10;  // string resources 1000-1009
 
-constexpr int IDC_CATEGORY_LIST = 1049;
-constexpr int IDC_FROM_UNIT = 1001;
-constexpr int IDC_TO_UNIT = 1002;
-constexpr int IDC_FROM_VALUE = 1003;
-constexpr int IDC_TO_VALUE = 1004;
-
 // The panel's rows of the window's event table, in the order the dialog matches them.
 constexpr EventRow<CUnitsPanel> kUnitsEvents[] = {
     OnEvent(Notify::SelChange, IDC_FROM_UNIT, &CUnitsPanel::OnSelchangeFromUnit),
