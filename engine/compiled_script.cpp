@@ -18,16 +18,21 @@
 #include "engine/messages.h"
 #include "engine/number_format.h"
 
-// ORDER OP: the enum and the handler table are both made from this list.
-#define SCALVANE_OPS(X)                                                                             \
-    X(Halt) X(EmptyLine) X(Walk) X(ResetCond) X(MoveR)                                              \
-    X(AddT) X(AddR) X(SubT) X(SubR) X(MulT) X(MulR) X(DivT) X(DivR) X(PowT) X(PowR)                 \
-    X(GtT) X(GtR) X(LtT) X(LtR) X(AndT) X(AndR) X(OrT) X(OrR)                                       \
-    X(QuestionT) X(QuestionR) X(ColonT) X(ColonR)                                                   \
-    X(Call1T) X(Call1R) X(Call2T) X(Call2R) X(NegT) X(NegR) X(IndexT) X(IndexR)                     \
-    X(StoreIndexVar) X(ColonCheckT) X(ColonCheckR) X(BadNode) X(Fail) X(ErrorBlock) X(NoWriteBlock) \
-    X(LoopBegin) X(LoopLess) X(LoopGreater) X(LoopTest) X(StepAdd) X(StepSub) X(Capture) X(Jump)    \
-    X(LoopStopped) X(LoopEnd)
+// ORDER OP: the enum and the handler table are both made from these lists. Every operation that
+// yields a value has four forms, in this order: T writes a temporary or, at the root, the target
+// alone; R also EngineResult; V EngineResult and the script's result; VX the script's result
+// without EngineResult.
+#define SCALVANE_FORMS(X, name) X(name##T) X(name##R) X(name##V) X(name##VX)
+#define SCALVANE_VALUE_OPS(X)                                                                        \
+    SCALVANE_FORMS(X, Move) SCALVANE_FORMS(X, Add) SCALVANE_FORMS(X, Sub) SCALVANE_FORMS(X, Mul)     \
+    SCALVANE_FORMS(X, Div) SCALVANE_FORMS(X, Pow) SCALVANE_FORMS(X, Gt) SCALVANE_FORMS(X, Lt)        \
+    SCALVANE_FORMS(X, And) SCALVANE_FORMS(X, Or) SCALVANE_FORMS(X, Question) SCALVANE_FORMS(X, Colon) \
+    SCALVANE_FORMS(X, Call1) SCALVANE_FORMS(X, Call2) SCALVANE_FORMS(X, Neg) SCALVANE_FORMS(X, Index)
+#define SCALVANE_OPS(X)                                                                                \
+    X(Halt) X(EmptyResult) X(Walk) X(ResetCond) X(StoreIndexVar) X(ColonCheckT) X(ColonCheckR)         \
+    X(BadNode) X(Fail) X(ErrorBlock) X(NoWriteBlock) X(LoopBegin) X(LoopLess) X(LoopLessX)             \
+    X(LoopGreater) X(LoopGreaterX) X(LoopTest) X(StepAdd) X(StepAddX) X(StepSub) X(StepSubX) X(Jump)   \
+    X(LoopStopped) X(LoopEnd) SCALVANE_VALUE_OPS(X)
 
 #define SCALVANE_OP_ENUM(name) name,
 enum class Op : uint8_t { SCALVANE_OPS(SCALVANE_OP_ENUM) };
@@ -39,6 +44,14 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 bool OutOfRange(double r) { return !(r < kInfinity); }
 
+// Where the value of a line goes besides EngineResult and its target: nowhere, the script's
+// result (the last line that runs once, the last line of the loop's body) or the loop's test.
+enum Role : int64_t { Plain = 0, Result = 1, Test = 2 };
+
+enum Form : uint8_t { T = 0, R = 1, V = 2, VX = 3 };
+
+Op WithForm(Op t, Form form) { return static_cast<Op>(static_cast<int>(t) + form); }
+
 bool IsLeaf(const ExprNode* n) {
     return n->kind == NodeKind::Constant || (n->kind == NodeKind::Element && !n->left);
 }
@@ -46,22 +59,43 @@ const double* LeafSlot(const ExprNode* n) {
     return n->kind == NodeKind::Constant ? &n->value : &n->storage[n->index];
 }
 
-// The root form of an operator writes EngineResult, the target and the line's value; the other
-// form writes a temporary.
-Op OperatorOp(NodeKind kind, bool root) {
-    auto pick = [root](Op t, Op r) { return root ? r : t; };
+Op OperatorOp(NodeKind kind) {
     switch (kind) {
-        case NodeKind::Plus: return pick(Op::AddT, Op::AddR);
-        case NodeKind::Minus: return pick(Op::SubT, Op::SubR);
-        case NodeKind::Times: return pick(Op::MulT, Op::MulR);
-        case NodeKind::Divide: return pick(Op::DivT, Op::DivR);
-        case NodeKind::Power: return pick(Op::PowT, Op::PowR);
-        case NodeKind::Greater: return pick(Op::GtT, Op::GtR);
-        case NodeKind::Less: return pick(Op::LtT, Op::LtR);
-        case NodeKind::And: return pick(Op::AndT, Op::AndR);
-        case NodeKind::Or: return pick(Op::OrT, Op::OrR);
-        case NodeKind::Question: return pick(Op::QuestionT, Op::QuestionR);
-        default: return pick(Op::ColonT, Op::ColonR);
+        case NodeKind::Plus: return Op::AddT;
+        case NodeKind::Minus: return Op::SubT;
+        case NodeKind::Times: return Op::MulT;
+        case NodeKind::Divide: return Op::DivT;
+        case NodeKind::Power: return Op::PowT;
+        case NodeKind::Greater: return Op::GtT;
+        case NodeKind::Less: return Op::LtT;
+        case NodeKind::And: return Op::AndT;
+        case NodeKind::Or: return Op::OrT;
+        case NodeKind::Question: return Op::QuestionT;
+        default: return Op::ColonT;
+    }
+}
+
+bool IsColonOverQuestion(const ExprNode* n) {
+    return n->kind == NodeKind::Colon && n->right->kind == NodeKind::Question;
+}
+
+// Whether evaluating n can end without a value: an evaluation error, or the early return of ":" at
+// the root, which writes nothing.
+bool CanEndWithoutValue(const ExprNode* n, bool root) {
+    if (IsLeaf(n)) return false;
+    switch (n->kind) {
+        case NodeKind::Element:
+        case NodeKind::Comma:
+            return true;
+        case NodeKind::Call: {
+            const ExprNode* argument = n->left;
+            if (argument->kind == NodeKind::Comma)
+                return CanEndWithoutValue(argument->left, false) || CanEndWithoutValue(argument->right, false);
+            return n->function->arguments == 2 || CanEndWithoutValue(argument, false);
+        }
+        default:
+            return (root && IsColonOverQuestion(n)) || CanEndWithoutValue(n->left, false) ||
+                   CanEndWithoutValue(n->right, false);
     }
 }
 
@@ -76,8 +110,11 @@ public:
             if (const Statement* s = StatementOf(i)) height = std::max(height, s->tree->height);
         m_out.temps = std::make_unique<double[]>(static_cast<size_t>(std::min(height, MAX_RECURSIVE_HEIGHT)) + 2);
 
+        int32_t last = -1;  // the last line that runs once and has a statement gives the result
         for (int32_t i = 0; i <= plan.init; ++i)
-            if (const Statement* s = StatementOf(i)) CompileStatement(s);
+            if (StatementOf(i)) last = i;
+        for (int32_t i = 0; i <= plan.init; ++i)
+            if (const Statement* s = StatementOf(i)) CompileStatement(s, i == last ? Result : Plain, true);
         if (plan.loop) CompileLoop(plan);
         Emit(Op::Halt);
         PlaceBlocks();
@@ -87,13 +124,14 @@ private:
     struct PendingBlock {
         Op op;
         const Statement* statement;
+        Role role;
         int32_t resume;
     };
 
     const Statement* StatementOf(int32_t i) { return m_state.script.statements[static_cast<size_t>(i)].get(); }
 
-    int32_t Emit(Op op, const double* a = nullptr, const double* b = nullptr, double* dst = nullptr,
-                 const ExprNode* node = nullptr) {
+    Instr& Emit(Op op, const double* a = nullptr, const double* b = nullptr, double* dst = nullptr,
+                const ExprNode* node = nullptr) {
         Instr in;
         in.op = op;
         in.a = a;
@@ -101,9 +139,10 @@ private:
         in.dst = dst;
         in.node = node;
         m_code.push_back(in);
-        return static_cast<int32_t>(m_code.size()) - 1;
+        return m_code.back();
     }
     int32_t Here() const { return static_cast<int32_t>(m_code.size()); }
+    int32_t Last() const { return Here() - 1; }
 
     double* Temp(int32_t top) { return &m_out.temps[static_cast<size_t>(top)]; }
     int32_t Above(const double* operand, int32_t top) { return operand == Temp(top) ? top + 1 : top; }
@@ -112,78 +151,95 @@ private:
         int32_t& block = op == Op::ErrorBlock ? m_errorBlock : m_noWriteBlock;
         if (block < 0) {
             block = static_cast<int32_t>(m_blocks.size());
-            m_blocks.push_back(PendingBlock{op, m_statement, -1});
+            m_blocks.push_back(PendingBlock{op, m_statement, m_role, -1});
         }
         m_fixups.emplace_back(instr, block);
     }
 
-    // Code for the value of n. Without rootDst the value goes to Temp(top) (or is a leaf, read in
-    // place); with it, n is the root of the statement and the root forms are used.
-    const double* EmitNode(const ExprNode* n, int32_t top, double* rootDst) {
+    // Code for the value of n into Temp(top), or nothing for a leaf, which is read in place. The
+    // root of a statement (rootDst given) writes its target in the given form instead.
+    const double* EmitNode(const ExprNode* n, int32_t top, double* rootDst, Form form) {
         const bool root = rootDst != nullptr;
         double* dst = root ? rootDst : Temp(top);
+        if (!root) form = T;
         if (IsLeaf(n)) {
             if (!root) return LeafSlot(n);
-            Emit(Op::MoveR, LeafSlot(n), nullptr, dst);
+            Emit(WithForm(Op::MoveT, form), LeafSlot(n), nullptr, dst);
             return dst;
         }
         switch (n->kind) {
             case NodeKind::Element: {
-                const double* index = EmitNode(n->left, top, nullptr);
-                JumpToBlock(Emit(root ? Op::IndexR : Op::IndexT, index, n->storage, dst), Op::ErrorBlock);
+                const double* index = EmitNode(n->left, top, nullptr, T);
+                Emit(WithForm(Op::IndexT, form), index, n->storage, dst);
+                JumpToBlock(Last(), Op::ErrorBlock);
                 return dst;
             }
             case NodeKind::Call: {
                 const ExprNode* argument = n->left;
                 if (argument->kind == NodeKind::Comma) {
-                    const double* a = EmitNode(argument->left, top, nullptr);
-                    const double* b = EmitNode(argument->right, Above(a, top), nullptr);
-                    Emit(root ? Op::Call2R : Op::Call2T, a, b, dst, n);
+                    const double* a = EmitNode(argument->left, top, nullptr, T);
+                    const double* b = EmitNode(argument->right, Above(a, top), nullptr, T);
+                    Emit(WithForm(Op::Call2T, form), a, b, dst, n);
                 } else if (n->function->arguments == 2) {
-                    EmitNode(argument, top, nullptr);  // evaluated, then there is no second value
-                    JumpToBlock(Emit(Op::Fail), Op::ErrorBlock);
+                    EmitNode(argument, top, nullptr, T);  // evaluated, then there is no second value
+                    Emit(Op::Fail);
+                    JumpToBlock(Last(), Op::ErrorBlock);
                 } else {
-                    const double* a = EmitNode(argument, top, nullptr);
-                    const bool negate = n->function->routine == &FnNegate;
-                    Emit(negate ? (root ? Op::NegR : Op::NegT) : (root ? Op::Call1R : Op::Call1T), a, nullptr, dst,
-                         n);
+                    const double* a = EmitNode(argument, top, nullptr, T);
+                    const Op op = n->function->routine == &FnNegate ? Op::NegT : Op::Call1T;
+                    Emit(WithForm(op, form), a, nullptr, dst, n);
                 }
                 return dst;
             }
             case NodeKind::Comma:
-                JumpToBlock(Emit(Op::BadNode, nullptr, nullptr, nullptr, n), Op::ErrorBlock);
+                Emit(Op::BadNode, nullptr, nullptr, nullptr, n);
+                JumpToBlock(Last(), Op::ErrorBlock);
                 return dst;
             default: break;
         }
-        const double* a = EmitNode(n->left, top, nullptr);
+        const double* a = EmitNode(n->left, top, nullptr, T);
         int32_t check = -1;
-        if (n->kind == NodeKind::Colon && n->right->kind == NodeKind::Question) {
-            check = Emit(root ? Op::ColonCheckR : Op::ColonCheckT, nullptr, nullptr, root ? nullptr : dst);
+        if (IsColonOverQuestion(n)) {
+            Emit(root ? Op::ColonCheckR : Op::ColonCheckT, nullptr, nullptr, root ? nullptr : dst);
+            check = Last();
             if (root) JumpToBlock(check, Op::NoWriteBlock);
         }
-        const double* b = EmitNode(n->right, Above(a, top), nullptr);
-        Emit(OperatorOp(n->kind, root), a, b, dst, n);
+        const double* b = EmitNode(n->right, Above(a, top), nullptr, T);
+        Emit(WithForm(OperatorOp(n->kind), form), a, b, dst, n);
         if (check >= 0 && !root) m_code[static_cast<size_t>(check)].jumpIndex = Here();
         return dst;
     }
 
-    void CompileStatement(const Statement* s) {
+    static bool Compilable(const Statement* s) { return s->tree->height <= MAX_RECURSIVE_HEIGHT; }
+
+    // A line that certainly writes EngineResult before anything reads it. The line before it need
+    // not write EngineResult at all.
+    static bool WritesFirst(const Statement* s) {
+        return s && Compilable(s) && !s->indexVariable && !CanEndWithoutValue(s->tree, true);
+    }
+
+    // writeResult false: this line's EngineResult is overwritten before anyone can read it.
+    void CompileStatement(const Statement* s, Role role, bool writeResult) {
         if (!s) {
-            Emit(Op::EmptyLine);
-            return;
+            if (role == Result) Emit(Op::EmptyResult);
+            return;  // an empty line yields EngineResult, which is where the loop's test looks
         }
-        if (s->tree->height > MAX_RECURSIVE_HEIGHT) {
+        if (!Compilable(s)) {
             // Too deep to compile by recursion; the explicit-stack walker runs it.
-            Instr& in = m_code[static_cast<size_t>(Emit(Op::Walk))];
+            Instr& in = Emit(Op::Walk);
             in.statement = s;
+            in.count = role;
             ++m_out.fallbacks;
             return;
         }
         m_statement = s;
+        m_role = role;
         m_errorBlock = m_noWriteBlock = -1;
+        if (s->indexVariable || role == Test) writeResult = true;  // both read it back
+        Form form = role == Result ? (writeResult ? V : VX) : (writeResult ? R : T);
         if (s->usesConditional) Emit(Op::ResetCond);
-        EmitNode(s->tree, 0, s->targetSlot ? s->targetSlot : &m_out.scratch);
-        if (s->indexVariable) Emit(Op::StoreIndexVar, s->indexVariable, nullptr, s->targetStorage);
+        EmitNode(s->tree, 0, s->targetSlot ? s->targetSlot : &m_out.scratch, form);
+        if (s->indexVariable) Emit(Op::StoreIndexVar, s->indexVariable, nullptr, s->targetStorage).count = role;
         for (int32_t block : {m_errorBlock, m_noWriteBlock})
             if (block >= 0) m_blocks[static_cast<size_t>(block)].resume = Here();
     }
@@ -203,44 +259,63 @@ private:
 
     void CompileLoop(const ScriptPlan& plan) {
         const int32_t count = m_state.script.count;
-        m_code[static_cast<size_t>(Emit(Op::LoopBegin))].count = plan.roundLimit;
+        // The lines of one round in order; a line writes EngineResult only when the next line that
+        // does anything might read it first.
+        std::vector<const Statement*> round{StatementOf(plan.condition)};
+        for (int32_t i = plan.step + 1; i < count; ++i) round.push_back(StatementOf(i));
+        round.push_back(StatementOf(plan.step));
+        const size_t last = round.size() - 2;  // the body's last line, when there is a body
+        const bool body = round.size() > 2;
+        const bool fusedTest = FusedTest(round[0]);
+        auto visible = [&](size_t i) { return round[i] || (i == last && body); };
+        auto nextWritesFirst = [&](size_t i) {
+            for (size_t k = (i + 1) % round.size(); k != i; k = (k + 1) % round.size()) {
+                if (!visible(k)) continue;
+                return k == 0 ? (fusedTest || WritesFirst(round[0])) : WritesFirst(round[k]);
+            }
+            return false;
+        };
+
+        Emit(Op::LoopBegin).count = plan.roundLimit;
         const int32_t head = Here();
         std::vector<int32_t> exits;
-        const Statement* condition = StatementOf(plan.condition);
-        if (FusedTest(condition)) {
-            const ExprNode* t = condition->tree;
-            exits.push_back(Emit(t->kind == NodeKind::Less ? Op::LoopLess : Op::LoopGreater, LeafSlot(t->left),
-                                 LeafSlot(t->right)));
+        if (fusedTest) {
+            const ExprNode* t = round[0]->tree;
+            const bool skip = nextWritesFirst(0);
+            Op op = t->kind == NodeKind::Less ? (skip ? Op::LoopLessX : Op::LoopLess)
+                                              : (skip ? Op::LoopGreaterX : Op::LoopGreater);
+            Emit(op, LeafSlot(t->left), LeafSlot(t->right));
         } else {
-            CompileStatement(condition);
-            exits.push_back(Emit(Op::LoopTest));
+            CompileStatement(round[0], Test, true);
+            Emit(Op::LoopTest);
         }
-        const bool body = plan.step + 1 < count;
-        for (int32_t i = plan.step + 1; i < count; ++i) CompileStatement(StatementOf(i));
-        const Statement* step = StatementOf(plan.step);
-        if (body && FusedStep(step)) {
+        exits.push_back(Last());
+        for (size_t i = 1; i + 1 < round.size(); ++i)
+            CompileStatement(round[i], i == last ? Result : Plain, !nextWritesFirst(i));
+        const Statement* step = round.back();
+        const bool skip = nextWritesFirst(round.size() - 1);
+        if (FusedStep(step)) {
             const ExprNode* t = step->tree;
-            int32_t jump = Emit(t->kind == NodeKind::Plus ? Op::StepAdd : Op::StepSub, LeafSlot(t->left),
-                                LeafSlot(t->right), step->targetSlot, t);
-            m_code[static_cast<size_t>(jump)].jumpIndex = head;
+            Op op = t->kind == NodeKind::Plus ? (skip ? Op::StepAddX : Op::StepAdd) : (skip ? Op::StepSubX : Op::StepSub);
+            Emit(op, LeafSlot(t->left), LeafSlot(t->right), step->targetSlot, t).jumpIndex = head;
         } else {
-            if (body) Emit(Op::Capture);  // the value of the body's last line is the loop's result
-            if (step) CompileStatement(step);
-            m_code[static_cast<size_t>(Emit(Op::Jump))].jumpIndex = head;
+            CompileStatement(step, Plain, !skip);
+            Emit(Op::Jump).jumpIndex = head;
         }
-        m_code[static_cast<size_t>(Emit(Op::LoopStopped))].count = plan.roundLimit;  // just before the exit
-        const int32_t exit = Emit(Op::LoopEnd);
-        for (int32_t i : exits) m_code[static_cast<size_t>(i)].jumpIndex = exit;
+        Emit(Op::LoopStopped).count = plan.roundLimit;  // just before the exit, where the tests find it
+        Emit(Op::LoopEnd);
+        for (int32_t i : exits) m_code[static_cast<size_t>(i)].jumpIndex = Last();
     }
 
     // Error and no-write blocks lie after the main code, off the straight path, and jump back.
     void PlaceBlocks() {
         std::vector<int32_t> at;
         for (const PendingBlock& block : m_blocks) {
-            int32_t i = Emit(block.op);
-            m_code[static_cast<size_t>(i)].statement = block.statement;
-            m_code[static_cast<size_t>(i)].jumpIndex = block.resume;
-            at.push_back(i);
+            Instr& in = Emit(block.op);
+            in.statement = block.statement;
+            in.count = block.role;
+            in.jumpIndex = block.resume;
+            at.push_back(Last());
         }
         for (auto [instr, block] : m_fixups) m_code[static_cast<size_t>(instr)].jumpIndex = at[static_cast<size_t>(block)];
     }
@@ -251,6 +326,7 @@ private:
     std::vector<PendingBlock> m_blocks;
     std::vector<std::pair<int32_t, int32_t>> m_fixups;  // instruction, block
     const Statement* m_statement = nullptr;
+    Role m_role = Plain;
     int32_t m_errorBlock = -1;
     int32_t m_noWriteBlock = -1;
 };
@@ -264,6 +340,19 @@ bool StoreUnchanged(EngineState& state, const Statement& s) {
     }
     if (s.indexVariable) return StoreByIndexVariable(state, s) == 0;
     return true;
+}
+
+// The clamps, reading the operands again from the instruction, so the fast paths keep nothing for
+// them.
+[[gnu::noinline, gnu::cold]] double ClampedOperator(EngineState& state, const Instr* ip) {
+    double r;
+    ClampOperator(state, *ip->a, *ip->b, ip->node, r);
+    return r;
+}
+[[gnu::noinline, gnu::cold]] double ClampedFunction(EngineState& state, const Instr* ip) {
+    double r;
+    ClampFunction(state, *ip->a, ip->node, r);
+    return r;
 }
 
 }  // namespace
@@ -287,56 +376,75 @@ double RunCompiled(EngineState& state, CompiledScript& program) {
         program.linked = true;
     }
     const Instr* ip = program.code.data();
-    double value = 0;         // the value of the latest line
-    double result = 0;        // the loop's result: the value of its body's last line
+    // The script's result lives in memory: in a register it would be saved and restored around the
+    // cold calls, which costs more than the one store of each line that sets it.
+    double& result = program.result;
+    result = 0;
+    bool testFailed = false;  // the loop's test line ended in an error, whose value is 1
     int64_t remaining = 0;    // rounds the loop may still start
     ConditionalState& c = state.conditional;
 
+    // A line's value when it ends in an error or without writing, for the role it plays.
+    auto deliver = [&](int64_t role, double v) {
+        if (role == Result) result = v;
+        if (role == Test && v == 1) testFailed = true;
+    };
+
 #define NEXT goto *(++ip)->handler
-#define JUMP(to)              \
-    do {                      \
-        ip = (to);            \
-        goto *ip->handler;    \
+#define JUMP(to)           \
+    do {                   \
+        ip = (to);         \
+        goto *ip->handler; \
     } while (0)
-#define ROOT_EPILOGUE(r)          \
-    state.engineResult = (r);     \
-    *ip->dst = (r);               \
-    value = (r);                  \
-    NEXT
-#define BINARY(NAME, EXPR, CHECKED)                                                 \
-    L_##NAME##T : {                                                                 \
-        const double a = *ip->a, b = *ip->b;                                        \
-        double r = EXPR;                                                            \
-        if (CHECKED && OutOfRange(r)) [[unlikely]] ClampOperator(state, a, b, ip->node, r); \
-        *ip->dst = r;                                                               \
-        NEXT;                                                                       \
-    }                                                                               \
-    L_##NAME##R : {                                                                 \
-        const double a = *ip->a, b = *ip->b;                                        \
-        double r = EXPR;                                                            \
-        if (CHECKED && OutOfRange(r)) [[unlikely]] ClampOperator(state, a, b, ip->node, r); \
-        ROOT_EPILOGUE(r);                                                           \
+// The four forms of an operation whose code leaves its value in r.
+#define VALUE_FORMS(NAME, ...)               \
+    L_##NAME##T : {                          \
+        __VA_ARGS__;                         \
+        *ip->dst = r;                        \
+        NEXT;                                \
+    }                                        \
+    L_##NAME##R : {                          \
+        __VA_ARGS__;                         \
+        state.engineResult = r;              \
+        *ip->dst = r;                        \
+        NEXT;                                \
+    }                                        \
+    L_##NAME##V : {                          \
+        __VA_ARGS__;                         \
+        *ip->dst = r;                        \
+        state.engineResult = r;              \
+        result = r;                          \
+        NEXT;                                \
+    }                                        \
+    L_##NAME##VX : {                         \
+        __VA_ARGS__;                         \
+        *ip->dst = r;                        \
+        result = r;                          \
+        NEXT;                                \
     }
+#define BINARY(NAME, EXPR, CHECKED)                                                  \
+    VALUE_FORMS(NAME, const double a = *ip->a; const double b = *ip->b; double r = EXPR; \
+                if (CHECKED && OutOfRange(r)) [[unlikely]] r = ClampedOperator(state, ip))
+#define FUNCTION(NAME, EXPR) \
+    VALUE_FORMS(NAME, const double a = *ip->a; double r = EXPR; \
+                if (OutOfRange(r)) [[unlikely]] r = ClampedFunction(state, ip))
 
     goto *ip->handler;
 
 L_Halt:
-    return value;
-L_EmptyLine:
-    value = state.engineResult;
+    return result;
+L_EmptyResult:
+    result = state.engineResult;
     NEXT;
 L_Walk:
-    value = ExecuteStatement(state, ip->statement);
+    deliver(ip->count, ExecuteStatement(state, ip->statement));
     NEXT;
 L_ResetCond:
     c.active = 1;
     c.depth = 0;
     c.seen = 0;
     NEXT;
-L_MoveR : {
-    const double r = *ip->a;
-    ROOT_EPILOGUE(r);
-}
+    VALUE_FORMS(Move, const double r = *ip->a)
     BINARY(Add, a + b, true)
     BINARY(Sub, a - b, true)
     BINARY(Mul, a * b, true)
@@ -348,64 +456,17 @@ L_MoveR : {
     BINARY(Or, IsTrue(a) || IsTrue(b) ? 1.0 : 0.0, false)
     BINARY(Question, RoutineQuestion(c, a, b), true)
     BINARY(Colon, RoutineColon(c, a, b), true)
-L_Call1T : {
-    const double a = *ip->a;
-    double r = ip->node->function->routine(a, 0);
-    if (OutOfRange(r)) [[unlikely]] ClampFunction(state, a, ip->node, r);
-    *ip->dst = r;
-    NEXT;
-}
-L_Call1R : {
-    const double a = *ip->a;
-    double r = ip->node->function->routine(a, 0);
-    if (OutOfRange(r)) [[unlikely]] ClampFunction(state, a, ip->node, r);
-    ROOT_EPILOGUE(r);
-}
-L_Call2T : {
-    const double a = *ip->a;
-    double r = ip->node->function->routine(a, *ip->b);
-    if (OutOfRange(r)) [[unlikely]] ClampFunction(state, a, ip->node, r);
-    *ip->dst = r;
-    NEXT;
-}
-L_Call2R : {
-    const double a = *ip->a;
-    double r = ip->node->function->routine(a, *ip->b);
-    if (OutOfRange(r)) [[unlikely]] ClampFunction(state, a, ip->node, r);
-    ROOT_EPILOGUE(r);
-}
-L_NegT : {
-    const double a = *ip->a;
-    double r = -a;
-    if (OutOfRange(r)) [[unlikely]] ClampFunction(state, a, ip->node, r);
-    *ip->dst = r;
-    NEXT;
-}
-L_NegR : {
-    const double a = *ip->a;
-    double r = -a;
-    if (OutOfRange(r)) [[unlikely]] ClampFunction(state, a, ip->node, r);
-    ROOT_EPILOGUE(r);
-}
-L_IndexT : {
-    int32_t index;
-    if (!ElementIndex(*ip->a, index)) [[unlikely]] JUMP(ip->jump);
-    *ip->dst = ip->b[index];
-    NEXT;
-}
-L_IndexR : {
-    int32_t index;
-    if (!ElementIndex(*ip->a, index)) [[unlikely]] JUMP(ip->jump);
-    const double r = ip->b[index];
-    ROOT_EPILOGUE(r);
-}
+    FUNCTION(Call1, ip->node->function->routine(a, 0))
+    FUNCTION(Call2, ip->node->function->routine(a, *ip->b))
+    FUNCTION(Neg, -a)
+    VALUE_FORMS(Index, int32_t index; if (!ElementIndex(*ip->a, index)) [[unlikely]] JUMP(ip->jump);
+                const double r = ip->b[index])
 L_StoreIndexVar : {
     int32_t index;
-    if (ElementIndex(*ip->a, index)) [[likely]] {
+    if (ElementIndex(*ip->a, index)) [[likely]]
         ip->dst[index] = state.engineResult;
-    } else {
-        value = ReportEvaluationError(state, 1);
-    }
+    else
+        deliver(ip->count, ReportEvaluationError(state, 1));
     NEXT;
 }
 L_ColonCheckT:
@@ -430,58 +491,54 @@ L_Fail:
     JUMP(ip->jump);
 L_ErrorBlock:
     StoreUnchanged(state, *ip->statement);
-    value = ReportEvaluationError(state, 1);
+    deliver(ip->count, ReportEvaluationError(state, 1));
     JUMP(ip->jump);
 L_NoWriteBlock:
-    value = StoreUnchanged(state, *ip->statement) ? state.engineResult : ReportEvaluationError(state, 1);
+    deliver(ip->count,
+            StoreUnchanged(state, *ip->statement) ? state.engineResult : ReportEvaluationError(state, 1));
     JUMP(ip->jump);
 L_LoopBegin:
-    result = value;
     state.inLoop = true;
     state.loopErrorShown = false;
     remaining = ip->count;
     NEXT;
-L_LoopLess:
-    if (!(*ip->a < *ip->b)) {
-        state.engineResult = 0;
-        JUMP(ip->jump);
-    }
-    state.engineResult = 1;
+#define LOOP_TEST(NAME, HOLDS, WRITE)                            \
+    L_##NAME:                                                    \
+    if (!(HOLDS)) {                                              \
+        state.engineResult = 0;                                  \
+        JUMP(ip->jump);                                          \
+    }                                                            \
+    if (WRITE) state.engineResult = 1;                           \
+    if (--remaining < 0) [[unlikely]] {                          \
+        state.engineResult = 1;                                  \
+        JUMP(ip->jump - 1);                                      \
+    }                                                            \
+    NEXT;
+    LOOP_TEST(LoopLess, *ip->a < *ip->b, true)
+    LOOP_TEST(LoopLessX, *ip->a < *ip->b, false)
+    LOOP_TEST(LoopGreater, *ip->a > *ip->b, true)
+    LOOP_TEST(LoopGreaterX, *ip->a > *ip->b, false)
+#undef LOOP_TEST
+L_LoopTest : {
+    const double go = testFailed ? 1.0 : state.engineResult;
+    testFailed = false;
+    if (!(go < 0 || go > 0)) JUMP(ip->jump);  // 0 or NaN
     if (--remaining < 0) [[unlikely]] JUMP(ip->jump - 1);
     NEXT;
-L_LoopGreater:
-    if (!(*ip->a > *ip->b)) {
-        state.engineResult = 0;
-        JUMP(ip->jump);
-    }
-    state.engineResult = 1;
-    if (--remaining < 0) [[unlikely]] JUMP(ip->jump - 1);
-    NEXT;
-L_LoopTest:
-    if (!(value < 0 || value > 0)) JUMP(ip->jump);  // 0 or NaN
-    if (--remaining < 0) [[unlikely]] JUMP(ip->jump - 1);
-    NEXT;
-L_StepAdd : {
-    result = value;
-    const double a = *ip->a, b = *ip->b;
-    double r = a + b;
-    if (OutOfRange(r)) [[unlikely]] ClampOperator(state, a, b, ip->node, r);
-    state.engineResult = r;
-    *ip->dst = r;
-    JUMP(ip->jump);
 }
-L_StepSub : {
-    result = value;
-    const double a = *ip->a, b = *ip->b;
-    double r = a - b;
-    if (OutOfRange(r)) [[unlikely]] ClampOperator(state, a, b, ip->node, r);
-    state.engineResult = r;
-    *ip->dst = r;
-    JUMP(ip->jump);
-}
-L_Capture:
-    result = value;
-    NEXT;
+#define STEP(NAME, EXPR, WRITE)                                                  \
+    L_##NAME : {                                                                 \
+        double r = EXPR;                                                         \
+        if (OutOfRange(r)) [[unlikely]] r = ClampedOperator(state, ip);          \
+        if (WRITE) state.engineResult = r;                                       \
+        *ip->dst = r;                                                            \
+        JUMP(ip->jump);                                                          \
+    }
+    STEP(StepAdd, *ip->a + *ip->b, true)
+    STEP(StepAddX, *ip->a + *ip->b, false)
+    STEP(StepSub, *ip->a - *ip->b, true)
+    STEP(StepSubX, *ip->a - *ip->b, false)
+#undef STEP
 L_Jump:
     JUMP(ip->jump);
 L_LoopStopped:
@@ -489,11 +546,11 @@ L_LoopStopped:
     NEXT;
 L_LoopEnd:
     state.inLoop = false;
-    value = result;
     NEXT;
 
+#undef FUNCTION
 #undef BINARY
-#undef ROOT_EPILOGUE
+#undef VALUE_FORMS
 #undef JUMP
 #undef NEXT
 }

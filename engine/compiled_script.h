@@ -23,8 +23,8 @@ struct Instr {
     union {
         const ExprNode* node = nullptr;  // for diagnostics and routines
         const Statement* statement;
-        int64_t count;
     };
+    int64_t count = 0;              // rounds, or the role of a line's value
     int32_t jumpIndex = -1;
     Op op{};
 };
@@ -33,6 +33,7 @@ struct CompiledScript {
     std::vector<Instr> code;
     std::unique_ptr<double[]> temps;
     double scratch = 0;          // the target of lines without one
+    double result = 0;           // RunCompiled's result while it runs
     int32_t fallbacks = 0;       // statements left to the walker because their trees are too deep
     bool linked = false;
 };

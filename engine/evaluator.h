@@ -32,7 +32,7 @@ inline bool ElementIndex(double v, int32_t& index) {
 }
 
 // The clamp of a result of +infinity or NaN: writes the diagnostic and sets out to 1e100. Out of
-// line and cold, so the fast paths stay small.
+// line and cold, so the fast paths stay small; the walkers and the compiled form share them.
 [[gnu::noinline, gnu::cold]] int ClampOperator(EngineState& state, double a, double b, const ExprNode* node,
                                                double& out);
 [[gnu::noinline, gnu::cold]] int ClampFunction(EngineState& state, double a, const ExprNode* node, double& out);
