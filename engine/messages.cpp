@@ -19,11 +19,53 @@ std::string FillMessage(MessageId id, std::initializer_list<std::string_view> ar
     return text;
 }
 
+namespace {
+
+// One line within the limit; beyond it, `occurrences` more left out.
+void WriteLine(EngineState& state, std::string_view text, int64_t occurrences) {
+    DiagnosticBudget& budget = state.diagnostics;
+    if (budget.written < DIAGNOSTIC_LINE_LIMIT) {
+        ++budget.written;
+        state.sink->Diagnostic(text);
+    } else {
+        budget.leftOut += occurrences;
+    }
+}
+
+void WriteRepeats(EngineState& state) {
+    DiagnosticBudget& budget = state.diagnostics;
+    if (budget.repeats == 0) return;
+    const int64_t repeats = budget.repeats;
+    budget.repeats = 0;
+    WriteLine(state, FillMessage(MessageId::DiagnosticRepeated, {std::to_string(repeats)}), repeats);
+}
+
+void WriteDiagnostic(EngineState& state, std::string text) {
+    DiagnosticBudget& budget = state.diagnostics;
+    if (!budget.last.empty() && text == budget.last) {
+        ++budget.repeats;
+        return;
+    }
+    WriteRepeats(state);
+    WriteLine(state, text, 1);
+    budget.last = std::move(text);
+}
+
+}  // namespace
+
+void EndDiagnostics(EngineState& state) {
+    WriteRepeats(state);
+    DiagnosticBudget& budget = state.diagnostics;
+    if (budget.leftOut > 0)
+        state.sink->Diagnostic(FillMessage(MessageId::DiagnosticsLeftOut, {std::to_string(budget.leftOut)}));
+    budget = DiagnosticBudget{};
+}
+
 void Report(EngineState& state, MessageId id, std::initializer_list<std::string_view> args) {
     std::string text = FillMessage(id, args);
     switch (kMessages[static_cast<size_t>(id)].channel) {
         case MessageChannel::Box: state.sink->PlainMessageBox(text, MESSAGE_CAPTION); break;
-        case MessageChannel::Diagnostic: state.sink->Diagnostic(text); break;
+        case MessageChannel::Diagnostic: WriteDiagnostic(state, std::move(text)); break;
         case MessageChannel::StandardOutput: state.sink->StandardOutput(text); break;
     }
 }

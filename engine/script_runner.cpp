@@ -176,18 +176,9 @@ double RunScript(EngineState& state) {
     return RunCompiled(state, state.compiled);
 }
 
-Engine::Engine(EngineSink* sink) : m_state(std::make_unique<EngineState>()) { SetSink(sink); }
+namespace {
 
-Engine::~Engine() = default;
-
-EngineState& StateOf(Engine& engine) { return *engine.m_state; }
-
-void Engine::SetSink(EngineSink* sink) { m_state->sink = sink ? sink : &g_stderrSink; }
-
-EngineSink* Engine::Sink() const { return m_state->sink; }
-
-double Engine::EvalText(const char* text) {
-    EngineState& state = *m_state;
+double Evaluate(EngineState& state, const char* text) {
     try {
         if (!state.symbols) {
             try {
@@ -212,6 +203,26 @@ double Engine::EvalText(const char* text) {
         state.engineError = 1;
         return OUT_OF_RANGE_VALUE;
     }
+}
+
+}  // namespace
+
+Engine::Engine(EngineSink* sink) : m_state(std::make_unique<EngineState>()) { SetSink(sink); }
+
+Engine::~Engine() = default;
+
+EngineState& StateOf(Engine& engine) { return *engine.m_state; }
+
+void Engine::SetSink(EngineSink* sink) { m_state->sink = sink ? sink : &g_stderrSink; }
+
+EngineSink* Engine::Sink() const { return m_state->sink; }
+
+double Engine::EvalText(const char* text) {
+    EngineState& state = *m_state;
+    state.engineError = 0;  // the flag tells of the latest evaluation only
+    const double result = Evaluate(state, text);
+    EndDiagnostics(state);
+    return result;
 }
 
 double Engine::EvalText(const std::string& text) { return EvalText(text.c_str()); }
