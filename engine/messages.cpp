@@ -63,7 +63,13 @@ void EndDiagnostics(EngineState& state) {
 
 void Report(EngineState& state, MessageId id, std::initializer_list<std::string_view> args) {
     std::string text = FillMessage(id, args);
-    switch (kMessages[static_cast<size_t>(id)].channel) {
+    const MessageChannel channel = kMessages[static_cast<size_t>(id)].channel;
+    if (channel != MessageChannel::Diagnostic) {
+        // Where several channels share one stream, the count belongs before what comes next.
+        WriteRepeats(state);
+        state.diagnostics.last.clear();
+    }
+    switch (channel) {
         case MessageChannel::Box: state.sink->PlainMessageBox(text, MESSAGE_CAPTION); break;
         case MessageChannel::Diagnostic: WriteDiagnostic(state, std::move(text)); break;
         case MessageChannel::StandardOutput: state.sink->StandardOutput(text); break;

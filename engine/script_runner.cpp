@@ -221,7 +221,7 @@ double Engine::EvalText(const char* text) {
     EngineState& state = *m_state;
     state.engineError = 0;  // the flag tells of the latest evaluation only
     const double result = Evaluate(state, text);
-    EndDiagnostics(state);
+    if (state.diagnostics.written > 0) EndDiagnostics(state);  // nothing is owed without a line written
     return result;
 }
 
