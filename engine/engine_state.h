@@ -8,6 +8,7 @@
 #include "engine/compiled_script.h"
 #include "engine/engine.h"
 #include "engine/lexer.h"
+#include "engine/messages.h"
 #include "engine/numeric_functions.h"
 #include "engine/parse_tree.h"
 #include "engine/symbol_table.h"
@@ -51,6 +52,12 @@ struct EvalFrame {
 // What the diagnostic flood limit remembers within one evaluation.
 struct DiagnosticBudget {
     std::string last;      // the latest diagnostic written
+    // The numbers it was made of, when it was made of numbers, so that a repeat is recognised
+    // without formatting it again.
+    bool numbersKnown = false;
+    MessageId numbersId{};
+    double a = 0, b = 0;
+    std::string_view name;
     int64_t repeats = 0;   // identical ones since, not yet written
     int32_t written = 0;   // lines written
     int64_t leftOut = 0;   // diagnostics dropped once the lines ran out

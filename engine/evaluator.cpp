@@ -195,13 +195,13 @@ bool IsOperatorKind(NodeKind kind) {
 }  // namespace
 
 int ClampOperator(EngineState& state, double a, double b, const ExprNode* node, double& out) {
-    Report(state, MessageId::OperatorOutOfRange, {FormatG(a), FormatG(b), node->op->name});
+    ReportOutOfRange(state, MessageId::OperatorOutOfRange, a, b, node->op->name);
     out = OUT_OF_RANGE_VALUE;
     return 0;
 }
 
 int ClampFunction(EngineState& state, double a, const ExprNode* node, double& out) {
-    Report(state, MessageId::FunctionOutOfRange, {FormatG(a), node->function->name});
+    ReportOutOfRange(state, MessageId::FunctionOutOfRange, a, 0, node->function->name);
     out = OUT_OF_RANGE_VALUE;
     return 0;
 }

@@ -1,7 +1,10 @@
 // Filling and routing of the engine's messages.
 #include "engine/messages.h"
 
+#include <cstring>
+
 #include "engine/engine_state.h"
+#include "engine/number_format.h"
 
 std::string FillMessage(MessageId id, std::initializer_list<std::string_view> args) {
     std::string_view pattern = kMessages[static_cast<size_t>(id)].text;
@@ -42,6 +45,7 @@ void WriteRepeats(EngineState& state) {
 
 void WriteDiagnostic(EngineState& state, std::string text) {
     DiagnosticBudget& budget = state.diagnostics;
+    budget.numbersKnown = false;
     if (!budget.last.empty() && text == budget.last) {
         ++budget.repeats;
         return;
@@ -51,7 +55,29 @@ void WriteDiagnostic(EngineState& state, std::string text) {
     budget.last = std::move(text);
 }
 
+bool SameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+
 }  // namespace
+
+void ReportOutOfRange(EngineState& state, MessageId id, double a, double b, std::string_view name) {
+    DiagnosticBudget& budget = state.diagnostics;
+    const bool pair = id == MessageId::OperatorOutOfRange;
+    if (!pair) b = 0;
+    if (budget.numbersKnown && budget.numbersId == id && SameBits(budget.a, a) && SameBits(budget.b, b) &&
+        budget.name == name) {
+        ++budget.repeats;
+        return;
+    }
+    if (pair)
+        Report(state, id, {FormatG(a), FormatG(b), name});
+    else
+        Report(state, id, {FormatG(a), name});
+    budget.numbersKnown = true;
+    budget.numbersId = id;
+    budget.a = a;
+    budget.b = b;
+    budget.name = name;
+}
 
 void EndDiagnostics(EngineState& state) {
     WriteRepeats(state);
@@ -68,6 +94,7 @@ void Report(EngineState& state, MessageId id, std::initializer_list<std::string_
         // Where several channels share one stream, the count belongs before what comes next.
         WriteRepeats(state);
         state.diagnostics.last.clear();
+        state.diagnostics.numbersKnown = false;
     }
     switch (channel) {
         case MessageChannel::Box: state.sink->PlainMessageBox(text, MESSAGE_CAPTION); break;

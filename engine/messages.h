@@ -74,5 +74,9 @@ std::string FillMessage(MessageId id, std::initializer_list<std::string_view> ar
 // the rest are counted only.
 void Report(EngineState& state, MessageId id, std::initializer_list<std::string_view> args = {});
 
+// The out-of-range diagnostic of an operator (a, b) or a function (a alone; b is ignored), which a
+// loop may repeat millions of times: a repeat is counted without being formatted.
+void ReportOutOfRange(EngineState& state, MessageId id, double a, double b, std::string_view name);
+
 // Ends an evaluation's diagnostics: writes the counts still owed and starts the limit afresh.
 void EndDiagnostics(EngineState& state);
