@@ -27,7 +27,8 @@
     SCALVANE_FORMS(X, Move) SCALVANE_FORMS(X, Add) SCALVANE_FORMS(X, Sub) SCALVANE_FORMS(X, Mul)     \
     SCALVANE_FORMS(X, Div) SCALVANE_FORMS(X, Pow) SCALVANE_FORMS(X, Gt) SCALVANE_FORMS(X, Lt)        \
     SCALVANE_FORMS(X, And) SCALVANE_FORMS(X, Or) SCALVANE_FORMS(X, Question) SCALVANE_FORMS(X, Colon) \
-    SCALVANE_FORMS(X, Call1) SCALVANE_FORMS(X, Call2) SCALVANE_FORMS(X, Neg) SCALVANE_FORMS(X, Index)
+    SCALVANE_FORMS(X, Call1) SCALVANE_FORMS(X, Call2) SCALVANE_FORMS(X, Neg) SCALVANE_FORMS(X, Sqrt)    \
+    SCALVANE_FORMS(X, Abs) SCALVANE_FORMS(X, Index)
 #define SCALVANE_OPS(X)                                                                                \
     X(Halt) X(EmptyResult) X(Walk) X(ResetCond) X(StoreIndexVar) X(ColonCheckT) X(ColonCheckR)         \
     X(BadNode) X(Fail) X(ErrorBlock) X(NoWriteBlock) X(LoopBegin) X(LoopLess) X(LoopLessX)             \
@@ -186,7 +187,12 @@ private:
                     JumpToBlock(Last(), Op::ErrorBlock);
                 } else {
                     const double* a = EmitNode(argument, top, nullptr, T);
-                    const Op op = n->function->routine == &FnNegate ? Op::NegT : Op::Call1T;
+                    // The commonest functions are inlined; the rest are called through the table.
+                    const auto routine = n->function->routine;
+                    const Op op = routine == &FnNegate ? Op::NegT
+                                  : routine == &FnSqrt ? Op::SqrtT
+                                  : routine == &FnAbs  ? Op::AbsT
+                                                       : Op::Call1T;
                     Emit(WithForm(op, form), a, nullptr, dst, n);
                 }
                 return dst;
@@ -263,11 +269,13 @@ private:
         // does anything might read it first.
         std::vector<const Statement*> round{StatementOf(plan.condition)};
         for (int32_t i = plan.step + 1; i < count; ++i) round.push_back(StatementOf(i));
-        round.push_back(StatementOf(plan.step));
+        round.push_back(plan.step >= 0 ? StatementOf(plan.step) : nullptr);  // a later header may take the step line
         const size_t last = round.size() - 2;  // the body's last line, when there is a body
         const bool body = round.size() > 2;
         const bool fusedTest = FusedTest(round[0]);
-        auto visible = [&](size_t i) { return round[i] || (i == last && body); };
+        // Lines that emit code: the test always reads or writes EngineResult, an empty last line
+        // of the body reads it.
+        auto visible = [&](size_t i) { return i == 0 || round[i] || (i == last && body); };
         auto nextWritesFirst = [&](size_t i) {
             for (size_t k = (i + 1) % round.size(); k != i; k = (k + 1) % round.size()) {
                 if (!visible(k)) continue;
@@ -459,6 +467,8 @@ L_ResetCond:
     FUNCTION(Call1, ip->node->function->routine(a, 0))
     FUNCTION(Call2, ip->node->function->routine(a, *ip->b))
     FUNCTION(Neg, -a)
+    FUNCTION(Sqrt, FnSqrt(a, 0))
+    FUNCTION(Abs, FnAbs(a, 0))
     VALUE_FORMS(Index, int32_t index; if (!ElementIndex(*ip->a, index)) [[unlikely]] JUMP(ip->jump);
                 const double r = ip->b[index])
 L_StoreIndexVar : {

@@ -29,15 +29,19 @@ public:
         for (int i = 0; i < before; ++i) text += Line() + "\n";
         if (Chance(60)) {
             text += "for (" + Pick({"i = 0", "i = 1", "i = " + Expression(1), "k = 0"}) + "\n";
-            text += Chance(70) ? Pick({"i < 5", "i > 0-4", "i < 31", "i < k + 3", "5 > i"}) : Expression(2);
+            // An empty test line yields EngineResult; an empty step does nothing.
+            text += Chance(70) ? Pick({"i < 5", "i > 0-4", "i < 31", "i < k + 3", "5 > i", ""}) : Expression(2);
             text += "\n";
-            text += (Chance(70) ? Pick({"i = i + 1", "i = i - 1", "i = i + 0.5", "k = k + i"}) : Line()) + ")\n";
+            text += (Chance(70) ? Pick({"i = i + 1", "i = i - 1", "i = i + 0.5", "k = k + i", ""}) : Line()) + ")\n";
             const int body = static_cast<int>(Below(4));
             for (int i = 0; i < body; ++i) text += Line() + "\n";
         } else {
             const int more = static_cast<int>(Below(3));
             for (int i = 0; i < more; ++i) text += Line() + "\n";
         }
+        // Odd headers: one on the last line or the one before, or a second one, which makes the
+        // loop's lines fall in unusual places.
+        if (Chance(8)) text += Pick({"for (b = 2\n", "for (b = 2\nb < 3\n", "for (a = 0\na < 2\na = a + 1)\n" + Line() + "\n"});
         if (Chance(20)) text.pop_back();  // with and without a final line feed
         return text;
     }
@@ -61,7 +65,7 @@ private:
             case 1: return Expression(3);
             case 2: return "x(k) = " + Expression(3);
             case 3: return "x(" + std::to_string(Below(32)) + ") = " + Expression(3);
-            case 4: return "y(i) = " + Expression(2);
+            case 4: return Pick({"y(i) = ", "y(fresh) = ", "(s) = ", "format = "}) + Expression(2);
             default: return Pick({"a", "b", "k", "s", "y"}) + " = " + Expression(3);
         }
     }

@@ -152,6 +152,9 @@ TEST(ScriptRunner, DiagnosticsDoNotFlood) {
         StateOf(h.engine).form = form.form;
         EXPECT_EQ(h.Eval("for (i = 0\ni < 1000\ni = i + 1)\nx = 1e200*1e200"), "1e+100");
         EXPECT_EQ(h.Take(), (Events{product, "diag:(the line above repeated 999 more times)\n"})) << form.name;
+        // Identical text from different numbers is a repeat too.
+        EXPECT_EQ(h.Eval("for (i = 1\ni < 11\ni = i + 1)\nx = (1 + i/1e9)*1e200*1e200"), "1e+100");
+        EXPECT_EQ(h.Take(), (Events{product, "diag:(the line above repeated 9 more times)\n"})) << form.name;
         // Runs of one line between others are counted each; a new evaluation starts afresh.
         EXPECT_EQ(h.Eval("1e200*1e200\n1e200*1e200\n1e300*1e300\n1e200*1e200"), "1e+100");
         EXPECT_EQ(h.Take(), (Events{product, "diag:(the line above repeated 1 more times)\n",
