@@ -71,13 +71,6 @@ constexpr BuiltinFunction kBuiltinFunctions[] = {
     {"~", 1, &FnNot},       // logical not, likewise
 };
 
-// A run-time index: truncated toward zero, and refused (evaluation error) outside 0..31 or NaN.
-bool ElementIndex(double v, int32_t& index) {
-    if (!(v > -1.0 && v < VARIABLE_ELEMENTS)) return false;
-    index = static_cast<int32_t>(v);
-    return true;
-}
-
 // Operand fetchers of the fast walker. A subtree that returns without writing (the early return of
 // ":") leaves 0.
 struct FromLeaf {
@@ -99,19 +92,6 @@ bool IsLeaf(const ExprNode* n) {
 const double* LeafSlot(const ExprNode* n) {
     if (!IsLeaf(n)) return nullptr;
     return n->kind == NodeKind::Constant ? &n->value : &n->storage[n->index];
-}
-
-// The clamp's report, out of line so the fast paths stay small.
-[[gnu::noinline, gnu::cold]] int ClampOperator(EngineState& state, double a, double b, const ExprNode* node,
-                                               double& out) {
-    Report(state, MessageId::OperatorOutOfRange, {FormatG(a), FormatG(b), node->op->name});
-    out = OUT_OF_RANGE_VALUE;
-    return 0;
-}
-[[gnu::noinline, gnu::cold]] int ClampFunction(EngineState& state, double a, const ExprNode* node, double& out) {
-    Report(state, MessageId::FunctionOutOfRange, {FormatG(a), node->function->name});
-    out = OUT_OF_RANGE_VALUE;
-    return 0;
 }
 
 template <class Op, class L, class R>
@@ -213,6 +193,18 @@ bool IsOperatorKind(NodeKind kind) {
 // The same rules as the fast walker, with the pending nodes on an explicit stack. Frames were
 // reserved at parse time, so this does not allocate either.
 }  // namespace
+
+int ClampOperator(EngineState& state, double a, double b, const ExprNode* node, double& out) {
+    ReportOutOfRange(state, MessageId::OperatorOutOfRange, a, b, node->op->name);
+    out = OUT_OF_RANGE_VALUE;
+    return 0;
+}
+
+int ClampFunction(EngineState& state, double a, const ExprNode* node, double& out) {
+    ReportOutOfRange(state, MessageId::FunctionOutOfRange, a, 0, node->function->name);
+    out = OUT_OF_RANGE_VALUE;
+    return 0;
+}
 
 int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
     std::vector<EvalFrame>& frames = state.frames;

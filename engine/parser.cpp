@@ -324,7 +324,7 @@ std::unique_ptr<Statement> ParseStatement(EngineState& state, const char* line) 
         return nullptr;
     }
     const size_t height = static_cast<size_t>(statement->tree->height);
-    if (state.forceIterative || height > MAX_RECURSIVE_HEIGHT) {
+    if (state.form == EvaluationForm::ExplicitStack || height > MAX_RECURSIVE_HEIGHT) {
         statement->evaluate = &EvaluateIteratively;
         if (state.frames.capacity() < height + 1) state.frames.reserve(height + 1);
     } else {
