@@ -1,5 +1,6 @@
 // The one table of variables: every name any text assigned or mentioned, each an array of 32
 // doubles, in order of creation. Nothing empties it; only entries with an empty name are dropped.
+// A hash index over the names makes a lookup cost the same with forty names or forty thousand.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,23 @@ struct Symbol {
 };
 
 struct SymbolTable {
-    std::vector<std::unique_ptr<Symbol>> chain;  // chain[0] is the head "begin symbol table"
+    // chain[0] is the head "begin symbol table"; the variables follow in order of creation. A
+    // dropped entry leaves an empty slot until the next compaction.
+    std::vector<std::unique_ptr<Symbol>> chain;
+    size_t dropped = 0;  // empty slots in chain
+    // The entry with the empty name, if any: the insertion after it drops it, so there is never
+    // more than one. It stays out of the index.
+    Symbol* emptyNamed = nullptr;
+    size_t emptyNamedAt = 0;  // its position in chain
+    // Open addressing with linear probing over the named entries; a name, once indexed, is never
+    // removed, because only empty names are ever dropped.
+    struct Slot {
+        uint32_t hash = 0;
+        Symbol* symbol = nullptr;
+    };
+    std::vector<Slot> index;  // a power of two long, at most half full
+    size_t indexed = 0;
+    uint32_t seed = 0;        // varies per table, so no fixed set of names collides everywhere
     // Storage of dropped or replaced entries. Statements of the current script may still point
     // into it, so it lives until the script is released.
     std::vector<std::unique_ptr<double[]>> retired;
