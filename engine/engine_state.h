@@ -41,6 +41,7 @@ struct EvalFrame {
 struct EngineState {
     EngineSink* sink = nullptr;
     std::unique_ptr<SymbolTable> symbols;  // made by the first EvalText
+    ParsePool parsePool;                   // outlives the script's statements
     Script script;
     double engineResult = 0;               // EngineResult
     ConditionalState conditional;
