@@ -302,6 +302,9 @@ int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
     return 0;
 }
 
+const EvalFn kEvalConstant = &EvalConstant;
+const EvalFn kEvalElement = &EvalElement;
+
 const OperatorEntry* FindOperator(TokenKind kind) {
     for (const OperatorEntry& entry : kOperators)
         if (entry.kind == kind) return &entry;
@@ -342,7 +345,7 @@ const BuiltinFunction* FindBuiltinFunction(std::string_view name) {
     const int8_t entry = kFunctionIndex.entry[FunctionSlot(name)];
     if (entry == 0) return nullptr;
     const BuiltinFunction& function = kBuiltinFunctions[entry - 1];
-    return function.name == name ? &function : nullptr;
+    return SameName(function.name, name) ? &function : nullptr;
 }
 
 void BindEvaluator(ExprNode* node) {

@@ -97,7 +97,7 @@ inline const char* SkipToDelimiter(const char* position) {
     for (int digits = 0; digits < 15 && *p >= '0' && *p <= '9'; ++digits) whole = whole * 10 + static_cast<unsigned>(*p++ - '0');
     if (p == cursor || !kLexerTables.stops[static_cast<unsigned char>(*p)]) return ScanNumberAt(cursor);
     cursor = p;
-    return static_cast<double>(whole);
+    return static_cast<double>(static_cast<int64_t>(whole));  // below 10^15: the signed conversion is one step
 }
 
 [[gnu::always_inline]] inline Token NextToken(LexerMemory& memory, const char*& cursor) {

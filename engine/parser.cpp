@@ -53,19 +53,25 @@ constexpr bool RowsWellFormed() {
 }
 static_assert(RowsWellFormed(), "every precedence row holds 19 relations");
 
-// The rows as one flat array, so a lookup is one load.
+// The rows as one flat array with rows 32 wide, so a lookup is a shift, an or and one load.
+constexpr int kRowShift = 5;
+static_assert(TOKEN_KIND_COUNT <= (1 << kRowShift));
 struct RelationMatrix {
-    Relation cell[TOKEN_KIND_COUNT * TOKEN_KIND_COUNT] = {};
+    Relation cell[TOKEN_KIND_COUNT << kRowShift] = {};
     constexpr RelationMatrix() {
         for (int t = 0; t < TOKEN_KIND_COUNT; ++t)
             for (int n = 0; n < TOKEN_KIND_COUNT; ++n)
-                cell[t * TOKEN_KIND_COUNT + n] = static_cast<Relation>(kPrecedenceRows[t][n]);
+                cell[t << kRowShift | n] = static_cast<Relation>(kPrecedenceRows[t][n]);
     }
 };
 constexpr RelationMatrix kRelations;
 
 [[gnu::always_inline]] constexpr Relation PrecedenceTable(TokenKind top, TokenKind next) {
-    return kRelations.cell[static_cast<int>(top) * TOKEN_KIND_COUNT + static_cast<int>(next)];
+    return kRelations.cell[static_cast<unsigned>(top) << kRowShift | static_cast<unsigned>(next)];
+}
+
+[[gnu::always_inline]] inline const Relation* RowOf(TokenKind top) {
+    return &kRelations.cell[static_cast<unsigned>(top) << kRowShift];
 }
 
 // Trivial, so the 200 entries are not initialised on every parse: only entries up to the top are
@@ -108,9 +114,9 @@ struct ParseStackEntry {
     return node;
 }
 
-[[gnu::always_inline]] inline ExprNode* FinishLeaf(ExprNode* node) {
+[[gnu::always_inline]] inline ExprNode* FinishLeaf(ExprNode* node, EvalFn eval) {
     node->height = 1;
-    BindEvaluator(node);
+    node->eval = eval;
     return node;
 }
 
@@ -118,7 +124,7 @@ ExprNode* MakeConstantNode(Statement& statement, double value) {
     ExprNode* node = statement.nodes.New();
     node->kind = NodeKind::Constant;
     node->value = value;
-    return FinishLeaf(node);
+    return FinishLeaf(node, kEvalConstant);
 }
 
 ExprNode* MakeElementNode(Statement& statement, Symbol& symbol, int32_t index, ExprNode* indexExpression) {
@@ -141,7 +147,7 @@ ExprNode* MakeVariableNode(EngineState& state, Statement& statement, std::string
     ExprNode* node = statement.nodes.New();
     node->kind = NodeKind::Element;
     node->storage = symbol->storage.get();
-    return FinishLeaf(node);
+    return FinishLeaf(node, kEvalElement);
 }
 
 [[gnu::always_inline]] inline ExprNode* MakeOperandNode(EngineState& state, Statement& statement,
@@ -156,7 +162,8 @@ ExprNode* MakeVariableNode(EngineState& state, Statement& statement, std::string
 }
 
 // NAME(ARG): an element of a variable first, then a built-in function, else a message.
-ExprNode* MakeCallNode(EngineState& state, Statement& statement, std::string_view name, ExprNode* argument) {
+[[gnu::always_inline]] inline ExprNode* MakeCallNode(EngineState& state, Statement& statement, std::string_view name,
+                                                     ExprNode* argument) {
     if (Symbol* symbol = FindSymbol(*state.symbols, name)) {
         if (argument->kind == NodeKind::Constant) {
             double v = argument->value;
@@ -179,18 +186,18 @@ ExprNode* MakeCallNode(EngineState& state, Statement& statement, std::string_vie
     return nullptr;
 }
 
-// FindOperator once per token kind, rather than once per node.
-const OperatorEntry* OperatorOf(TokenKind kind) {
-    static const auto table = [] {
-        std::array<const OperatorEntry*, TOKEN_KIND_COUNT> rows{};
-        for (int k = 0; k < TOKEN_KIND_COUNT; ++k) rows[static_cast<size_t>(k)] = FindOperator(static_cast<TokenKind>(k));
-        return rows;
-    }();
-    return table[static_cast<size_t>(kind)];
-}
+// FindOperator once per token kind at start-up, rather than once per node. The operator table is
+// constant data, so it is ready before this runs.
+const std::array<const OperatorEntry*, TOKEN_KIND_COUNT> kOperatorOf = [] {
+    std::array<const OperatorEntry*, TOKEN_KIND_COUNT> rows{};
+    for (int k = 0; k < TOKEN_KIND_COUNT; ++k) rows[static_cast<size_t>(k)] = FindOperator(static_cast<TokenKind>(k));
+    return rows;
+}();
 
-ExprNode* MakeOperatorNode(EngineState& state, Statement& statement, TokenKind kind, ExprNode* left,
-                           ExprNode* right) {
+const OperatorEntry* OperatorOf(TokenKind kind) { return kOperatorOf[static_cast<size_t>(kind)]; }
+
+[[gnu::always_inline]] inline ExprNode* MakeOperatorNode(EngineState& state, Statement& statement, TokenKind kind,
+                                                         ExprNode* left, ExprNode* right) {
     const OperatorEntry* op = OperatorOf(kind);
     if (!op) {
         Report(state, MessageId::NoSuchOperator, {FormatD(static_cast<int32_t>(kind))});
@@ -276,34 +283,52 @@ ExprNode* Accept(EngineState& state, Statement& statement, const ParseStackEntry
     return root;
 }
 
+// The lexer's memory, kept in a local while the parse runs and stored back however the parse ends.
+class LocalLexerMemory {
+public:
+    explicit LocalLexerMemory(LexerMemory& memory) : m_memory(memory), m_local(memory) {}
+    ~LocalLexerMemory() { m_memory = m_local; }
+    LocalLexerMemory(const LocalLexerMemory&) = delete;
+    LocalLexerMemory& operator=(const LocalLexerMemory&) = delete;
+    LexerMemory& Get() { return m_local; }
+
+private:
+    LexerMemory& m_memory;
+    LexerMemory m_local;
+};
+
 ExprNode* ParseExpression(EngineState& state, Statement& statement, const char* cursor) {
+    LocalLexerMemory memory(state.lexer);
+    LexerMemory& lexer = memory.Get();
     ParseStackEntry stack[PARSE_STACK_SIZE];
     stack[0].kind = TokenKind::End;  // the bottom marker
     ParseStackEntry* top = stack;
     ParseStackEntry* terminal = stack;  // the topmost entry that is not an operand
     ParseStackEntry* const last = stack + PARSE_STACK_SIZE - 1;
-    Token token = NextToken(state.lexer, cursor);
+    const Relation* row = RowOf(TokenKind::End);  // the relations of the top terminal
+    Token token = NextToken(lexer, cursor);
     for (;;) {
-        // An incoming End meets only E or R, so acceptance is tested on those paths alone.
-        switch (PrecedenceTable(terminal->kind, token.kind)) {
-            case Relation::S:
-            case Relation::M:
-                if (top == last) {
-                    Report(state, MessageId::StackOverflow);
-                    return nullptr;
-                }
-                Push(*++top, token);
-                if (token.kind != TokenKind::Operand) terminal = top;
-                token = NextToken(state.lexer, cursor);
-                break;
-            case Relation::E:
-                if (token.kind == TokenKind::End && top - stack <= 1) return Accept(state, statement, stack, top);
-                Report(state, MessageId::SyntaxError);
+        const Relation relation = row[static_cast<unsigned>(token.kind)];
+        if (relation == Relation::R) {
+            // An incoming End meets only E or R, so acceptance is tested on those paths alone.
+            if (token.kind == TokenKind::End && top - stack <= 1) return Accept(state, statement, stack, top);
+            if (!Reduce(state, statement, stack, top, terminal)) return nullptr;
+            row = RowOf(terminal->kind);
+        } else if (relation == Relation::E) {
+            if (token.kind == TokenKind::End && top - stack <= 1) return Accept(state, statement, stack, top);
+            Report(state, MessageId::SyntaxError);
+            return nullptr;
+        } else {  // S, or M for the ")" that meets its "("
+            if (top == last) {
+                Report(state, MessageId::StackOverflow);
                 return nullptr;
-            case Relation::R:
-                if (token.kind == TokenKind::End && top - stack <= 1) return Accept(state, statement, stack, top);
-                if (!Reduce(state, statement, stack, top, terminal)) return nullptr;
-                break;
+            }
+            Push(*++top, token);
+            if (token.kind != TokenKind::Operand) {
+                terminal = top;
+                row = RowOf(token.kind);
+            }
+            token = NextToken(lexer, cursor);
         }
     }
 }

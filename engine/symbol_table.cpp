@@ -7,13 +7,6 @@
 
 namespace {
 
-// FNV-1a, started from the table's seed; names are short, so a byte loop is the cheap choice.
-uint32_t HashName(uint32_t seed, std::string_view name) {
-    uint32_t h = 2166136261u ^ seed;
-    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
-}
-
 constexpr size_t kInitialIndexSize = 64;
 
 void PlaceInIndex(std::vector<SymbolTable::Slot>& index, uint32_t hash, Symbol* symbol) {
@@ -64,17 +57,6 @@ std::unique_ptr<SymbolTable> CreateSymbolTable() {
 }
 
 std::unique_ptr<double[]> NewStorage() { return std::make_unique<double[]>(VARIABLE_ELEMENTS); }
-
-Symbol* FindSymbol(SymbolTable& table, std::string_view name) {
-    if (name.empty()) return table.emptyNamed;
-    const uint32_t hash = HashName(table.seed, name);
-    const size_t mask = table.index.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const SymbolTable::Slot& slot = table.index[i];
-        if (!slot.symbol) return nullptr;
-        if (slot.hash == hash && slot.symbol->name == name) return slot.symbol;
-    }
-}
 
 // Walks the chain as one pass would: the empty-name entry is dropped on the way, an entry of the
 // same name is reused, otherwise a new entry goes at the end.

@@ -45,7 +45,34 @@ struct SymbolTable {
 };
 
 std::unique_ptr<SymbolTable> CreateSymbolTable();
-Symbol* FindSymbol(SymbolTable& table, std::string_view name);
+
+// FNV-1a, started from the table's seed; names are short, so a byte loop is the cheap choice.
+inline uint32_t HashName(uint32_t seed, std::string_view name) {
+    uint32_t h = 2166136261u ^ seed;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
+// Names are short: comparing them here is cheaper than a call of memcmp.
+inline bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// Inline: the parser looks up every name it meets, and every evaluation parses afresh.
+inline Symbol* FindSymbol(SymbolTable& table, std::string_view name) {
+    if (name.empty()) return table.emptyNamed;
+    const uint32_t hash = HashName(table.seed, name);
+    const size_t mask = table.index.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const SymbolTable::Slot& slot = table.index[i];
+        if (!slot.symbol) return nullptr;
+        if (slot.hash == hash && SameName(slot.symbol->name, name)) return slot.symbol;
+    }
+}
+
 Symbol* InsertSymbol(SymbolTable& table, std::string name, std::unique_ptr<double[]> storage,
                      SymbolKind kind, int32_t capacity);
 std::unique_ptr<double[]> NewStorage();  // zeroed
