@@ -101,14 +101,15 @@ inline const char* SkipToDelimiter(const char* position) {
 }
 
 [[gnu::always_inline]] inline Token NextToken(LexerMemory& memory, const char*& cursor) {
-    CharClass cls;
-    while ((cls = kLexerTables.start[static_cast<unsigned char>(*cursor)]) == CharClass::Skip) ++cursor;
     Token token;
     const bool afterOperand = memory.previousKind == TokenKind::Operand;
     const bool afterValue = afterOperand || memory.previousKind == TokenKind::RightParen;
+    CharClass cls = kLexerTables.start[static_cast<unsigned char>(*cursor)];
+    while (cls == CharClass::Skip) [[unlikely]]
+        cls = kLexerTables.start[static_cast<unsigned char>(*++cursor)];
     switch (cls) {
+        case CharClass::Skip:  // not reached
         case CharClass::End:
-        case CharClass::Skip:
             token.kind = TokenKind::End;
             break;
         case CharClass::Minus:

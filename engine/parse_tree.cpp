@@ -59,9 +59,8 @@ void NodeArena::Grow() {
     void* memory = m_pool && sizeClass >= 0 ? m_pool->Take(sizeClass) : nullptr;
     if (!memory) memory = Allocate(sizeof(Block) + capacity * sizeof(ExprNode));
     m_blocks = new (memory) Block{m_blocks, capacity};
-    m_block = m_blocks->Nodes();
-    m_capacity = capacity;
-    m_used = 0;
+    m_next = m_blocks->Nodes();
+    m_end = m_next + capacity;
 }
 
 NodeArena::~NodeArena() {

@@ -82,9 +82,9 @@ public:
     NodeArena& operator=(const NodeArena&) = delete;
     ~NodeArena();
     ExprNode* New() {  // zero-initialised
-        if (m_used == m_capacity) [[unlikely]]
+        if (m_next == m_end) [[unlikely]]
             Grow();
-        return new (&m_block[m_used++]) ExprNode{};
+        return new (m_next++) ExprNode{};
     }
     ParsePool* Pool() const { return m_pool; }
 
@@ -95,9 +95,8 @@ private:
 
     static constexpr uint32_t kInlineNodes = 4;
     ParsePool* m_pool;          // none: blocks go straight back to the allocator
-    uint32_t m_used = 0;
-    uint32_t m_capacity = kInlineNodes;
-    ExprNode* m_block = m_inline;
+    ExprNode* m_next = m_inline;
+    ExprNode* m_end = m_inline + kInlineNodes;
     Block* m_blocks = nullptr;  // newest first
     ExprNode m_inline[kInlineNodes];
 };

@@ -89,8 +89,7 @@ struct ParseStackEntry {
     std::string_view Name() const { return {nameText, nameLength}; }
 };
 
-[[gnu::always_inline]] inline void Push(ParseStackEntry& e, const Token& token) {
-    e.kind = token.kind;
+[[gnu::always_inline]] inline void PushOperand(ParseStackEntry& e, const Token& token) {
     e.operandKind = token.operandKind;
     e.nameLength = static_cast<uint32_t>(token.name.size());
     e.number = token.number;
@@ -153,12 +152,10 @@ ExprNode* MakeVariableNode(EngineState& state, Statement& statement, std::string
 [[gnu::always_inline]] inline ExprNode* MakeOperandNode(EngineState& state, Statement& statement,
                                                         const ParseStackEntry& entry) {
     if (!IsOperand(entry)) return nullptr;
-    switch (entry.operandKind) {
-        case OperandKind::Number: return MakeConstantNode(statement, entry.number);
-        case OperandKind::Name: return MakeVariableNode(state, statement, entry.Name());
-        case OperandKind::Tree: return entry.tree;
-    }
-    return nullptr;
+    // Reduced subexpressions come first: most operands of a reduction are trees.
+    if (entry.operandKind == OperandKind::Tree) return entry.tree;
+    if (entry.operandKind == OperandKind::Number) return MakeConstantNode(statement, entry.number);
+    return MakeVariableNode(state, statement, entry.Name());
 }
 
 // NAME(ARG): an element of a variable first, then a built-in function, else a message.
@@ -323,10 +320,12 @@ ExprNode* ParseExpression(EngineState& state, Statement& statement, const char* 
                 Report(state, MessageId::StackOverflow);
                 return nullptr;
             }
-            Push(*++top, token);
-            if (token.kind != TokenKind::Operand) {
+            (++top)->kind = token.kind;
+            if (token.kind != TokenKind::Operand) {  // a terminal carries nothing but its kind
                 terminal = top;
                 row = RowOf(token.kind);
+            } else {
+                PushOperand(*top, token);
             }
             token = NextToken(lexer, cursor);
         }
