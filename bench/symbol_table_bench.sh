@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Name lookup with many names, through the command line tool: a script of 40,000 distinct names,
 # and a data file of 100,000 constants whose constants text runs ahead of a one-line script.
-# Prints wall-clock seconds and peak memory of each run.
+# Prints wall-clock seconds and peak memory of each run; the catalogue is loaded once per run, so
+# the difference between three evaluations and one is two evaluations' worth.
 #   bench/symbol_table_bench.sh [path/to/scalvane-cli] [names] [constants]
 set -euo pipefail
 cli=$(realpath "${1:-build/tools/scalvane-cli}")
@@ -35,3 +36,7 @@ run() {  # label, expected output, command...
 run "$names distinct names in one script" "$((names + 1))" "$cli" eval --no-constants "$dir/names.txt"
 (cd "$dir" && run "data file of $constants constants, one eval" "$((constants + 1))" \
     "$cli" eval -e "k1 + k$constants")
+# Two more evaluations: the difference is what each evaluation costs once the catalogue is loaded.
+(cd "$dir" && run "data file of $constants constants, three evals" "$((constants + 1))
+$((constants + 1))
+$((constants + 1))" "$cli" eval -e "k1 + k$constants" -e "k1 + k$constants" -e "k1 + k$constants")

@@ -183,15 +183,22 @@ ExprNode* MakeVariableNode(EngineState& state, Statement& statement, std::string
     return nullptr;
 }
 
-// FindOperator once per token kind at start-up, rather than once per node. The operator table is
-// constant data, so it is ready before this runs.
-const std::array<const OperatorEntry*, TOKEN_KIND_COUNT> kOperatorOf = [] {
+// FindOperator once per token kind at start-up, rather than once per node. A parse that runs while
+// the program's statics are still being made (before `ready`) asks FindOperator itself.
+struct OperatorRows {
     std::array<const OperatorEntry*, TOKEN_KIND_COUNT> rows{};
-    for (int k = 0; k < TOKEN_KIND_COUNT; ++k) rows[static_cast<size_t>(k)] = FindOperator(static_cast<TokenKind>(k));
-    return rows;
+    bool ready = false;
+};
+const OperatorRows kOperatorRows = [] {
+    OperatorRows found;
+    for (int k = 0; k < TOKEN_KIND_COUNT; ++k) found.rows[static_cast<size_t>(k)] = FindOperator(static_cast<TokenKind>(k));
+    found.ready = true;
+    return found;
 }();
 
-const OperatorEntry* OperatorOf(TokenKind kind) { return kOperatorOf[static_cast<size_t>(kind)]; }
+[[gnu::always_inline]] inline const OperatorEntry* OperatorOf(TokenKind kind) {
+    return kOperatorRows.ready ? kOperatorRows.rows[static_cast<size_t>(kind)] : FindOperator(kind);
+}
 
 [[gnu::always_inline]] inline ExprNode* MakeOperatorNode(EngineState& state, Statement& statement, TokenKind kind,
                                                          ExprNode* left, ExprNode* right) {
