@@ -66,6 +66,7 @@ struct DiagnosticBudget {
 struct EngineState {
     EngineSink* sink = nullptr;
     std::unique_ptr<SymbolTable> symbols;  // made by the first EvalText
+    ParsePool parsePool;                   // outlives the script's statements
     Script script;
     double engineResult = 0;               // EngineResult
     ConditionalState conditional;

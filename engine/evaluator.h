@@ -39,6 +39,10 @@ inline bool ElementIndex(double v, int32_t& index) {
 
 // Picks node->eval for a finished node.
 void BindEvaluator(ExprNode* node);
+// What BindEvaluator picks for a constant and for an element with a fixed index: the parser makes
+// these leaves by the dozen and sets them without the call.
+extern const EvalFn kEvalConstant;
+extern const EvalFn kEvalElement;
 
 // Trees deeper than this are evaluated with an explicit stack instead of recursion.
 inline constexpr int32_t MAX_RECURSIVE_HEIGHT = 256;
