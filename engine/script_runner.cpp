@@ -88,6 +88,11 @@ ScriptPlan PlanScript(const EngineState& state) {
     const Script& script = state.script;
     const int32_t count = script.count;
     ScriptPlan plan;
+    if (count < 3) {
+        // A loop needs a header's first two lines and a step line after them: every line runs once.
+        plan.init = count - 1;
+        return plan;
+    }
     for (int32_t i = 0; i < count; ++i) {
         switch (script.kinds[static_cast<size_t>(i)]) {
             case LineKind::LoopInit: plan.init = i; break;
