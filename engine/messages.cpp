@@ -57,10 +57,20 @@ void WriteDiagnostic(EngineState& state, std::string text) {
 
 bool SameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
+// Once the lines have run out every further diagnostic is left out, a repeat or not, so it is
+// counted without being formatted.
+bool LeftOutUnformatted(EngineState& state) {
+    DiagnosticBudget& budget = state.diagnostics;
+    if (budget.written < DIAGNOSTIC_LINE_LIMIT) return false;
+    ++budget.leftOut;
+    return true;
+}
+
 }  // namespace
 
 void ReportOutOfRange(EngineState& state, MessageId id, double a, double b, std::string_view name) {
     if (state.quiet != nullptr) return;  // nothing of a quiet evaluation is written, nor remembered
+    if (LeftOutUnformatted(state)) return;
     DiagnosticBudget& budget = state.diagnostics;
     const bool pair = id == MessageId::OperatorOutOfRange;
     if (!pair) b = 0;
@@ -89,8 +99,9 @@ void EndDiagnostics(EngineState& state) {
 }
 
 void Report(EngineState& state, MessageId id, std::initializer_list<std::string_view> args) {
-    std::string text = FillMessage(id, args);
     const MessageChannel channel = kMessages[static_cast<size_t>(id)].channel;
+    if (channel == MessageChannel::Diagnostic && state.quiet == nullptr && LeftOutUnformatted(state)) return;
+    std::string text = FillMessage(id, args);
     if (state.quiet != nullptr) {
         // Only a box stands for a failure; the first one says why.
         if (channel == MessageChannel::Box && state.quiet->evaluated) {

@@ -167,6 +167,12 @@ TEST(ScriptRunner, DiagnosticsDoNotFlood) {
         EXPECT_EQ(events[0], "diag:Error: 1e+300, 1e+300 out of range for *\n");
         EXPECT_EQ(events[99], "diag:Error: 1e+302, 1e+300 out of range for *\n");
         EXPECT_EQ(events[100], "diag:(150 more diagnostics left out)\n");
+        // The 100th line repeated: its repeats are left out with the rest, not counted on a line.
+        EXPECT_EQ(h.Eval("for (i = 1\ni < 151\ni = i + 1)\nx = (i*(i < 100) + 100*(i > 99))*1e300*1e300"), "1e+100");
+        events = h.Take();
+        ASSERT_EQ(events.size(), 101u) << form.name;
+        EXPECT_EQ(events[99], "diag:Error: 1e+302, 1e+300 out of range for *\n");
+        EXPECT_EQ(events[100], "diag:(50 more diagnostics left out)\n");
         // The other channels are not limited.
         EXPECT_EQ(h.Eval("for (i = 0\ni < 3\ni = i + 1)\nfoo(1)"), "1e+100");
         EXPECT_EQ(h.Take(), (Events{"box: undefined function:   \"foo\" ", "box: parse tree build failed "}));
