@@ -12,8 +12,9 @@ packages=(build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev lib
           clang libclang-rt-14-dev
           # the Debian package and its checks (scripts/check_package.sh)
           dpkg-dev file appstream desktop-file-utils lintian
-          # the interpreter the loop benchmark runs beside (bench/peers.sh)
-          luajit)
+          # the interpreters the loop benchmark runs beside, and its arithmetic (bench/peers.sh,
+          # bench/symbol_table_bench.sh)
+          luajit lua5.4 gawk bc)
 
 missing=()
 for p in "${packages[@]}"; do
