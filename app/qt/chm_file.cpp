@@ -1,9 +1,13 @@
-// Reading compiled help with chmlib. Sizes in the file are not trusted: objects larger than a
-// help page could ever be are refused rather than allocated.
+// Reading compiled help with chmlib. Nothing in the file is trusted: every object must lie inside
+// the file's real size before chmlib is asked for it (on a short file chmlib hands back buffers
+// it never filled), objects larger than a help page could ever be are refused rather than
+// allocated, and a page must decode.
 #include "app/qt/chm_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <chm_lib.h>
 
@@ -12,6 +16,36 @@
 namespace {
 
 constexpr qint64 kMaxObjectSize = 64 * 1024 * 1024;
+
+quint64 Little(const QByteArray& d, qsizetype at, int bytes) {
+    quint64 v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(d[at + i]);
+    return v;
+}
+
+// a + b <= limit, without overflowing.
+bool FitsIn(quint64 a, quint64 b, quint64 limit) { return a <= limit && b <= limit - a; }
+
+// The file header: where the directory and the uncompressed objects lie. Version 3 names the
+// data's offset; in version 2 the data follows the directory.
+bool ReadHeader(QFile& file, quint64 size, quint64& dataOffset) {
+    QByteArray h = file.read(0x60);
+    if (h.size() < 0x58 || !h.startsWith("ITSF")) return false;
+    quint64 version = Little(h, 4, 4);
+    quint64 dirOffset = Little(h, 0x48, 8), dirLength = Little(h, 0x50, 8);
+    if (!FitsIn(dirOffset, dirLength, size)) return false;
+    if (version >= 3) {
+        if (h.size() < 0x60) return false;
+        dataOffset = Little(h, 0x58, 8);
+    } else {
+        dataOffset = dirOffset + dirLength;
+    }
+    return dataOffset <= size;
+}
+
+const char kContentPath[] = "::DataSpace/Storage/MSCompressed/Content";
+const char kResetTablePath[] =
+    "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/InstanceData/ResetTable";
 
 QString DecodeEntities(QString s) {
     s.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
@@ -76,11 +110,30 @@ std::vector<HelpTopic> ParseSitemap(const QByteArray& html) {
     return roots;
 }
 
+std::optional<QString> DecodePage(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError()) return std::nullopt;
+    return text;
+}
+
 std::unique_ptr<CChmFile> CChmFile::Open(const QString& path) {
-    if (path.isEmpty() || !QFile::exists(path)) return nullptr;
+    // Only a regular file: a FIFO would block the window until something wrote to it, and a
+    // device or folder is no help file.
+    QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) return nullptr;
+    QFile raw(path);
+    if (!raw.open(QIODevice::ReadOnly)) return nullptr;
+    quint64 size = static_cast<quint64>(raw.size());
+    quint64 dataOffset = 0;
+    if (!ReadHeader(raw, size, dataOffset)) return nullptr;
+    raw.close();
     chmFile* handle = chm_open(QFile::encodeName(path).constData());
     if (handle == nullptr) return nullptr;
     std::unique_ptr<CChmFile> file(new CChmFile(handle));
+    file->m_nFileSize = size;
+    file->m_nDataOffset = dataOffset;
+    file->CheckCompressedSection();
     file->ReadSystemFile();
     // The contents file named by the header, else any .hhc at the top.
     QString contents = file->m_strContentsFile;
@@ -109,8 +162,37 @@ std::unique_ptr<CChmFile> CChmFile::Open(const QString& path) {
     QString start = file->m_strDefaultTopic.left(file->m_strDefaultTopic.indexOf(QLatin1Char('#')) >= 0
                                                      ? file->m_strDefaultTopic.indexOf(QLatin1Char('#'))
                                                      : file->m_strDefaultTopic.size());
-    if (start.isEmpty() || !file->Read(start)) return nullptr;
+    if (start.isEmpty()) return nullptr;
+    std::optional<QByteArray> page = file->Read(start);
+    if (!page || !DecodePage(*page)) return nullptr;
     return file;
+}
+
+bool CChmFile::InFile(const chmUnitInfo& ui) const {
+    if (ui.space == CHM_UNCOMPRESSED) return FitsIn(m_nDataOffset, ui.start, m_nFileSize) &&
+                                             FitsIn(m_nDataOffset + ui.start, ui.length, m_nFileSize);
+    if (ui.space == CHM_COMPRESSED) return FitsIn(ui.start, ui.length, m_nUncompressedLength);
+    return false;
+}
+
+// The compressed space is one object of the uncompressed one; its reset table says how long it
+// is before and after decompression. All of it must be inside the file, or none of it is read.
+bool CChmFile::CheckCompressedSection() {
+    m_nUncompressedLength = 0;
+    chmUnitInfo content{}, reset{};
+    if (chm_resolve_object(m_pHandle, kContentPath, &content) != CHM_RESOLVE_SUCCESS) return false;
+    if (chm_resolve_object(m_pHandle, kResetTablePath, &reset) != CHM_RESOLVE_SUCCESS) return false;
+    if (content.space != CHM_UNCOMPRESSED || reset.space != CHM_UNCOMPRESSED || !InFile(content) || !InFile(reset))
+        return false;
+    if (reset.length < 0x28 || reset.length > static_cast<LONGUINT64>(kMaxObjectSize)) return false;
+    QByteArray table(static_cast<qsizetype>(reset.length), '\0');
+    if (chm_retrieve_object(m_pHandle, &reset, reinterpret_cast<unsigned char*>(table.data()), 0,
+                            static_cast<LONGINT64>(reset.length)) != static_cast<LONGINT64>(reset.length))
+        return false;
+    quint64 uncompressed = Little(table, 0x10, 8), compressed = Little(table, 0x18, 8);
+    if (compressed > content.length) return false;
+    m_nUncompressedLength = uncompressed;
+    return true;
 }
 
 CChmFile::~CChmFile() { chm_close(m_pHandle); }
@@ -121,13 +203,12 @@ std::optional<QByteArray> CChmFile::Read(const QString& path) const {
     if (name.size() > CHM_MAX_PATHLEN) return std::nullopt;
     chmUnitInfo ui{};
     if (chm_resolve_object(m_pHandle, name.constData(), &ui) != CHM_RESOLVE_SUCCESS) return std::nullopt;
-    if (ui.length > static_cast<LONGUINT64>(kMaxObjectSize)) return std::nullopt;
-    QByteArray data(static_cast<qsizetype>(ui.length), Qt::Uninitialized);
+    if (ui.length > static_cast<LONGUINT64>(kMaxObjectSize) || !InFile(ui)) return std::nullopt;
+    QByteArray data(static_cast<qsizetype>(ui.length), '\0');
     if (ui.length == 0) return data;
     LONGINT64 got = chm_retrieve_object(m_pHandle, &ui, reinterpret_cast<unsigned char*>(data.data()), 0,
                                         static_cast<LONGINT64>(ui.length));
-    if (got <= 0) return std::nullopt;
-    data.resize(static_cast<qsizetype>(got));
+    if (got != static_cast<LONGINT64>(ui.length)) return std::nullopt;  // a short read is a damaged file
     return data;
 }
 

@@ -60,7 +60,12 @@ QVariant CHelpBrowser::loadResource(int type, const QUrl& name) {
     if (m_pFile == nullptr || name.scheme() != kScheme) return {};
     std::optional<QByteArray> data = m_pFile->Read(name.path());
     if (!data) return {};
-    if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource) return QString::fromUtf8(*data);
+    if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource) {
+        std::optional<QString> text = DecodePage(*data);
+        if (text) return *text;
+        if (type == QTextDocument::HtmlResource) return QStringLiteral("<p>This page of the help file cannot be read.</p>");
+        return {};
+    }
     return *data;  // images: the document decodes the bytes
 }
 

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
@@ -33,6 +34,7 @@
 #include "app/qt/dialog_units.h"
 #include "app/qt/help_viewer.h"
 #include "app/qt/qt_text.h"
+#include "app/qt/window_place.h"
 
 namespace {
 
@@ -797,12 +799,28 @@ void CQtHost::WriteProfileInt(std::string_view section, std::string_view entry, 
     Settings().sync();  // a failed write is ignored
 }
 
+bool CQtHost::PlacesItsWindows() {
+    // Under Wayland the compositor alone decides where windows go; a client is never told.
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 WindowPos CQtHost::GetWindowPos() {
+    if (!PlacesItsWindows()) return m_posRequested;  // what was stored stays stored
     QPoint p = frameGeometry().topLeft();
     return {p.x(), p.y()};
 }
 
-void CQtHost::MoveWindow(int x, int y) { move(x, y); }
+void CQtHost::MoveWindow(int x, int y) {
+    m_posRequested = {x, y};
+    if (!PlacesItsWindows()) return;
+    // Far beyond any screen, and small enough that the rectangles below cannot overflow.
+    constexpr int kFar = 1 << 24;
+    QPoint corner(std::clamp(x, -kFar, kFar), std::clamp(y, -kFar, kFar));
+    int title = std::max(frameGeometry().height() - height(), style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    QList<QRect> screens;
+    for (QScreen* screen : QGuiApplication::screens()) screens.append(screen->geometry());
+    move(PlaceOnScreens(QRect(corner, QSize(frameGeometry().width(), height() + title)), title, screens));
+}
 
 void CQtHost::SetIcon(int iconId) {
     if (iconId == IDR_MAINFRAME) setWindowIcon(AppIcon());

@@ -65,6 +65,9 @@ public:
     QString ApplicationName() const { return m_strApplicationName; }
     // The window's context menu with the system menu items, or nullptr when there are none.
     QMenu* CreateWindowMenu(QWidget* parent);
+    // False where the window system places windows itself (Wayland): a stored position is then
+    // neither applied nor overwritten.
+    static bool PlacesItsWindows();
 
     // --- CDialogPort ---
     void SetWindowText(int id, std::string_view text) override;
@@ -146,4 +149,5 @@ private:
     bool m_bEnded = false;
     bool m_bDestroyed = false;
     int m_nEndResult = 0;
+    WindowPos m_posRequested;  // the last MoveWindow, as given
 };

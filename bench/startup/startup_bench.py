@@ -88,13 +88,21 @@ def measure(platform, build, runs, display=None, instructions=False):
 
 
 def count_instructions(command, env):
-    """Instructions the process itself executes up to its first paint, counted by callgrind."""
+    """Instructions the probe's own process executes up to its first paint, counted by callgrind.
+
+    Qt's D-Bus library may fork a helper (autolaunch when no session bus is set); callgrind then
+    writes one file per process, and only the one named by the probe's own pid counts."""
     with tempfile.TemporaryDirectory() as out:
-        result = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}/cg"] + command,
-                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        for line in result.stderr.splitlines():
-            if "Collected :" in line:
-                return int(line.split(":")[-1])
+        proc = subprocess.Popen(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}/cg.%p"] + command,
+                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        proc.wait()
+        try:
+            with open(f"{out}/cg.{proc.pid}") as profile:
+                for line in profile:
+                    if line.startswith("totals:") or line.startswith("summary:"):
+                        return int(line.split()[1])
+        except FileNotFoundError:
+            pass
     raise RuntimeError(f"callgrind gave no count for {command[0]}")
 
 
