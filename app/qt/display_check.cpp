@@ -134,9 +134,11 @@ DisplayChoice ChooseDisplay(const DisplayEnvironment& env) {
         for (const std::string& name : SplitPlatforms(chosen)) {
             if (NeedsNoServer(name) || (name == "xcb" ? x() : wayland())) {
                 choice.reachable = true;
-                return choice;
+                break;
             }
         }
+        choice.tried = (env.platformArgument.empty() ? "QT_QPA_PLATFORM=" : "-platform ") + chosen +
+                       (choice.tried.empty() ? "" : ", " + choice.tried);
         return choice;
     }
     // No platform named: Qt starts on X. Where only a Wayland compositor answers, the window
@@ -157,13 +159,14 @@ std::string NoDisplayMessage(const std::string& tried) {
 namespace {
 
 QtMessageHandler g_previousHandler = nullptr;
+std::string g_strTried;
 
 void PlatformStartHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) {
-        // Qt's platform plugin did not start: its own text ends in advice to reinstall, which
-        // would mislead; the first line says what went wrong.
-        std::string first = message.section(QLatin1Char('\n'), 0, 0).toStdString();
-        std::fprintf(stderr, "%s\n", NoDisplayMessage("the window system did not start: " + first).c_str());
+        // Qt's platform plugin did not start. Its own text advises reinstalling, which would
+        // mislead: nothing is missing, the display is.
+        (void)message;
+        std::fprintf(stderr, "%s\n", NoDisplayMessage(g_strTried + "; the window system did not start").c_str());
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -172,7 +175,10 @@ void PlatformStartHandler(QtMsgType type, const QMessageLogContext& context, con
 
 }  // namespace
 
-CPlatformStartGuard::CPlatformStartGuard() { g_previousHandler = qInstallMessageHandler(PlatformStartHandler); }
+CPlatformStartGuard::CPlatformStartGuard(std::string tried) {
+    g_strTried = std::move(tried);
+    g_previousHandler = qInstallMessageHandler(PlatformStartHandler);
+}
 
 void CPlatformStartGuard::End() {
     if (!m_bActive) return;

@@ -44,7 +44,7 @@ bool WaylandAnswers(const std::string& waylandDisplay, const std::string& runtim
 // the program's own one-line message and exit status 1. End() restores the previous handler.
 class CPlatformStartGuard {
 public:
-    CPlatformStartGuard();
+    explicit CPlatformStartGuard(std::string tried);  // what ChooseDisplay tried, for the message
     ~CPlatformStartGuard() { End(); }
     void End();
     CPlatformStartGuard(const CPlatformStartGuard&) = delete;

@@ -19,7 +19,7 @@ int ScalvaneMain(int argc, char* argv[], const std::function<void(QApplication&)
         return 1;
     }
     if (!display.platform.empty()) qputenv("QT_QPA_PLATFORM", display.platform.c_str());
-    CPlatformStartGuard guard;
+    CPlatformStartGuard guard(display.tried);
     QApplication application(argc, argv);
     guard.End();
     // Qt hands the desktop's locale to the C library too; numbers are read and written in the C

@@ -132,6 +132,8 @@ private:
     std::string FieldText(const Entry& e) const;  // edit or combo field, in the program's form
     void Deliver(int id, Notify code);
     bool TakesFocus(const Entry& e) const;
+    static bool ControlEnabled(const Entry& e);
+    void EnableControl(Entry& e, bool enable);
     QSettings& Settings();
 
     QString m_strApplicationName;
