@@ -1061,8 +1061,10 @@ void CQtHost::RunAboutBox() {
 }
 
 int CQtHost::CallHtmlHelp(const std::string& helpFile, int, int) {
+    // A window of the main window: it stays in front of it and goes with it.
     if (m_pHelp == nullptr) m_pHelp = new CHelpViewer(this);
     bool opened = m_pHelp->Open(QString::fromStdString(helpFile));
+    if (!m_pHelp->isVisible()) m_pHelp->FitScreen(this);
     m_pHelp->show();
     m_pHelp->raise();
     m_pHelp->activateWindow();
