@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-svg-dev libgtest-dev libbenchmark-dev
-          libchm-dev fp-utils fonts-dejavu-core locales xvfb xauth xdotool valgrind)
+          libchm-dev fp-utils fonts-dejavu-core locales xvfb xauth xdotool x11-utils valgrind
+          openbox weston qt6-wayland)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -186,7 +186,7 @@ void CHelpViewer::FitScreen(QWidget* owner) {
     int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
     int contents = ContentsWidth();
     QSize wanted(std::max(82 * em, contents + 60 * em), 44 * fontMetrics().height());
-    QMargins frame(frameGeometry().left() - geometry().left(), geometry().top() - frameGeometry().top(),
+    QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
                    frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
     if (frame.isNull() || !isVisible()) {
         int border = 8;  // generous: a window manager's frame is rarely thicker
