@@ -2,7 +2,7 @@
 // resolve against the page that holds them and never leave the file.
 #include "app/qt/help_viewer.h"
 
-#include <QAction>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
@@ -138,13 +138,6 @@ CHelpViewer::CHelpViewer(QWidget* owner) : QWidget(owner, Qt::Window) {
     });
     connect(m_pBrowser, &QTextBrowser::sourceChanged, this, &CHelpViewer::SelectCurrentTopic);
 
-    // Escape closes the help as it closes any secondary window.
-    auto* close = new QAction(this);
-    close->setShortcut(QKeySequence(Qt::Key_Escape));
-    close->setShortcutContext(Qt::WindowShortcut);
-    connect(close, &QAction::triggered, this, &QWidget::close);
-    addAction(close);
-
     m_pSplitter = splitter;
     int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
     splitter->setSizes({20 * em, 60 * em});
@@ -162,6 +155,16 @@ int CHelpViewer::ContentsWidth() const {
     }
     return widest + 2 * m_pTree->frameWidth() + m_pTree->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
            metrics.averageCharWidth() * 2;
+}
+
+void CHelpViewer::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the help, as it closes any secondary window. A key event rather than a
+    // shortcut: shortcuts need an active window, which not every compositor reports.
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CHelpViewer::showEvent(QShowEvent* event) {
