@@ -1,77 +1,35 @@
 // The main dialog: start-up sequence, event table, the expression panel and shutdown.
 #include "app/scalvane_dlg.h"
 
-#include <iostream>
-
+#include <ostream>
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
+#include "platform/event_table.h"
 #include "resources/resources.h"
 
 namespace {
 
 constexpr const char* kDefaultScript = "a=2+2\r\nb=3\r\na*b";
 
-// One row of the event table: a notification from a control (or a range of them) and the
-// member that handles it. Ranges pass the control number to their handler.
-struct EventEntry {
-    Notify code;
-    int first;
-    int last;
-    void (CScalvaneDlg::*handler)();
-    void (CScalvaneDlg::*rangeHandler)(int);
+// The dialog's own rows of the event table: the expression panel and the help button. The units
+// panel and the calculator route their controls' events themselves, and are asked first.
+constexpr EventRow<CScalvaneDlg> kDialogEvents[] = {
+    OnEvent(Notify::Clicked, 1032, &CScalvaneDlg::OnEvaluate),
+    OnEvent(Notify::Clicked, 1035, &CScalvaneDlg::OnShowConstants),
+    OnEvent(Notify::Clicked, 1050, &CScalvaneDlg::OnHelpButton),
 };
-
-constexpr EventEntry Entry(Notify code, int id, void (CScalvaneDlg::*handler)()) {
-    return {code, id, id, handler, nullptr};
-}
-constexpr EventEntry Range(int first, int last, void (CScalvaneDlg::*handler)(int)) {
-    return {Notify::Clicked, first, last, nullptr, handler};
-}
-
-// In the order the window's events are matched; the window events (system command, help,
-// close, destroy) arrive through their own calls.
-constexpr EventEntry kEventTable[] = {
-    Entry(Notify::SelChange, 1001, &CScalvaneDlg::OnSelchangeFromUnit),
-    Entry(Notify::SelChange, 1002, &CScalvaneDlg::OnSelchangeToUnit),
-    Entry(Notify::EditChange, 1002, &CScalvaneDlg::OnEditchangeToUnit),
-    Entry(Notify::TextChanged, 1004, &CScalvaneDlg::OnChangeToValue),
-    Entry(Notify::EditChange, 1001, &CScalvaneDlg::OnEditchangeFromUnit),
-    Entry(Notify::TextChanged, 1003, &CScalvaneDlg::OnChangeFromValue),
-    Entry(Notify::TextChanged, 1100, &CScalvaneDlg::OnChangeDisplay),
-    Entry(Notify::TextChanged, 1101, &CScalvaneDlg::OnChangeMemoryField),
-    Entry(Notify::TextChanged, 1102, &CScalvaneDlg::OnChangeOperandField),
-    Entry(Notify::Clicked, 1032, &CScalvaneDlg::OnEvaluate),
-    Entry(Notify::Clicked, 1035, &CScalvaneDlg::OnShowConstants),
-    Entry(Notify::SelChange, 1049, &CScalvaneDlg::OnSelchangeCategory),
-    Entry(Notify::Clicked, 1050, &CScalvaneDlg::OnHelpButton),
-    Range(1005, 1029, &CScalvaneDlg::OnKeypad),
-    Range(1036, 1048, &CScalvaneDlg::OnFunctionKey),
-    Range(1051, 1054, &CScalvaneDlg::OnModeRadio),
-};
-
-constexpr int kFirstModeRadio = 1051;
-constexpr int kModeRadioCount = 4;
 
 }  // namespace
 
-void CDialogEngineSink::Diagnostic(std::string_view text) {
-    if (m_pPrevious != nullptr)
-        m_pPrevious->Diagnostic(text);
-    else
-        std::cerr << text;
-}
+void CDialogEngineSink::Diagnostic(std::string_view text) { m_diagnostics << text << std::flush; }
 
-void CDialogEngineSink::StandardOutput(std::string_view text) {
-    if (m_pPrevious != nullptr)
-        m_pPrevious->StandardOutput(text);
-    else
-        std::cout << text;
-}
+void CDialogEngineSink::StandardOutput(std::string_view text) { m_diagnostics << text << std::flush; }
 
-CScalvaneDlg::CScalvaneDlg(CDialogPort& port, std::string helpFile)
+CScalvaneDlg::CScalvaneDlg(CDialogPort& port, Engine& engine, std::string helpFile)
     : m_port(port),
-      m_engineSink(port, ProgramEngine().Sink()),
+      m_engine(engine),
+      m_table(engine),
       m_units(port, m_table),
       m_calc(port, m_table),
       m_strHelpFile(std::move(helpFile)),
@@ -79,16 +37,11 @@ CScalvaneDlg::CScalvaneDlg(CDialogPort& port, std::string helpFile)
       m_bAccelLoaded(!FindAcceleratorTable(IDR_ACCELERATOR).empty()),
       m_editResult(&port, 1031),
       m_editExpression(&port, 1030),
-      m_checkConstants(&port, 1035) {
-    ProgramEngine().SetSink(&m_engineSink);
-}
+      m_checkConstants(&port, 1035) {}
 
-CScalvaneDlg::~CScalvaneDlg() { ProgramEngine().SetSink(m_engineSink.Previous()); }
+CScalvaneDlg::~CScalvaneDlg() = default;
 
 bool CScalvaneDlg::OnInitDialog() {
-    // The radio group shows the number mode.
-    SetRadioGroupValue(m_port, kFirstModeRadio, kModeRadioCount, m_calc.g_nCalcMode);
-
     if (m_port.HasSystemMenu()) {
         std::string about = m_port.LoadString(IDS_ABOUTBOX);
         if (!about.empty()) {
@@ -100,15 +53,13 @@ bool CScalvaneDlg::OnInitDialog() {
 
     m_strConstants.clear();
     m_strExpression = kDefaultScript;
-    LoadCatalogue();
-    // Selecting line 0 by program sent no notification.
-    OnSelchangeCategory();
+    m_units.OnInitDialog(m_strConstants);
 
     m_editExpression.SetWindowText(m_strExpression);
     m_editResult.SetWindowText("12");
 
-    GetCurrentCategory()->SetChangeGuard(kGuardDisplay);
-    m_port.SetWindowText(1100, "0");
+    // After the catalogue: the display's guard belongs to the category shown first.
+    m_calc.OnInitDialog();
 
     int left = m_port.GetProfileInt("Preferences", "left", 0);
     int top = m_port.GetProfileInt("Preferences", "top", 0);
@@ -117,14 +68,8 @@ bool CScalvaneDlg::OnInitDialog() {
 }
 
 void CScalvaneDlg::OnNotify(int control, Notify code) {
-    for (const EventEntry& e : kEventTable) {
-        if (e.code != code || control < e.first || control > e.last) continue;
-        if (e.handler != nullptr)
-            (this->*e.handler)();
-        else
-            (this->*e.rangeHandler)(control);
-        return;
-    }
+    if (m_units.OnNotify(control, code) || m_calc.OnNotify(control, code)) return;
+    RouteEvent<CScalvaneDlg>(*this, kDialogEvents, control, code);
 }
 
 void CScalvaneDlg::OnCommand(int command) {
@@ -139,10 +84,10 @@ void CScalvaneDlg::OnCommand(int command) {
 }
 
 void CScalvaneDlg::OnSysCommand(int command) {
-    if ((command & ~0xF) == IDM_ABOUTBOX) m_port.RunAboutBox();
+    if (command == IDM_ABOUTBOX) m_port.RunAboutBox();
 }
 
-void CScalvaneDlg::OnHelpInfo() { m_port.CallHtmlHelp(m_strHelpFile, 1, 0); }
+void CScalvaneDlg::OnHelpInfo() { m_port.CallHtmlHelp(m_strHelpFile); }
 
 void CScalvaneDlg::OnClose() { OnCommand(IDCANCEL); }
 
@@ -174,7 +119,7 @@ void CScalvaneDlg::OnEvaluate() {
     // The constants always come first.
     std::string script = constantsShown ? shown + m_strExpression : m_strConstants + shown;
     if (script.empty()) return;
-    double value = EvalText(script);
+    double value = m_engine.EvalText(script);
     m_editResult.SetWindowText(FormatG(value));
 }
 

@@ -3,6 +3,7 @@
 // It knows no toolkit: a host (Qt or in-memory) delivers the events and provides the controls.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 
 #include "calculator/calculator.h"
@@ -12,25 +13,41 @@
 #include "units/category_table.h"
 #include "units/units_panel.h"
 
-// While the dialog exists, the engine's message boxes are the dialog's own boxes; its
-// diagnostics and standard-output text go wherever they went before.
+// The sink of the engine that a dialog uses: its message boxes are the dialog's own boxes; its
+// diagnostics and standard-output text go to a stream (standard error in the program and in
+// the command line tool, where standard output holds nothing but results).
 class CDialogEngineSink : public EngineSink {
 public:
-    CDialogEngineSink(CDialogPort& port, EngineSink* previous) : m_port(port), m_pPrevious(previous) {}
+    CDialogEngineSink(CDialogPort& port, std::ostream& diagnostics) : m_port(port), m_diagnostics(diagnostics) {}
     void PlainMessageBox(std::string_view text, std::string_view caption) override { m_port.PlainMessageBox(text, caption); }
     void Diagnostic(std::string_view text) override;
     void StandardOutput(std::string_view text) override;
-    EngineSink* Previous() const { return m_pPrevious; }
 
 private:
     CDialogPort& m_port;
-    EngineSink* m_pPrevious;
+    std::ostream& m_diagnostics;
+};
+
+// An engine with the sink above, for one dialog: what the program's entry points (and the tests
+// that run the whole dialog) make before the dialog and hand to it.
+class CDialogEngine {
+public:
+    CDialogEngine(CDialogPort& port, std::ostream& diagnostics) : m_sink(port, diagnostics), m_engine(&m_sink) {}
+    CDialogEngine(const CDialogEngine&) = delete;
+    CDialogEngine& operator=(const CDialogEngine&) = delete;
+    Engine& Get() { return m_engine; }
+
+private:
+    CDialogEngineSink m_sink;
+    Engine m_engine;
 };
 
 class CScalvaneDlg : public CDialogEvents {
 public:
+    // engine: the one the whole dialog evaluates with (the expression panel, the category table
+    // and through it the units panel and the calculator); it outlives the dialog.
     // helpFile: the path CallHtmlHelp is given (the application object works it out).
-    explicit CScalvaneDlg(CDialogPort& port, std::string helpFile = {});
+    CScalvaneDlg(CDialogPort& port, Engine& engine, std::string helpFile = {});
     ~CScalvaneDlg() override;
 
     CCategory* GetCurrentCategory() { return m_table.GetCurrentCategory(); }
@@ -45,26 +62,11 @@ public:
     void OnDestroy() override;
     int TranslateAccelerator(char key, bool control) override;
 
-    // --- handlers, by the names of the event table ---
-    void OnSelchangeFromUnit() { m_units.OnSelchangeFromUnit(); }
-    void OnSelchangeToUnit() { m_units.OnSelchangeToUnit(); }
-    void OnEditchangeToUnit() { m_units.OnEditchangeToUnit(); }
-    void OnChangeToValue() { m_units.OnChangeToValue(); }
-    void OnEditchangeFromUnit() { m_units.OnEditchangeFromUnit(); }
-    void OnChangeFromValue() { m_units.OnChangeFromValue(); }
-    void OnChangeDisplay() { m_calc.OnChangeDisplay(); }
-    void OnChangeMemoryField() { m_calc.OnChangeMemoryField(); }
-    void OnChangeOperandField() { m_calc.OnChangeOperandField(); }
+    // --- the dialog's own handlers; the panels' are theirs ---
     void OnEvaluate();
     void OnShowConstants();
-    void OnSelchangeCategory() { m_units.OnSelchangeCategory(); }
     void OnHelpButton() { OnHelpInfo(); }
-    void OnKeypad(int id) { m_calc.OnKeypad(id); }
-    void OnFunctionKey(int id) { m_calc.OnFunctionKey(id); }
-    void OnModeRadio(int id) { m_calc.OnModeRadio(id); }
     void OnCancel();
-
-    void LoadCatalogue() { m_units.LoadCatalogue(m_strConstants); }
 
     // Read access for the command line tool and tests.
     CCategoryTable& Categories() { return m_table; }
@@ -75,7 +77,7 @@ public:
 
 private:
     CDialogPort& m_port;
-    CDialogEngineSink m_engineSink;
+    Engine& m_engine;
     CCategoryTable m_table;
     CUnitsPanel m_units;
     CCalculator m_calc;

@@ -10,7 +10,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 count() {
     printf 's = 0\nfor (i = 1\ni < %d\ni = i + 1)\ns = s + i\n' "$(($1 + 1))" > "$dir/script"
-    valgrind --tool=callgrind --callgrind-out-file="$dir/out" "$cli" eval --no-constants "$dir/script" 2>&1 >/dev/null |
+    valgrind --tool=callgrind --callgrind-out-file="$dir/out" "$cli" --no-data-file eval --no-constants "$dir/script" 2>&1 >/dev/null |
         sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 small=$(count 1000000)

@@ -27,7 +27,7 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 # One command per tool; each prints the sum for N given as $1.
-run_scalvane() { "$cli" eval --no-constants -e "$(printf 's = 0\nfor (i = 1\ni < %d\ni = i + 1)\ns = s + i' $(($1 + 1)))"; }
+run_scalvane() { "$cli" --no-data-file eval --no-constants -e "$(printf 's = 0\nfor (i = 1\ni < %d\ni = i + 1)\ns = s + i' $(($1 + 1)))"; }
 run_python() { python3 -c "$(printf 's = 0\ni = 1\nwhile i <= %d:\n    s += i\n    i += 1\nprint(s)' "$1")"; }
 run_lua() { lua5.4 -e "s = 0 i = 1 while i <= $1 do s = s + i i = i + 1 end print(s)"; }
 run_lua_local() { lua5.4 -e "local s, i = 0, 1 while i <= $1 do s = s + i i = i + 1 end print(s)"; }

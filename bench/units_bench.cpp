@@ -19,17 +19,6 @@ namespace {
 
 constexpr int kUnitsPerCategory = 50;
 
-// Keeps the engine quiet: nothing here should make it speak, and stderr would skew timings.
-class CSilentSink : public EngineSink {
-public:
-    void PlainMessageBox(std::string_view, std::string_view) override { ++m_nMessages; }
-    void Diagnostic(std::string_view) override { ++m_nMessages; }
-    void StandardOutput(std::string_view) override { ++m_nMessages; }
-    int m_nMessages = 0;
-};
-
-CSilentSink g_sink;
-
 // One file per size, written once per run and removed at exit.
 class CGeneratedFiles {
 public:
@@ -60,11 +49,12 @@ private:
 CGeneratedFiles g_files;
 
 void BM_LoadCatalogue(benchmark::State& state) {
-    ProgramEngine().SetSink(&g_sink);
+    SilentEngineSink sink;  // nothing here should speak, and stderr would skew timings
+    Engine engine(&sink);
     const int categories = static_cast<int>(state.range(0));
     const std::string& path = g_files.Get(categories);
     CMemoryHost host;
-    CCategoryTable table;
+    CCategoryTable table(engine);
     for (auto _ : state) {
         CUnitsPanel panel(host, table);  // a fresh reader each time; the table is emptied first
         panel.m_strDataFile = path;
@@ -75,28 +65,24 @@ void BM_LoadCatalogue(benchmark::State& state) {
     if (table.m_nCategoryCount != 10 + categories) state.SkipWithError("catalogue did not load completely");
     state.counters["categories"] = table.m_nCategoryCount;
     state.SetComplexityN(categories);
-    ProgramEngine().SetSink(nullptr);
 }
 BENCHMARK(BM_LoadCatalogue)->Arg(100)->Arg(500)->Arg(1014)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
-// Routes the two value edits to the panel, as the dialog's event table does.
+// Routes the panel's controls through its own rows, as the dialog does.
 class CValueEvents : public CDialogEvents {
 public:
     explicit CValueEvents(CUnitsPanel& panel) : m_panel(panel) {}
-    void OnNotify(int control, Notify code) override {
-        if (code != Notify::TextChanged) return;
-        if (control == 1003) m_panel.OnChangeFromValue();
-        if (control == 1004) m_panel.OnChangeToValue();
-    }
+    void OnNotify(int control, Notify code) override { m_panel.OnNotify(control, code); }
 
 private:
     CUnitsPanel& m_panel;
 };
 
 void BM_KeystrokeInFromValue(benchmark::State& state) {
-    ProgramEngine().SetSink(&g_sink);
+    SilentEngineSink sink;
+    Engine engine(&sink);
     CMemoryHost host;
-    CCategoryTable table;
+    CCategoryTable table(engine);
     CUnitsPanel panel(host, table);
     CValueEvents events(panel);
     host.SetEvents(&events);  // before the picks, so their guarded writes are consumed
@@ -116,7 +102,6 @@ void BM_KeystrokeInFromValue(benchmark::State& state) {
     }
     if (host.GetControl(1004).text != "1.60934") state.SkipWithError("unexpected conversion result");
     host.SetEvents(nullptr);
-    ProgramEngine().SetSink(nullptr);
 }
 BENCHMARK(BM_KeystrokeInFromValue);
 

@@ -2,7 +2,11 @@
 // routine shared by operators, memory keys and bitwise keys, and the sign change.
 #include "calculator/calculator.h"
 
+#include <cmath>
+
+#include "engine/engine.h"
 #include "engine/number_format.h"
+#include "platform/event_table.h"
 
 namespace {
 
@@ -25,6 +29,16 @@ constexpr int kKeySign = 1027;
 constexpr int kKeyExponent = 1028;
 constexpr int kKeyMemoryRecall = 1029;
 
+// The calculator's rows of the window's event table.
+constexpr EventRow<CCalculator> kCalculatorEvents[] = {
+    OnEvent(Notify::TextChanged, 1100, &CCalculator::OnChangeDisplay),
+    OnEvent(Notify::TextChanged, 1101, &CCalculator::OnChangeMemoryField),
+    OnEvent(Notify::TextChanged, 1102, &CCalculator::OnChangeOperandField),
+    OnClickedRange(1005, 1029, &CCalculator::OnKeypad),
+    OnClickedRange(1036, 1048, &CCalculator::OnFunctionKey),
+    OnClickedRange(1051, 1054, &CCalculator::OnModeRadio),
+};
+
 // Toggles a leading minus. A leading plus (the engine writes exponents as e+010) becomes a
 // minus rather than gaining one in front, which would give the unreadable 1e-+010.
 std::string ToggleExponentSign(const std::string& exponent) {
@@ -41,6 +55,15 @@ CCalculator::CCalculator(CDialogPort& port, CCategoryTable& table)
       m_editDisplay(&port, kCalcDisplay),
       m_editOperand(&port, kCalcOperandField),
       m_editMemory(&port, kCalcMemoryField) {}
+
+void CCalculator::OnInitDialog() {
+    SetRadioGroupValue(m_port, kCalcFirstModeRadio, kCalcModeCount, ModeIndex(g_nCalcMode));
+    GuardedWrite(m_editDisplay, kGuardDisplay, "0");
+}
+
+bool CCalculator::OnNotify(int control, Notify code) {
+    return RouteEvent<CCalculator>(*this, kCalculatorEvents, control, code);
+}
 
 void CCalculator::GuardedWrite(CEdit& field, int guard, std::string_view text) {
     m_table.GetCurrentCategory()->SetChangeGuard(guard);
@@ -203,9 +226,9 @@ void CCalculator::RecordOperator(char op) {
 
 std::string CCalculator::ModeToDecimal(const std::string& text) {
     switch (g_nCalcMode) {
-        case CalcSignedHex: return HexToDecimal(text, true);
-        case CalcUnsignedHex: return HexToDecimal(text, false);
-        case CalcBinary: return BinaryToDecimal(text);
+        case CalcMode::SignedHex: return HexToDecimal(text, true);
+        case CalcMode::UnsignedHex: return HexToDecimal(text, false);
+        case CalcMode::Binary: return BinaryToDecimal(text);
         default: return text;
     }
 }
@@ -213,13 +236,22 @@ std::string CCalculator::ModeToDecimal(const std::string& text) {
 std::string CCalculator::DecimalToMode(const std::string& decimal) {
     ConvertResult converted;
     switch (g_nCalcMode) {
-        case CalcSignedHex: converted = DecimalToHex(decimal, true); break;
-        case CalcUnsignedHex: converted = DecimalToHex(decimal, false); break;
-        case CalcBinary: converted = DecimalToBinary(decimal); break;
+        case CalcMode::SignedHex: converted = DecimalToHex(decimal, true); break;
+        case CalcMode::UnsignedHex: converted = DecimalToHex(decimal, false); break;
+        case CalcMode::Binary: converted = DecimalToBinary(decimal); break;
         default: return decimal;
     }
     if (converted.refused) ReportOverflow(decimal);
     return converted.text;
+}
+
+// The chain hands every result on as text; "inf" or "nan" would read back as a variable name
+// (12345), so a non-finite result becomes 1e+100 or -1e+100 as the engine's own clamps do.
+std::string CCalculator::EvalDecimal(const std::string& expression) {
+    double value = 0;
+    std::string text = CCategory::EvalToString(m_table.GetEngine(), expression, &value);
+    if (std::isfinite(value)) return text;  // value stays 0 for an "ERROR %d" text
+    return FormatG(std::signbit(value) ? -OUT_OF_RANGE_VALUE : OUT_OF_RANGE_VALUE);
 }
 
 // ApplyOperation: "-" and "/" compute target op source, every other operator source op target;
@@ -238,31 +270,34 @@ void CCalculator::ApplyOperation(char op, CEdit& target, CEdit& source, int guar
     const bool targetFirst = op == '-' || op == '/';
     const std::string& left = targetFirst ? t : s;
     const std::string& right = targetFirst ? s : t;
-    if (g_nCalcMode == CalcDecimal) {
+    if (g_nCalcMode == CalcMode::Decimal) {
         std::string expression = left;
         expression += op;
         expression += '(';
         expression += right;
         expression += ')';
-        m_strAccumulator = m_table.GetCurrentCategory()->EvalToString(expression);
+        m_strAccumulator = EvalDecimal(expression);
     } else {
-        IntegerResult result = IntegerOperation(left, op, right, g_nCalcMode == CalcSignedHex);
+        IntegerResult result = IntegerOperation(left, op, right, g_nCalcMode == CalcMode::SignedHex);
         m_strAccumulator = result.text;
         FinishIntegerOperation(left, right, result.status);
     }
     GuardedWrite(target, guard, m_strAccumulator);
 }
 
-// Operand check, result check, conversion back: only results from 0 to 2147483647 are shown.
-// A quotient without a value (division by zero, -2147483648 / -1) is refused like a result
+// Operand check, result check, conversion back. Signed Hex shows every result from
+// -2147483648 to 2147483647 and refuses the others by their exact value; Unsigned Hex and
+// Binary show only results from 0 to 2147483647. Division by zero is refused like a result
 // that fails the check, so the accumulator never holds a made-up number.
 void CCalculator::FinishIntegerOperation(const std::string& left, const std::string& right, IntegerStatus status) {
     DecimalToMode(left);  // only the report matters: the operands themselves stay
     DecimalToMode(right);
+    const bool outOfRange = g_nCalcMode == CalcMode::SignedHex ? status == IntegerStatus::Overflow
+                                                         : FailsUnsignedRoundTrip(m_strAccumulator);
     bool failed = true;
     if (status == IntegerStatus::DivisionByZero)
         m_port.MessageBox(kDivisionByZeroMessage);
-    else if (status == IntegerStatus::Overflow || FailsUnsignedRoundTrip(m_strAccumulator))
+    else if (outOfRange)
         ReportOverflow(m_strAccumulator);
     else
         failed = false;
@@ -279,7 +314,7 @@ void CCalculator::FinishIntegerOperation(const std::string& left, const std::str
 void CCalculator::ChangeSign() {
     CheckDisplay();
     std::string t = m_editDisplay.GetWindowText();
-    if (g_nCalcMode == CalcDecimal) {
+    if (g_nCalcMode == CalcMode::Decimal) {
         std::string::size_type e = t.find('e');
         if (t.empty())
             t = "-";
@@ -290,7 +325,7 @@ void CCalculator::ChangeSign() {
         else
             t = t.substr(0, e + 1) + ToggleExponentSign(t.substr(e + 1));
         m_editDisplay.SetWindowText(t);
-    } else if (g_nCalcMode == CalcSignedHex) {
+    } else if (g_nCalcMode == CalcMode::SignedHex) {
         m_editDisplay.SetWindowText(FormatX(0u - ReadHex32(t)));
     }
 }

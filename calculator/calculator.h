@@ -22,6 +22,12 @@ class CCalculator {
 public:
     CCalculator(CDialogPort& port, CCategoryTable& table);
 
+    // The calculator's start-up step: the radio group shows the number mode, and the display
+    // shows "0" (a guarded write, so the change handler leaves it alone).
+    void OnInitDialog();
+    // Hands a notification of the calculator's controls to its handler; false for any other.
+    bool OnNotify(int control, Notify code);
+
     // --- event handlers ---
     void OnKeypad(int id);       // 1005..1029
     void OnFunctionKey(int id);  // 1036..1048
@@ -54,7 +60,7 @@ public:
     std::string m_strAccumulator;
     bool m_bArc = false;
     bool m_bHyperbolic = false;
-    int g_nCalcMode = CalcDecimal;  // a CalcMode; kept per calculator so tests can start afresh
+    CalcMode g_nCalcMode = CalcMode::Decimal;  // kept per calculator so tests can start afresh
 
 private:
     void GuardedWrite(CEdit& field, int guard, std::string_view text);
@@ -62,6 +68,9 @@ private:
     void CheckDisplay();
     void ChangeSign();
     void ReportOverflow(std::string_view value) { m_port.MessageBox(OverflowMessage(value)); }
+    // Decimal mode's evaluation: EvalToString, with a non-finite value carried as the engine's
+    // out-of-range value with its sign, so the text reads back as a number.
+    std::string EvalDecimal(const std::string& expression);
     // The integer modes' end of ApplyOperation: operand check, result check, conversion.
     void FinishIntegerOperation(const std::string& left, const std::string& right, IntegerStatus status);
     // The mode's notation of a decimal text; a refusal is reported with the decimal text.
@@ -72,7 +81,7 @@ private:
     // cannot refuse (Decimal, Binary).
     void AppendRunToEntry(std::string_view keys);
     void SetModeControls();
-    std::string ConvertForModeSwitch(const std::string& text, int from, int to, bool& refused);
+    std::string ConvertForModeSwitch(const std::string& text, CalcMode from, CalcMode to, bool& refused);
 
     CDialogPort& m_port;
     CCategoryTable& m_table;

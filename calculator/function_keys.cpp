@@ -52,7 +52,7 @@ void CCalculator::OnFunctionKey(int id) {
     CheckDisplay();
     const std::string t = m_editDisplay.GetWindowText();
 
-    if (g_nCalcMode == CalcDecimal) {
+    if (g_nCalcMode == CalcMode::Decimal) {
         if (t.empty()) {  // nothing to work on: even a modifier is dropped
             m_bArc = false;
             m_bHyperbolic = false;
@@ -77,7 +77,7 @@ void CCalculator::OnFunctionKey(int id) {
             expression += t;
             expression += ')';
             // Unguarded, like typing: the change handler finds no "=" and leaves it.
-            m_editDisplay.SetWindowText(m_table.GetCurrentCategory()->EvalToString(expression));
+            m_editDisplay.SetWindowText(EvalDecimal(expression));
             m_bArc = false;
             m_bHyperbolic = false;
             m_bEntering = false;

@@ -47,38 +47,38 @@ constexpr ModeState kModeEnabling[] = {
 }  // namespace
 
 void CCalculator::SetModeControls() {
-    const bool decimal = g_nCalcMode == CalcDecimal;
+    const bool decimal = g_nCalcMode == CalcMode::Decimal;
     for (const ModeLabel& label : kModeLabels) m_port.SetWindowText(label.id, decimal ? label.decimal : label.integer);
     for (const ModeState& row : kModeVisibility)
-        for (int id = row.first; id <= row.last; ++id) m_port.ShowWindow(id, row.on[g_nCalcMode]);
+        for (int id = row.first; id <= row.last; ++id) m_port.ShowWindow(id, row.on[ModeIndex(g_nCalcMode)]);
     for (const ModeState& row : kModeEnabling)
-        for (int id = row.first; id <= row.last; ++id) m_port.EnableWindow(id, row.on[g_nCalcMode]);
+        for (int id = row.first; id <= row.last; ++id) m_port.EnableWindow(id, row.on[ModeIndex(g_nCalcMode)]);
 }
 
 // One field's text in the notation of mode `to`, read in that of mode `from`.
-std::string CCalculator::ConvertForModeSwitch(const std::string& text, int from, int to, bool& refused) {
+std::string CCalculator::ConvertForModeSwitch(const std::string& text, CalcMode from, CalcMode to, bool& refused) {
     refused = false;
-    if (to == CalcDecimal) {
-        if (from == CalcBinary) return BinaryToDecimal(text);
-        return HexToDecimal(text, from == CalcSignedHex);
+    if (to == CalcMode::Decimal) {
+        if (from == CalcMode::Binary) return BinaryToDecimal(text);
+        return HexToDecimal(text, from == CalcMode::SignedHex);
     }
-    if (from == CalcDecimal) {
-        ConvertResult converted = to == CalcBinary ? DecimalToBinary(text) : DecimalToHex(text, to == CalcSignedHex);
+    if (from == CalcMode::Decimal) {
+        ConvertResult converted = to == CalcMode::Binary ? DecimalToBinary(text) : DecimalToHex(text, to == CalcMode::SignedHex);
         refused = converted.refused;
         return converted.text;
     }
-    if (to == CalcBinary) return HexToBinary(text);
-    if (from == CalcBinary) return BinaryToHex(text);
+    if (to == CalcMode::Binary) return HexToBinary(text);
+    if (from == CalcMode::Binary) return BinaryToHex(text);
     return text;  // between the two hex modes the digits stay; only their reading changes
 }
 
 // OnModeRadio: the accumulator, the pending operator and the flags are not converted; the next
 // operation reads the accumulator text in the new notation.
 void CCalculator::OnModeRadio(int id) {
-    const int mode = id - kCalcFirstModeRadio;
-    if (mode < 0 || mode >= kCalcModeCount) return;
-    const int old = g_nCalcMode;
-    g_nCalcMode = GetRadioGroupValue(m_port, kCalcFirstModeRadio, kCalcModeCount);
+    const int index = id - kCalcFirstModeRadio;
+    if (index < 0 || index >= kCalcModeCount) return;
+    const CalcMode mode = static_cast<CalcMode>(index);
+    const CalcMode old = g_nCalcMode;
     g_nCalcMode = mode;
     SetModeControls();
     if (mode != old) {
@@ -95,5 +95,5 @@ void CCalculator::OnModeRadio(int id) {
             GuardedWrite(f.edit, f.guard, converted);
         }
     }
-    SetRadioGroupValue(m_port, kCalcFirstModeRadio, kCalcModeCount, g_nCalcMode);
+    SetRadioGroupValue(m_port, kCalcFirstModeRadio, kCalcModeCount, ModeIndex(g_nCalcMode));
 }

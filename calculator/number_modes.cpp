@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/number_format.h"
@@ -136,26 +137,28 @@ ConvertResult DecimalToBinary(std::string_view text) {
     return {HexToBinary(hex.text), hex.refused};
 }
 
-// Signed Hex: "+", "-", "*", "/" on signed values (the bits are the same as unsigned for the
-// first three). Everything else: unsigned 32-bit values, shifts by one bit, unknown ops 0.
+// Signed Hex: "+", "-", "*", "/" exactly on the signed values, so that a result beyond 32 bits
+// is reported as what it is rather than wrapped; the bitwise operators work on the pattern,
+// which is then read as a signed value. Everything else: unsigned 32-bit values, shifts by one
+// bit, unknown ops 0.
 IntegerResult IntegerOperation(std::string_view left, char op, std::string_view right, bool signedArithmetic) {
     const uint32_t l = ReadDecimal32(left);
     const uint32_t r = ReadDecimal32(right);
     const bool arithmetic = op == '+' || op == '-' || op == '*' || op == '/';
     if (op == '/' && r == 0) return {"0", IntegerStatus::DivisionByZero};
     if (signedArithmetic && arithmetic) {
-        uint32_t result = 0;
+        // Two 32-bit operands: every sum, difference, product and quotient fits in 64 bits.
+        const int64_t a = static_cast<int32_t>(l);
+        const int64_t b = static_cast<int32_t>(r);
+        int64_t exact = 0;
         switch (op) {
-            case '+': result = l + r; break;
-            case '-': result = l - r; break;
-            case '*': result = l * r; break;
-            default:
-                // The one quotient a 32-bit signed value cannot hold.
-                if (l == 0x80000000u && r == 0xFFFFFFFFu) return {"2147483648", IntegerStatus::Overflow};
-                result = static_cast<uint32_t>(static_cast<int32_t>(l) / static_cast<int32_t>(r));
-                break;
+            case '+': exact = a + b; break;
+            case '-': exact = a - b; break;
+            case '*': exact = a * b; break;
+            default: exact = a / b; break;  // truncates toward zero; -2147483648 / -1 is 2147483648
         }
-        return {FormatD(static_cast<int32_t>(result)), IntegerStatus::Ok};
+        const bool fits = exact >= std::numeric_limits<int32_t>::min() && exact <= std::numeric_limits<int32_t>::max();
+        return {FormatD(exact), fits ? IntegerStatus::Ok : IntegerStatus::Overflow};
     }
     uint32_t result = 0;
     switch (op) {
@@ -171,6 +174,7 @@ IntegerResult IntegerOperation(std::string_view left, char op, std::string_view 
         case '>': result = l >> 1; break;
         default: result = 0; break;
     }
+    if (signedArithmetic) return {FormatD(static_cast<int32_t>(result)), IntegerStatus::Ok};
     return {FormatU(result), IntegerStatus::Ok};
 }
 

@@ -7,17 +7,18 @@
 #include <string>
 #include <string_view>
 
-// The calculator's mode, the index of the mode radio (first radio 1051).
-enum CalcMode : int {
-    CalcDecimal = 0,
-    CalcSignedHex = 1,
-    CalcUnsignedHex = 2,
-    CalcBinary = 3,
+// The calculator's number mode; its index is that of the mode radio (first radio 1051).
+enum class CalcMode : int {
+    Decimal = 0,
+    SignedHex = 1,
+    UnsignedHex = 2,
+    Binary = 3,
 };
 inline constexpr int kCalcModeCount = 4;
+inline constexpr int ModeIndex(CalcMode mode) { return static_cast<int>(mode); }
 
-inline bool IsIntegerMode(int mode) { return mode >= CalcSignedHex && mode <= CalcBinary; }
-inline bool IsHexMode(int mode) { return mode == CalcSignedHex || mode == CalcUnsignedHex; }
+inline bool IsIntegerMode(CalcMode mode) { return mode != CalcMode::Decimal; }
+inline bool IsHexMode(CalcMode mode) { return mode == CalcMode::SignedHex || mode == CalcMode::UnsignedHex; }
 
 // The calculator's messages, in one place. kOverflowMessage holds one %s for the value.
 inline constexpr std::string_view kOverflowMessage = "The value %s overflows the hex accumulator.";
@@ -34,7 +35,7 @@ struct ConvertResult {
 enum class IntegerStatus {
     Ok,
     DivisionByZero,  // "/" with a right operand of 0
-    Overflow,        // -2147483648 / -1 in signed arithmetic; text is then the true quotient
+    Overflow,        // signed arithmetic beyond -2147483648..2147483647; text is the exact result
 };
 
 struct IntegerResult {
@@ -60,8 +61,10 @@ std::string BinaryToDecimal(std::string_view text);
 // HexToBinary of the signed DecimalToHex: two's complement for negative values.
 ConvertResult DecimalToBinary(std::string_view text);
 
-// One operation of an integer mode on decimal texts. signedArithmetic (Signed Hex) makes
-// "+", "-", "*" and "/" signed; every other case works on unsigned 32-bit values.
+// One operation of an integer mode on decimal texts. signedArithmetic (Signed Hex) computes
+// "+", "-", "*" and "/" exactly on the signed values (Overflow outside the signed 32-bit range)
+// and reads the bitwise results as signed ("%d"); otherwise everything works on unsigned
+// 32-bit values, wrapping, printed with "%u".
 IntegerResult IntegerOperation(std::string_view left, char op, std::string_view right, bool signedArithmetic);
 
 // True when more than 8 hexadecimal digits stand in a row anywhere in the text.

@@ -1,6 +1,7 @@
 // The expression engine's public face: one Engine object holds everything a run of the program
 // remembers (variables, the current script, the result, the conditional state, the lexer's memory,
-// the error flag). The program uses ProgramEngine(); tests make their own.
+// the error flag). The program's entry points make one and hand it down; tests, fuzzers and
+// benchmarks make their own.
 #pragma once
 #include <memory>
 #include <optional>
@@ -30,9 +31,17 @@ public:
 
 struct EngineState;
 
+// What a quiet evaluation learned in place of the boxes it held back.
+struct QuietEvaluation {
+    double value = 0;       // what EvalText would have returned
+    bool evaluated = false; // every line parsed and nothing raised an engine message
+    std::string message;    // the first message box it held back, as the box would have read
+};
+
 class Engine {
 public:
-    // nullptr: a sink that writes everything to stderr, message boxes as "Scalvane:<text>".
+    // The sink stays for the engine's life and must outlive it. nullptr: everything to stderr,
+    // message boxes as "Scalvane:<text>".
     explicit Engine(EngineSink* sink = nullptr);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -42,7 +51,10 @@ public:
     double EvalText(const std::string& text);       // read up to the first zero byte, like the C form
     int GetEngineError() const;
     bool LastParseFailed() const;                   // the parse-failed flag of the current script
-    void SetSink(EngineSink* sink);                 // nullptr restores the stderr sink
+    // EvalText for a caller that cannot stop for a box (the units panel converts at every
+    // keystroke): nothing of this one call reaches the sink, and it starts and ends with a fresh
+    // lexer memory. The error flag keeps its meaning.
+    QuietEvaluation EvalTextQuietly(const std::string& text);
     EngineSink* Sink() const;                      // the sink in use (never null)
 
     // Element `element` (0-31) of the variable called `name`; nothing when there is no such variable.
@@ -53,8 +65,3 @@ private:
     friend EngineState& StateOf(Engine& engine);
     std::unique_ptr<EngineState> m_state;
 };
-
-Engine& ProgramEngine();                  // the program's one instance
-double EvalText(const char* text);        // ProgramEngine().EvalText
-double EvalText(const std::string& text);
-int GetEngineError();

@@ -50,11 +50,14 @@ struct EngineState {
     bool forceIterative = false;           // tests: walk every tree with the explicit stack
     bool inLoop = false;                   // the runner is repeating the loop's lines
     bool loopErrorShown = false;           // this loop run has shown its evaluation error
+    QuietEvaluation* quiet = nullptr;      // set while EvalTextQuietly runs: messages are held back here
 };
 
 EngineState& StateOf(Engine& engine);
 
-// The steps of EvalText, in the order it runs them.
+// The steps of EvalText, in the order it runs them. ReleaseScript drops the current script
+// (its statements, line table and retired symbols) before the next text is read.
+void ReleaseScript(EngineState& state);
 void SplitLines(Script& script, const char* text);
 void TrimLines(Script& script);
 void PrepareScript(EngineState& state);

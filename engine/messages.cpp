@@ -21,6 +21,14 @@ std::string FillMessage(MessageId id, std::initializer_list<std::string_view> ar
 
 void Report(EngineState& state, MessageId id, std::initializer_list<std::string_view> args) {
     std::string text = FillMessage(id, args);
+    if (state.quiet != nullptr) {
+        // Only a box stands for a failure; the first one says why.
+        if (kMessages[static_cast<size_t>(id)].channel == MessageChannel::Box && state.quiet->evaluated) {
+            state.quiet->evaluated = false;
+            state.quiet->message = std::move(text);
+        }
+        return;
+    }
     switch (kMessages[static_cast<size_t>(id)].channel) {
         case MessageChannel::Box: state.sink->PlainMessageBox(text, MESSAGE_CAPTION); break;
         case MessageChannel::Diagnostic: state.sink->Diagnostic(text); break;

@@ -64,8 +64,8 @@ std::string FormatG(double v) {
     return StripFraction(std::string_view(fixed, static_cast<size_t>(f.ptr - fixed)));
 }
 
-std::string FormatD(int32_t v) {
-    char buf[16];
+std::string FormatD(int64_t v) {
+    char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }

@@ -1,8 +1,7 @@
-// EvalText and the script runner: a text is cut into lines, every line is parsed before any runs,
+// The script runner: a text is cut into lines, every line is parsed before any runs,
 // and a "for" header over three lines makes the rest of the text a counting loop.
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "engine/engine.h"
 #include "engine/engine_state.h"
@@ -12,24 +11,9 @@
 
 namespace {
 
-class StderrSink final : public EngineSink {
-public:
-    void PlainMessageBox(std::string_view text, std::string_view caption) override {
-        Write(caption);
-        Write(":");
-        Write(text);
-        Write("\n");
-    }
-    void Diagnostic(std::string_view text) override { Write(text); }
-    void StandardOutput(std::string_view text) override { Write(text); }
-
-private:
-    static void Write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
-};
-
-StderrSink g_stderrSink;
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
 
 void ReleaseScript(EngineState& state) {
     Script& script = state.script;
@@ -39,8 +23,6 @@ void ReleaseScript(EngineState& state) {
     script.count = 0;
     if (state.symbols) state.symbols->retired.clear();  // no statement points into it any more
 }
-
-}  // namespace
 
 void SplitLines(Script& script, const char* text) {
     script.text.assign(text);
@@ -146,65 +128,3 @@ double RunScript(EngineState& state) {
     state.inLoop = false;
     return result;
 }
-
-Engine::Engine(EngineSink* sink) : m_state(std::make_unique<EngineState>()) { SetSink(sink); }
-
-Engine::~Engine() = default;
-
-EngineState& StateOf(Engine& engine) { return *engine.m_state; }
-
-void Engine::SetSink(EngineSink* sink) { m_state->sink = sink ? sink : &g_stderrSink; }
-
-EngineSink* Engine::Sink() const { return m_state->sink; }
-
-double Engine::EvalText(const char* text) {
-    EngineState& state = *m_state;
-    try {
-        if (!state.symbols) {
-            try {
-                state.symbols = CreateSymbolTable();
-            } catch (const std::bad_alloc&) {
-                Report(state, MessageId::CannotInitiateSymbolTable);
-                return OUT_OF_RANGE_VALUE;  // tried again on the next call
-            }
-        }
-        ReleaseScript(state);
-        if (text) {
-            state.script.parseFailed = false;
-            SplitLines(state.script, text);
-            TrimLines(state.script);
-            PrepareScript(state);
-        }
-        return RunScript(state);
-    } catch (const std::bad_alloc&) {
-        state.inLoop = false;
-        // Nothing in a run allocates; memory can only run out while a huge text is parsed.
-        ReleaseScript(state);
-        state.engineError = 1;
-        return OUT_OF_RANGE_VALUE;
-    }
-}
-
-double Engine::EvalText(const std::string& text) { return EvalText(text.c_str()); }
-
-int Engine::GetEngineError() const { return m_state->engineError; }
-
-bool Engine::LastParseFailed() const { return m_state->script.parseFailed; }
-
-double Engine::EngineResult() const { return m_state->engineResult; }
-
-std::optional<double> Engine::VariableElement(std::string_view name, int element) const {
-    if (!m_state->symbols || element < 0 || element >= VARIABLE_ELEMENTS) return std::nullopt;
-    Symbol* symbol = FindSymbol(*m_state->symbols, name);
-    if (!symbol) return std::nullopt;
-    return symbol->storage[element];
-}
-
-Engine& ProgramEngine() {
-    static Engine engine;
-    return engine;
-}
-
-double EvalText(const char* text) { return ProgramEngine().EvalText(text); }
-double EvalText(const std::string& text) { return ProgramEngine().EvalText(text); }
-int GetEngineError() { return ProgramEngine().GetEngineError(); }

@@ -9,11 +9,11 @@
 #include "platform/memory_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentEngineSink sink;
     if (size == 0 || size > 4096) return 0;
-    ProgramEngine().SetSink(&sink);
     CMemoryHost host;
-    CScalvaneDlg dialog(host);
+    SilentEngineSink sink;
+    Engine engine(&sink);  // fresh per input, so a finding reproduces from its own bytes
+    CScalvaneDlg dialog(host, engine);
     host.SetEvents(&dialog);
     host.Create();
     host.UserClick(1051 + data[0] % 4);

@@ -10,15 +10,15 @@
 #include "platform/memory_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentEngineSink sink;
     static const std::string path = "/tmp/scalvane_fuzz_" + std::to_string(::getpid()) + ".dat";
-    ProgramEngine().SetSink(&sink);
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
     CMemoryHost host;
-    CScalvaneDlg dialog(host);
+    SilentEngineSink sink;
+    Engine engine(&sink);  // fresh per input, so a finding reproduces from its own bytes
+    CScalvaneDlg dialog(host, engine);
     dialog.Units().m_strDataFile = path;
     host.SetEvents(&dialog);
     host.Create();

@@ -63,8 +63,9 @@ public:
     std::string GetLBText(int index) const { return m_pPort->GetItemText(m_nID, index); }
     int SetCurSel(int index) { return m_pPort->SetCurSel(m_nID, index); }
     int GetCurSel() const { return m_pPort->GetCurSel(m_nID); }
-    // Selection inside the edit field.
+    // Selection inside the edit field; start == end is the caret.
     void SetEditSel(int start, int end) { m_pPort->SetSel(m_nID, start, end); }
+    void GetEditSel(int& start, int& end) const { m_pPort->GetSel(m_nID, start, end); }
     // The field's text in the buffer form: at most kComboTextLimit characters.
     std::string GetWindowTextBuffer() const {
         std::string text = GetWindowText();

@@ -258,7 +258,7 @@ void CMemoryHost::EndDialog(int result) {
     m_nEndResult = result;
 }
 
-int CMemoryHost::CallHtmlHelp(const std::string& helpFile, int, int) {
+int CMemoryHost::CallHtmlHelp(const std::string& helpFile) {
     ++m_nHelpCalls;
     m_strLastHelpFile = helpFile;
     return 0;
@@ -376,6 +376,26 @@ void CMemoryHost::UserPressKey(Key key, int focus) {
         }
         case Key::ContextMenu:
             return;
+        case Key::Home:
+        case Key::Left: {
+            if (focus == 0 || !HasControl(focus)) return;
+            Control& c = GetControl(focus);
+            if (!HasField(c) || !c.visible || !c.enabled) return;
+            m_nFocus = focus;
+            // The caret is the end of a selection, as the program's selections put it.
+            int caret = std::clamp(c.selEnd, 0, Length(c.text));
+            if (key == Key::Home) {
+                // The start of the caret's line: multi-line edits hold "\r\n" between lines.
+                std::string::size_type lineBreak =
+                    caret >= 2 ? c.text.rfind("\r\n", static_cast<size_t>(caret - 2)) : std::string::npos;
+                caret = lineBreak == std::string::npos ? 0 : static_cast<int>(lineBreak) + 2;
+            } else if (caret > 0) {
+                bool lineBreak = caret >= 2 && c.text.compare(static_cast<size_t>(caret - 2), 2, "\r\n") == 0;
+                caret -= lineBreak ? 2 : 1;  // a line break is one step
+            }
+            c.selStart = c.selEnd = caret;
+            return;
+        }
     }
 }
 

@@ -11,8 +11,10 @@
 #include "platform/port.h"
 #include "resources/resources.h"
 
-// Keys the host routes the way a dialog does.
-enum class Key { Enter, Escape, F1, Tab, ContextMenu };
+// Keys the host routes the way a dialog does. Home and Left move the caret of the focused
+// edit or combo box field and clear any selection: Home to the start of the line, Left one
+// character back from the caret (the end of a selection).
+enum class Key { Enter, Escape, F1, Tab, ContextMenu, Home, Left };
 
 class CMemoryHost : public CDialogPort {
 public:
@@ -131,7 +133,7 @@ public:
     void SetIcon(int iconId) override { m_nIcon = iconId; }
     void EndDialog(int result) override;
     void RunAboutBox() override { ++m_nAboutRuns; }
-    int CallHtmlHelp(const std::string& helpFile, int command, int data) override;
+    int CallHtmlHelp(const std::string& helpFile) override;
 
 private:
     void Deliver(int id, Notify code);

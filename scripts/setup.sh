@@ -3,9 +3,17 @@
 # Quick when everything is already there: it asks dpkg first and calls apt-get only for what is missing.
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build qt6-base-dev qt6-svg-dev libgtest-dev libbenchmark-dev
-          libchm-dev fp-utils fonts-dejavu-core locales xvfb xauth xdotool x11-utils valgrind
-          openbox weston qt6-wayland)
+packages=(build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev libgtest-dev libbenchmark-dev
+          libchm-dev libedit-dev fp-utils fonts-dejavu-core locales xvfb xauth xdotool valgrind
+          bash-completion
+          # the independent reference for every unit factor (tests/units/gnu_units_reference_test.cpp)
+          units
+          # the sanitizer build and the fuzzers (scripts/sanitize.sh, scripts/fuzz_smoke.sh)
+          clang libclang-rt-14-dev
+          # the Debian package and its checks (scripts/check_package.sh)
+          dpkg-dev file appstream desktop-file-utils lintian
+          # the window under a real window manager and a Wayland compositor (tests/qt)
+          x11-utils openbox weston qt6-wayland)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -12,3 +12,10 @@ cmake --build "$build" -j "$jobs"
 # Tests that need a window run offscreen or under their own Xvfb; none touches the user's
 # settings (each sets its own XDG folders).
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+# The Debian package built from this build, its contents and lintian.
+bash scripts/check_package.sh "$build"
+
+# The same tests once more under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer,
+# then a short run of every fuzzer.
+bash scripts/sanitize.sh
+bash scripts/fuzz_smoke.sh

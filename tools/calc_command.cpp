@@ -18,9 +18,9 @@ namespace {
 // Mode names on the command line, in the order of the radios (ORDER CalcMode).
 constexpr std::string_view kModeNames[kCalcModeCount] = {"decimal", "signed-hex", "unsigned-hex", "binary"};
 
-std::optional<int> ModeByName(std::string_view name) {
-    for (int mode = 0; mode < kCalcModeCount; ++mode)
-        if (kModeNames[mode] == name) return mode;
+std::optional<CalcMode> ModeByName(std::string_view name) {
+    for (int index = 0; index < kCalcModeCount; ++index)
+        if (kModeNames[index] == name) return static_cast<CalcMode>(index);
     return std::nullopt;
 }
 
@@ -59,7 +59,7 @@ void PrintCalcUsage(std::ostream& out) {
 }
 
 int RunCalcCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    int mode = CalcDecimal;
+    CalcMode mode = CalcMode::Decimal;
     bool modeGiven = false;
     std::vector<std::string> texts;
     bool options = true;
@@ -81,7 +81,7 @@ int RunCalcCommand(const std::vector<std::string>& args, std::ostream& out, std:
             } else {
                 name = arg.substr(7);
             }
-            std::optional<int> chosen = ModeByName(name);
+            std::optional<CalcMode> chosen = ModeByName(name);
             if (!chosen) return UsageError(err, "unknown mode '" + PrintableName(name) + "'");
             mode = *chosen;
             modeGiven = true;
@@ -95,7 +95,7 @@ int RunCalcCommand(const std::vector<std::string>& args, std::ostream& out, std:
 
     CCliSession session(err);
     CMemoryHost& host = session.host;
-    if (modeGiven) host.UserClick(kCalcFirstModeRadio + mode);
+    if (modeGiven) host.UserClick(kCalcFirstModeRadio + ModeIndex(mode));
     for (const std::string& text : texts) {
         host.SetSel(kCalcDisplay, 0, -1);
         host.UserType(kCalcDisplay, text);

@@ -3,8 +3,8 @@
 // followed by the message text as it stands, "beep" or "stop sound".
 #pragma once
 
-#include <memory>
 #include <ostream>
+#include <string>
 
 #include "app/scalvane_dlg.h"
 #include "engine/engine.h"
@@ -35,44 +35,32 @@ private:
     std::ostream& m_err;
 };
 
-// Gives an engine a sink for as long as the scope lasts, and puts the previous one back.
-class CEngineSinkScope {
-public:
-    CEngineSinkScope(Engine& engine, EngineSink* sink) : m_engine(engine), m_previous(engine.Sink()) {
-        engine.SetSink(sink);
-    }
-    ~CEngineSinkScope() { m_engine.SetSink(m_previous); }
-    CEngineSinkScope(const CEngineSinkScope&) = delete;
-    CEngineSinkScope& operator=(const CEngineSinkScope&) = delete;
+// The data file every session of this run loads (empty: none). main sets it once from the
+// options and the search; left alone, it is the bare name, the current directory's.
+inline std::string& CliDataFile() {
+    static std::string path = "Scalvane.Dat";
+    return path;
+}
 
-private:
-    Engine& m_engine;
-    EngineSink* m_previous;
-};
-
-// Creates the dialog on construction (start-up runs, the catalogue loads) and destroys it again,
-// putting back the engine's previous sink.
+// Creates the dialog with an engine of its own on construction (start-up runs, the catalogue
+// loads) and destroys it again.
 class CCliSession {
 public:
-    explicit CCliSession(std::ostream& err) : m_sink(err), m_sinkScope(ProgramEngine(), &m_sink), m_echo(err) {
+    explicit CCliSession(std::ostream& err) : m_echo(err), m_engine(host, err), m_dialog(host, m_engine.Get()) {
         host.SetEcho(&m_echo);
-        m_pDialog = std::make_unique<CScalvaneDlg>(host);
-        host.SetEvents(m_pDialog.get());
+        m_dialog.Units().m_strDataFile = CliDataFile();
+        host.SetEvents(&m_dialog);
         host.Create();
     }
-    ~CCliSession() {
-        host.Destroy();
-        m_pDialog.reset();  // it hands back our sink, which must still exist then
-    }
+    ~CCliSession() { host.Destroy(); }
     CCliSession(const CCliSession&) = delete;
     CCliSession& operator=(const CCliSession&) = delete;
 
-    CScalvaneDlg& Dialog() { return *m_pDialog; }
+    CScalvaneDlg& Dialog() { return m_dialog; }
     CMemoryHost host;
 
 private:
-    CStreamEngineSink m_sink;
-    CEngineSinkScope m_sinkScope;
     CStreamEcho m_echo;
-    std::unique_ptr<CScalvaneDlg> m_pDialog;
+    CDialogEngine m_engine;
+    CScalvaneDlg m_dialog;
 };

@@ -10,6 +10,7 @@
 #include "platform/memory_host.h"
 #include "tools/cli_session.h"
 #include "tools/list_command.h"
+#include "units/unit_category.h"
 
 namespace {
 
@@ -18,6 +19,13 @@ constexpr int kFromUnit = 1001;
 constexpr int kToUnit = 1002;
 constexpr int kFromValue = 1003;
 constexpr int kToValue = 1004;
+
+// The engine's box texts stand between blanks.
+std::string Trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 int IndexOf(const std::vector<std::string>& items, const std::string& name) {
     auto it = std::find(items.begin(), items.end(), name);
@@ -56,7 +64,7 @@ int Convert(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     const std::string& category = args[0];
     if (!PickByName(host, kCategoryList, category, "category", "", err)) return 2;
-    bool constants = dialog.Categories().m_aCategories[host.GetControl(kCategoryList).curSel].kind == ConstantList;
+    bool constants = dialog.Categories().m_aCategories[host.GetControl(kCategoryList).curSel]->m_nKind == ConstantList;
     if (constants != (args.size() == 3)) {
         err << "scalvane-cli convert: " << PrintableName(category)
             << (constants ? " takes HEADING CONSTANT and no VALUE\n" : " needs FROM TO VALUE\n");
@@ -69,13 +77,21 @@ int Convert(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                     constants ? " under " + PrintableName(args[1]) : in, err))
         return 2;
     if (!constants) {
-        // Pasted over the whole field as one change: the panel converts the final text, without
-        // the boxes a half-typed value (such as "2*") would raise on the way.
+        // Pasted over the whole field as one change, so the panel converts the final text.
         host.UserReplaceText(kFromValue, args[3]);
     }
 
     std::string shown = host.GetControl(kToValue).text;
     out << shown << '\n';
+    if (!constants) {
+        // The panel gives no number for a value that does not evaluate; say why.
+        const std::string& why = static_cast<CUnitCategory*>(dialog.GetCurrentCategory())->m_strEvalFailure;
+        if (!why.empty()) {
+            err << "scalvane-cli convert: the value '" << PrintableName(args[3]) << "' cannot be evaluated: "
+                << Trimmed(why) << '\n';
+            return 1;
+        }
+    }
     return shown.empty() || shown.rfind("ERROR", 0) == 0 ? 1 : 0;
 }
 
@@ -86,12 +102,13 @@ void PrintConvertUsage(std::ostream& out) {
            "      Converts VALUE from unit FROM to unit TO of CATEGORY, as the units panel does:\n"
            "      picks the three names (exact text, as 'scalvane-cli list' shows them), enters\n"
            "      VALUE into the from side as one change, and prints the to side, e.g.\n"
-           "      'convert Distance mile km 1' prints 1.60934. VALUE is an expression text;\n"
-           "      messages the engine shows for it go to standard error.\n"
+           "      'convert Distance mile km 1' prints 1.60934. VALUE is an expression text; one\n"
+           "      that cannot be evaluated prints an empty line, and standard error says why.\n"
            "  scalvane-cli convert Constants HEADING CONSTANT\n"
            "      Prints the value text of a constant, e.g. 'convert Constants Universal g'.\n"
-           "      Exit status: 0 success; 1 the result is empty or an ERROR text; 2 usage\n"
-           "      error or an unknown name (the message lists the valid ones).\n";
+           "      Exit status: 0 success; 1 the result is empty or an ERROR text, or VALUE\n"
+           "      cannot be evaluated; 2 usage error or an unknown name (the message lists\n"
+           "      the valid ones).\n";
 }
 
 int RunConvertCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

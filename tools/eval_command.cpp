@@ -2,15 +2,18 @@
 // file stops the command before it has printed anything.
 #include "tools/eval_command.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <istream>
-#include <iterator>
 #include <ostream>
-#include <sstream>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
-#include "tools/cli_session.h"
 
 namespace {
 
@@ -19,8 +22,84 @@ int UsageError(std::ostream& err, const std::string& message) {
     return 2;
 }
 
-std::string ReadAll(std::istream& in) {
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+std::string MiB(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+// Standard input, up to one byte past the limit (so that a longer one is told apart).
+bool ReadStream(std::istream& in, std::string& text, std::string& problem) {
+    char chunk[65536];
+    text.clear();
+    while (text.size() <= kMaxScriptBytes && in) {
+        in.read(chunk, static_cast<std::streamsize>(sizeof chunk));
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        problem = "reading failed";
+        return false;
+    }
+    if (text.size() > kMaxScriptBytes) {
+        problem = "more than " + MiB(kMaxScriptBytes) + ", the limit for a script";
+        return false;
+    }
+    return true;
+}
+
+// A named script. A FIFO is read as it comes (as with <(...)); a folder is refused, and a device
+// such as /dev/zero ends at the size limit.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& problem) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (ok && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        problem = "it is a folder";
+        return false;
+    }
+    text.clear();
+    char chunk[65536];
+    while (ok && text.size() <= kMaxScriptBytes) {
+        ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            problem = std::strerror(errno);
+            ok = false;
+        }
+        if (got <= 0) break;
+        text.append(chunk, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    if (ok && text.size() > kMaxScriptBytes) {
+        problem = "more than " + MiB(kMaxScriptBytes) + ", the limit for a script";
+        ok = false;
+    }
+    return ok;
+}
+
+// The engine reads a text up to its first NUL byte, so a script with one would silently lose its
+// rest: refuse it and say where it is.
+bool FindNul(const std::string& text, std::string& problem) {
+    std::string::size_type nul = text.find('\0');
+    if (nul == std::string::npos) return false;
+    size_t line = 1, column = 1;
+    for (std::string::size_type i = 0; i < nul; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    problem = "NUL byte at line " + std::to_string(line) + ", column " + std::to_string(column) +
+              " (byte " + std::to_string(nul + 1) + ")";
+    return true;
+}
+
+int InputError(std::ostream& err, const std::string& what, const std::string& problem) {
+    err << "scalvane-cli eval: cannot read " << what << ": " << problem << '\n';
+    return 2;
 }
 
 }  // namespace
@@ -29,8 +108,14 @@ void PrintEvalUsage(std::ostream& out) {
     out << "  scalvane-cli eval [--no-constants] [-e TEXT | FILE | -]...\n"
            "      Evaluates each script in turn in one engine (variables persist) and prints one\n"
            "      result per script. Scripts follow the catalogue constants unless --no-constants\n"
-           "      is given. '-' reads a script from standard input. Exit status: 0; 1 when a script\n"
-           "      failed to parse or the engine reported an error; 2 for a usage error.\n";
+           "      is given. '-' reads a script from standard input. A script is text of at most\n"
+           "      " << MiB(kMaxScriptBytes) << "; a folder, a longer input or a NUL byte is refused.\n"
+           "      Exit status: 0; 1 when a script failed to parse or the engine reported an\n"
+           "      error; 2 for a usage error or a script that cannot be read.\n"
+           "  scalvane-cli eval -i [--no-constants]\n"
+           "      Evaluates the lines typed at the prompt in one engine, with line editing and a\n"
+           "      history; quit or Ctrl+D leaves. Also what scalvane-cli with no arguments does in\n"
+           "      a terminal.\n";
 }
 
 int RunEvalCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -48,28 +133,21 @@ int RunEvalCommand(const std::vector<std::string>& args, std::istream& in, std::
             PrintEvalUsage(out);
             return 0;
         } else if (arg == "-") {
-            scripts.push_back(ReadAll(in));
+            std::string text, problem;
+            if (!ReadStream(in, text, problem)) return InputError(err, "standard input", problem);
+            if (FindNul(text, problem)) return InputError(err, "standard input", problem);
+            scripts.push_back(std::move(text));
         } else if (arg.size() > 1 && arg[0] == '-') {
             return UsageError(err, "unknown option " + arg);
         } else {
-            std::ifstream file(arg, std::ios::binary);
-            if (!file) {
-                err << "scalvane-cli eval: cannot read " << arg << '\n';
-                return 2;
-            }
-            std::ostringstream text;
-            text << file.rdbuf();
-            if (file.bad()) {
-                err << "scalvane-cli eval: cannot read " << arg << '\n';
-                return 2;
-            }
-            scripts.push_back(text.str());
+            std::string text, problem;
+            if (!ReadScriptFile(arg, text, problem)) return InputError(err, arg, problem);
+            if (FindNul(text, problem)) return InputError(err, arg, problem);
+            scripts.push_back(std::move(text));
         }
     }
     if (scripts.empty()) return UsageError(err, "no script given");
 
-    CStreamEngineSink sink(err);
-    CEngineSinkScope scope(engine, &sink);
     int status = 0;
     for (const std::string& script : scripts) {
         double value = engine.EvalText(withConstants ? constantsText + script : script);

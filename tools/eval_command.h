@@ -1,14 +1,18 @@
 // "scalvane-cli eval": evaluates scripts with the expression engine and prints each result as the
 // window would show it.
 #pragma once
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 class Engine;
 
+// Scripts from files and standard input are refused beyond this size.
+inline constexpr size_t kMaxScriptBytes = size_t{4} << 20;
+
 // args are the words after "eval": [--no-constants] [-e TEXT | FILE | -]... Scripts run in turn in
-// one engine, so variables persist; each is prefixed by constantsText unless --no-constants is given.
+// engine, whose sink the caller chose, so variables persist; each is prefixed by constantsText unless --no-constants is given.
 // Returns 0, 1 when a script failed to parse or raised the engine error, 2 for a usage error or an
 // unreadable file.
 int RunEvalCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

@@ -6,7 +6,8 @@
 #include "engine/engine.h"
 #include "platform/memory_host.h"
 #include "tools/cli_session.h"
-#include "units/categories.h"
+#include "units/constant_category.h"
+#include "units/unit_category.h"
 
 std::string PrintableName(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -29,7 +30,7 @@ void PrintListUsage(std::ostream& out) {
            "      Prints the unit catalogue in its order: each category name at the left, its\n"
            "      units indented by two blanks (the default unit marked ' (default)'); for a\n"
            "      constants category each heading indented by two and its constants by four, as\n"
-           "      'name = value'. Includes the categories of Scalvane.Dat in the current directory.\n";
+           "      'name = value'. Includes the categories of the data file (see data-file).\n";
 }
 
 int RunListCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -47,11 +48,11 @@ int RunListCommand(const std::vector<std::string>& args, std::ostream& out, std:
         CCategoryTable& table = session.Dialog().Categories();
         const std::vector<std::string>& names = session.host.GetControl(1049).items;
         for (int32_t row = 0; row < table.m_nCategoryCount; ++row) {
-            const CategoryEntry& entry = table.m_aCategories[row];
+            const CCategory* category = table.m_aCategories[row].get();
             out << PrintableName(static_cast<size_t>(row) < names.size() ? names[static_cast<size_t>(row)] : "")
                 << '\n';
-            if (entry.kind == ConstantList) {
-                const auto* list = static_cast<const CConstantCategory*>(entry.category);
+            if (category->m_nKind == ConstantList) {
+                const auto* list = static_cast<const CConstantCategory*>(category);
                 for (size_t h = 0; h < list->m_aHeadings.size() && h < list->m_aGroupStart.size(); ++h) {
                     out << "  " << PrintableName(list->m_aHeadings[h]) << '\n';
                     size_t start = list->m_aGroupStart[h];
@@ -60,7 +61,7 @@ int RunListCommand(const std::vector<std::string>& args, std::ostream& out, std:
                             << '\n';
                 }
             } else {
-                const auto* units = static_cast<const CUnitCategory*>(entry.category);
+                const auto* units = static_cast<const CUnitCategory*>(category);
                 for (size_t i = 0; i < units->m_aItems.size(); ++i)
                     out << "  " << PrintableName(units->m_aItems[i])
                         << (static_cast<int32_t>(i) == units->m_nFrom ? " (default)" : "") << '\n';

@@ -1,20 +1,28 @@
 // scalvane-cli: the dialog core on the in-memory host, on the command line. Each subcommand
 // drives the same code the window runs.
+#include <unistd.h>
+
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "resources/version.h"
 #include "tools/calc_command.h"
 #include "tools/convert_command.h"
+#include "tools/data_file_command.h"
 #include "tools/eval_command.h"
+#include "tools/interactive_command.h"
 #include "tools/cli_session.h"
 #include "tools/list_command.h"
+#include "units/data_file_search.h"
 
 namespace {
 
 void PrintUsage(std::ostream& out) {
-    out << "Usage: scalvane-cli COMMAND [ARGS]\n"
+    out << "Usage: scalvane-cli [--data-file PATH | --no-data-file] COMMAND [ARGS]\n"
            "\n"
            "The engine, units converter and calculator of Scalvane, without the window.\n"
            "\n"
@@ -23,7 +31,12 @@ void PrintUsage(std::ostream& out) {
     PrintConvertUsage(out);
     PrintListUsage(out);
     PrintCalcUsage(out);
-    out << "\n  scalvane-cli --help     this text\n";
+    PrintDataFileUsage(out);
+    out << "\nOptions, before the command:\n"
+           "  --data-file PATH   load the data file PATH instead of searching for one\n"
+           "  --no-data-file     the built-in catalogue alone\n"
+           "\n  scalvane-cli --help     this text\n"
+           "  scalvane-cli --version  the program's version\n";
 }
 
 // The catalogue constants, exactly as the window's expression panel puts them ahead of a
@@ -42,13 +55,24 @@ bool WantsConstants(const std::vector<std::string>& args) {
 int RunEval(const std::vector<std::string>& args) {
     std::string constants;
     if (WantsConstants(args)) constants = CCliSession(std::cerr).Dialog().Constants();
-    return RunEvalCommand(args, std::cin, std::cout, std::cerr, ProgramEngine(), constants);
+    // The engine's boxes become "Scalvane:" lines on standard error, with its diagnostics.
+    CStreamEngineSink sink(std::cerr);
+    Engine engine(&sink);
+    if (WantsInteractive(args)) return RunInteractiveCommand(args, engine, constants);
+    return RunEvalCommand(args, std::cin, std::cout, std::cerr, engine, constants);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
+    DataFileOption dataFile;
+    std::string optionError;
+    if (!TakeDataFileOptions(words, dataFile, optionError, true)) {
+        std::cerr << "scalvane-cli: " << optionError << " (try --help)\n";
+        return 2;
+    }
+    CliDataFile() = ChooseDataFile(dataFile, DataFilePlacesOfThisProcess());
+    // In a terminal, no arguments mean a person who wants to calculate; elsewhere, a usage error.
+    if (words.empty() && ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return RunEval({"-i"});
     if (words.empty()) {
         PrintUsage(std::cerr);
         return 2;
@@ -59,11 +83,33 @@ int main(int argc, char** argv) {
         PrintUsage(std::cout);
         return 0;
     }
+    if (command == "--version") {
+        std::cout << "scalvane-cli " SCALVANE_VERSION "\n";
+        return 0;
+    }
     if (command == "eval") return RunEval(args);
 
     if (command == "convert") return RunConvertCommand(args, std::cout, std::cerr);
     if (command == "list") return RunListCommand(args, std::cout, std::cerr);
     if (command == "calc") return RunCalcCommand(args, std::cout, std::cerr);
+    if (command == "data-file") return RunDataFileCommand(args, std::cout, std::cerr);
     std::cerr << "scalvane-cli: unknown command '" << command << "' (try --help)\n";
     return 2;
+}
+
+}  // namespace
+
+// Nothing is meant to throw out of the commands; should something still do, say so and fail
+// rather than abort.
+int main(int argc, char** argv) {
+    try {
+        return Main(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "scalvane-cli: out of memory\n";
+    } catch (const std::exception& failure) {
+        std::cerr << "scalvane-cli: " << failure.what() << '\n';
+    } catch (...) {
+        std::cerr << "scalvane-cli: unexpected failure\n";
+    }
+    return 1;
 }

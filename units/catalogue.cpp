@@ -2,25 +2,32 @@
 // a word: the loader only learns "no category here".
 #include "units/catalogue.h"
 
+#include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
-#include "units/categories.h"
+#include "engine/engine.h"
+#include "units/constant_category.h"
+#include "units/unit_category.h"
 
 namespace {
 
 // Blank, tab, line feed, carriage return, vertical tab, form feed; spelled out so that no
 // locale decides what counts.
-constexpr std::string_view kWhiteSpace = " \t\n\r\v\f";
+constexpr bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 std::string_view TrimLeft(std::string_view text) {
-    std::string_view::size_type start = text.find_first_not_of(kWhiteSpace);
-    return start == std::string_view::npos ? std::string_view() : text.substr(start);
+    size_t start = 0;
+    while (start < text.size() && IsWhiteSpace(text[start])) ++start;
+    return text.substr(start);
 }
 
 std::string_view Trim(std::string_view text) {
     text = TrimLeft(text);
-    std::string_view::size_type end = text.find_last_not_of(kWhiteSpace);
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+    size_t end = text.size();
+    while (end > 0 && IsWhiteSpace(text[end - 1])) --end;
+    return text.substr(0, end);
 }
 
 bool IsAsciiLetterOrDigit(unsigned char c) {
@@ -30,14 +37,16 @@ bool IsAsciiLetterOrDigit(unsigned char c) {
 // entry = remainder up to the next ";" (all of it when there is none); the remainder goes on
 // after that ";". So one trailing ";" ends the list, while ";;" holds an empty entry.
 std::string_view CutEntry(std::string_view& remainder) {
-    std::string_view::size_type semicolon = remainder.find(';');
+    const void* found = std::memchr(remainder.data(), ';', remainder.size());
+    if (found == nullptr) return std::exchange(remainder, std::string_view());
+    size_t semicolon = static_cast<size_t>(static_cast<const char*>(found) - remainder.data());
     std::string_view entry = remainder.substr(0, semicolon);
-    remainder = semicolon == std::string_view::npos ? std::string_view() : remainder.substr(semicolon + 1);
+    remainder.remove_prefix(semicolon + 1);
     return entry;
 }
 
 // name "=" value, both trimmed; false without "=".
-bool SplitAssignment(std::string_view entry, std::string& name, std::string& value) {
+bool SplitAssignment(std::string_view entry, std::string_view& name, std::string_view& value) {
     std::string_view::size_type equals = entry.find('=');
     if (equals == std::string_view::npos) return false;
     name = Trim(entry.substr(0, equals));
@@ -45,12 +54,28 @@ bool SplitAssignment(std::string_view entry, std::string& name, std::string& val
     return true;
 }
 
+// One entry of a unit body: the text up to the next ";" and where its first "=" is (npos when it
+// has none); the remainder goes on after that ";".
+std::string_view CutUnitEntry(std::string_view& remainder, size_t& equals) {
+    std::string_view entry = CutEntry(remainder);
+    const void* found = std::memchr(entry.data(), '=', entry.size());
+    equals = found == nullptr ? std::string_view::npos
+                              : static_cast<size_t>(static_cast<const char*>(found) - entry.data());
+    return entry;
+}
+
+// A unit entry found in a body: views of its trimmed name and expression.
+struct UnitEntry {
+    std::string_view name;
+    std::string_view expression;
+};
+
 }  // namespace
 
 bool IsCategoryStart(char c1, char c2) { return (c1 == '1' || c1 == '2' || c1 == '3') && c2 == ';'; }
 
 // text -> kind-digit ";" name ";" body
-bool SplitCategoryText(std::string_view text, int32_t& kind, std::string& name, std::string& body) {
+bool SplitCategoryText(std::string_view text, int32_t& kind, std::string& name, std::string_view& body) {
     if (text.size() < 2 || !IsCategoryStart(text[0], text[1])) return false;
     std::string_view rest = text.substr(2);
     std::string_view::size_type semicolon = rest.find(';');
@@ -62,34 +87,53 @@ bool SplitCategoryText(std::string_view text, int32_t& kind, std::string& name, 
 }
 
 // body -> { ws ["*"] name "=" expression ";" }
-bool ParseUnitCategory(std::string_view body, CCategory*& category, int32_t kind) {
-    category = nullptr;
-    std::unique_ptr<CUnitCategory> units(kind == FormulaUnits ? new CFormulaCategory : new CUnitCategory);
-    units->m_nKind = kind;
+bool ParseUnitCategory(std::string_view body, std::unique_ptr<CCategory>& category, int32_t kind) {
+    category.reset();
+    std::unique_ptr<CUnitCategory> units;
+    if (kind == FormulaUnits)
+        units = std::make_unique<CFormulaCategory>();
+    else
+        units = std::make_unique<CUnitCategory>();
+    // The entries are found first, so that the lists are made at their final size; the list of
+    // views keeps its room from one category to the next.
+    static thread_local std::vector<UnitEntry> entries;
+    entries.clear();
+    // A hostile body may hold hundreds of thousands of entries: their room is not kept.
+    struct CReleaseLargeRoom {
+        std::vector<UnitEntry>& list;
+        ~CReleaseLargeRoom() {
+            if (list.capacity() > 4096) std::vector<UnitEntry>().swap(list);
+        }
+    } releaseLargeRoom{entries};
     int32_t count = 0;
     std::string_view remainder = body;
     while (!remainder.empty()) {
-        std::string_view entry = TrimLeft(CutEntry(remainder));
-        if (!entry.empty() && entry.front() == '*') {
-            entry.remove_prefix(1);
+        size_t equals = 0;
+        std::string_view entry = CutUnitEntry(remainder, equals);
+        if (equals == std::string_view::npos) return false;
+        std::string_view name = TrimLeft(entry.substr(0, equals));
+        if (!name.empty() && name.front() == '*') {
+            name.remove_prefix(1);
             units->SetSelection(count, count);  // the default of both lists; the last "*" wins
         }
-        std::string name, expression;
-        if (!SplitAssignment(entry, name, expression)) return false;
-        units->m_aItems.push_back(name);
-        units->m_aValues.push_back(expression);
-        units->m_aHeadings.push_back(name);
-        units->m_aFromExprs.push_back(expression);
+        entries.push_back({Trim(name), Trim(entry.substr(equals + 1))});
         ++count;
     }
-    category = units.release();
+    units->m_aItems.reserve(entries.size());
+    units->m_aValues.reserve(entries.size());
+    for (const UnitEntry& entry : entries) {
+        units->m_aItems.emplace_back(entry.name);
+        units->m_aValues.emplace_back(entry.expression);
+    }
+    category = std::move(units);
     return true;
 }
 
 // body -> heading ";" constant ";" { constant ";" } { heading ";" constant ";" { constant ";" } }
 // A machine of three states: 0 start, 1 after a heading, 2 after a constant.
-bool ParseConstantCategory(std::string_view body, CCategory*& category, std::string& constants) {
-    category = nullptr;
+bool ParseConstantCategory(Engine& engine, std::string_view body, std::unique_ptr<CCategory>& category,
+                           std::string& constants) {
+    category.reset();
     auto list = std::make_unique<CConstantCategory>();
     int state = 0;
     size_t total = 0;
@@ -111,14 +155,16 @@ bool ParseConstantCategory(std::string_view body, CCategory*& category, std::str
             group = 0;
         }
         if (total >= kMaxConstantsPerCategory) return false;
-        std::string name, value;
+        std::string_view name, value;
         SplitAssignment(entry, name, value);
-        std::string text = CCategory::EvalToString(value);
+        // The browser shows six digits; scripts get the constant with all of its digits.
+        double full = 0;
+        std::string text = CCategory::EvalToString(engine, std::string(value), &full);
         constants += ConstantIdentifier(name);
         constants += '=';
-        constants += text;
+        constants += engine.GetEngineError() != 0 ? text : CCategory::FullValueText(engine, full);
         constants += "\r\n";
-        list->m_aItems.push_back(std::move(name));
+        list->m_aItems.emplace_back(name);
         list->m_aValues.push_back(std::move(text));
         ++group;
         ++total;
@@ -126,7 +172,7 @@ bool ParseConstantCategory(std::string_view body, CCategory*& category, std::str
         state = 2;
     }
     if (state != 2) return false;  // empty, or ends on a heading
-    category = list.release();
+    category = std::move(list);
     return true;
 }
 

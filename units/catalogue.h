@@ -4,22 +4,26 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "units/category.h"
+#include "units/category_base.h"
+
+class Engine;
 
 // "1;", "2;" or "3;": the two characters that begin a category text (and a data-file category).
 bool IsCategoryStart(char c1, char c2);
 
-// kind digit, ";", name, ";", body. False when the text breaks that form.
-bool SplitCategoryText(std::string_view text, int32_t& kind, std::string& name, std::string& body);
+// kind digit, ";", name, ";", body. False when the text breaks that form. body is a view of text.
+bool SplitCategoryText(std::string_view text, int32_t& kind, std::string& name, std::string_view& body);
 
-// Each parser hands out a new object (the caller owns it) and returns true, or returns false
-// and leaves category null. ParseConstantCategory evaluates every value and appends one line
-// "identifier=value\r\n" per constant to constants, also for a body rejected later on.
-bool ParseConstantCategory(std::string_view body, CCategory*& category, std::string& constants);
-bool ParseUnitCategory(std::string_view body, CCategory*& category, int32_t kind);
+// Each parser hands out a new object and returns true, or returns false and leaves category
+// empty. ParseConstantCategory evaluates every value with engine and appends
+// one line "identifier=value\r\n" per constant to constants, also for a body rejected later on.
+bool ParseConstantCategory(Engine& engine, std::string_view body, std::unique_ptr<CCategory>& category,
+                           std::string& constants);
+bool ParseUnitCategory(std::string_view body, std::unique_ptr<CCategory>& category, int32_t kind);
 
 // The name of a constant as the expression language can use it: c (Speed of Light) gives
 // c_Speed_of_Light.

@@ -1,23 +1,32 @@
 // Loading the catalogue (built-in texts, then the data file) and the units panel's handlers.
-// Handlers switch on the kind kept in the current row and hand the event to its object.
+// Handlers switch on the current category's kind and hand the event to its object.
 #include "units/units_panel.h"
 
+#include "platform/event_table.h"
 #include "resources/resources.h"
 #include "units/catalogue.h"
-#include "units/categories.h"
+#include "units/constant_category.h"
+#include "units/unit_category.h"
+
+#include <new>
 
 namespace {
 
 constexpr int kBuiltInCategoryCount = 10;  // string resources 1000-1009
 
-constexpr int IDC_CATEGORY_LIST = 1049;
-constexpr int IDC_FROM_UNIT = 1001;
-constexpr int IDC_TO_UNIT = 1002;
-constexpr int IDC_FROM_VALUE = 1003;
-constexpr int IDC_TO_VALUE = 1004;
+// The panel's rows of the window's event table, in the order the dialog matches them.
+constexpr EventRow<CUnitsPanel> kUnitsEvents[] = {
+    OnEvent(Notify::SelChange, IDC_FROM_UNIT, &CUnitsPanel::OnSelchangeFromUnit),
+    OnEvent(Notify::SelChange, IDC_TO_UNIT, &CUnitsPanel::OnSelchangeToUnit),
+    OnEvent(Notify::EditChange, IDC_TO_UNIT, &CUnitsPanel::OnEditchangeToUnit),
+    OnEvent(Notify::TextChanged, IDC_TO_VALUE, &CUnitsPanel::OnChangeToValue),
+    OnEvent(Notify::EditChange, IDC_FROM_UNIT, &CUnitsPanel::OnEditchangeFromUnit),
+    OnEvent(Notify::TextChanged, IDC_FROM_VALUE, &CUnitsPanel::OnChangeFromValue),
+    OnEvent(Notify::SelChange, IDC_CATEGORY_LIST, &CUnitsPanel::OnSelchangeCategory),
+};
 
-CConstantCategory* AsConstants(CategoryEntry& row) { return static_cast<CConstantCategory*>(row.category); }
-CUnitCategory* AsUnits(CategoryEntry& row) { return static_cast<CUnitCategory*>(row.category); }  // both unit kinds
+CConstantCategory* AsConstants(CCategory* category) { return static_cast<CConstantCategory*>(category); }
+CUnitCategory* AsUnits(CCategory* category) { return static_cast<CUnitCategory*>(category); }  // both unit kinds
 
 }  // namespace
 
@@ -32,201 +41,170 @@ CUnitsPanel::CUnitsPanel(CDialogPort& port, CCategoryTable& table)
 
 CUnitsPanel::~CUnitsPanel() { CloseDataFile(); }
 
+void CUnitsPanel::OnInitDialog(std::string& constants) {
+    LoadCatalogue(constants);
+    OnSelchangeCategory();  // selecting line 0 by program sent no notification
+}
+
+bool CUnitsPanel::OnNotify(int control, Notify code) {
+    return RouteEvent<CUnitsPanel>(*this, kUnitsEvents, control, code);
+}
+
 // --- catalogue ---
 
 void CUnitsPanel::LoadCatalogue(std::string& constants) {
+    const std::string::size_type constantsBefore = constants.size();
+    m_bOutOfMemory = false;
+    try {
+        LoadCategories(constants);
+        return;
+    } catch (const std::bad_alloc&) {
+        // Whatever ran out, the data file was the part that grew: start again without it.
+    }
+    m_bOutOfMemory = true;
+    CloseDataFile();
+    m_table.ReleaseAll();
+    std::string dataFile;
+    dataFile.swap(m_strDataFile);
+    try {
+        constants.resize(constantsBefore);
+        m_bDataFileOpened = false;
+        LoadCategories(constants);
+    } catch (const std::bad_alloc&) {
+        // Not even the built-in texts fit: an empty list beats an abort.
+        CloseDataFile();
+        m_table.ReleaseAll();
+        m_listCategory.ResetContent();
+    }
+    m_strDataFile.swap(dataFile);
+    m_nDataFileStatus = DataFileStatus::None;
+    m_nDataFileCategories = 0;
+}
+
+void CUnitsPanel::LoadCategories(std::string& constants) {
     m_table.ReleaseAll();
     m_listCategory.ResetContent();
+    m_nDataFileStatus = DataFileStatus::None;
+    m_strDataFileProblem.clear();
+    m_nDataFileCategories = 0;
+    m_bDataFileOpened = false;  // each load looks at the file afresh
     // The first number without a valid category ends the catalogue, whatever follows it.
     for (int number = FIRST_CATEGORY_ID; m_table.m_nCategoryCount < MAX_CATEGORIES; ++number) {
         std::string name;
-        int32_t kind = ConstantList;
-        CCategory* category = nullptr;
-        if (!LoadCategory(number, name, kind, category, constants)) break;
+        std::unique_ptr<CCategory> category;
+        if (!LoadCategory(number, name, category, constants)) {
+            // The reader still open means a text came and was rejected, rather than the end.
+            if (m_pDataFile != nullptr)
+                m_strDataFileProblem = "its category " + std::to_string(m_nDataFileCategories + 1) +
+                                       ", which breaks the catalogue format";
+            break;
+        }
+        // Owned by the table before anything else can fail.
+        m_table.Append(std::move(category));
+        if (number >= FIRST_CATEGORY_ID + kBuiltInCategoryCount) ++m_nDataFileCategories;
         m_listCategory.AddString(name);  // unsorted: line i is row i
-        m_table.m_aCategories[m_table.m_nCategoryCount] = {kind, category};
-        ++m_table.m_nCategoryCount;
     }
     // A full table or a rejected text may stop reading part-way; nothing reads the file later.
     CloseDataFile();
     m_listCategory.SetCurSel(0);
 }
 
-bool CUnitsPanel::LoadCategory(int number, std::string& name, int32_t& kind, CCategory*& category,
+bool CUnitsPanel::LoadCategory(int number, std::string& name, std::unique_ptr<CCategory>& category,
                                std::string& constants) {
-    category = nullptr;
-    std::string text;
-    if (number >= FIRST_CATEGORY_ID && number < FIRST_CATEGORY_ID + kBuiltInCategoryCount)
-        text = m_port.LoadString(number);
+    category.reset();
+    std::string builtIn;
+    std::string_view text;
+    if (number >= FIRST_CATEGORY_ID && number < FIRST_CATEGORY_ID + kBuiltInCategoryCount) {
+        builtIn = m_port.LoadString(number);
+        text = builtIn;
+    }
     if (text.empty()) text = ReadDataFileCategory();
     if (text.empty()) return false;
 
-    std::string body;
+    std::string_view body;
+    int32_t kind = ConstantList;
     if (!SplitCategoryText(text, kind, name, body)) return false;
-    if (kind == ConstantList) return ParseConstantCategory(body, category, constants);
+    if (kind == ConstantList) return ParseConstantCategory(m_table.GetEngine(), body, category, constants);
     return ParseUnitCategory(body, category, kind);
 }
 
-void CUnitsPanel::CloseDataFile() {
-    if (m_pDataFile != nullptr) std::fclose(m_pDataFile);
-    m_pDataFile = nullptr;
-}
+void CUnitsPanel::CloseDataFile() { m_pDataFile.reset(); }
 
-// The file is read as text: "\r\n" is one line end, as "\n" is.
-int CUnitsPanel::ReadDataFileChar() {
-    int c = std::getc(m_pDataFile);
-    if (c == '\r') {
-        int next = std::getc(m_pDataFile);
-        if (next == '\n') return '\n';
-        if (next != EOF) std::ungetc(next, m_pDataFile);
-    }
-    return c;
-}
-
-int CUnitsPanel::ReadLookAhead() {
-    int c = ReadDataFileChar();
-    if (c == EOF) return 0;
-    m_cLookAhead1 = static_cast<char>(c);
-    c = ReadDataFileChar();
-    if (c == EOF) return 1;
-    m_cLookAhead2 = static_cast<char>(c);
-    return 2;
-}
-
-// The reader looks two characters ahead: a line that starts with "1;", "2;" or "3;" begins a
-// new text, any other line continues the current one. The look-ahead takes the next two
-// characters whatever they are, so a line shorter than two characters swallows the following
-// line, line end included. Lines are read whole, however long.
-std::string CUnitsPanel::ReadDataFileCategory() {
+// The file is read whole when first needed, then split by the look-ahead rules (data_file.h).
+std::string_view CUnitsPanel::ReadDataFileCategory() {
     if (!m_bDataFileOpened) {
         m_bDataFileOpened = true;
-        m_pDataFile = std::fopen(m_strDataFile.c_str(), "rb");
-        if (m_pDataFile == nullptr) return {};
-        if (ReadLookAhead() < 2) {
-            CloseDataFile();
-            return {};
-        }
+        if (m_strDataFile.empty()) return {};
+        DataFileBytes bytes;
+        m_nDataFileStatus = ReadDataFileBytes(m_strDataFile, bytes, m_strDataFileProblem);
+        if (m_nDataFileStatus != DataFileStatus::Read && m_nDataFileStatus != DataFileStatus::Cut) return {};
+        m_pDataFile = std::make_unique<CDataFileText>(std::move(bytes));
     }
     if (m_pDataFile == nullptr) return {};
-
-    std::string text{m_cLookAhead1, m_cLookAhead2};
-    for (;;) {
-        int c = ReadDataFileChar();
-        if (c == EOF) {
-            CloseDataFile();
-            return text;
-        }
-        for (; c != EOF && c != '\n'; c = ReadDataFileChar()) text += static_cast<char>(c);
-
-        int read = ReadLookAhead();
-        if (read < 2) {
-            // A last line of one character without a line end still belongs to this text.
-            if (read == 1 && m_cLookAhead1 != '\n') text += m_cLookAhead1;
-            CloseDataFile();
-            return text;
-        }
-        if (IsCategoryStart(m_cLookAhead1, m_cLookAhead2)) return text;
-        text += m_cLookAhead1;
-        text += m_cLookAhead2;
-    }
+    std::string_view text;
+    if (m_pDataFile->NextCategory(text)) return text;
+    if (m_pDataFile->StoppedAtLongText())
+        m_strDataFileProblem = "a category text longer than " + std::to_string(kMaxCategoryTextBytes >> 20) + " MiB";
+    CloseDataFile();
+    return {};
 }
 
 // --- handlers ---
-
-CategoryEntry* CUnitsPanel::CurrentRow() {
-    int32_t row = m_table.m_nCurCategory;
-    if (row < 0 || row >= m_table.m_nCategoryCount) return nullptr;
-    CategoryEntry& entry = m_table.m_aCategories[row];
-    return entry.category != nullptr ? &entry : nullptr;
-}
 
 void CUnitsPanel::OnSelchangeCategory() {
     int line = m_listCategory.GetCurSel();
     if (line < 0 || line >= m_table.m_nCategoryCount) return;
     m_table.m_nCurCategory = line;
-    CategoryEntry* row = CurrentRow();
-    if (row == nullptr) return;
-    if (row->kind == ConstantList)
-        AsConstants(*row)->FillControls(m_comboFromUnit, m_editFromValue, m_comboToUnit, m_editToValue);
+    CCategory* category = m_table.CurrentRow();
+    if (category == nullptr) return;
+    if (category->m_nKind == ConstantList)
+        AsConstants(category)->FillControls(m_comboFromUnit, m_editFromValue, m_comboToUnit, m_editToValue);
     else
-        AsUnits(*row)->FillControls(m_comboFromUnit, m_editFromValue, m_comboToUnit, m_editToValue);
+        AsUnits(category)->FillControls(m_comboFromUnit, m_editFromValue, m_comboToUnit, m_editToValue);
 }
 
-// A new from unit keeps the to side's value and recomputes the from side.
-void CUnitsPanel::OnSelchangeFromUnit() {
-    CategoryEntry* row = CurrentRow();
-    if (row == nullptr) return;
-    int line = m_comboFromUnit.GetCurSel();
-    switch (row->kind) {
+// A new unit keeps the other side's value and recomputes this side; a new heading starts at
+// its first constant.
+void CUnitsPanel::OnSelchangeUnit(Side side) {
+    CCategory* category = m_table.CurrentRow();
+    if (category == nullptr) return;
+    int line = UnitCombo(side).GetCurSel();
+    if (side == Side::From)
+        category->SetSelection(line, category->m_nKind == ConstantList ? 0 : -1);
+    else
+        category->SetSelection(-1, line);
+    switch (category->m_nKind) {
         case ConstantList:
-            row->category->SetSelection(line, 0);  // a new heading starts at its first constant
-            AsConstants(*row)->FillControls(m_comboFromUnit, m_editFromValue, m_comboToUnit, m_editToValue);
+            AsConstants(category)->FillControls(m_comboFromUnit, m_editFromValue, m_comboToUnit, m_editToValue);
             break;
         case FactorUnits:
-            row->category->SetSelection(line, -1);
-            AsUnits(*row)->ConvertByFactor(0, m_editFromValue);
+            AsUnits(category)->ConvertByFactor(m_table.GetEngine(), side, ValueEdit(side));
             break;
         case FormulaUnits:
-            row->category->SetSelection(line, -1);
-            AsUnits(*row)->ConvertByFormula(0, m_editFromValue);
+            AsUnits(category)->ConvertByFormula(m_table.GetEngine(), side, ValueEdit(side));
             break;
     }
 }
 
-// A new to unit keeps the from side's value and recomputes the to side.
-void CUnitsPanel::OnSelchangeToUnit() {
-    CategoryEntry* row = CurrentRow();
-    if (row == nullptr) return;
-    int line = m_comboToUnit.GetCurSel();
-    row->category->SetSelection(-1, line);
-    switch (row->kind) {
-        case ConstantList:
-            AsConstants(*row)->FillControls(m_comboFromUnit, m_editFromValue, m_comboToUnit, m_editToValue);
-            break;
-        case FactorUnits:
-            AsUnits(*row)->ConvertByFactor(1, m_editToValue);
-            break;
-        case FormulaUnits:
-            AsUnits(*row)->ConvertByFormula(1, m_editToValue);
-            break;
+void CUnitsPanel::OnEditchangeUnit(Side side) {
+    CCategory* category = m_table.CurrentRow();
+    if (category == nullptr) return;
+    if (category->m_nKind == ConstantList)
+        AsConstants(category)->RenameItem(side, m_comboFromUnit, m_comboToUnit);
+    else
+        AsUnits(category)->RenameUnit(side, m_comboFromUnit, m_comboToUnit);
+}
+
+void CUnitsPanel::OnChangeValue(Side side) {
+    if (m_table.GetCurrentCategory()->TestAndClearChangeGuard(ValueGuard(side))) return;
+    std::string text = ValueEdit(side).GetFirstLine();
+    CCategory* category = m_table.CurrentRow();
+    if (category == nullptr) return;
+    if (category->m_nKind == ConstantList) {
+        if (side == Side::To) AsConstants(category)->SetValueText(text);
+        return;  // 1003 is hidden for constants
     }
-}
-
-void CUnitsPanel::OnEditchangeFromUnit() {
-    CategoryEntry* row = CurrentRow();
-    if (row == nullptr) return;
-    if (row->kind == ConstantList)
-        AsConstants(*row)->RenameItem(0, m_comboFromUnit, m_comboToUnit);
-    else
-        AsUnits(*row)->RenameUnit(0, m_comboFromUnit, m_comboToUnit);
-}
-
-void CUnitsPanel::OnEditchangeToUnit() {
-    CategoryEntry* row = CurrentRow();
-    if (row == nullptr) return;
-    if (row->kind == ConstantList)
-        AsConstants(*row)->RenameItem(1, m_comboFromUnit, m_comboToUnit);
-    else
-        AsUnits(*row)->RenameUnit(1, m_comboFromUnit, m_comboToUnit);
-}
-
-void CUnitsPanel::OnChangeFromValue() {
-    if (m_table.GetCurrentCategory()->TestAndClearChangeGuard(kGuardFromValue)) return;
-    std::string text = m_editFromValue.GetFirstLine();
-    CategoryEntry* row = CurrentRow();
-    if (row == nullptr || row->kind == ConstantList) return;  // 1003 is hidden for constants
-    AsUnits(*row)->OnValueEdited(0, m_editFromValue, m_editToValue, text);
-}
-
-void CUnitsPanel::OnChangeToValue() {
-    if (m_table.GetCurrentCategory()->TestAndClearChangeGuard(kGuardToValue)) return;
-    std::string text = m_editToValue.GetFirstLine();
-    CategoryEntry* row = CurrentRow();
-    if (row == nullptr) return;
-    if (row->kind == ConstantList)
-        AsConstants(*row)->SetValueText(text);
-    else
-        AsUnits(*row)->OnValueEdited(1, m_editFromValue, m_editToValue, text);
+    AsUnits(category)->OnValueEdited(m_table.GetEngine(), side, m_editFromValue, m_editToValue, text);
 }
 
 void CUnitsPanel::OnDestroy() {

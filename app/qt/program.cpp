@@ -6,12 +6,29 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/qt/app_icon.h"
 #include "app/qt/display_check.h"
 #include "app/qt/scalvane_app.h"
+#include "resources/version.h"
+#include "units/data_file_search.h"
 
 int ScalvaneMain(int argc, char* argv[], const std::function<void(QApplication&)>& prepare) {
+    // Answered before any display is needed, so that it works over ssh and in package checks.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("scalvane " SCALVANE_VERSION "\n");
+        return 0;
+    }
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    DataFileOption dataFile;
+    std::string optionError;
+    if (!TakeDataFileOptions(args, dataFile, optionError, false)) {
+        std::fprintf(stderr, "scalvane: %s\n", optionError.c_str());
+        return 2;
+    }
     // QApplication would abort without a display; say so instead.
     DisplayChoice display = ChooseDisplay(CurrentDisplayEnvironment(argc, argv));
     if (!display.reachable) {
@@ -29,5 +46,6 @@ int ScalvaneMain(int argc, char* argv[], const std::function<void(QApplication&)
     QApplication::setDesktopFileName(QStringLiteral("scalvane"));
     if (prepare) prepare(application);
     CScalvaneApp app;
+    app.SetDataFileOption(dataFile);
     return app.InitInstance() ? QApplication::exec() : 0;
 }

@@ -1060,7 +1060,7 @@ void CQtHost::RunAboutBox() {
     about.exec();
 }
 
-int CQtHost::CallHtmlHelp(const std::string& helpFile, int, int) {
+int CQtHost::CallHtmlHelp(const std::string& helpFile) {
     // A window of the main window: it stays in front of it and goes with it.
     if (m_pHelp == nullptr) m_pHelp = new CHelpViewer(this);
     bool opened = m_pHelp->Open(QString::fromStdString(helpFile));

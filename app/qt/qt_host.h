@@ -21,6 +21,9 @@
 class QButtonGroup;
 class QMenu;
 
+// The organisation under which the settings are kept (~/.config/<organisation>/<program>.conf).
+inline const QString kOrganizationName = QStringLiteral("Kelmarq");
+
 class CQtHost : public QDialog, public CDialogPort {
     Q_OBJECT
 public:
@@ -105,7 +108,7 @@ public:
     void SetIcon(int iconId) override;
     void EndDialog(int result) override;
     void RunAboutBox() override;
-    int CallHtmlHelp(const std::string& helpFile, int command, int data) override;
+    int CallHtmlHelp(const std::string& helpFile) override;
 
     // Enter and Escape reach the dialog code as commands; only EndDialog closes the window.
     void accept() override;
@@ -137,7 +140,7 @@ private:
     QSettings& Settings();
 
     QString m_strApplicationName;
-    QString m_strOrganization = QStringLiteral("Kelmarq");
+    QString m_strOrganization = kOrganizationName;
     std::vector<Entry> m_aControls;  // template order
     std::map<int, size_t> m_mapIndex;
     CDialogEvents* m_pEvents = nullptr;

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <iostream>
+
 #include "app/qt/app_icon.h"
 #include "app/qt/qt_host.h"
 #include "app/scalvane_dlg.h"
@@ -19,9 +21,10 @@ QString CScalvaneApp::ApplicationNameFor(const QString& programPath) {
 
 std::string CScalvaneApp::HelpPathFor(const QString& programPath) {
     if (programPath.isEmpty()) return {};
-    std::string path = programPath.toStdString();
-    if (std::string::size_type exe = path.find(".exe"); exe != std::string::npos) return path.substr(0, exe) + ".chm";
+    // Only the program's own ".exe" is replaced: a folder such as "tools.exe.d" stays as it is.
     QFileInfo program(programPath);
+    if (program.fileName().endsWith(QStringLiteral(".exe")))
+        return (programPath.chopped(4) + QStringLiteral(".chm")).toStdString();
     QString name = program.completeBaseName() + QStringLiteral(".chm");
     QString beside = program.dir().filePath(name);
     if (!QFileInfo::exists(beside)) {
@@ -33,15 +36,18 @@ std::string CScalvaneApp::HelpPathFor(const QString& programPath) {
 }
 
 bool CScalvaneApp::InitInstance() {
-    // The three-dimensional control look is the desktop's own here: nothing to switch on.
     m_strHelpFilePath = HelpPathFor(m_strProgramPath);
+    DataFilePlaces places = DataFilePlacesOfThisProcess();
+    places.programPath = m_strProgramPath.toStdString();
+    m_strDataFile = ChooseDataFile(m_dataFileOption, places);
     QCoreApplication::setApplicationName(m_strAppName);
-    QCoreApplication::setOrganizationName(QStringLiteral("Kelmarq"));
+    QCoreApplication::setOrganizationName(kOrganizationName);
 
     CQtHost host(nullptr, m_strAppName);
-    host.SetSettingsLocation(QStringLiteral("Kelmarq"));
     {
-        CScalvaneDlg dialog(host, m_strHelpFilePath);
+        CDialogEngine engine(host, std::cerr);
+        CScalvaneDlg dialog(host, engine.Get(), m_strHelpFilePath);
+        dialog.Units().m_strDataFile = m_strDataFile;
         host.SetEvents(&dialog);
         host.Run();  // the result is not used
         host.Destroy();

@@ -5,9 +5,11 @@ Time = from just before the process is started to the end of the window's first 
 probes report it; the probes run alternately in the same session (also a dialog with one line of
 text, which pays the font set-up that the empty dialog never needs), offscreen and on a private
 Xvfb server. Also reports each program's peak resident memory. Exit status 1 when Scalvane
-takes more than TARGET times the empty dialog's median on any platform.
+takes more than TARGET times the empty dialog's median on any platform. Scalvane runs with
+--no-data-file; with --data-file PATH it also runs with that file, and its instructions must stay
+within DATA_FILE_TARGET of those without one.
 
-    bench/startup/startup_bench.py --build <build-folder> [--runs 25] [--instructions]
+    bench/startup/startup_bench.py --build <build-folder> [--runs 25] [--instructions] [--data-file PATH]
 """
 import argparse
 import os
@@ -19,6 +21,7 @@ import tempfile
 import time
 
 TARGET = 1.3
+DATA_FILE_TARGET = 1.05
 
 
 def run_probe(command, env):
@@ -46,7 +49,7 @@ def start_xvfb():
     raise RuntimeError("no free display number for Xvfb")
 
 
-def measure(platform, build, runs, display=None, instructions=False):
+def measure(platform, build, runs, display=None, instructions=False, data_file=None):
     probe = build / "bench/startup/scalvane_startup_probe"
     empty = build / "bench/startup/empty_dialog_probe"
     with tempfile.TemporaryDirectory() as home:
@@ -55,10 +58,12 @@ def measure(platform, build, runs, display=None, instructions=False):
         os.makedirs(f"{home}/runtime", mode=0o700)
         if display:
             env["DISPLAY"] = display
-        _, _, size = run_probe([str(probe)], env)
+        _, _, size = run_probe([str(probe), "--no-data-file"], env)
         width, height = size.split("x")
-        commands = {"scalvane": [str(probe)], "empty dialog": [str(empty), width, height],
+        commands = {"scalvane": [str(probe), "--no-data-file"], "empty dialog": [str(empty), width, height],
                     "dialog+label": [str(empty), width, height, "label"]}
+        if data_file:
+            commands["scalvane+data"] = [str(probe), "--data-file", str(data_file)]
         for _ in range(3):  # warm the file cache for all
             for command in commands.values():
                 run_probe(command, env)
@@ -80,11 +85,17 @@ def measure(platform, build, runs, display=None, instructions=False):
     verdict = "within" if ratio <= TARGET else "OVER"
     print(f"  ratio {ratio:.2f} to the empty dialog ({verdict} the {TARGET}x target); "
           f"{medians['scalvane'] / medians['dialog+label']:.2f} to the dialog with one line of text")
+    within = True
     if counts:
         print("  instructions (callgrind, repeatable): " +
               ", ".join(f"{name} {count / 1e6:.1f}M" for name, count in counts.items()) +
               f"; ratio {counts['scalvane'] / counts['empty dialog']:.2f}")
-    return ratio
+        if "scalvane+data" in counts:
+            data_ratio = counts["scalvane+data"] / counts["scalvane"]
+            within = data_ratio <= DATA_FILE_TARGET
+            print(f"  with the data file: {data_ratio:.3f} of the instructions without one "
+                  f"({'within' if within else 'OVER'} the {DATA_FILE_TARGET}x target)")
+    return ratio if within else float("inf")
 
 
 def count_instructions(command, env):
@@ -112,12 +123,15 @@ def main():
     parser.add_argument("--runs", type=int, default=25)
     parser.add_argument("--instructions", action="store_true",
                         help="also count each program's instructions with callgrind (needs valgrind)")
+    parser.add_argument("--data-file", type=pathlib.Path,
+                        help="also start Scalvane with this data file (compared by instructions)")
     args = parser.parse_args()
     build = args.build.resolve()
-    ratios = [measure("offscreen", build, args.runs, instructions=args.instructions)]
+    data_file = args.data_file.resolve() if args.data_file else None
+    ratios = [measure("offscreen", build, args.runs, instructions=args.instructions, data_file=data_file)]
     server, display = start_xvfb()
     try:
-        ratios.append(measure("xcb", build, args.runs, display, args.instructions))
+        ratios.append(measure("xcb", build, args.runs, display, args.instructions, data_file))
     finally:
         server.terminate()
         server.wait()

@@ -3,6 +3,7 @@
 // program's engine starts fresh each time.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace {
 class DialogTest : public ::testing::Test {
 protected:
     void Start() {
-        dialog = std::make_unique<CScalvaneDlg>(host, "/opt/scalvane/scalvane.chm");
+        dialog = std::make_unique<CScalvaneDlg>(host, engine.Get(), "/opt/scalvane/scalvane.chm");
         host.SetEvents(dialog.get());
         host.Create();
         host.ClearRecords();
@@ -34,6 +35,7 @@ protected:
     }
 
     CMemoryHost host;
+    CDialogEngine engine{host, std::cerr};
     std::unique_ptr<CScalvaneDlg> dialog;
 };
 
@@ -92,6 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EvaluateCase{"UnassignedName", {"zz"}, "12345"},
                       EvaluateCase{"CatalogueConstant", {"pi"}, "3.14159"},
                       EvaluateCase{"IdentifierOfAConstant", {"c_Speed_of_Light"}, "2.99792e+008"},
+                      // Scripts get the constants with every digit, not their six-digit texts.
+                      EvaluateCase{"ConstantSquared", {"c_Speed_of_Light^2"}, "8.98755e+016"},
+                      EvaluateCase{"ConstantAtTheSixthDigit", {"(pi-3.14159)*1e6"}, "2.65359"},
                       EvaluateCase{"LoopScript", {"s = 0\r\nfor (i = 1\r\ni < 11\r\ni = i + 1)\r\ns = s + i"}, "55"},
                       EvaluateCase{"FailedParse", {"x = (1"}, "1e+100"}),
     [](const auto& info) { return std::string(info.param.tag); });
@@ -117,7 +122,7 @@ TEST_F(DialogTest, ShowConstantsSwapsTheTextsAndKeepsEdits) {
     host.UserReplaceText(1030, "pi*2");
     host.UserClick(1035);  // tick: the constants are shown
     std::string constants = Text(1030);
-    ASSERT_EQ(constants.rfind("pi=3.14159\r\ne=2.71828\r\n", 0), 0u) << constants;
+    ASSERT_EQ(constants.rfind("pi=3.141592653589793\r\ne=2.718281828459045\r\n", 0), 0u) << constants;
     EXPECT_EQ(constants, dialog->Constants());
     host.UserReplaceText(1030, "pi=3\r\n");
     host.UserClick(1032);  // shown constants first, then the stored script
@@ -168,7 +173,8 @@ TEST_F(DialogTest, EscapeAndTheCloseBoxStoreThePosition) {
     EXPECT_EQ(host.GetProfileInt("Preferences", "top", 0), 25);
 
     CMemoryHost other;
-    CScalvaneDlg second(other);
+    CDialogEngine otherEngine(other, std::cerr);
+    CScalvaneDlg second(other, otherEngine.Get());
     other.SetEvents(&second);
     other.Create();
     other.MoveWindow(3, 4);

@@ -1,6 +1,5 @@
-// A calculator on the in-memory host, without the main dialog: a small events object routes the
-// calculator's buttons and edits exactly as the dialog's event table does, and starts with the
-// dialog's start-up (radio exchange, guarded "0" in the display). Keys are pressed by clicking
+// A calculator on the in-memory host, without the main dialog: a small events object runs the
+// calculator's own start-up step and routes through the calculator's own rows of the event table. Keys are pressed by clicking
 // the real buttons, so hidden and disabled keys take no clicks.
 #pragma once
 
@@ -12,37 +11,26 @@
 #include <vector>
 
 #include "calculator/calculator.h"
+#include "engine/engine.h"
 #include "platform/memory_host.h"
 #include "units/category_table.h"
 
 class CCalculatorEvents : public CDialogEvents {
 public:
-    explicit CCalculatorEvents(CMemoryHost& host) : m_host(host), m_calc(host, m_table) {}
+    explicit CCalculatorEvents(CMemoryHost& host) : m_host(host), m_table(m_engine), m_calc(host, m_table) {}
 
     bool OnInitDialog() override {
-        SetRadioGroupValue(m_host, kCalcFirstModeRadio, kCalcModeCount, m_calc.g_nCalcMode);
-        m_table.GetCurrentCategory()->SetChangeGuard(kGuardDisplay);
-        m_host.SetWindowText(kCalcDisplay, "0");
+        m_calc.OnInitDialog();
         return true;
     }
-    void OnNotify(int control, Notify code) override {
-        if (code == Notify::TextChanged) {
-            if (control == kCalcDisplay) m_calc.OnChangeDisplay();
-            if (control == kCalcMemoryField) m_calc.OnChangeMemoryField();
-            if (control == kCalcOperandField) m_calc.OnChangeOperandField();
-            return;
-        }
-        if (code != Notify::Clicked) return;
-        if (control >= 1005 && control <= 1029) m_calc.OnKeypad(control);
-        if (control >= 1036 && control <= 1048) m_calc.OnFunctionKey(control);
-        if (control >= 1051 && control <= 1054) m_calc.OnModeRadio(control);
-    }
+    void OnNotify(int control, Notify code) override { m_calc.OnNotify(control, code); }
 
     CCalculator& Calc() { return m_calc; }
     CCategoryTable& Table() { return m_table; }
 
 private:
     CMemoryHost& m_host;
+    Engine m_engine;
     CCategoryTable m_table;  // empty: its spare category holds the guards
     CCalculator m_calc;
 };

@@ -2,6 +2,7 @@
 // change guards kept in whichever category the units panel shows.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 
 #include "app/scalvane_dlg.h"
@@ -12,7 +13,7 @@ namespace {
 
 class DialogCalc : public ::testing::Test {
 protected:
-    DialogCalc() : m_dialog(m_host) {
+    DialogCalc() : m_dialog(m_host, m_engine.Get()) {
         m_host.SetEvents(&m_dialog);
         m_host.Create();
         m_host.ClearRecords();
@@ -34,13 +35,14 @@ protected:
     }
 
     CMemoryHost m_host;
+    CDialogEngine m_engine{m_host, std::cerr};
     CScalvaneDlg m_dialog;
 };
 
 TEST_F(DialogCalc, StartsInDecimalWithZero) {
     EXPECT_EQ(m_host.GetControl(kCalcDisplay).text, "0");
     EXPECT_EQ(m_host.GetCheck(1051), 1);
-    EXPECT_EQ(m_dialog.Calculator().g_nCalcMode, CalcDecimal);
+    EXPECT_EQ(m_dialog.Calculator().g_nCalcMode, CalcMode::Decimal);
     EXPECT_FALSE(m_dialog.Calculator().m_bEntering);
     EXPECT_EQ(m_host.GetControl(1101).text, "");
     EXPECT_TRUE(GuardsClear());

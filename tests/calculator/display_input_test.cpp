@@ -182,7 +182,7 @@ TEST(DisplayInput, LongPastesFinish) {
             EXPECT_EQ(rig.Display(), keyed) << c.tag;
         }
         rig.PressAll("C 1 + 1 =");
-        EXPECT_EQ(rig.Display(), rig.Calc().g_nCalcMode == CalcBinary ? "10" : "2") << c.tag;
+        EXPECT_EQ(rig.Display(), rig.Calc().g_nCalcMode == CalcMode::Binary ? "10" : "2") << c.tag;
     }
 }
 

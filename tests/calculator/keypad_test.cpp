@@ -25,6 +25,20 @@ TEST(Keypad, DecimalChains) {
     for (const KeyCase& c : cases) RunKeyCase(c);
 }
 
+// An infinite result travels on as 1e+100 or -1e+100: as the text "inf" it would read back as
+// an unassigned name (12345), and "-inf" times 2 would give -24690.
+TEST(Keypad, DecimalNonFiniteResults) {
+    const KeyCase cases[] = {
+        {"negative infinity carried with its sign", "0 - 1 E 4 0 0 = X 2 =",
+         "0 0 1 1e 1e4 1e40 1e400 -1e+100 -1e+100 2 -2e+100"},
+        {"positive infinity", "1 E 4 0 0 + 0 = - 1 =", "1 1e 1e4 1e40 1e400 1e400 0 1e+100 1e+100 1 1e+100"},
+        {"repeated equals keeps a number", "0 - 1 E 4 0 0 = =", "0 0 1 1e 1e4 1e40 1e400 -1e+100 -1e+100"},
+        {"function key result", "1 E 4 0 0 sqrt + 1 =", "1 1e 1e4 1e40 1e400 1e+100 1e+100 1 1e+100"},
+        {"memory keeps the number", "1 E 4 0 0 M- CE MR", "1 1e 1e4 1e40 1e400 1e400 0 -1e+100", {}, "", "-1e+100"},
+    };
+    for (const KeyCase& c : cases) RunKeyCase(c);
+}
+
 TEST(Keypad, DecimalEntry) {
     const KeyCase cases[] = {
         {"exponent cannot start a number", "E", "0", {}, "P"},
@@ -58,9 +72,6 @@ TEST(Keypad, Memory) {
 TEST(Keypad, IntegerArithmetic) {
     const KeyCase cases[] = {
         {"signed F is minus one", "[shex] f + 3 =", "0 F F 3 2"},
-        {"signed negative result refused", "[shex] 3 - 5 =", "0 3 3 5 0", {Overflow("-2")}, "S"},
-        {"signed wrap refused", "[shex] 7 f f f f f f f + 1 =",
-         "0 7 7F 7FF 7FFF 7FFFF 7FFFFF 7FFFFFF 7FFFFFFF 7FFFFFFF 1 0", {Overflow("-2147483648")}, "S"},
         {"signed division by zero keeps memory", "[shex] 5 MS CE 8 / 0 =", "0 5 5 0 8 8 0 0", {"Division by zero."}, "S", "5"},
         {"signed smallest by minus one", "[shex] 8 0 0 0 0 0 0 0 / f =",
          "0 8 80 800 8000 80000 800000 8000000 80000000 80000000 F 0", {Overflow("2147483648")}, "S"},
@@ -71,11 +82,40 @@ TEST(Keypad, IntegerArithmetic) {
          "0 4 40 400 4000 40000 400000 4000000 40000000 40000000 4 40 400 4000 40000 400000 4000000 40000000 0",
          {Overflow("2147483648")}},
         {"unsigned division by zero", "[uhex] 0 / 0 =", "0 0 0 0 0", {"Division by zero."}, "S"},
+        {"unsigned negative result refused by the conversion", "[uhex] 1 - 2 =", "0 1 1 2 0", {Overflow("4294967295")}},
         {"unsigned sign key disabled", "[uhex] 5 +/-", "0 5 5"},
         {"binary wrap refused by the conversion", "[bin] 1 1 1 1 - 1 0 0 0 0 =",
          "0 1 11 111 1111 1111 1 10 100 1000 10000 0", {Overflow("4294967295")}},
         {"binary sum", "[bin] 1 + 1 =", "0 1 1 1 10"},
         {"binary digit 2 disabled", "[bin] 2", "0 0"},
+    };
+    for (const KeyCase& c : cases) RunKeyCase(c);
+}
+
+// Signed Hex computes exactly on the signed values and shows every result that 32 bits hold;
+// a result beyond them is refused by its exact value, and bitwise results read as signed.
+TEST(Keypad, SignedHexNegatives) {
+    const KeyCase cases[] = {
+        {"one minus two", "[shex] 1 - 2 =", "0 1 1 2 F"},
+        {"three minus five", "[shex] 3 - 5 =", "0 3 3 5 E"},
+        {"minus one squared", "[shex] f X f =", "0 F F F 1"},
+        {"negative result chains on", "[shex] 1 - 2 = - 1 =", "0 1 1 2 F F 1 E"},
+        {"negative quotient truncates toward zero", "[shex] 9 +/- / 2 =", "0 9 FFFFFFF7 FFFFFFF7 2 C"},
+        {"smallest value reached", "[shex] 8 0 0 0 0 0 0 1 - 1 =",
+         "0 8 80 800 8000 80000 800000 8000000 80000001 80000001 1 80000000"},
+        {"largest plus one names the exact sum", "[shex] 7 f f f f f f f + 1 =",
+         "0 7 7F 7FF 7FFF 7FFFF 7FFFFF 7FFFFFF 7FFFFFFF 7FFFFFFF 1 0", {Overflow("2147483648")}, "S"},
+        {"smallest minus one names the exact difference", "[shex] 8 0 0 0 0 0 0 0 - 1 =",
+         "0 8 80 800 8000 80000 800000 8000000 80000000 80000000 1 0", {Overflow("-2147483649")}, "S"},
+        {"product beyond 32 bits names the exact product", "[shex] 1 0 0 0 0 X 1 0 0 0 0 =",
+         "0 1 10 100 1000 10000 10000 1 10 100 1000 10000 0", {Overflow("4294967296")}, "S"},
+        {"negative memory", "[shex] 5 +/- M+", "0 5 FFFFFFFB FFFFFFFB", {}, "", "B"},
+        {"not of zero", "[shex] 0 not", "0 0 F"},
+        {"shift into the sign bit", "[shex] 4 0 0 0 0 0 0 0 <<", "0 4 40 400 4000 40000 400000 4000000 40000000 80000000"},
+        {"shift right zero fills", "[shex] f >>", "0 F 7FFFFFFF"},
+        {"xor with minus one", "[shex] 7 xor f =", "0 7 7 F 8"},
+        {"negative to decimal", "[shex] 1 - 2 = [dec]", "0 1 1 2 F -1"},
+        {"negative to unsigned hex keeps the text", "[shex] 1 - 2 = [uhex] [dec]", "0 1 1 2 F F 15"},
     };
     for (const KeyCase& c : cases) RunKeyCase(c);
 }
@@ -115,7 +155,6 @@ TEST(FunctionKeys, Decimal) {
 TEST(FunctionKeys, Integer) {
     const KeyCase cases[] = {
         {"signed not of minus one", "[shex] f not", "0 F 0"},
-        {"signed not of zero refused", "[shex] 0 not", "0 0 0", {Overflow("4294967295")}},
         {"unsigned shift left beyond range", "[uhex] 4 0 0 0 0 0 0 0 <<", "0 4 40 400 4000 40000 400000 4000000 40000000 0",
          {Overflow("2147483648")}},
         {"unsigned shift right", "[uhex] 7 >>", "0 7 3"},
@@ -198,7 +237,7 @@ TEST(ModeSwitch, ControlsFollowTheMode) {
         for (int id = 1037; id <= 1042; ++id) EXPECT_EQ(h.GetControl(id).enabled, c.lettersEnabled) << c.tag << " " << id;
         EXPECT_TRUE(h.GetControl(1006).enabled) << c.tag;
         EXPECT_EQ(h.GetControl(1038).text, "B") << c.tag;
-        EXPECT_EQ(h.GetCheck(1051 + rig.Calc().g_nCalcMode), 1) << c.tag;
+        EXPECT_EQ(h.GetCheck(1051 + ModeIndex(rig.Calc().g_nCalcMode)), 1) << c.tag;
     }
 }
 

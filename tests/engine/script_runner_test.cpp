@@ -145,6 +145,56 @@ TEST(ScriptRunner, DeepNegationFailsWithoutCrashing) {
     EXPECT_EQ(h.Take(), (Events{"diag:Error: stack overflow\n", "box: parse tree build failed "}));
 }
 
+// A quiet call sends nothing to the sink and says whether the text gave a number: any box it would
+// have shown means no, numeric trouble (a diagnostic only) does not.
+TEST(ScriptRunner, QuietEvaluationHoldsBackEveryMessage) {
+    struct QuietRow {
+        const char* tag;
+        const char* text;
+        const char* value;
+        bool evaluated;
+        const char* message;
+    };
+    const QuietRow rows[] = {
+        {"number", "2*3", "6", true, ""},
+        {"assignment_runs", "q = 4\nq*2", "8", true, ""},
+        {"incomplete_expression", "2*", "1e+100", false, " parse tree build failed "},
+        {"first_message_is_the_reason", "(1\nfoo(2)", "1e+100", false, " parse tree build failed "},
+        {"undefined_function", "foo(2)", "1e+100", false, " undefined function:   \"foo\" "},
+        {"misplaced_comma_runs_on", "(1, 2)\n3", "3", false, " error in evaluating equation "},
+        {"division_by_zero_is_clamped_not_failed", "1/0", "1e+100", true, ""},
+        {"empty_text", "", "0", true, ""},
+    };
+    for (const QuietRow& row : rows) {
+        EngineHarness h;
+        QuietEvaluation quiet = h.engine.EvalTextQuietly(row.text);
+        EXPECT_EQ(FormatG(quiet.value), row.value) << row.tag;
+        EXPECT_EQ(quiet.evaluated, row.evaluated) << row.tag;
+        EXPECT_EQ(quiet.message, row.message) << row.tag;
+        EXPECT_EQ(h.Take(), Events{}) << row.tag;
+        EXPECT_EQ(h.engine.GetEngineError(), 0) << row.tag;
+    }
+    // Quiet is one call's option: the next plain call shows its box again.
+    EngineHarness h;
+    h.engine.EvalTextQuietly("2*");
+    EXPECT_EQ(h.Eval("2*"), "1e+100");
+    EXPECT_EQ(h.Take(), (Events{"diag:Syntax error.\n", "box: parse tree build failed "}));
+    EXPECT_EQ(h.engine.VariableElement("q"), std::nullopt);
+    EXPECT_TRUE(h.engine.EvalTextQuietly("q = 7").evaluated);
+    EXPECT_EQ(h.engine.VariableElement("q"), 7.0);  // variables persist as from any call
+
+    // A parse that stops at ")" leaves that token in the lexer's memory; a quiet call neither
+    // reads it nor leaves it behind ('(2+)*1.8' is what a half-typed '2+' gives in a formula).
+    EXPECT_EQ(h.Eval("1)"), "1e+100");
+    QuietEvaluation after = h.engine.EvalTextQuietly("(2)-32");
+    EXPECT_TRUE(after.evaluated);
+    EXPECT_EQ(after.value, -30);
+    EXPECT_FALSE(h.engine.EvalTextQuietly("(2+)*1.8").evaluated);
+    h.Take();
+    EXPECT_EQ(h.Eval("(2)-32"), "-30");
+    EXPECT_EQ(h.Take(), Events{});
+}
+
 TEST(ScriptRunner, LongNamesAndLinesAreTakenWhole) {
     EngineHarness h;
     std::string name(1000, 'n');

@@ -44,7 +44,7 @@ TEST(MemoryHost, RecordsBoxesBeepsHelpAndEnd) {
     host.MessageBox("owned");
     host.PlainMessageBox(" parse tree build failed ", "Scalvane");
     host.MessageBeep(BeepKind::Stop);
-    host.CallHtmlHelp("/x/scalvane.chm", 1, 0);
+    host.CallHtmlHelp("/x/scalvane.chm");
     host.EndDialog(2);
     ASSERT_EQ(host.Messages().size(), 2u);
     EXPECT_EQ(host.Messages()[0].caption, "scalvane");

@@ -203,6 +203,57 @@ TEST_P(PortContract, TypingIntoAComboFieldNotifiesEditChange) {
     EXPECT_EQ(port().GetWindowText(1001), "ycmx");
 }
 
+// A rename reads where the typing left the caret in a combo field and puts it back after the
+// line has been rebuilt, so both hosts report the field's caret and move it as a user does.
+TEST_P(PortContract, ComboFieldReportsAndKeepsTheCaret) {
+    for (const char* unit : {"mm", "inch"}) port().AddString(1001, unit);
+    port().SetCurSel(1001, 1);
+    int start = -1, end = -1;
+    port().GetSel(1001, start, end);
+    EXPECT_EQ(start, 0);  // a selected line shows fully selected
+    EXPECT_EQ(end, 4);
+
+    const struct {
+        const char* tag;
+        Key key;  // pressed with the caret after the second character
+        const char* typed;
+        const char* text;
+        int caret;
+    } rows[] = {
+        {"home", Key::Home, "X", "Xinch", 1},
+        {"left", Key::Left, "X", "iXnch", 2},
+    };
+    for (const auto& row : rows) {
+        port().SetCurSel(1001, 1);
+        port().SetSel(1001, 2, 2);
+        harness->UserPressKey(row.key, 1001);
+        harness->UserType(1001, row.typed);
+        EXPECT_EQ(port().GetWindowText(1001), row.text) << row.tag;
+        port().GetSel(1001, start, end);
+        EXPECT_EQ(start, row.caret) << row.tag;
+        EXPECT_EQ(end, row.caret) << row.tag;
+    }
+
+    // Left over a selection steps back from its end, where the caret is; a line rebuilt and
+    // selected again keeps the caret the program gives it.
+    port().SetCurSel(1001, 1);
+    port().SetSel(1001, 1, 3);
+    harness->UserPressKey(Key::Left, 1001);
+    port().GetSel(1001, start, end);
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(end, 2);
+    port().DeleteString(1001, 1);
+    port().InsertString(1001, 1, "inches");
+    port().SetCurSel(1001, 1);
+    port().SetSel(1001, 3, 3);
+    port().GetSel(1001, start, end);
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(end, 3);
+    harness->UserType(1001, "Y");
+    EXPECT_EQ(port().GetWindowText(1001), "incYhes");
+    EXPECT_EQ(events.log, (Log(3, "1001 EditChange")));  // the keys themselves notify nothing
+}
+
 TEST_P(PortContract, SelectionAndReplace) {
     port().SetWindowText(1100, "12345");
     events.log.clear();

@@ -302,7 +302,8 @@ TEST_F(DesktopWindowTest, AScreenReaderHearsEveryControlByName) {
 // The real presenter: the engine's box is modal, owned by the main window and in front of it.
 TEST_F(DesktopWindowTest, TheEnginesBoxAppearsOverTheMainWindow) {
     CQtHost host(nullptr, QString::fromLatin1(kApp));
-    CScalvaneDlg dialog(host, {});
+    CDialogEngine engine(host, std::cerr);
+    CScalvaneDlg dialog(host, engine.Get(), {});
     host.SetBeepPresenter([](BeepKind) {});
     host.SetEvents(&dialog);
     host.Create();

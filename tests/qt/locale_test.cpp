@@ -16,7 +16,7 @@ TEST(GermanDesktop, NumbersKeepTheirPoint) {
     w.Retype(1003, "1");
     EXPECT_EQ(w.Text(1004), "1.60934");
     w.Retype(1003, "2.5");
-    EXPECT_EQ(w.Text(1004), "4.02335");  // 2.5*160934/100000
+    EXPECT_EQ(w.Text(1004), "4.02336");
 
     w.Retype(1030, "0.5*3");
     w.user.Click(1032);

@@ -11,7 +11,7 @@ namespace {
 class QtHarness : public PortHarness {
 public:
     QtHarness() : m_host(nullptr, QStringLiteral("scalvane-contract")), m_user(m_host) {
-        QSettings(QStringLiteral("Kelmarq"), QStringLiteral("scalvane-contract")).clear();
+        QSettings(kOrganizationName, QStringLiteral("scalvane-contract")).clear();
         m_host.SetMessagePresenter([](const CQtHost::Message&) {});
     }
     CDialogPort& Port() override { return m_host; }

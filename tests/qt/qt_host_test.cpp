@@ -66,7 +66,7 @@ private:
 class QtHostTest : public ::testing::Test {
 protected:
     QtHostTest() : host(nullptr, QStringLiteral("scalvane-host-test")), dialog(host), user(host) {
-        QSettings(QStringLiteral("Kelmarq"), QStringLiteral("scalvane-host-test")).clear();
+        QSettings(kOrganizationName, QStringLiteral("scalvane-host-test")).clear();
         host.SetMessagePresenter([this](const CQtHost::Message& m) { messages.push_back(m); });
         host.SetEvents(&dialog);
     }
@@ -317,7 +317,7 @@ TEST_F(QtHostTest, ProfileIntegersSurviveAndGarbageReadsAsTheDefault) {
     CQtHost second(nullptr, QStringLiteral("scalvane-host-test"));
     EXPECT_EQ(second.GetProfileInt("Preferences", "left", 0), -40);
     EXPECT_EQ(second.GetProfileInt("Preferences", "top", 0), 2147483647);
-    QString file = QSettings(QStringLiteral("Kelmarq"), QStringLiteral("scalvane-host-test")).fileName();
+    QString file = QSettings(kOrganizationName, QStringLiteral("scalvane-host-test")).fileName();
     EXPECT_TRUE(file.endsWith(QStringLiteral("Kelmarq/scalvane-host-test.conf"))) << file.toStdString();
 
     struct Case {

@@ -117,6 +117,8 @@ void CQtUser::PressKey(Key key, int focus) {
         case Key::Escape: QTest::keyClick(target, Qt::Key_Escape); break;
         case Key::F1: QTest::keyClick(target, Qt::Key_F1); break;
         case Key::Tab: QTest::keyClick(target, Qt::Key_Tab); break;
+        case Key::Home: QTest::keyClick(target, Qt::Key_Home); break;
+        case Key::Left: QTest::keyClick(target, Qt::Key_Left); break;
         case Key::ContextMenu: {
             // The platform turns the menu key into this event for the focused widget.
             QPoint at = target->rect().center();

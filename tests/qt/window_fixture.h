@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ class ScalvaneWindow {
 public:
     explicit ScalvaneWindow(std::string helpFile = {}, const char* appName = "scalvane-window-test",
                             std::function<void(CQtHost&)> beforeCreate = nullptr)
-        : host(nullptr, QString::fromLatin1(appName)), dialog(host, std::move(helpFile)), user(host) {
+        : host(nullptr, QString::fromLatin1(appName)), engine(host, std::cerr), dialog(host, engine.Get(), std::move(helpFile)), user(host) {
         host.SetMessagePresenter([this](const CQtHost::Message& m) { messages.push_back(m); });
         host.SetBeepPresenter([this](BeepKind) { ++beeps; });
         host.SetEvents(&dialog);
@@ -36,10 +37,11 @@ public:
     }
 
     CQtHost host;
+    CDialogEngine engine;
     CScalvaneDlg dialog;
     CQtUser user;
     std::vector<CQtHost::Message> messages;
     int beeps = 0;
 };
 
-inline void ClearSettings(const char* appName) { QSettings(QStringLiteral("Kelmarq"), QString::fromLatin1(appName)).clear(); }
+inline void ClearSettings(const char* appName) { QSettings(kOrganizationName, QString::fromLatin1(appName)).clear(); }

@@ -89,8 +89,33 @@ TEST_F(WindowTest, DistanceMileToKmFollowsEveryKeystroke) {
     EXPECT_EQ(w.Text(1004), "1.60934");
     w.user.Type(1003, "0");  // 10 miles
     EXPECT_EQ(w.Text(1004), "16.0934");
-    w.Retype(1004, "1");  // and back the other way, through six-digit factors: 1*100000/160934
-    EXPECT_EQ(w.Text(1003), "0.621373");
+    w.Retype(1004, "1");  // and back the other way
+    EXPECT_EQ(w.Text(1003), "0.621371");
+}
+
+// A half-typed expression shows no box, so no keystroke goes to one: the value follows each key.
+TEST_F(WindowTest, TypingAnExpressionNeverRaisesABox) {
+    ScalvaneWindow w;
+    w.user.Pick(1049, 1);  // Distance, inch on both sides
+    w.user.Pick(1002, 1);  // cm
+    w.user.PressChar('a', true, 1003);
+    const struct {
+        const char* key;
+        const char* shown;  // edit 1004 afterwards
+    } keys[] = {{"2", "5.08"}, {"*", ""}, {"3", "15.24"}};
+    for (const auto& k : keys) {
+        w.user.Type(1003, k.key);
+        EXPECT_EQ(w.Text(1004), k.shown) << "after " << k.key;
+    }
+    EXPECT_EQ(w.Text(1003), "2*3");
+
+    w.user.Pick(1049, 3);  // Temperature
+    w.user.Pick(1002, 1);  // Fahrenheit
+    w.Retype(1003, "2+");
+    EXPECT_EQ(w.Text(1004), "");
+    w.user.Type(1003, "3");
+    EXPECT_EQ(w.Text(1004), "41");
+    EXPECT_TRUE(w.messages.empty());
 }
 
 TEST_F(WindowTest, TemperatureByPickingUnits) {
@@ -122,7 +147,32 @@ TEST_F(WindowTest, ARenameTypedIntoAUnitFieldTakesEveryKeystroke) {
     // Units convert by position: the renamed pound still converts as before.
     w.user.Pick(1002, 0);  // gram
     w.Retype(1003, "1");
-    EXPECT_EQ(w.Text(1004), "453.6");
+    EXPECT_EQ(w.Text(1004), "453.592");
+}
+
+// Each keystroke rebuilds the list line; the caret stays where the user's typing left it.
+TEST_F(WindowTest, ARenameKeepsTheCaretWhereTheUserTypes) {
+    ScalvaneWindow w;
+    w.user.Pick(1049, 1);  // Distance, inch on both sides
+    w.user.PressKey(Key::Home, 1001);
+    w.user.Type(1001, "XY");
+    EXPECT_EQ(w.Text(1001), "XYinch");
+    EXPECT_EQ(w.host.GetItemText(1001, 4), "XYinch");
+    EXPECT_EQ(w.host.GetItemText(1002, 4), "XYinch");
+    w.user.PressKey(Key::Left, 1001);
+    w.user.Type(1001, "-");
+    EXPECT_EQ(w.Text(1001), "X-Yinch");
+    int start = -1, end = -1;
+    w.host.GetSel(1001, start, end);
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(end, 2);
+
+    // A constant renamed in the other list's field.
+    w.user.Pick(1049, 0);
+    w.user.PressKey(Key::Home, 1002);  // pi
+    w.user.Type(1002, "my ");
+    EXPECT_EQ(w.Text(1002), "my pi");
+    EXPECT_EQ(w.host.GetItemText(1002, 0), "my pi");
 }
 
 TEST_F(WindowTest, CtrlREvaluatesFromAnywhereAndEnterNeverCloses) {
@@ -154,7 +204,7 @@ TEST_F(WindowTest, AFailedScriptShowsTheEnginesBoxAndTheClampedValue) {
 TEST_F(WindowTest, ShowConstantsSwapsTheTexts) {
     ScalvaneWindow w;
     w.user.Click(1035);
-    EXPECT_EQ(w.Text(1030).rfind("pi=3.14159\r\n", 0), 0u);
+    EXPECT_EQ(w.Text(1030).rfind("pi=3.141592653589793\r\n", 0), 0u);
     w.user.Click(1035);
     EXPECT_EQ(w.Text(1030), "a=2+2\r\nb=3\r\na*b");
 }
@@ -227,7 +277,7 @@ TEST_F(WindowTest, EscapeStoresThePositionAndTheNextStartRestoresIt) {
         EXPECT_TRUE(w.host.Ended());
         EXPECT_FALSE(w.host.isVisible());
     }
-    QSettings stored(QStringLiteral("Kelmarq"), QStringLiteral("scalvane-window-test"));
+    QSettings stored(kOrganizationName, QStringLiteral("scalvane-window-test"));
     EXPECT_EQ(stored.value(QStringLiteral("Preferences/left")).toInt(), 140);
     EXPECT_EQ(stored.value(QStringLiteral("Preferences/top")).toInt(), 90);
     ScalvaneWindow again;
@@ -236,7 +286,7 @@ TEST_F(WindowTest, EscapeStoresThePositionAndTheNextStartRestoresIt) {
     again.host.move(-20, 30);
     again.host.close();
     EXPECT_TRUE(again.host.Ended());
-    QSettings after(QStringLiteral("Kelmarq"), QStringLiteral("scalvane-window-test"));
+    QSettings after(kOrganizationName, QStringLiteral("scalvane-window-test"));
     EXPECT_EQ(after.value(QStringLiteral("Preferences/left")).toInt(), -20);
 }
 
@@ -320,8 +370,13 @@ const HelpPathCase kHelpPaths[] = {
     {"beside_the_program", "bin/scalvane", "bin/scalvane.chm", nullptr},
     {"installed_share_folder", "bin/scalvane", "share/scalvane/scalvane.chm", "share/scalvane/scalvane.chm"},
     {"beside_wins_over_share", "bin/scalvane", "bin/scalvane.chm", "bin/scalvane.chm"},
-    {"exe_in_a_folder_name_cuts_there", "tools.exe.d/scalvane.exe", "tools.chm", nullptr},
     {"exe_suffix", "bin/Scalvane.exe", "bin/Scalvane.chm", nullptr},
+    // Only the program's own ".exe" counts, never one in a folder name or inside the file name.
+    {"exe_folder_with_exe_program", "tools.exe.d/scalvane.exe", "tools.exe.d/scalvane.chm", nullptr},
+    {"exe_folder_beside_the_program", "tools.exe.d/scalvane", "tools.exe.d/scalvane.chm", nullptr},
+    {"exe_folder_installed", "tools.exe.d/bin/scalvane", "tools.exe.d/share/scalvane/scalvane.chm",
+     "tools.exe.d/share/scalvane/scalvane.chm"},
+    {"exe_inside_the_file_name", "bin/scalvane.exe.old", "bin/scalvane.exe.chm", nullptr},
 };
 
 TEST(ScalvaneApp, HelpPathComesFromTheProgramPath) {
@@ -353,6 +408,7 @@ TEST(ScalvaneApp, InitInstanceRunsTheWindowModallyAndRemembersWhereItWas) {
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : host, Qt::Key_Escape);
         });
         CScalvaneApp app(program);
+        app.SetDataFileOption({DataFileOption::NoFile, {}});
         EXPECT_FALSE(app.InitInstance());
         EXPECT_EQ(app.ApplicationName(), QStringLiteral("scalvane-app-test"));
         EXPECT_EQ(app.HelpFilePath(), (program + QStringLiteral(".chm")).toStdString());
@@ -360,8 +416,44 @@ TEST(ScalvaneApp, InitInstanceRunsTheWindowModallyAndRemembersWhereItWas) {
     runOnce(QPoint(33, 44));
     runOnce(QPoint(0, 0));
     EXPECT_EQ(seenAtStart, QPoint(33, 44));
-    QSettings stored(QStringLiteral("Kelmarq"), QStringLiteral("scalvane-app-test"));
+    QSettings stored(kOrganizationName, QStringLiteral("scalvane-app-test"));
     EXPECT_EQ(stored.value(QStringLiteral("Preferences/left")).toInt(), 0);
+}
+
+// The window's --data-file and --no-data-file reach the catalogue it shows.
+TEST(ScalvaneApp, DataFileOptionChoosesTheCatalogue) {
+    QTemporaryDir dir;
+    const QString dataFile = dir.filePath(QStringLiteral("Mine.Dat"));
+    {
+        QFile file(dataFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("2;Length;m=1;*ft=0.3048;\n2;Time;s=1;min=60\n");
+    }
+    struct Row {
+        const char* tag;
+        DataFileOption option;
+        std::string path;
+        int categories;
+    };
+    const Row rows[] = {
+        {"named", {DataFileOption::Named, dataFile.toStdString()}, dataFile.toStdString(), 12},
+        {"none", {DataFileOption::NoFile, {}}, "", 10},
+    };
+    ClearSettings("scalvane-data-file-test");
+    for (const Row& row : rows) {
+        int shown = -1;
+        QTimer::singleShot(0, [&] {
+            auto* host = qobject_cast<CQtHost*>(QApplication::activeModalWidget());
+            ASSERT_NE(host, nullptr);
+            shown = host->GetCount(1049);
+            host->EndDialog(IDCANCEL);
+        });
+        CScalvaneApp app(dir.filePath(QStringLiteral("scalvane-data-file-test")));
+        app.SetDataFileOption(row.option);
+        EXPECT_FALSE(app.InitInstance());
+        EXPECT_EQ(app.DataFilePath(), row.path) << row.tag;
+        EXPECT_EQ(shown, row.categories) << row.tag;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "tools/cli_session.h"
 #include "tools/eval_command.h"
 
 namespace {
@@ -19,9 +20,10 @@ struct CommandRun {
 };
 
 CommandRun Eval(const std::vector<std::string>& args, const std::string& input = "", const std::string& constants = "") {
-    Engine engine;
     std::istringstream in(input);
     std::ostringstream out, err;
+    CStreamEngineSink sink(err);  // as the tool's main gives its engine
+    Engine engine(&sink);
     int status = RunEvalCommand(args, in, out, err, engine, constants);
     return {status, out.str(), err.str()};
 }
@@ -72,7 +74,7 @@ const CommandRow kCommandRows[] = {
     {"unknown_option", {"--fast", "-e", "1"}, "", "", 2, "",
      "scalvane-cli eval: unknown option --fast (see scalvane-cli --help)\n"},
     {"missing_file", {"-e", "1", "/nonexistent/script.txt"}, "", "", 2, "",
-     "scalvane-cli eval: cannot read /nonexistent/script.txt\n"},
+     "scalvane-cli eval: cannot read /nonexistent/script.txt: No such file or directory\n"},
 };
 
 TEST(EvalCommand, Table) {
@@ -96,7 +98,48 @@ TEST(EvalCommand, ReadsFiles) {
     std::remove(path.c_str());
 }
 
-TEST(EvalCommand, RestoresTheEnginesSink) {
+// Input that is no script: each is refused before anything runs, with one line saying why.
+TEST(EvalCommand, RefusesInputThatIsNoScript) {
+    const std::string nulFile = testing::TempDir() + "eval_command_nul.txt";
+    {
+        std::ofstream file(nulFile, std::ios::binary);
+        file.write("1\0\n5", 4);  // the engine would stop at the NUL and print 1
+    }
+    const std::string folder = testing::TempDir();
+    struct Row {
+        const char* tag;
+        std::vector<std::string> args;
+        std::string input;
+        std::string err;
+    };
+    const Row rows[] = {
+        {"folder", {folder}, "", "scalvane-cli eval: cannot read " + folder + ": it is a folder\n"},
+        {"endless_device", {"/dev/zero"}, "",
+         "scalvane-cli eval: cannot read /dev/zero: more than 4 MiB, the limit for a script\n"},
+        {"nul_in_file", {nulFile}, "",
+         "scalvane-cli eval: cannot read " + nulFile + ": NUL byte at line 1, column 2 (byte 2)\n"},
+        {"nul_on_standard_input", {"-"}, std::string("a = 1\nb\0", 8),
+         "scalvane-cli eval: cannot read standard input: NUL byte at line 2, column 2 (byte 8)\n"},
+        {"standard_input_too_long", {"-"}, std::string(kMaxScriptBytes + 1, '1'),
+         "scalvane-cli eval: cannot read standard input: more than 4 MiB, the limit for a script\n"},
+        {"refused_before_any_runs", {"-e", "1", nulFile}, "",
+         "scalvane-cli eval: cannot read " + nulFile + ": NUL byte at line 1, column 2 (byte 2)\n"},
+    };
+    for (const Row& row : rows) {
+        CommandRun run = Eval(row.args, row.input);
+        EXPECT_EQ(run.status, 2) << row.tag;
+        EXPECT_EQ(run.out, "") << row.tag;
+        EXPECT_EQ(run.err, row.err) << row.tag;
+    }
+    // Just within the limit is still a script.
+    CommandRun within = Eval({"-"}, std::string(kMaxScriptBytes - 1, ' ') + "7");
+    EXPECT_EQ(within.status, 0);
+    EXPECT_EQ(within.out, "7\n");
+    std::remove(nulFile.c_str());
+}
+
+// The engine's messages go to the sink it was made with; the command writes only its own.
+TEST(EvalCommand, MessagesGoToTheEnginesOwnSink) {
     struct Counter : EngineSink {
         int boxes = 0;
         void PlainMessageBox(std::string_view, std::string_view) override { ++boxes; }
@@ -106,11 +149,10 @@ TEST(EvalCommand, RestoresTheEnginesSink) {
     Engine engine(&counter);
     std::istringstream in;
     std::ostringstream out, err;
-    RunEvalCommand({"-e", "foo(1)"}, in, out, err, engine, "");
-    EXPECT_EQ(counter.boxes, 0);
-    EXPECT_EQ(engine.Sink(), &counter);
-    engine.EvalText("foo(1)");
+    EXPECT_EQ(RunEvalCommand({"-e", "foo(1)"}, in, out, err, engine, ""), 1);
     EXPECT_EQ(counter.boxes, 2);
+    EXPECT_EQ(out.str(), "1e+100\n");
+    EXPECT_EQ(err.str(), "");
 }
 
 TEST(EvalCommand, UsageText) {

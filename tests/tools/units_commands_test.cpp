@@ -67,8 +67,8 @@ TEST(ConvertCommand, ConvertsLikeTheUnitsPanel) {
         {"same_unit_mirrors", {"Distance", "inch", "inch", "2*3"}, 0, "2*3\n", ""},
         {"constant_value", {"Constants", "Universal", "c (Speed of Light)"}, 0, "2.99792e+008\n", ""},
         {"expression_value_pasted_whole", {"Distance", "inch", "cm", "2*3"}, 0, "15.24\n", ""},
-        {"unparsable_value_reported", {"Distance", "inch", "cm", "2*"}, 0, "2.54e+100\n",
-         "Scalvane: parse tree build failed \n"},
+        {"formula_value_bracketed", {"Temperature", "Celsius", "Fahrenheit", "2+3"}, 0, "41\n", ""},
+        {"division_by_zero_is_a_number", {"Distance", "inch", "cm", "1/0"}, 0, "2.54e+100\n", ""},
         {"no_digit_gives_empty", {"Distance", "inch", "cm", "abc"}, 1, "\n", ""},
         {"empty_value", {"Distance", "inch", "cm", ""}, 1, "\n", ""},
         {"unknown_category", {"Furlongs", "a", "b", "1"}, 2, "", "unknown category 'Furlongs'; valid: 'Constants', 'Distance'"},
@@ -92,6 +92,26 @@ TEST(ConvertCommand, ConvertsLikeTheUnitsPanel) {
             EXPECT_EQ(result.err, "") << row.tag;
         else
             EXPECT_NE(result.err.find(row.errHas), std::string::npos) << row.tag << ": " << result.err;
+    }
+}
+
+// A value that does not evaluate gives no number: an empty line, status 1, and one line that says why.
+TEST(ConvertCommand, UnevaluableValueSaysWhyOnOneLine) {
+    const ConvertRow rows[] = {
+        {"factor_unparsable", {"Distance", "inch", "cm", "2*"}, 1, "\n",
+         "scalvane-cli convert: the value '2*' cannot be evaluated: parse tree build failed\n"},
+        {"formula_unparsable", {"Temperature", "Celsius", "Fahrenheit", "2+"}, 1, "\n",
+         "scalvane-cli convert: the value '2+' cannot be evaluated: parse tree build failed\n"},
+        {"engine_message", {"Temperature", "Celsius", "Kelvin", "(1, 2)"}, 1, "\n",
+         "scalvane-cli convert: the value '(1, 2)' cannot be evaluated: error in evaluating equation\n"},
+        {"undefined_function", {"Mass", "gram", "pound", "foo(1)"}, 1, "\n",
+         "scalvane-cli convert: the value 'foo(1)' cannot be evaluated: undefined function:   \"foo\"\n"},
+    };
+    for (const ConvertRow& row : rows) {
+        CommandResult result = RunConvert(row.args);
+        EXPECT_EQ(result.status, row.status) << row.tag;
+        EXPECT_EQ(result.out, row.out) << row.tag;
+        EXPECT_EQ(result.err, row.errHas) << row.tag;
     }
 }
 

@@ -6,24 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/number_format.h"
 #include "panel_harness.h"
 #include "resources/resources.h"
+#include "engine/engine.h"
 #include "units/catalogue.h"
-#include "units/categories.h"
+#include "units/constant_category.h"
+#include "units/unit_category.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-// Owns whatever a parser handed out, deleted as its kind.
+// Whatever a parser handed out.
 struct ParsedCategory {
-    CCategory* category = nullptr;
-    ~ParsedCategory() {
-        if (category == nullptr) return;
-        if (category->m_nKind == ConstantList) delete static_cast<CConstantCategory*>(category);
-        else if (category->m_nKind == FactorUnits) delete static_cast<CUnitCategory*>(category);
-        else delete static_cast<CFormulaCategory*>(category);
-    }
+    std::unique_ptr<CCategory> category;
 };
 
 struct SplitRow {
@@ -52,7 +49,8 @@ TEST(CategoryText, SplitsKindNameAndBody) {
     };
     for (const SplitRow& row : rows) {
         int32_t kind = -1;
-        std::string name, body;
+        std::string name;
+        std::string_view body;
         bool accepted = SplitCategoryText(row.text, kind, name, body);
         EXPECT_EQ(accepted, row.accepted) << row.tag;
         if (!accepted || !row.accepted) continue;
@@ -99,12 +97,10 @@ TEST(UnitBody, ParsesEntries) {
                 EXPECT_EQ(parsed.category, nullptr) << row.tag;
                 continue;
             }
-            auto* units = static_cast<CUnitCategory*>(parsed.category);
+            auto* units = static_cast<CUnitCategory*>(parsed.category.get());
             EXPECT_EQ(units->m_nKind, kind) << row.tag;
             EXPECT_EQ(units->m_aItems, row.names) << row.tag;
-            EXPECT_EQ(units->m_aHeadings, row.names) << row.tag;
             EXPECT_EQ(units->m_aValues, row.expressions) << row.tag;
-            EXPECT_EQ(units->m_aFromExprs, row.expressions) << row.tag;
             EXPECT_EQ(units->m_nFrom, row.defaultUnit) << row.tag;
             EXPECT_EQ(units->m_nTo, row.defaultUnit) << row.tag;
             std::string initial = kind == FactorUnits ? "1" : "0";
@@ -138,58 +134,62 @@ TEST(ConstantBody, FollowsHeadingConstantPattern) {
         {"empty_heading_entry", ";p=1", true, {""}, {"p"}, {0}, {1}},
     };
     for (const ConstantBodyRow& row : rows) {
+        Engine engine;
         ParsedCategory parsed;
         std::string constants;
-        bool accepted = ParseConstantCategory(row.body, parsed.category, constants);
+        bool accepted = ParseConstantCategory(engine, row.body, parsed.category, constants);
         ASSERT_EQ(accepted, row.accepted) << row.tag;
         if (!accepted) {
             EXPECT_EQ(parsed.category, nullptr) << row.tag;
             continue;
         }
-        auto* list = static_cast<CConstantCategory*>(parsed.category);
+        auto* list = static_cast<CConstantCategory*>(parsed.category.get());
         EXPECT_EQ(list->m_nKind, ConstantList) << row.tag;
         EXPECT_EQ(list->m_aHeadings, row.headings) << row.tag;
         EXPECT_EQ(list->m_aItems, row.names) << row.tag;
         EXPECT_EQ(list->m_aGroupStart, row.groupStart) << row.tag;
         EXPECT_EQ(list->m_aGroupCount, row.groupCount) << row.tag;
-        EXPECT_TRUE(list->m_aFromExprs.empty()) << row.tag;
         EXPECT_EQ(list->m_aValues.size(), list->m_aItems.size()) << row.tag;
     }
 }
 
 TEST(ConstantBody, EvaluatesValuesAndWritesConstantsText) {
+    Engine engine;
     ParsedCategory parsed;
     std::string constants = "kept=1\r\n";
-    ASSERT_TRUE(ParseConstantCategory("Heading;two = 1+1;big=2^40;blank inside=6.672 59e-11", parsed.category, constants));
-    auto* list = static_cast<CConstantCategory*>(parsed.category);
+    ASSERT_TRUE(ParseConstantCategory(engine, "Heading;two = 1+1;big=2^40;blank inside=6.672 59e-11", parsed.category, constants));
+    auto* list = static_cast<CConstantCategory*>(parsed.category.get());
     EXPECT_EQ(list->m_aValues, (Strings{"2", "1.09951e+012", "6.672"}));
-    EXPECT_EQ(constants, "kept=1\r\ntwo=2\r\nbig=1.09951e+012\r\nblank_inside=6.672\r\n");
+    // The constants text carries every digit; the browser's texts keep six.
+    EXPECT_EQ(constants, "kept=1\r\ntwo=2\r\nbig=1099511627776\r\nblank_inside=6.672\r\n");
 }
 
 TEST(ConstantBody, RejectedBodyKeepsItsConstantsLines) {
+    Engine engine;
     ParsedCategory parsed;
     std::string constants;
-    EXPECT_FALSE(ParseConstantCategory("A;p=1;q=2;B", parsed.category, constants));
+    EXPECT_FALSE(ParseConstantCategory(engine, "A;p=1;q=2;B", parsed.category, constants));
     EXPECT_EQ(parsed.category, nullptr);
     EXPECT_EQ(constants, "p=1\r\nq=2\r\n");
 }
 
 // The group counters are 16 bits: 65535 constants still fit, one more would wrap the positions.
 TEST(ConstantBody, GroupCountersNeverWrap) {
+    Engine engine;
     std::string fits = "A;";
     for (int i = 0; i < 65534; ++i) fits += "c=1;";
     fits += "B;last=7";
     ParsedCategory parsed;
     std::string constants;
-    ASSERT_TRUE(ParseConstantCategory(fits, parsed.category, constants));
-    auto* list = static_cast<CConstantCategory*>(parsed.category);
+    ASSERT_TRUE(ParseConstantCategory(engine, fits, parsed.category, constants));
+    auto* list = static_cast<CConstantCategory*>(parsed.category.get());
     EXPECT_EQ(list->m_aGroupStart, (std::vector<uint16_t>{0, 65534}));
     EXPECT_EQ(list->m_aGroupCount, (std::vector<uint16_t>{65534, 1}));
     EXPECT_EQ(list->m_aItems.back(), "last");
 
     ParsedCategory tooMany;
     std::string more = fits + ";one_more=8";
-    EXPECT_FALSE(ParseConstantCategory(more, tooMany.category, constants));
+    EXPECT_FALSE(ParseConstantCategory(engine, more, tooMany.category, constants));
     EXPECT_EQ(tooMany.category, nullptr);
 }
 
@@ -223,24 +223,23 @@ TEST(BuiltInCatalogue, ListsTheTenCategoriesWithTheirDefaults) {
     const int32_t kinds[] = {ConstantList, FactorUnits, FactorUnits, FormulaUnits, FactorUnits,
                              FactorUnits,  FactorUnits, FactorUnits, FactorUnits,  FactorUnits};
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(panel.m_table.m_aCategories[i].kind, kinds[i]) << i;
-        EXPECT_EQ(panel.m_table.m_aCategories[i].category->m_nKind, kinds[i]) << i;
+        EXPECT_EQ(panel.m_table.m_aCategories[i]->m_nKind, kinds[i]) << i;
     }
 
-    auto* distance = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[1].category);
+    auto* distance = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[1].get());
     EXPECT_EQ(distance->m_aItems, (Strings{"mm", "cm", "m", "km", "inch", "foot", "yard", "mile"}));
     EXPECT_EQ(distance->m_nFrom, 4);
     EXPECT_EQ(distance->m_nTo, 4);
-    auto* area = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[2].category);
+    auto* area = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[2].get());
     EXPECT_EQ(area->m_nFrom, 4);
-    auto* temperature = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[3].category);
+    auto* temperature = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[3].get());
     EXPECT_EQ(temperature->m_aItems, (Strings{"Celsius", "Fahrenheit", "Kelvin"}));
     EXPECT_EQ(temperature->m_aValues[0], "1:#,   2:5/9*(#-32),   3:#-273.15,");
     EXPECT_EQ(temperature->m_strFromValue, "0");
-    auto* pressure = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[8].category);
+    auto* pressure = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[8].get());
     EXPECT_EQ(pressure->m_aItems.back(), "mm Hg");
 
-    auto* constants = static_cast<CConstantCategory*>(panel.m_table.m_aCategories[0].category);
+    auto* constants = static_cast<CConstantCategory*>(panel.m_table.m_aCategories[0].get());
     EXPECT_EQ(constants->m_aHeadings, (Strings{"Mathematical", "Universal", "ElectroMagnetic", "Atomic", "Computer"}));
     EXPECT_EQ(constants->m_aGroupStart, (std::vector<uint16_t>{0, 4, 10, 18, 23}));
     EXPECT_EQ(constants->m_aGroupCount, (std::vector<uint16_t>{4, 6, 8, 5, 3}));
@@ -253,17 +252,35 @@ TEST(BuiltInCatalogue, ConstantsTextHasOneLinePerConstant) {
     CPanelHarness panel;
     panel.Create();
     const std::string& text = panel.m_strConstants;
-    EXPECT_EQ(text.rfind("pi=3.14159\r\ne=2.71828\r\nsqrt_2=1.41421\r\nln_10=2.30259\r\n", 0), 0u) << text;
-    for (const char* line : {"\r\nc_Speed_of_Light=2.99792e+008\r\n", "\r\nu0_Permeability_of_Vacuum=1.25664e-006\r\n",
-                             "\r\nG_Newtonian=6.672\r\n", "\r\ng=9.80665\r\n", "\r\nMp_Proton_mass=1.672\r\n",
+    // Every digit of each value, in the form of "%g": the browser's six-digit texts would make
+    // c_Speed_of_Light^2 8.98752e+016 in a script.
+    EXPECT_EQ(text.rfind("pi=3.141592653589793\r\ne=2.718281828459045\r\nsqrt_2=1.4142135623730951\r\n"
+                         "ln_10=2.302585092994046\r\n",
+                         0),
+              0u)
+        << text;
+    for (const char* line : {"\r\nc_Speed_of_Light=299792458\r\n", "\r\nu0_Permeability_of_Vacuum=1.2566370614359173e-006\r\n",
+                             "\r\nG_Newtonian=6.67259e-011\r\n", "\r\ng=9.80665\r\n", "\r\nMp_Proton_mass=1.672623e-027\r\n",
                              "\r\nMe_Electron_mass_MeV=0.510999\r\n", "\r\na0_Bohr_radius=5.29177e-011\r\n",
-                             "\r\nLambda_C_Compton_wavelength=2.42631e-012\r\n"})
+                             "\r\nLambda_C_Compton_wavelength=2.426311e-012\r\n", "\r\nPlanck_Js=6.626075e-034\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
-    EXPECT_EQ(text.size() - text.rfind("\r\nKB=1024\r\nMB=1.04858e+006\r\nGB=1.07374e+009\r\n"),
-              std::string("\r\nKB=1024\r\nMB=1.04858e+006\r\nGB=1.07374e+009\r\n").size());
+    EXPECT_EQ(text.size() - text.rfind("\r\nKB=1024\r\nMB=1048576\r\nGB=1073741824\r\n"),
+              std::string("\r\nKB=1024\r\nMB=1048576\r\nGB=1073741824\r\n").size());
     size_t lines = 0;
     for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
     EXPECT_EQ(lines, 26u);
+
+    // Each value reads back as the number whose six-digit text the browser shows.
+    auto* constants = static_cast<CConstantCategory*>(panel.m_table.m_aCategories[0].get());
+    size_t start = 0;
+    for (const std::string& shown : constants->m_aValues) {
+        size_t end = text.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos);
+        std::string line = text.substr(start, end - start);
+        start = end + 2;
+        std::string value = line.substr(line.find('=') + 1);
+        EXPECT_EQ(FormatG(panel.m_engine.EvalText(value)), shown) << line;
+    }
 }
 
 // A rejected text ends the catalogue there: later built-in texts and the data file are left out.
@@ -321,7 +338,7 @@ TEST(BuiltInCatalogue, DestroyReleasesEveryCategory) {
     EXPECT_EQ(panel.m_table.m_nCategoryCount, 15);
     panel.m_host.Destroy();
     EXPECT_EQ(panel.m_table.m_nCategoryCount, 0);
-    for (const CategoryEntry& row : panel.m_table.m_aCategories) EXPECT_EQ(row.category, nullptr);
+    for (const auto& row : panel.m_table.m_aCategories) EXPECT_EQ(row, nullptr);
     EXPECT_NE(panel.m_table.GetCurrentCategory(), nullptr);
 }
 

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "panel_harness.h"
+#include "units/data_file.h"
 
 namespace {
 
@@ -23,7 +27,7 @@ Strings DataFileNames(CPanelHarness& panel) {
 }
 
 CUnitCategory* UnitsOfRow(CPanelHarness& panel, int row) {
-    return static_cast<CUnitCategory*>(panel.m_table.m_aCategories[row].category);
+    return static_cast<CUnitCategory*>(panel.m_table.m_aCategories[row].get());
 }
 
 struct FileRow {
@@ -93,7 +97,7 @@ TEST(DataFile, ConstantsOfTheFileJoinTheConstantsText) {
     CPanelHarness panel(FixturePath("panel_categories.dat"));
     panel.Create();
     EXPECT_EQ(DataFileNames(panel), (Strings{"Empty", "No formulas", "Lab", "Odd", "Keys"}));
-    const std::string tail = "GB=1.07374e+009\r\nr=6\r\nt=7\r\n";
+    const std::string tail = "GB=1073741824\r\nr=6\r\nt=7\r\n";
     ASSERT_GE(panel.m_strConstants.size(), tail.size());
     EXPECT_EQ(panel.m_strConstants.substr(panel.m_strConstants.size() - tail.size()), tail);
 }
@@ -189,6 +193,86 @@ TEST(DataFile, BinaryBytesNeverBreakLoading) {
             random.m_host.UserPick(kCategoryList, row);
             random.TypeOver(kFromValue, "3");
         }
+    }
+}
+
+// Only a regular file is read, and opening never waits; everything else exists but is unreadable.
+TEST(DataFile, OnlyRegularFilesAreRead) {
+    const std::string dir = (std::filesystem::temp_directory_path() / ("scalvane_kinds_" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);  // no writer: a blocking open would hang here
+    std::filesystem::create_symlink("/dev/zero", dir + "/zero");
+    std::filesystem::create_directory(dir + "/folder");
+    struct Row {
+        const char* tag;
+        std::string path;
+        DataFileStatus status;
+        const char* problem;
+    };
+    const Row rows[] = {
+        {"fifo", dir + "/fifo", DataFileStatus::Unreadable, "not a regular file"},
+        {"dev_zero_symlink", dir + "/zero", DataFileStatus::Unreadable, "not a regular file"},
+        {"folder", dir + "/folder", DataFileStatus::Unreadable, "a folder, not a file"},
+        {"missing", dir + "/none", DataFileStatus::Missing, ""},
+        {"path_through_a_file", FixturePath("two_categories.dat") + "/x", DataFileStatus::Missing, ""},
+        {"regular", FixturePath("two_categories.dat"), DataFileStatus::Read, ""},
+    };
+    for (const Row& row : rows) {
+        DataFileBytes bytes;
+        std::string problem;
+        EXPECT_EQ(ReadDataFileBytes(row.path, bytes, problem), row.status) << row.tag;
+        EXPECT_EQ(problem, row.problem) << row.tag;
+        EXPECT_EQ(bytes.size == 0, row.status != DataFileStatus::Read) << row.tag;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// Beyond the size limit the rest is ignored, and so is the line that crosses it.
+TEST(DataFile, SizeLimitKeepsWholeLines) {
+    struct Row {
+        const char* tag;
+        std::string content;
+        size_t limit;
+        DataFileStatus status;
+        std::string kept;
+    };
+    const Row rows[] = {
+        {"exactly_the_limit", "2;A;x=1\n2;B;y=2\n", 16, DataFileStatus::Read, "2;A;x=1\n2;B;y=2\n"},
+        {"one_byte_over", "2;A;x=1\n2;B;y=2\n2", 16, DataFileStatus::Cut, "2;A;x=1\n2;B;y=2\n"},
+        {"line_crosses_the_limit", "2;A;x=1\n2;B;y=22\n", 16, DataFileStatus::Cut, "2;A;x=1\n"},
+        {"no_line_end_within", "2;A;x=1111111111111111\n", 16, DataFileStatus::Cut, ""},
+        {"empty_file", "", 16, DataFileStatus::Read, ""},
+    };
+    for (const Row& row : rows) {
+        CTempDataFile file(row.content);
+        DataFileBytes bytes;
+        std::string problem;
+        EXPECT_EQ(ReadDataFileBytes(file.Path(), bytes, problem, row.limit), row.status) << row.tag;
+        EXPECT_EQ(bytes.View(), row.kept) << row.tag;
+    }
+}
+
+// A category text over its limit ends the reading: it and all after it are left out.
+TEST(DataFile, LongCategoryTextEndsTheFile) {
+    struct Row {
+        const char* tag;
+        std::string content;
+        Strings texts;
+        bool stopped;
+    };
+    const Row rows[] = {
+        {"one_line_too_long", "2;A;x=1\n2;B;y=1234567890\n2;C;z=1\n", {"2;A;x=1"}, true},
+        {"joined_lines_too_long", "2;A;x=1\n2;B;y=1;\nz=2;\nw=3\n2;C;z=1\n", {"2;A;x=1"}, true},
+        {"within_the_limit", "2;A;x=1\n2;B;y=1;\nz=2\n", {"2;A;x=1", "2;B;y=1;z=2"}, false},
+        {"crlf_counts_as_one_line_end", "2;A;x=1\r\n2;B;y=1\r\nz\r\n", {"2;A;x=1", "2;B;y=1z\n"}, false},
+    };
+    for (const Row& row : rows) {
+        CDataFileText text(DataFileBytes::Of(row.content), 12);
+        Strings texts;
+        std::string_view next;
+        while (text.NextCategory(next)) texts.emplace_back(next);
+        EXPECT_EQ(texts, row.texts) << row.tag;
+        EXPECT_EQ(text.StoppedAtLongText(), row.stopped) << row.tag;
     }
 }
 

@@ -1,5 +1,5 @@
 // Drives the units panel through the in-memory host the way the dialog does: a small
-// CDialogEvents that loads the catalogue at init and forwards the units notifications.
+// CDialogEvents that runs the panel's start-up step and routes through the panel's own rows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +15,8 @@
 
 #include "engine/engine.h"
 #include "platform/memory_host.h"
-#include "units/categories.h"
+#include "units/constant_category.h"
+#include "units/unit_category.h"
 #include "units/category_table.h"
 #include "units/units_panel.h"
 
@@ -52,7 +53,7 @@ private:
     std::string m_path;
 };
 
-// What the program's engine showed or wrote while a harness lived.
+// What the harness's engine showed or wrote.
 class CEngineRecorder : public EngineSink {
 public:
     void PlainMessageBox(std::string_view text, std::string_view) override { m_aBoxes.emplace_back(text); }
@@ -67,31 +68,18 @@ public:
     explicit CPanelHarness(std::string dataFile = kNoDataFile) : m_panel(m_host, m_table) {
         m_panel.m_strDataFile = std::move(dataFile);
         m_host.SetEvents(this);
-        ProgramEngine().SetSink(&m_engine);
     }
-    ~CPanelHarness() override {
-        m_host.Destroy();
-        ProgramEngine().SetSink(nullptr);
-    }
+    ~CPanelHarness() override { m_host.Destroy(); }
 
     void Create() { m_host.Create(); }
 
     // --- CDialogEvents, as the dialog wires them ---
     bool OnInitDialog() override {
         m_strConstants.clear();
-        m_panel.LoadCatalogue(m_strConstants);
-        m_panel.OnSelchangeCategory();
+        m_panel.OnInitDialog(m_strConstants);
         return true;
     }
-    void OnNotify(int control, Notify code) override {
-        if (control == kCategoryList && code == Notify::SelChange) m_panel.OnSelchangeCategory();
-        if (control == kFromUnit && code == Notify::SelChange) m_panel.OnSelchangeFromUnit();
-        if (control == kToUnit && code == Notify::SelChange) m_panel.OnSelchangeToUnit();
-        if (control == kFromUnit && code == Notify::EditChange) m_panel.OnEditchangeFromUnit();
-        if (control == kToUnit && code == Notify::EditChange) m_panel.OnEditchangeToUnit();
-        if (control == kFromValue && code == Notify::TextChanged) m_panel.OnChangeFromValue();
-        if (control == kToValue && code == Notify::TextChanged) m_panel.OnChangeToValue();
-    }
+    void OnNotify(int control, Notify code) override { m_panel.OnNotify(control, code); }
     void OnDestroy() override { m_panel.OnDestroy(); }
 
     // --- the user's side, by name ---
@@ -126,9 +114,10 @@ public:
                            [](unsigned char g) { return g != 0; });
     }
 
-    CEngineRecorder m_engine;
+    CEngineRecorder m_recorder;  // what the engine showed or wrote
+    Engine m_engine{&m_recorder};
     CMemoryHost m_host;
-    CCategoryTable m_table;
+    CCategoryTable m_table{m_engine};
     CUnitsPanel m_panel;
     std::string m_strConstants;
 };

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_state.h"
+#include "engine/number_format.h"
 #include "panel_harness.h"
 
 namespace {
@@ -38,11 +40,14 @@ TEST_F(UnitsPanel, TypedValueConvertsToTheOtherSide) {
         {"fahrenheit_to_celsius", "Temperature", "Fahrenheit", "Celsius", 0, false, "100", "100", "37.7778"},
         {"kelvin_to_fahrenheit", "Temperature", "Kelvin", "Fahrenheit", 0, false, "0", "0", "-459.67"},
         {"to_side_formula", "Temperature", "Fahrenheit", "Celsius", 1, false, "100", "212", "100"},
-        {"formula_pastes_text_unbracketed", "Temperature", "Celsius", "Fahrenheit", 0, true, "2+3", "2+3", "39.4"},
+        {"formula_brackets_typed_expression", "Temperature", "Celsius", "Fahrenheit", 0, true, "2+3", "2+3", "41"},
         {"factor_evaluates_source_first", "Distance", "inch", "cm", 0, true, "2+3", "2+3", "12.7"},
         {"to_side_factor", "Distance", "inch", "cm", 1, false, "254", "100", "254"},
         {"leading_point_factor", "Distance", "mm", "cm", 0, false, "1", "1", "0.1"},
-        {"intermediates_cut_to_six_digits", "Distance", "mile", "mm", 0, false, "1", "1", "1.60934e+006"},
+        {"intermediates_keep_every_digit", "Distance", "mile", "foot", 0, false, "1", "1", "5280"},
+        {"out_of_range_literal_carried_clamped", "Distance", "mile", "km", 0, true, "1e400", "1e400", "1.60934e+100"},
+        {"negative_out_of_range_literal", "Distance", "mile", "km", 0, true, "-1e400", "-1e400", "-1.60934e+100"},
+        {"division_by_zero_is_a_number", "Distance", "inch", "cm", 0, true, "1/0", "1/0", "2.54e+100"},
         {"same_unit_mirrors_unevaluated", "Distance", "inch", "inch", 0, true, "2*3", "2*3", "2*3"},
         {"same_unit_mirrors_to_from_side", "Distance", "cm", "cm", 1, false, "12", "12", "12"},
         {"no_digit_empties_factor_side", "Distance", "inch", "cm", 0, false, "abc", "abc", ""},
@@ -68,7 +73,91 @@ TEST_F(UnitsPanel, TypedValueConvertsToTheOtherSide) {
         EXPECT_EQ(panel.Text(kToValue), row.toText) << row.tag;
         EXPECT_FALSE(panel.AnyGuardSet()) << row.tag;  // a guard left set would eat the next keystroke
     }
-    EXPECT_TRUE(panel.m_engine.m_aBoxes.empty());
+    EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
+}
+
+// The source text stands in brackets where the formula has "#": a typed expression converts as a
+// whole, and plain and negative numbers convert as they always did, on every pair and both sides.
+TEST_F(UnitsPanel, FormulaConvertsTheWholeTypedValue) {
+    const ConversionRow rows[] = {
+        {"c_to_f_boiling", "Temperature", "Celsius", "Fahrenheit", 0, true, "100", "100", "212"},
+        {"c_to_f_minus_forty", "Temperature", "Celsius", "Fahrenheit", 0, true, "-40", "-40", "-40"},
+        {"c_to_f_absolute_zero", "Temperature", "Celsius", "Fahrenheit", 0, true, "-273.15", "-273.15", "-459.67"},
+        {"c_to_f_sum", "Temperature", "Celsius", "Fahrenheit", 0, true, "2+3", "2+3", "41"},
+        {"c_to_f_negated_sum", "Temperature", "Celsius", "Fahrenheit", 0, true, "-(2+3)", "-(2+3)", "23"},
+        {"f_to_c_boiling", "Temperature", "Fahrenheit", "Celsius", 0, true, "212", "212", "100"},
+        {"f_to_c_minus_forty", "Temperature", "Fahrenheit", "Celsius", 0, true, "-40", "-40", "-40"},
+        {"f_to_c_sum", "Temperature", "Fahrenheit", "Celsius", 0, true, "2+3", "2+3", "-15"},
+        {"c_to_k_absolute_zero", "Temperature", "Celsius", "Kelvin", 0, true, "-273.15", "-273.15", "0"},
+        {"c_to_k_sum", "Temperature", "Celsius", "Kelvin", 0, true, "2+3", "2+3", "278.15"},
+        {"k_to_c_zero", "Temperature", "Kelvin", "Celsius", 0, true, "0", "0", "-273.15"},
+        {"k_to_c_negative", "Temperature", "Kelvin", "Celsius", 0, true, "-40", "-40", "-313.15"},
+        {"k_to_c_sum", "Temperature", "Kelvin", "Celsius", 0, true, "2+3", "2+3", "-268.15"},
+        {"f_to_k_minus_forty", "Temperature", "Fahrenheit", "Kelvin", 0, true, "-40", "-40", "233.15"},
+        {"f_to_k_sum", "Temperature", "Fahrenheit", "Kelvin", 0, true, "2+3", "2+3", "258.15"},
+        {"k_to_f_zero", "Temperature", "Kelvin", "Fahrenheit", 0, true, "0", "0", "-459.67"},
+        {"k_to_f_negative", "Temperature", "Kelvin", "Fahrenheit", 0, true, "-40", "-40", "-531.67"},
+        {"k_to_f_sum", "Temperature", "Kelvin", "Fahrenheit", 0, true, "2+3", "2+3", "-450.67"},
+        {"to_side_sum", "Temperature", "Celsius", "Fahrenheit", 1, true, "2+3", "-15", "2+3"},
+        {"to_side_negative", "Temperature", "Kelvin", "Celsius", 1, true, "-40", "233.15", "-40"},
+        {"data_file_formula_sum", "Odd", "a", "b", 0, true, "2+3", "2+3", "10"},
+    };
+    for (const ConversionRow& row : rows) {
+        panel.PickCategory(row.category);
+        panel.PickFrom(row.from);
+        panel.PickTo(row.to);
+        panel.m_host.UserReplaceText(row.side == 0 ? kFromValue : kToValue, row.typed);
+        EXPECT_EQ(panel.Text(kFromValue), row.fromText) << row.tag;
+        EXPECT_EQ(panel.Text(kToValue), row.toText) << row.tag;
+    }
+    EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
+}
+
+// Every pair of units of every built-in factor category, for the value 1: the factors keep their
+// full values through the conversion, so the result is their ratio cut to six digits only once.
+TEST(UnitsPanelFactors, EveryBuiltInPairShowsTheRatioOfItsFactors) {
+    CPanelHarness panel;
+    panel.Create();
+    int pairs = 0;
+    for (int row = 0; row < panel.m_table.m_nCategoryCount; ++row) {
+        if (panel.m_table.m_aCategories[row]->m_nKind != FactorUnits) continue;
+        panel.m_host.UserPick(kCategoryList, row);
+        const std::vector<std::string> factors = panel.Units()->m_aValues;
+        const std::vector<std::string> names = panel.Units()->m_aItems;
+        for (size_t from = 0; from < factors.size(); ++from) {
+            for (size_t to = 0; to < factors.size(); ++to) {
+                if (from == to) continue;
+                const double ratio = panel.m_engine.EvalText(factors[from]) / panel.m_engine.EvalText(factors[to]);
+                panel.m_host.UserPick(kFromUnit, static_cast<int>(from));
+                panel.m_host.UserPick(kToUnit, static_cast<int>(to));
+                panel.TypeOver(kFromValue, "1");
+                EXPECT_EQ(panel.Text(kToValue), FormatG(ratio)) << "1 " << names[from] << " in " << names[to];
+                ++pairs;
+            }
+        }
+    }
+    EXPECT_EQ(pairs, 136);
+    EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
+}
+
+// Built-in factors that once were wrong in the digits shown (a pressure factor off by ten
+// orders of magnitude, the inch of mercury as mm Hg, rounded pounds).
+TEST_F(UnitsPanel, BuiltInFactorsGiveTheRightValues) {
+    const ConversionRow rows[] = {
+        {"pascal_in_millibar", "Pressure", "pascal", "millibar", 0, false, "1", "1", "0.01"},
+        {"mm_hg_in_bar", "Pressure", "mm Hg", "bar", 0, false, "760", "760", "1.01325"},
+        {"pound_in_grams", "Mass", "pound", "gram", 0, false, "1", "1", "453.592"},
+        {"ounce_in_grams", "Mass", "ounce", "gram", 0, false, "1", "1", "28.3495"},
+        {"foot_pound_in_joules", "Energy", "foot-pound", "joules", 0, false, "1", "1", "1.35582"},
+        {"pound_force_in_newtons", "Force", "pounds", "newton", 0, false, "1", "1", "4.44822"},
+    };
+    for (const ConversionRow& row : rows) {
+        panel.PickCategory(row.category);
+        panel.PickFrom(row.from);
+        panel.PickTo(row.to);
+        panel.TypeOver(kFromValue, row.typed);
+        EXPECT_EQ(panel.Text(kToValue), row.toText) << row.tag;
+    }
 }
 
 TEST_F(UnitsPanel, DistanceShownFirstTimeThenFromUnitChanged) {
@@ -126,16 +215,96 @@ TEST_F(UnitsPanel, ClearingOrNonNumericTextEmptiesTheOtherSide) {
     EXPECT_EQ(panel.Units()->m_strToValue, "");  // formula side stores the empty result
 }
 
-// A half-typed expression is no engine error: the engine complains and yields 1e100, and the
-// conversion goes on with that number's text.
-TEST_F(UnitsPanel, IncompleteExpressionConvertsTheOutOfRangeValue) {
+// Typing never meets a box: a text that does not parse or raises an engine message gives no number
+// on the other side, and the stored texts follow the rule of a text without a digit (a factor
+// target keeps its stored text, a formula target stores the empty text).
+TEST(UnitsPanelTyping, UnevaluableTextGivesNoNumberAndNoBox) {
+    struct KeyRow {
+        const char* tag;
+        const char* category;
+        const char* to;    // picked after the default from unit (inch, Celsius)
+        int side;          // 0: typed into 1003, 1: into 1004
+        const char* typed; // key by key
+        Strings shown;     // the other edit after each key
+        Strings stored;    // its stored value text after each key
+        const char* why;   // the reason kept after the last key
+    };
+    const KeyRow rows[] = {
+        {"factor_product", "Distance", "cm", 0, "2*3", {"5.08", "", "15.24"}, {"5.08", "5.08", "15.24"}, ""},
+        {"factor_to_side", "Distance", "cm", 1, "2*", {"0.787402", ""}, {"0.787402", "0.787402"},
+         " parse tree build failed "},
+        {"formula_sum", "Temperature", "Fahrenheit", 0, "2+", {"35.6", ""}, {"35.6", ""}, " parse tree build failed "},
+        {"formula_to_side", "Temperature", "Fahrenheit", 1, "2+3", {"-16.6667", "", "-15"}, {"-16.6667", "", "-15"},
+         ""},
+        {"factor_misplaced_comma", "Distance", "cm", 0, "(1, 2)", Strings(6, ""), Strings(6, "2.54"),
+         " error in evaluating equation "},
+        {"formula_misplaced_comma", "Temperature", "Kelvin", 0, "(1, 2)", Strings(6, ""), Strings(6, ""),
+         " error in evaluating equation "},
+    };
+    for (const KeyRow& row : rows) {
+        CPanelHarness panel;
+        panel.Create();
+        panel.PickCategory(row.category);
+        panel.PickTo(row.to);
+        const int edit = row.side == 0 ? kFromValue : kToValue;
+        const int other = row.side == 0 ? kToValue : kFromValue;
+        panel.m_host.SetSel(edit, 0, -1);
+        const std::string typed = row.typed;
+        for (size_t i = 0; i < typed.size(); ++i) {
+            panel.m_host.UserType(edit, typed.substr(i, 1));
+            EXPECT_EQ(panel.Text(edit), typed.substr(0, i + 1)) << row.tag << " key " << i;  // no key lost
+            EXPECT_EQ(panel.Text(other), row.shown[i]) << row.tag << " key " << i;
+            const std::string& stored = row.side == 0 ? panel.Units()->m_strToValue : panel.Units()->m_strFromValue;
+            EXPECT_EQ(stored, row.stored[i]) << row.tag << " key " << i;
+        }
+        EXPECT_EQ(panel.Units()->m_strEvalFailure, row.why) << row.tag;
+        EXPECT_EQ(panel.m_recorder.m_aBoxes, Strings{}) << row.tag;
+        EXPECT_FALSE(panel.AnyGuardSet()) << row.tag;
+    }
+}
+
+// The engine's error flag still shows as "ERROR %d", stored as the target's text, whether the
+// text parses or not.
+TEST(UnitsPanelTyping, EngineErrorFlagShowsAndStoresItsText) {
+    CPanelHarness panel;
+    panel.Create();
+    StateOf(panel.m_engine).engineError = 1;  // as after an exception in a run; nothing clears it
+    const struct {
+        const char* tag;
+        const char* category;
+        const char* to;
+        const char* typed;
+    } rows[] = {
+        {"factor_number", "Distance", "cm", "5"},
+        {"factor_unparsable", "Distance", "cm", "2*"},
+        {"formula_number", "Temperature", "Kelvin", "5"},
+        {"formula_unparsable", "Temperature", "Kelvin", "2+"},
+    };
+    for (const auto& row : rows) {
+        panel.PickCategory(row.category);
+        panel.PickTo(row.to);
+        panel.m_host.UserReplaceText(kFromValue, row.typed);
+        EXPECT_EQ(panel.Text(kToValue), "ERROR 1") << row.tag;
+        EXPECT_EQ(panel.Units()->m_strToValue, "ERROR 1") << row.tag;
+    }
+    StateOf(panel.m_engine).engineError = 0;
+    EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
+}
+
+// The conversions that a unit change starts are as quiet.
+TEST_F(UnitsPanel, UnitChangeWithAnUnevaluableTextGivesNoNumber) {
     panel.PickCategory("Distance");
     panel.PickTo("cm");
-    panel.TypeOver(kFromValue, "2*");
-    EXPECT_EQ(panel.Text(kToValue), "2.54e+100");
-    EXPECT_EQ(panel.m_engine.m_aBoxes, (Strings{" parse tree build failed "}));
-    panel.m_host.UserType(kFromValue, "3");
-    EXPECT_EQ(panel.Text(kToValue), "15.24");
+    panel.m_host.UserReplaceText(kFromValue, "3*");
+    panel.PickTo("mm");
+    EXPECT_EQ(panel.Text(kToValue), "");
+    EXPECT_EQ(panel.Units()->m_strToValue, "2.54");  // a factor target keeps its stored text
+    panel.PickCategory("Temperature");
+    panel.m_host.UserReplaceText(kToValue, "(1, 2)");
+    panel.PickFrom("Fahrenheit");
+    EXPECT_EQ(panel.Text(kFromValue), "");
+    EXPECT_EQ(panel.Units()->m_strFromValue, "");
+    EXPECT_EQ(panel.m_recorder.m_aBoxes, Strings{});
 }
 
 TEST_F(UnitsPanel, ProgramWritesNeverConvert) {
@@ -143,7 +312,7 @@ TEST_F(UnitsPanel, ProgramWritesNeverConvert) {
     panel.PickTo("mile");
     // Converting back would turn '1' into '0.99999' (six-digit round trip) and recurse.
     panel.TypeOver(kFromValue, "1");
-    EXPECT_EQ(panel.Text(kToValue), "1.57829e-005");
+    EXPECT_EQ(panel.Text(kToValue), "1.57828e-005");
     EXPECT_EQ(panel.Text(kFromValue), "1");
     EXPECT_EQ(panel.Units()->m_strFromValue, "1");
 
@@ -161,7 +330,7 @@ TEST_F(UnitsPanel, EachCategoryKeepsItsStateWhileAnotherIsShown) {
     panel.PickFrom("mile");
     panel.PickTo("km");
     panel.TypeOver(kFromValue, "5");
-    EXPECT_EQ(panel.Text(kToValue), "8.0467");
+    EXPECT_EQ(panel.Text(kToValue), "8.04672");
 
     panel.PickCategory("Odd");
     panel.PickFrom("b");
@@ -179,7 +348,7 @@ TEST_F(UnitsPanel, EachCategoryKeepsItsStateWhileAnotherIsShown) {
     EXPECT_EQ(panel.Text(kFromUnit), "mile");
     EXPECT_EQ(panel.Text(kToUnit), "km");
     EXPECT_EQ(panel.Text(kFromValue), "5");
-    EXPECT_EQ(panel.Text(kToValue), "8.0467");
+    EXPECT_EQ(panel.Text(kToValue), "8.04672");
 
     // "ERROR: not found" is never stored: the previous to-side text comes back.
     panel.PickCategory("Odd");
@@ -211,16 +380,14 @@ TEST_F(UnitsPanel, RenamingAUnitShowsInBothListsAsEachKeyIsTyped) {
     EXPECT_EQ(panel.Units()->m_aItems[4], "inches");
     expectCaretAtEnd(kFromUnit, "after second key");
 
-    // Typed in the middle: the caret goes back to the end after every keystroke.
-    panel.TypeAt(kFromUnit, 2, "XY");
-    EXPECT_EQ(panel.Text(kFromUnit), "inXchesY");
-    expectCaretAtEnd(kFromUnit, "typed in the middle");
+    // The other field shows the unit too, with its caret after the last character.
+    expectCaretAtEnd(kToUnit, "other field");
 
     // Different units: the other list keeps its own selection and field.
     panel.PickFrom("cm");
-    panel.TypeAt(kToUnit, 8, "!");
-    EXPECT_EQ(panel.Items(kFromUnit)[4], "inXchesY!");
-    EXPECT_EQ(panel.Items(kToUnit)[4], "inXchesY!");
+    panel.TypeAt(kToUnit, 6, "!");
+    EXPECT_EQ(panel.Items(kFromUnit)[4], "inches!");
+    EXPECT_EQ(panel.Items(kToUnit)[4], "inches!");
     EXPECT_EQ(panel.CurSel(kFromUnit), 1);
     EXPECT_EQ(panel.Text(kFromUnit), "cm");
     EXPECT_EQ(panel.CurSel(kToUnit), 4);
@@ -232,8 +399,43 @@ TEST_F(UnitsPanel, RenamingAUnitShowsInBothListsAsEachKeyIsTyped) {
 
     panel.PickCategory("Mass");
     panel.PickCategory("Distance");
-    EXPECT_EQ(panel.Items(kToUnit)[4], "inXchesY!");
+    EXPECT_EQ(panel.Items(kToUnit)[4], "inches!");
     EXPECT_EQ(panel.Items(kToUnit)[0], "mm");
+}
+
+// Every keystroke rebuilds the line, and the caret stays where the typing left it, so a name
+// is edited anywhere as in any field.
+TEST(UnitsPanelRename, CaretStaysWhereTheTypingLeftIt) {
+    const struct {
+        const char* tag;
+        const char* category;
+        int field;
+        int selStart, selEnd;  // where the user puts the caret (or a selection) first
+        const char* typed;
+        const char* name;
+        int caret;
+    } rows[] = {
+        {"unit_at_start", "Distance", kFromUnit, 0, 0, "XY", "XYinch", 2},
+        {"unit_in_middle", "Distance", kFromUnit, 2, 2, "XY", "inXYch", 4},
+        {"unit_at_end", "Distance", kFromUnit, 4, 4, "es", "inches", 6},
+        {"unit_over_a_selection", "Distance", kFromUnit, 1, 3, "XY", "iXYh", 3},
+        {"unit_to_side", "Distance", kToUnit, 0, 0, "XY", "XYinch", 2},
+        {"heading_at_start", "Constants", kFromUnit, 0, 0, "XY", "XYMathematical", 2},
+        {"constant_in_middle", "Constants", kToUnit, 1, 1, "XY", "pXYi", 3},
+    };
+    for (const auto& row : rows) {
+        CPanelHarness panel;
+        panel.Create();
+        panel.PickCategory(row.category);
+        panel.m_host.SetSel(row.field, row.selStart, row.selEnd);
+        panel.m_host.UserType(row.field, row.typed);
+        const CMemoryHost::Control& field = panel.m_host.GetControl(row.field);
+        EXPECT_EQ(field.text, row.name) << row.tag;
+        ASSERT_GE(field.curSel, 0) << row.tag;
+        EXPECT_EQ(field.items[static_cast<size_t>(field.curSel)], row.name) << row.tag;
+        EXPECT_EQ(field.selStart, row.caret) << row.tag;
+        EXPECT_EQ(field.selEnd, row.caret) << row.tag;
+    }
 }
 
 TEST_F(UnitsPanel, ConstantsBrowseByHeading) {
@@ -258,7 +460,10 @@ TEST_F(UnitsPanel, ConstantsBrowseByHeading) {
     panel.PickTo("c (Speed of Light)");
     EXPECT_EQ(panel.Text(kToValue), "2.99792e+008");
     panel.PickTo("G (Newtonian)");
-    EXPECT_EQ(panel.Text(kToValue), "6.672");
+    EXPECT_EQ(panel.Text(kToValue), "6.67259e-011");
+    panel.PickFrom("ElectroMagnetic");
+    panel.PickTo("Mp (Proton mass)");
+    EXPECT_EQ(panel.Text(kToValue), "1.67262e-027");
 
     panel.PickCategory("Lab");
     EXPECT_EQ(panel.Items(kToUnit), (Strings{"r"}));
@@ -284,12 +489,12 @@ TEST_F(UnitsPanel, TypedConstantValueAndRenamesAreKept) {
     EXPECT_EQ(panel.Constants()->m_aHeadings[4], "Computers");
     EXPECT_EQ(panel.m_host.GetControl(kFromUnit).selStart, 9);
 
-    // The first key lands at the caret, the rest after the last character.
+    // Every key lands where the previous one left the caret.
     panel.TypeAt(kToUnit, 0, "Giga");
-    EXPECT_EQ(panel.Items(kToUnit), (Strings{"KB", "MB", "GGBiga"}));
-    EXPECT_EQ(panel.Text(kToUnit), "GGBiga");
+    EXPECT_EQ(panel.Items(kToUnit), (Strings{"KB", "MB", "GigaGB"}));
+    EXPECT_EQ(panel.Text(kToUnit), "GigaGB");
     panel.PickTo("KB");
-    panel.PickTo("GGBiga");
+    panel.PickTo("GigaGB");
     EXPECT_EQ(panel.Text(kToValue), "4*2");
 
     panel.PickCategory("Distance");
@@ -297,7 +502,7 @@ TEST_F(UnitsPanel, TypedConstantValueAndRenamesAreKept) {
     panel.PickCategory("Constants");
     EXPECT_FALSE(panel.m_host.GetControl(kFromValue).visible);
     EXPECT_EQ(panel.Text(kFromUnit), "Computers");
-    EXPECT_EQ(panel.Text(kToUnit), "GGBiga");
+    EXPECT_EQ(panel.Text(kToUnit), "GigaGB");
     EXPECT_EQ(panel.Text(kToValue), "4*2");
     EXPECT_EQ(panel.m_strConstants, constants);  // identifiers and values of the constants text stay
 }
@@ -340,8 +545,8 @@ TEST_F(UnitsPanel, ConversionIgnoresTheProcessLocale) {
     german.TypeOver(kFromValue, "1.5");
     std::string shown = german.Text(kToValue);
     std::setlocale(LC_ALL, saved.c_str());
-    EXPECT_EQ(shown, "2.41401");
-    EXPECT_EQ(german.m_strConstants.rfind("pi=3.14159\r\n", 0), 0u);
+    EXPECT_EQ(shown, "2.41402");
+    EXPECT_EQ(german.m_strConstants.rfind("pi=3.141592653589793\r\n", 0), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+// "scalvane-cli eval -i", and scalvane-cli with no arguments in a terminal: an evaluator that
+// reads one line at a time with line editing and a history kept between sessions.
+#pragma once
+#include <string>
+#include <vector>
+
+class Engine;
+
+// True when the words after "eval" ask for the interactive evaluator (-i or --interactive).
+bool WantsInteractive(const std::vector<std::string>& args);
+
+// args are the words after "eval": -i [--no-constants]. Reads lines from standard input until
+// end of input or "quit"; each line is a script for the one engine, so variables carry over, and
+// its result goes to standard output, messages to standard error as "eval" prints them.
+// constantsText (empty for --no-constants) runs once before the first line. The history lives in
+// $XDG_STATE_HOME/scalvane/history (~/.local/state when unset) and is used only when standard
+// input is a terminal. Returns 0, or 2 for a usage error.
+int RunInteractiveCommand(const std::vector<std::string>& args, Engine& engine, const std::string& constantsText);

@@ -1,0 +1,105 @@
+// Selections, change guards and the evaluation services of the category base: EvalToString, its
+// quiet form for the live conversion, and the text that hands a result on with every digit.
+#include "units/category_base.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "engine/engine.h"
+#include "engine/number_format.h"
+
+void CCategory::SetSelection(int32_t from, int32_t to) {
+    if (from != -1) m_nFrom = from;
+    if (to != -1) m_nTo = to;
+}
+
+void CCategory::SetChangeGuard(int index) {
+    if (index >= 0 && index < kChangeGuardCount) m_bChangeGuards[index] = 1;
+}
+
+bool CCategory::TestAndClearChangeGuard(int index) {
+    if (index < 0 || index >= kChangeGuardCount) return false;
+    bool wasSet = m_bChangeGuards[index] != 0;
+    m_bChangeGuards[index] = 0;
+    return wasSet;
+}
+
+std::string CCategory::EvalToString(Engine& engine, const std::string& text, double* value) {
+    double result = engine.EvalText(text);
+    int error = engine.GetEngineError();
+    if (error != 0) return "ERROR " + FormatD(error);
+    if (value != nullptr) *value = result;
+    return FormatG(result);
+}
+
+QuietResult CCategory::EvalQuietly(Engine& engine, const std::string& text) {
+    QuietEvaluation evaluation = engine.EvalTextQuietly(text);
+    QuietResult result;
+    int error = engine.GetEngineError();
+    if (error != 0) {
+        result.outcome = EvalOutcome::EngineError;
+        result.text = "ERROR " + FormatD(error);
+    } else if (!evaluation.evaluated) {
+        result.outcome = EvalOutcome::Unevaluable;
+        result.why = std::move(evaluation.message);
+    } else {
+        result.outcome = EvalOutcome::Number;
+        result.text = FormatG(evaluation.value);
+        result.value = evaluation.value;
+    }
+    return result;
+}
+
+namespace {
+
+// value with the given number of significant digits, laid out as "%g" lays out six or more
+// (so a value that six digits hold reads as the text shown for it), whatever the locale.
+std::string FormatSignificant(double value, int precision) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision - 1);
+    std::string_view text(buf, static_cast<size_t>(r.ptr - buf));  // [-]d[.ddd]e(+|-)dd
+    size_t e = text.find('e');
+    int magnitude = 0;
+    std::from_chars(text.data() + e + 2, text.data() + text.size(), magnitude);
+    const int exponent = text[e + 1] == '-' ? -magnitude : magnitude;
+    std::string digits;
+    for (char c : text.substr(0, e))
+        if (c >= '0' && c <= '9') digits += c;
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+    std::string out = text[0] == '-' ? "-" : "";
+    if (exponent < -4 || exponent >= std::max(precision, 6)) {
+        out += digits[0];
+        if (digits.size() > 1) out += "." + digits.substr(1);
+        out += exponent < 0 ? "e-" : "e+";
+        if (magnitude < 100) out += '0';
+        if (magnitude < 10) out += '0';
+        out += FormatD(magnitude);
+    } else if (exponent >= 0) {
+        const size_t whole = static_cast<size_t>(exponent) + 1;
+        if (digits.size() < whole) digits.append(whole - digits.size(), '0');
+        out += digits.substr(0, whole);
+        if (digits.size() > whole) out += "." + digits.substr(whole);
+    } else {
+        out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    }
+    return out;
+}
+
+}  // namespace
+
+// The engine's own reading decides: its reader is not correctly rounded for every literal, so the
+// shortest correctly rounded digits may read back as a neighbour, and the value of a literal such
+// as 6.626075e-34 has a shortest text of 16 digits that only the engine's reading shortens again.
+std::string CCategory::FullValueText(Engine& engine, double value) {
+    if (!std::isfinite(value)) value = std::isinf(value) && value < 0 ? -OUT_OF_RANGE_VALUE : OUT_OF_RANGE_VALUE;
+    constexpr int kMostDigits = 17;  // enough for any double
+    for (int precision = 1; precision < kMostDigits; ++precision) {
+        std::string text = FormatSignificant(value, precision);
+        QuietEvaluation back = engine.EvalTextQuietly(text);
+        if (back.evaluated && back.value == value) return text;
+    }
+    return FormatSignificant(value, kMostDigits);
+}

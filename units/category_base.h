@@ -1,0 +1,80 @@
+// The base of every category object: its kind, its two selections, its lists of texts, and the
+// two services the units panel and the calculator share: EvalToString and the five one-shot
+// change guards of the edits the program writes itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Engine;
+
+// The kinds of the catalogue, one per kind digit of a catalogue text ("1;" to "3;").
+enum CategoryKind : int32_t {
+    ConstantList = 0,
+    FactorUnits = 1,
+    FormulaUnits = 2,
+};
+
+// Change-guard indexes, one per guarded edit.
+enum ChangeGuard : int {
+    kGuardFromValue = 0,   // 1003
+    kGuardToValue = 1,     // 1004
+    kGuardDisplay = 2,     // 1100
+    kGuardOperand = 3,     // 1102
+    kGuardMemory = 4,      // 1101
+};
+inline constexpr int kChangeGuardCount = 5;
+
+// How a quiet evaluation of the live conversion ended.
+enum class EvalOutcome {
+    Number,       // text is the "%g" result, value the full one
+    EngineError,  // the engine error flag is set: text is "ERROR %d"
+    Unevaluable,  // no parse, or an engine message: no number; why holds the message
+};
+
+struct QuietResult {
+    EvalOutcome outcome = EvalOutcome::Unevaluable;
+    std::string text;
+    double value = 0;
+    std::string why;
+};
+
+// The two sides of the units panel: the from unit with its value (1001, 1003) and the to unit
+// with its value (1002, 1004). A conversion is named by the side it writes.
+enum class Side { From, To };
+inline Side OtherSide(Side side) { return side == Side::From ? Side::To : Side::From; }
+inline int ValueGuard(Side side) { return side == Side::From ? kGuardFromValue : kGuardToValue; }
+
+// The category objects have no virtual operations besides their destructor: what the units
+// panel does with one depends on its kind as the catalogue defines it, and each handler says so
+// in one switch on m_nKind, next to the rule it implements.
+class CCategory {
+public:
+    virtual ~CCategory() = default;
+
+    const int32_t m_nKind;
+    unsigned char m_bChangeGuards[kChangeGuardCount] = {};
+    int32_t m_nFrom = 0;
+    int32_t m_nTo = 0;
+    std::vector<std::string> m_aItems;   // unit names, or constant names in heading order
+    std::vector<std::string> m_aValues;  // unit factors or formula lists, or constant value texts
+
+    // -1 leaves that side unchanged.
+    void SetSelection(int32_t from, int32_t to);
+    void SetChangeGuard(int index);
+    bool TestAndClearChangeGuard(int index);
+    // Evaluates text with engine: the "%g" text of the result, or "ERROR %d" when the engine
+    // reports an error (value is then left alone). Reads no state of the object.
+    static std::string EvalToString(Engine& engine, const std::string& text, double* value = nullptr);
+    // The same without any message box, for conversions that run at every keystroke.
+    static QuietResult EvalQuietly(Engine& engine, const std::string& text);
+    // A result handed on to the next evaluation with all its digits: the shortest text, laid out
+    // as "%g" does, that engine reads back as value; the "%g" text itself when six digits hold
+    // the value. A non-finite value goes on as the out-of-range value with its sign, since
+    // "inf" would read back as a name.
+    static std::string FullValueText(Engine& engine, double value);
+
+protected:
+    explicit CCategory(int32_t kind) : m_nKind(kind) {}
+};

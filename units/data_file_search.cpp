@@ -1,0 +1,121 @@
+// The data file search and the two command line options that override it.
+#include "units/data_file_search.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef SCALVANE_BUILD_DIR
+#define SCALVANE_BUILD_DIR ""
+#endif
+#ifndef SCALVANE_BUILD_TREE_DATA_FILE
+#define SCALVANE_BUILD_TREE_DATA_FILE ""
+#endif
+
+namespace {
+
+constexpr const char* kSettingsFolder = "Kelmarq";  // where the settings file lives, as the window keeps it
+
+std::string EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::string ParentFolder(const std::string& path) {
+    std::string::size_type slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool StartsWithFolder(const std::string& path, const std::string& folder) {
+    if (folder.empty() || path.size() <= folder.size()) return false;
+    return path.compare(0, folder.size(), folder) == 0 && (folder.back() == '/' || path[folder.size()] == '/');
+}
+
+}  // namespace
+
+DataFilePlaces DataFilePlacesOfThisProcess() {
+    DataFilePlaces places;
+    // As the XDG rules say: a relative XDG_CONFIG_HOME is ignored.
+    std::string config = EnvironmentValue("XDG_CONFIG_HOME");
+    if (config.empty() || config.front() != '/') {
+        std::string home = EnvironmentValue("HOME");
+        config = home.empty() ? "" : home + "/.config";
+    }
+    places.configHome = config;
+    char own[4096];
+    ssize_t length = ::readlink("/proc/self/exe", own, sizeof own - 1);
+    if (length > 0) places.programPath.assign(own, static_cast<size_t>(length));
+    places.buildDir = SCALVANE_BUILD_DIR;
+    places.buildTreeDataFile = SCALVANE_BUILD_TREE_DATA_FILE;
+    return places;
+}
+
+std::vector<std::string> DataFileCandidates(const DataFilePlaces& places) {
+    std::vector<std::string> candidates{kDataFileName};
+    if (!places.configHome.empty())
+        candidates.push_back(places.configHome + "/" + kSettingsFolder + "/" + kDataFileName);
+    if (!places.programPath.empty()) {
+        candidates.push_back(ParentFolder(ParentFolder(places.programPath)) + "/share/scalvane/" + kDataFileName);
+        if (!places.buildTreeDataFile.empty() && StartsWithFolder(places.programPath, places.buildDir))
+            candidates.push_back(places.buildTreeDataFile);
+    }
+    return candidates;
+}
+
+std::string FindDataFile(const std::vector<std::string>& candidates) {
+    for (const std::string& candidate : candidates) {
+        struct stat info {};
+        // lstat: a symbolic link that leads nowhere is still a file of that name. Any failure
+        // but "no such name" (no permission to look, say) counts as existing, and unreadable.
+        if (::lstat(candidate.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR)) return candidate;
+    }
+    return {};
+}
+
+bool TakeDataFileOptions(std::vector<std::string>& args, DataFileOption& option, std::string& error,
+                         bool leadingOnly) {
+    static constexpr std::string_view kNamed = "--data-file";
+    std::vector<std::string> rest;
+    size_t i = 0;
+    for (; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--no-data-file") {
+            option = {DataFileOption::NoFile, {}};
+        } else if (arg == kNamed) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = "--data-file needs a path";
+                return false;
+            }
+            option = {DataFileOption::Named, args[++i]};
+        } else if (arg.size() > kNamed.size() && arg.compare(0, kNamed.size() + 1, "--data-file=") == 0) {
+            if (arg.size() == kNamed.size() + 1) {
+                error = "--data-file needs a path";
+                return false;
+            }
+            option = {DataFileOption::Named, arg.substr(kNamed.size() + 1)};
+        } else if (leadingOnly) {
+            break;
+        } else {
+            rest.push_back(arg);
+        }
+    }
+    for (; i < args.size(); ++i) rest.push_back(args[i]);
+    args = std::move(rest);
+    return true;
+}
+
+std::string ChooseDataFile(const DataFileOption& option, const DataFilePlaces& places) {
+    switch (option.mode) {
+        case DataFileOption::NoFile:
+            return {};
+        case DataFileOption::Named:
+            return option.path;
+        case DataFileOption::Search:
+            break;
+    }
+    return FindDataFile(DataFileCandidates(places));
+}

@@ -1,0 +1,43 @@
+// Which data file a program loads: the one named on its command line, none, or the first of the
+// places below where something of that name exists. An existing file that cannot be read is
+// still the one chosen, so a broken file never lets another one in silently.
+#pragma once
+
+#include <string>
+#include <vector>
+
+inline constexpr const char* kDataFileName = "Scalvane.Dat";
+
+// What the search needs to know of the process; DataFilePlacesOfThisProcess fills it in.
+struct DataFilePlaces {
+    std::string configHome;   // the XDG configuration folder; empty when there is none
+    std::string programPath;  // the program's own file; empty when unknown
+    std::string buildDir;     // the build tree the program was built in
+    std::string buildTreeDataFile;  // the shipped catalogue as a program in that tree finds it
+};
+
+DataFilePlaces DataFilePlacesOfThisProcess();
+
+// In order: Scalvane.Dat in the current directory; beside the settings file, in
+// <config>/Kelmarq/; the shipped catalogue, <program's folder>/../share/scalvane/Scalvane.Dat
+// as installed, or the build tree's when the program runs from there.
+std::vector<std::string> DataFileCandidates(const DataFilePlaces& places);
+
+// The first candidate for which something of that name exists, readable or not (a FIFO or a
+// folder counts); empty when there is none.
+std::string FindDataFile(const std::vector<std::string>& candidates);
+
+// --data-file PATH (or --data-file=PATH) and --no-data-file, as both programs take them.
+struct DataFileOption {
+    enum Mode { Search, Named, NoFile } mode = Search;
+    std::string path;
+};
+
+// Takes the options out of args. With leadingOnly, only those before the first other word
+// (the command line tool's options come before its command). False, with a message, when
+// --data-file has no path.
+bool TakeDataFileOptions(std::vector<std::string>& args, DataFileOption& option, std::string& error,
+                         bool leadingOnly);
+
+// The file to load: empty for none.
+std::string ChooseDataFile(const DataFileOption& option, const DataFilePlaces& places);
