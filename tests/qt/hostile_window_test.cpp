@@ -87,6 +87,22 @@ TEST(HostileHelpFile, ADamagedOrSpecialFileCannotBeRead) {
     }
 }
 
+// Files the help reader's fuzzer made, each of which once hung or crashed the reader inside
+// chmlib: a listing chunk whose next chunk is itself, an object chmlib's opening reads in a
+// space it does not know (a division by zero).
+TEST(HostileHelpFile, FilesTheFuzzerFoundAreRefusedQuickly) {
+    QDir findings(QStringLiteral(SCALVANE_HELP_FINDINGS));
+    const QStringList files = findings.entryList({QStringLiteral("*.chm")}, QDir::Files);
+    ASSERT_GE(files.size(), 2);
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QString path = findings.filePath(name);
+        auto opened = std::async(std::launch::async, [path] { return CChmFile::Open(path) != nullptr; });
+        ASSERT_EQ(opened.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "Open blocked";
+        EXPECT_FALSE(opened.get());
+    }
+}
+
 TEST(HostileHelpFile, TheWindowSaysATruncatedFileCannotBeRead) {
     QTemporaryDir dir;
     QString path = MakeHelpFile(kHelpFiles[0], dir);
