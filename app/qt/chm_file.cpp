@@ -117,7 +117,8 @@ bool DirectoryIsSound(const QByteArray& dir, std::map<QByteArray, DirEntry>& ent
                 if (!ReadEncInt(dir, at, limit, e.space) || !ReadEncInt(dir, at, limit, e.start) ||
                     !ReadEncInt(dir, at, limit, e.length))
                     return false;
-                entries[name.toLower()] = e;
+                // chmlib finds a name by its index, which may lead to either of two alike.
+                if (!entries.emplace(name.toLower(), e).second) return false;
             } else {
                 quint64 child = 0;
                 if (!ReadEncInt(dir, at, limit, child) || !valid(static_cast<qint32>(child))) return false;
