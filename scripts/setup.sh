@@ -12,6 +12,8 @@ packages=(build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev lib
           clang libclang-rt-14-dev
           # the Debian package and its checks (scripts/check_package.sh)
           dpkg-dev file appstream desktop-file-utils lintian
+          # the window under a real window manager and a Wayland compositor (tests/qt)
+          x11-utils openbox weston qt6-wayland
           # the interpreters the loop benchmark runs beside, and its arithmetic (bench/peers.sh,
           # bench/symbol_table_bench.sh)
           luajit lua5.4 gawk bc)
