@@ -4,6 +4,7 @@
 // as a long '1+1+1+...' chain, go to an explicit-stack walk with the same rules instead.
 #include "engine/evaluator.h"
 
+#include <iterator>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -71,13 +72,6 @@ constexpr BuiltinFunction kBuiltinFunctions[] = {
     {"~", 1, &FnNot},       // logical not, likewise
 };
 
-// A run-time index: truncated toward zero, and refused (evaluation error) outside 0..31 or NaN.
-bool ElementIndex(double v, int32_t& index) {
-    if (!(v > -1.0 && v < VARIABLE_ELEMENTS)) return false;
-    index = static_cast<int32_t>(v);
-    return true;
-}
-
 // Operand fetchers of the fast walker. A subtree that returns without writing (the early return of
 // ":") leaves 0.
 struct FromLeaf {
@@ -99,19 +93,6 @@ bool IsLeaf(const ExprNode* n) {
 const double* LeafSlot(const ExprNode* n) {
     if (!IsLeaf(n)) return nullptr;
     return n->kind == NodeKind::Constant ? &n->value : &n->storage[n->index];
-}
-
-// The clamp's report, out of line so the fast paths stay small.
-[[gnu::noinline, gnu::cold]] int ClampOperator(EngineState& state, double a, double b, const ExprNode* node,
-                                               double& out) {
-    Report(state, MessageId::OperatorOutOfRange, {FormatG(a), FormatG(b), node->op->name});
-    out = OUT_OF_RANGE_VALUE;
-    return 0;
-}
-[[gnu::noinline, gnu::cold]] int ClampFunction(EngineState& state, double a, const ExprNode* node, double& out) {
-    Report(state, MessageId::FunctionOutOfRange, {FormatG(a), node->function->name});
-    out = OUT_OF_RANGE_VALUE;
-    return 0;
 }
 
 template <class Op, class L, class R>
@@ -214,6 +195,18 @@ bool IsOperatorKind(NodeKind kind) {
 // reserved at parse time, so this does not allocate either.
 }  // namespace
 
+int ClampOperator(EngineState& state, double a, double b, const ExprNode* node, double& out) {
+    ReportOutOfRange(state, MessageId::OperatorOutOfRange, a, b, node->op->name);
+    out = OUT_OF_RANGE_VALUE;
+    return 0;
+}
+
+int ClampFunction(EngineState& state, double a, const ExprNode* node, double& out) {
+    ReportOutOfRange(state, MessageId::FunctionOutOfRange, a, 0, node->function->name);
+    out = OUT_OF_RANGE_VALUE;
+    return 0;
+}
+
 int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
     std::vector<EvalFrame>& frames = state.frames;
     frames.clear();
@@ -301,16 +294,50 @@ int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
     return 0;
 }
 
+const EvalFn kEvalConstant = &EvalConstant;
+const EvalFn kEvalElement = &EvalElement;
+
 const OperatorEntry* FindOperator(TokenKind kind) {
     for (const OperatorEntry& entry : kOperators)
         if (entry.kind == kind) return &entry;
     return nullptr;
 }
 
+// The function names hash without collisions on their second character (the first for "-" and
+// "~"), last character and length, so a lookup is one probe and one comparison.
+namespace {
+
+constexpr size_t kFunctionSlots = 64;
+constexpr size_t kLongestFunctionName = 5;  // "acosh" and its like
+
+constexpr size_t FunctionSlot(std::string_view name) {
+    const unsigned char second = static_cast<unsigned char>(name.size() > 1 ? name[1] : name[0]);
+    const unsigned char last = static_cast<unsigned char>(name.back());
+    return (second + 5 * last + 4 * name.size()) % kFunctionSlots;
+}
+
+struct FunctionIndex {
+    int8_t entry[kFunctionSlots] = {};  // position in kBuiltinFunctions + 1; 0: none
+    bool fits = true;  // no two names share a slot, none is longer than kLongestFunctionName
+    constexpr FunctionIndex() {
+        for (size_t i = 0; i < std::size(kBuiltinFunctions); ++i) {
+            int8_t& slot = entry[FunctionSlot(kBuiltinFunctions[i].name)];
+            if (slot != 0 || kBuiltinFunctions[i].name.size() > kLongestFunctionName) fits = false;
+            slot = static_cast<int8_t>(i + 1);
+        }
+    }
+};
+constexpr FunctionIndex kFunctionIndex;
+static_assert(kFunctionIndex.fits, "pick other factors in FunctionSlot");
+
+}  // namespace
+
 const BuiltinFunction* FindBuiltinFunction(std::string_view name) {
-    for (const BuiltinFunction& entry : kBuiltinFunctions)
-        if (name == entry.name) return &entry;
-    return nullptr;
+    if (name.empty() || name.size() > kLongestFunctionName) return nullptr;
+    const int8_t entry = kFunctionIndex.entry[FunctionSlot(name)];
+    if (entry == 0) return nullptr;
+    const BuiltinFunction& function = kBuiltinFunctions[entry - 1];
+    return SameName(function.name, name) ? &function : nullptr;
 }
 
 void BindEvaluator(ExprNode* node) {

@@ -24,8 +24,25 @@ struct BuiltinFunction {
 const OperatorEntry* FindOperator(TokenKind kind);
 const BuiltinFunction* FindBuiltinFunction(std::string_view name);
 
+// A run-time index: truncated toward zero, and refused (evaluation error) outside 0..31 or NaN.
+inline bool ElementIndex(double v, int32_t& index) {
+    if (!(v > -1.0 && v < VARIABLE_ELEMENTS)) return false;
+    index = static_cast<int32_t>(v);
+    return true;
+}
+
+// The clamp of a result of +infinity or NaN: writes the diagnostic and sets out to 1e100. Out of
+// line and cold, so the fast paths stay small; the walkers and the compiled form share them.
+[[gnu::noinline, gnu::cold]] int ClampOperator(EngineState& state, double a, double b, const ExprNode* node,
+                                               double& out);
+[[gnu::noinline, gnu::cold]] int ClampFunction(EngineState& state, double a, const ExprNode* node, double& out);
+
 // Picks node->eval for a finished node.
 void BindEvaluator(ExprNode* node);
+// What BindEvaluator picks for a constant and for an element with a fixed index: the parser makes
+// these leaves by the dozen and sets them without the call.
+extern const EvalFn kEvalConstant;
+extern const EvalFn kEvalElement;
 
 // Trees deeper than this are evaluated with an explicit stack instead of recursion.
 inline constexpr int32_t MAX_RECURSIVE_HEIGHT = 256;

@@ -45,6 +45,109 @@ struct LexerMemory {
 
 inline constexpr std::string_view DELIMITERS = " \t()^+-*/,";
 
-Token NextToken(LexerMemory& memory, const char*& cursor);
 double ScanNumber(const char*& cursor, bool& failed);
-const char* SkipToDelimiter(const char* position);
+// ScanNumber at a digit or ".", where it cannot fail; the general form of ScanNumberLiteral.
+double ScanNumberAt(const char*& cursor);
+
+// What the first character of a token says, one table lookup per character; the lexer is inline
+// because the parser calls it once per token and every evaluation parses afresh.
+enum class CharClass : uint8_t { End, Skip, Minus, LeftParen, Operator, Number, Name };
+
+struct LexerTables {
+    CharClass start[256] = {};
+    TokenKind operatorKind[256] = {};
+    bool stops[256] = {};  // DELIMITERS and the terminating zero: ends a name or a number's tail
+    constexpr LexerTables() {
+        for (CharClass& c : start) c = CharClass::Name;
+        start[0] = CharClass::End;
+        start[static_cast<unsigned char>(' ')] = start[static_cast<unsigned char>('\t')] =
+            start[static_cast<unsigned char>('=')] = CharClass::Skip;
+        start[static_cast<unsigned char>('-')] = CharClass::Minus;
+        start[static_cast<unsigned char>('(')] = CharClass::LeftParen;
+        start[static_cast<unsigned char>('.')] = CharClass::Number;
+        for (char d = '0'; d <= '9'; ++d) start[static_cast<unsigned char>(d)] = CharClass::Number;
+        const struct {
+            char c;
+            TokenKind kind;
+        } operators[] = {{'+', TokenKind::Plus},     {'*', TokenKind::Times},   {'/', TokenKind::Divide},
+                         {'^', TokenKind::Power},    {',', TokenKind::Comma},   {')', TokenKind::RightParen},
+                         {'>', TokenKind::Greater},  {'<', TokenKind::Less},    {'&', TokenKind::And},
+                         {'|', TokenKind::Or},       {'~', TokenKind::Not},     {'?', TokenKind::Question},
+                         {':', TokenKind::Colon},    {'%', TokenKind::Percent}};
+        for (const auto& op : operators) {
+            start[static_cast<unsigned char>(op.c)] = CharClass::Operator;
+            operatorKind[static_cast<unsigned char>(op.c)] = op.kind;
+        }
+        for (char d : DELIMITERS) stops[static_cast<unsigned char>(d)] = true;
+        stops[0] = true;
+    }
+};
+inline constexpr LexerTables kLexerTables;
+
+inline const char* SkipToDelimiter(const char* position) {
+    while (!kLexerTables.stops[static_cast<unsigned char>(*position)]) ++position;
+    return position;
+}
+
+// ScanNumber at a digit or ".", where it cannot fail. The commonest literal, a few digits up to
+// a delimiter, is read here; anything else goes to the general reader.
+[[gnu::always_inline]] inline double ScanNumberLiteral(const char*& cursor) {
+    const char* p = cursor;
+    uint64_t whole = 0;
+    for (int digits = 0; digits < 15 && *p >= '0' && *p <= '9'; ++digits) whole = whole * 10 + static_cast<unsigned>(*p++ - '0');
+    if (p == cursor || !kLexerTables.stops[static_cast<unsigned char>(*p)]) return ScanNumberAt(cursor);
+    cursor = p;
+    return static_cast<double>(static_cast<int64_t>(whole));  // below 10^15: the signed conversion is one step
+}
+
+[[gnu::always_inline]] inline Token NextToken(LexerMemory& memory, const char*& cursor) {
+    Token token;
+    const bool afterOperand = memory.previousKind == TokenKind::Operand;
+    const bool afterValue = afterOperand || memory.previousKind == TokenKind::RightParen;
+    CharClass cls = kLexerTables.start[static_cast<unsigned char>(*cursor)];
+    while (cls == CharClass::Skip) [[unlikely]]
+        cls = kLexerTables.start[static_cast<unsigned char>(*++cursor)];
+    switch (cls) {
+        case CharClass::Skip:  // not reached
+        case CharClass::End:
+            token.kind = TokenKind::End;
+            break;
+        case CharClass::Minus:
+            token.kind = afterValue ? TokenKind::Minus : TokenKind::Negate;
+            ++cursor;
+            break;
+        case CharClass::LeftParen:
+            if ((afterOperand && memory.previousOperandKind == OperandKind::Name) || !afterValue) {
+                token.kind = TokenKind::LeftParen;
+                ++cursor;
+            } else {
+                token.kind = TokenKind::End;  // '2(3)' is 2, '(1+2)(3)' is 1+2
+            }
+            break;
+        case CharClass::Operator:
+            token.kind = kLexerTables.operatorKind[static_cast<unsigned char>(*cursor)];
+            ++cursor;
+            break;
+        case CharClass::Number:
+        case CharClass::Name:
+            if (afterValue) {
+                token.kind = TokenKind::End;  // the rest of the text is ignored
+                break;
+            }
+            token.kind = TokenKind::Operand;
+            memory.previousKind = TokenKind::Operand;
+            if (cls == CharClass::Number) {
+                token.operandKind = OperandKind::Number;
+                token.number = ScanNumberLiteral(cursor);
+            } else {
+                const char* end = SkipToDelimiter(cursor);
+                token.operandKind = OperandKind::Name;
+                token.name = std::string_view(cursor, static_cast<size_t>(end - cursor));
+                cursor = end;
+            }
+            memory.previousOperandKind = token.operandKind;
+            return token;
+    }
+    memory.previousKind = token.kind;
+    return token;
+}

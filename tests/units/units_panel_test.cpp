@@ -263,12 +263,12 @@ TEST(UnitsPanelTyping, UnevaluableTextGivesNoNumberAndNoBox) {
     }
 }
 
-// The engine's error flag still shows as "ERROR %d", stored as the target's text, whether the
-// text parses or not.
+// The engine's error flag shows as "ERROR %d", stored as the target's text, whether the text
+// would parse or not.
 TEST(UnitsPanelTyping, EngineErrorFlagShowsAndStoresItsText) {
     CPanelHarness panel;
     panel.Create();
-    StateOf(panel.m_engine).engineError = 1;  // as after an exception in a run; nothing clears it
+    StateOf(panel.m_engine).memoryExhausted = true;  // each evaluation fails and sets the flag
     const struct {
         const char* tag;
         const char* category;
@@ -287,8 +287,12 @@ TEST(UnitsPanelTyping, EngineErrorFlagShowsAndStoresItsText) {
         EXPECT_EQ(panel.Text(kToValue), "ERROR 1") << row.tag;
         EXPECT_EQ(panel.Units()->m_strToValue, "ERROR 1") << row.tag;
     }
-    StateOf(panel.m_engine).engineError = 0;
+    StateOf(panel.m_engine).memoryExhausted = false;
     EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
+    // The flag tells of the latest evaluation only: the next conversion that succeeds shows its number.
+    panel.m_host.UserReplaceText(kFromValue, "5");
+    EXPECT_EQ(panel.Text(kToValue), "278.15");  // still Temperature, to Kelvin
+    EXPECT_EQ(StateOf(panel.m_engine).engineError, 0);
 }
 
 // The conversions that a unit change starts are as quiet.
