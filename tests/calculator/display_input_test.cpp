@@ -49,7 +49,7 @@ TEST(DisplayInput, Replay) {
         rig.PressAll(c.keys);
         rig.Host().ClearRecords();
         if (c.paste)
-            rig.Host().UserReplaceText(kCalcDisplay, c.text);
+            rig.Host().UserReplaceText(IDC_DISPLAY, c.text);
         else
             rig.TypeIntoDisplay(c.text);
         EXPECT_EQ(rig.Display(), c.expected) << c.tag;
@@ -62,18 +62,18 @@ TEST(DisplayInput, FlaggedCharacterIsSelected) {
     CalcRig rig;
     rig.Press("[uhex]");
     rig.TypeIntoDisplay("1G");
-    const CMemoryHost::Control& display = rig.Host().GetControl(kCalcDisplay);
+    const CMemoryHost::Control& display = rig.Host().GetControl(IDC_DISPLAY);
     EXPECT_EQ(display.selStart, 1);
     EXPECT_EQ(display.selEnd, 2);
     EXPECT_EQ(rig.BeepLetters(), "S");
-    rig.Host().UserType(kCalcDisplay, "2");
+    rig.Host().UserType(IDC_DISPLAY, "2");
     EXPECT_EQ(rig.Display(), "12");
 }
 
 TEST(DisplayInput, ResultLeavesTheCaretAtItsEnd) {
     CalcRig rig;
     rig.TypeIntoDisplay("100+23=");
-    const CMemoryHost::Control& display = rig.Host().GetControl(kCalcDisplay);
+    const CMemoryHost::Control& display = rig.Host().GetControl(IDC_DISPLAY);
     EXPECT_EQ(display.text, "123");
     EXPECT_EQ(display.selStart, 3);
     EXPECT_EQ(display.selEnd, 3);
@@ -116,10 +116,10 @@ TEST(DisplayInput, PasteMatchesKeys) {
         pressed.PressAll(c.start);
         pasted.Host().ClearRecords();
         pressed.Host().ClearRecords();
-        pasted.Host().UserReplaceText(kCalcDisplay, c.text);
+        pasted.Host().UserReplaceText(IDC_DISPLAY, c.text);
         for (const std::string& key : SplitWords(c.keys)) {
             int id = KeyId(key);
-            if (id >= 1036 && id <= 1048)
+            if (id >= IDC_KEY_FIRST_FUNCTION && id <= IDC_KEY_LAST_FUNCTION)
                 pressed.Calc().OnFunctionKey(id);
             else
                 pressed.Calc().OnKeypad(id);
@@ -140,10 +140,10 @@ TEST(DisplayInput, PasteMatchesKeys) {
 // The operand and memory fields take no typing; a write that skips the guard is replayed there.
 TEST(DisplayInput, UnguardedFieldWriteIsReplayed) {
     CalcRig rig;
-    rig.Host().SetWindowText(kCalcMemoryField, "2+3=");
+    rig.Host().SetWindowText(IDC_MEMORY, "2+3=");
     EXPECT_EQ(rig.Memory(), "5");
     EXPECT_EQ(rig.Display(), "5");
-    rig.Host().SetWindowText(kCalcOperandField, "4*");
+    rig.Host().SetWindowText(IDC_OPERAND, "4*");
     EXPECT_EQ(rig.Operand(), "") << "an operator leaves the field empty";
     EXPECT_EQ(rig.Calc().m_cPendingOp, '*');
     EXPECT_TRUE(rig.GuardsClear());
@@ -172,7 +172,7 @@ TEST(DisplayInput, LongPastesFinish) {
         CalcRig rig;
         rig.PressAll(c.mode);
         const auto start = std::chrono::steady_clock::now();
-        rig.Host().UserReplaceText(kCalcDisplay, c.text);
+        rig.Host().UserReplaceText(IDC_DISPLAY, c.text);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::cout << "[ timing ] " << c.tag << ": " << c.text.size() << " characters in " << seconds << " s\n";
         if (c.expected != nullptr) {
@@ -205,7 +205,7 @@ struct Rig {
 };
 
 std::string StateOf(Rig& rig) {
-    const CMemoryHost::Control& display = rig.host.GetControl(kCalcDisplay);
+    const CMemoryHost::Control& display = rig.host.GetControl(IDC_DISPLAY);
     const CCalculator& calc = rig.events.Calc();
     std::string beeps;
     for (BeepKind b : rig.host.Beeps()) beeps += b == BeepKind::Stop ? 'S' : 'P';
@@ -226,16 +226,16 @@ TEST(DisplayInput, FollowingChangesMatchesReadingTheWholeText) {
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     const std::string alphabet = "0123456789ABCDEFabcdef0123456789+-*/G.xe\r";
     for (int step = 0; step < 4000; ++step) {
-        const int length = static_cast<int>(followingHost.GetControl(kCalcDisplay).text.size());
+        const int length = static_cast<int>(followingHost.GetControl(IDC_DISPLAY).text.size());
         const int roll = pick(100);
         std::string what;
         std::function<void(CMemoryHost&)> act;
         if (roll < 6) {
-            const int radio = kCalcFirstModeRadio + pick(kCalcModeCount);
+            const int radio = IDC_MODE_FIRST + pick(kCalcModeCount);
             what = "mode " + std::to_string(radio);
             act = [=](CMemoryHost& h) { h.UserClick(radio); };
         } else if (roll < 9) {
-            const int key = 1005 + pick(25);  // the keypad, "=" and the memory keys included
+            const int key = IDC_KEY_0 + pick(25);  // the keypad, "=" and the memory keys included
             what = "key " + std::to_string(key);
             act = [=](CMemoryHost& h) { h.UserClick(key); };
         } else if (roll < 13) {
@@ -243,7 +243,7 @@ TEST(DisplayInput, FollowingChangesMatchesReadingTheWholeText) {
             for (int i = pick(14); i > 0; --i) text += alphabet[static_cast<size_t>(pick(static_cast<int>(alphabet.size())))];
             if (pick(4) == 0) text += '=';
             what = "paste " + text;
-            act = [=](CMemoryHost& h) { h.UserReplaceText(kCalcDisplay, text); };
+            act = [=](CMemoryHost& h) { h.UserReplaceText(IDC_DISPLAY, text); };
         } else {
             // Mostly at the end, sometimes over a selection anywhere.
             int start = length, end = length;
@@ -255,8 +255,8 @@ TEST(DisplayInput, FollowingChangesMatchesReadingTheWholeText) {
             if (pick(60) == 0) keys = "=";
             what = "type " + keys + " at " + std::to_string(start) + "-" + std::to_string(end);
             act = [=](CMemoryHost& h) {
-                h.SetSel(kCalcDisplay, start, end);
-                h.UserType(kCalcDisplay, keys);
+                h.SetSel(IDC_DISPLAY, start, end);
+                h.UserType(IDC_DISPLAY, keys);
             };
         }
         act(followingHost);
