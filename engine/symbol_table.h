@@ -10,10 +10,12 @@
 
 inline constexpr int32_t VARIABLE_ELEMENTS = 32;
 
+// The kind codes are the characters '1' (49) and '8' (56) that a symbol has always carried; they
+// are compared, never computed with, and a dump of the table shows them as they always were.
 enum class SymbolKind : int32_t { None = 0, Variable = 49, Head = 56 };
 
-// A plain name always denotes element 0, so the per-symbol index integer of the original record is
-// implied rather than stored.
+// A symbol keeps no element index of its own: a plain name always denotes element 0, and an
+// indexed name carries its index in the statement that reads or writes it.
 struct Symbol {
     std::string name;                  // compared byte for byte
     std::unique_ptr<double[]> storage; // VARIABLE_ELEMENTS doubles; none for the head
