@@ -10,8 +10,8 @@
 
 inline constexpr int32_t VARIABLE_ELEMENTS = 32;
 
-// The kind codes are the characters '1' (49) and '8' (56) that a symbol has always carried; they
-// are compared, never computed with, and a dump of the table shows them as they always were.
+// The kind codes are the characters '1' (49) and '8' (56) that the table's records have always
+// used; the engine only compares them, so any other values would do as well.
 enum class SymbolKind : int32_t { None = 0, Variable = 49, Head = 56 };
 
 // A symbol keeps no element index of its own: a plain name always denotes element 0, and an
