@@ -28,6 +28,32 @@ enum class TokenKind : int32_t {
 };
 inline constexpr int TOKEN_KIND_COUNT = 19;
 
+// Counts the codes 0, 1, 2, ... that name a kind; -1 when a code is skipped. The switch must name
+// every kind (a missing one is an error here), so a kind added to the enum stops the build until it
+// is added below and TOKEN_KIND_COUNT, and with it every table sized by the count, follows.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch-enum"
+constexpr int CountTokenKinds() {
+    int count = 0;
+    for (int code = 0; code < 256; ++code) {
+        switch (static_cast<TokenKind>(code)) {
+            case TokenKind::End: case TokenKind::Plus: case TokenKind::Minus: case TokenKind::Times:
+            case TokenKind::Divide: case TokenKind::Power: case TokenKind::Negate: case TokenKind::LeftParen:
+            case TokenKind::RightParen: case TokenKind::Operand: case TokenKind::Comma: case TokenKind::Greater:
+            case TokenKind::Less: case TokenKind::And: case TokenKind::Or: case TokenKind::Not:
+            case TokenKind::Question: case TokenKind::Colon: case TokenKind::Percent:
+                if (code != count) return -1;
+                ++count;
+                break;
+            default:
+                break;
+        }
+    }
+    return count;
+}
+#pragma GCC diagnostic pop
+static_assert(CountTokenKinds() == TOKEN_KIND_COUNT, "TOKEN_KIND_COUNT must count the codes 0.. of TokenKind");
+
 enum class OperandKind : int32_t { Number = 0, Name = 1, Tree = 2 };
 
 struct Token {

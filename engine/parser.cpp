@@ -51,7 +51,7 @@ constexpr bool RowsWellFormed() {
     }
     return true;
 }
-static_assert(RowsWellFormed(), "every precedence row holds 19 relations");
+static_assert(RowsWellFormed(), "every precedence row holds one relation per token kind");
 
 // The rows as one flat array with rows 32 wide, so a lookup is a shift, an or and one load.
 constexpr int kRowShift = 5;
