@@ -76,10 +76,6 @@ Op OperatorOp(NodeKind kind) {
     }
 }
 
-bool IsColonOverQuestion(const ExprNode* n) {
-    return n->kind == NodeKind::Colon && n->right->kind == NodeKind::Question;
-}
-
 // Whether evaluating n can end without a value: an evaluation error, or the early return of ":" at
 // the root, which writes nothing.
 bool CanEndWithoutValue(const ExprNode* n, bool root) {
@@ -448,9 +444,7 @@ L_Walk:
     deliver(ip->count, ExecuteStatement(state, ip->statement));
     NEXT;
 L_ResetCond:
-    c.active = 1;
-    c.depth = 0;
-    c.seen = 0;
+    c.Reset();
     NEXT;
     VALUE_FORMS(Move, const double r = *ip->a)
     BINARY(Add, a + b, true)
@@ -460,8 +454,8 @@ L_ResetCond:
     BINARY(Pow, RoutinePower(a, b), true)
     BINARY(Gt, a > b ? 1.0 : 0.0, false)
     BINARY(Lt, a < b ? 1.0 : 0.0, false)
-    BINARY(And, IsTrue(a) && IsTrue(b) ? 1.0 : 0.0, false)
-    BINARY(Or, IsTrue(a) || IsTrue(b) ? 1.0 : 0.0, false)
+    BINARY(And, RoutineAnd(a, b), false)
+    BINARY(Or, RoutineOr(a, b), false)
     BINARY(Question, RoutineQuestion(c, a, b), true)
     BINARY(Colon, RoutineColon(c, a, b), true)
     FUNCTION(Call1, ip->node->function->routine(a, 0))
@@ -480,19 +474,13 @@ L_StoreIndexVar : {
     NEXT;
 }
 L_ColonCheckT:
-    if (c.seen > 0 && c.active == 1) {  // the chosen branch is known: no value, which reads as 0
+    if (ColonReturnsEarly(c)) {  // no value, which reads as 0
         *ip->dst = 0;
         JUMP(ip->jump);
     }
-    c.active = 1;
-    c.depth = 0;
-    c.seen = 0;
     NEXT;
 L_ColonCheckR:
-    if (c.seen > 0 && c.active == 1) JUMP(ip->jump);  // nothing is written at the root
-    c.active = 1;
-    c.depth = 0;
-    c.seen = 0;
+    if (ColonReturnsEarly(c)) JUMP(ip->jump);  // nothing is written at the root
     NEXT;
 L_BadNode:
     Report(state, MessageId::BadNodeType, {FormatD(static_cast<int32_t>(ip->node->kind))});

@@ -28,12 +28,8 @@ struct OpDivide { static double Apply(ConditionalState&, double a, double b) { r
 struct OpPower { static double Apply(ConditionalState&, double a, double b) { return RoutinePower(a, b); } };
 struct OpGreater { static double Apply(ConditionalState&, double a, double b) { return a > b ? 1 : 0; } };
 struct OpLess { static double Apply(ConditionalState&, double a, double b) { return a < b ? 1 : 0; } };
-struct OpAnd {
-    static double Apply(ConditionalState&, double a, double b) { return IsTrue(a) && IsTrue(b) ? 1 : 0; }
-};
-struct OpOr {
-    static double Apply(ConditionalState&, double a, double b) { return IsTrue(a) || IsTrue(b) ? 1 : 0; }
-};
+struct OpAnd { static double Apply(ConditionalState&, double a, double b) { return RoutineAnd(a, b); } };
+struct OpOr { static double Apply(ConditionalState&, double a, double b) { return RoutineOr(a, b); } };
 struct OpQuestion {
     static double Apply(ConditionalState& c, double a, double b) { return RoutineQuestion(c, a, b); }
 };
@@ -100,13 +96,7 @@ int EvalOperator(const ExprNode* node, EngineState& state, double& out) {
     double a, b;
     if (int e = L::Get(node->left, node->leftSlot, state, a)) return e;
     if constexpr (std::is_same_v<Op, OpColon>) {
-        if (node->right->kind == NodeKind::Question) {
-            ConditionalState& c = state.conditional;
-            if (c.seen > 0 && c.active == 1) return 0;  // the chosen branch is known: stop here
-            c.active = 1;
-            c.depth = 0;
-            c.seen = 0;
-        }
+        if (node->right->kind == NodeKind::Question && ColonReturnsEarly(state.conditional)) return 0;
     }
     if (int e = R::Get(node->right, node->rightSlot, state, b)) return e;
     double r = Op::Apply(state.conditional, a, b);
@@ -232,15 +222,9 @@ int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
                 f.stage = 1;
                 push(n->left, 0);
             } else if (f.stage == 1) {
-                if (n->kind == NodeKind::Colon && n->right->kind == NodeKind::Question) {
-                    ConditionalState& c = state.conditional;
-                    if (c.seen > 0 && c.active == 1) {
-                        frames.pop_back();  // returns without a value
-                        continue;
-                    }
-                    c.active = 1;
-                    c.depth = 0;
-                    c.seen = 0;
+                if (IsColonOverQuestion(n) && ColonReturnsEarly(state.conditional)) {
+                    frames.pop_back();  // returns without a value
+                    continue;
                 }
                 f.stage = 2;
                 push(n->right, 1);
