@@ -384,14 +384,14 @@ double RunCompiled(EngineState& state, CompiledScript& program) {
     // cold calls, which costs more than the one store of each line that sets it.
     double& result = program.result;
     result = 0;
-    bool testFailed = false;  // the loop's test line ended in an error, whose value is 1
+    bool testFailed = false;  // the loop's test line ended in an error, whose value is EVALUATION_ERROR
     int64_t remaining = 0;    // rounds the loop may still start
     ConditionalState& c = state.conditional;
 
     // A line's value when it ends in an error or without writing, for the role it plays.
     auto deliver = [&](int64_t role, double v) {
         if (role == Result) result = v;
-        if (role == Test && v == 1) testFailed = true;
+        if (role == Test && v == EVALUATION_ERROR) testFailed = true;
     };
 
 #define NEXT goto *(++ip)->handler
@@ -470,7 +470,7 @@ L_StoreIndexVar : {
     if (ElementIndex(*ip->a, index)) [[likely]]
         ip->dst[index] = state.engineResult;
     else
-        deliver(ip->count, ReportEvaluationError(state, 1));
+        deliver(ip->count, ReportEvaluationError(state, EVALUATION_ERROR));
     NEXT;
 }
 L_ColonCheckT:
@@ -489,11 +489,11 @@ L_Fail:
     JUMP(ip->jump);
 L_ErrorBlock:
     StoreUnchanged(state, *ip->statement);
-    deliver(ip->count, ReportEvaluationError(state, 1));
+    deliver(ip->count, ReportEvaluationError(state, EVALUATION_ERROR));
     JUMP(ip->jump);
 L_NoWriteBlock:
     deliver(ip->count,
-            StoreUnchanged(state, *ip->statement) ? state.engineResult : ReportEvaluationError(state, 1));
+            StoreUnchanged(state, *ip->statement) ? state.engineResult : ReportEvaluationError(state, EVALUATION_ERROR));
     JUMP(ip->jump);
 L_LoopBegin:
     state.inLoop = true;
@@ -518,7 +518,7 @@ L_LoopBegin:
     LOOP_TEST(LoopGreaterX, *ip->a > *ip->b, false)
 #undef LOOP_TEST
 L_LoopTest : {
-    const double go = testFailed ? 1.0 : state.engineResult;
+    const double go = testFailed ? EVALUATION_ERROR : state.engineResult;
     testFailed = false;
     if (!(go < 0 || go > 0)) JUMP(ip->jump);  // 0 or NaN
     if (--remaining < 0) [[unlikely]] JUMP(ip->jump - 1);

@@ -143,7 +143,7 @@ int EvalCallPair(const ExprNode* node, EngineState& state, double& out) {
 int EvalCallMissingArgument(const ExprNode* node, EngineState& state, double&) {
     double a;
     if (int e = FromTree::Get(node->left, nullptr, state, a)) return e;
-    return 1;
+    return EVALUATION_ERROR;
 }
 
 int EvalConstant(const ExprNode* node, EngineState&, double& out) {
@@ -160,14 +160,14 @@ int EvalElementIndexed(const ExprNode* node, EngineState& state, double& out) {
     double v;
     if (int e = FromTree::Get(node->left, nullptr, state, v)) return e;
     int32_t index;
-    if (!ElementIndex(v, index)) return 1;
+    if (!ElementIndex(v, index)) return EVALUATION_ERROR;
     out = node->storage[index];
     return 0;
 }
 
 int EvalBadNode(const ExprNode* node, EngineState& state, double&) {
     Report(state, MessageId::BadNodeType, {FormatD(static_cast<int32_t>(node->kind))});
-    return 1;
+    return EVALUATION_ERROR;
 }
 
 bool IsOperatorKind(NodeKind kind) {
@@ -247,7 +247,7 @@ int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
                     push(n->left, 0);
                 } else {
                     int32_t index;
-                    if (!ElementIndex(f.a, index)) return 1;
+                    if (!ElementIndex(f.a, index)) return EVALUATION_ERROR;
                     finish(n->storage[index]);
                 }
                 break;
@@ -261,7 +261,7 @@ int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
                     f.stage = 2;
                     push(argument->right, 1);
                 } else {
-                    if (!pair && n->function->arguments == 2) return 1;
+                    if (!pair && n->function->arguments == 2) return EVALUATION_ERROR;
                     double a = f.a;
                     double r = n->function->routine(a, pair ? f.b : 0);
                     if (OutOfRange(r)) ClampFunction(state, a, n, r);
@@ -358,7 +358,7 @@ void BindEvaluator(ExprNode* node) {
 
 int StoreByIndexVariable(EngineState& state, const Statement& statement) {
     int32_t index;
-    if (!ElementIndex(*statement.indexVariable, index)) return 1;
+    if (!ElementIndex(*statement.indexVariable, index)) return EVALUATION_ERROR;
     statement.targetStorage[index] = state.engineResult;
     return 0;
 }

@@ -37,7 +37,7 @@ static_assert(SameCode(NodeKind::Plus, TokenKind::Plus) && SameCode(NodeKind::Mi
                   SameCode(NodeKind::Question, TokenKind::Question) && SameCode(NodeKind::Colon, TokenKind::Colon),
               "operator node kinds are the codes of their tokens (ORDER TOKENKIND)");
 
-// Writes the node's value into out and returns 0, or returns an error code without writing.
+// Writes the node's value into out and returns 0, or returns EVALUATION_ERROR without writing.
 using EvalFn = int (*)(const ExprNode* node, EngineState& state, double& out);
 
 struct ExprNode {
