@@ -10,7 +10,6 @@
 #include "engine/compiled_script.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "engine/engine_state.h"
@@ -41,10 +40,6 @@ enum class Op : uint8_t { SCALVANE_OPS(SCALVANE_OP_ENUM) };
 
 namespace {
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-bool OutOfRange(double r) { return !(r < kInfinity); }
-
 // Where the value of a line goes besides EngineResult and its target: nowhere, the script's
 // result (the last line that runs once, the last line of the loop's body) or the loop's test.
 enum Role : int64_t { Plain = 0, Result = 1, Test = 2 };
@@ -52,13 +47,6 @@ enum Role : int64_t { Plain = 0, Result = 1, Test = 2 };
 enum Form : uint8_t { T = 0, R = 1, V = 2, VX = 3 };
 
 Op WithForm(Op t, Form form) { return static_cast<Op>(static_cast<int>(t) + form); }
-
-bool IsLeaf(const ExprNode* n) {
-    return n->kind == NodeKind::Constant || (n->kind == NodeKind::Element && !n->left);
-}
-const double* LeafSlot(const ExprNode* n) {
-    return n->kind == NodeKind::Constant ? &n->value : &n->storage[n->index];
-}
 
 Op OperatorOp(NodeKind kind) {
     switch (kind) {

@@ -5,7 +5,6 @@
 #include "engine/evaluator.h"
 
 #include <iterator>
-#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -14,11 +13,6 @@
 #include "engine/number_format.h"
 
 namespace {
-
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-// Results of +infinity or NaN become 1e100; -infinity passes.
-bool OutOfRange(double r) { return !(r < kInfinity); }
 
 // The operators. Each supplies its routine to the OperatorEntry table and to the fast walker.
 struct OpPlus { static double Apply(ConditionalState&, double a, double b) { return a + b; } };
@@ -83,13 +77,7 @@ struct FromTree {
     }
 };
 
-bool IsLeaf(const ExprNode* n) {
-    return n->kind == NodeKind::Constant || (n->kind == NodeKind::Element && !n->left);
-}
-const double* LeafSlot(const ExprNode* n) {
-    if (!IsLeaf(n)) return nullptr;
-    return n->kind == NodeKind::Constant ? &n->value : &n->storage[n->index];
-}
+const double* LeafSlotOrNone(const ExprNode* n) { return IsLeaf(n) ? LeafSlot(n) : nullptr; }
 
 template <class Op, class L, class R>
 int EvalOperator(const ExprNode* node, EngineState& state, double& out) {
@@ -108,8 +96,8 @@ int EvalOperator(const ExprNode* node, EngineState& state, double& out) {
 
 template <class Op>
 EvalFn SelectOperator(ExprNode* node) {
-    node->leftSlot = LeafSlot(node->left);
-    node->rightSlot = LeafSlot(node->right);
+    node->leftSlot = LeafSlotOrNone(node->left);
+    node->rightSlot = LeafSlotOrNone(node->right);
     if (node->leftSlot)
         return node->rightSlot ? &EvalOperator<Op, FromLeaf, FromLeaf> : &EvalOperator<Op, FromLeaf, FromTree>;
     return node->rightSlot ? &EvalOperator<Op, FromTree, FromLeaf> : &EvalOperator<Op, FromTree, FromTree>;
@@ -334,7 +322,7 @@ void BindEvaluator(ExprNode* node) {
                 node->eval = &EvalCallPair;
             else if (node->function->arguments == 2)
                 node->eval = &EvalCallMissingArgument;
-            else if ((node->leftSlot = LeafSlot(argument)))
+            else if ((node->leftSlot = LeafSlotOrNone(argument)))
                 node->eval = &EvalCall<FromLeaf>;
             else
                 node->eval = &EvalCall<FromTree>;

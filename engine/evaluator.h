@@ -2,6 +2,7 @@
 // whose routines it calls.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "engine/engine_state.h"
@@ -36,6 +37,17 @@ inline bool ElementIndex(double v, int32_t& index) {
 [[gnu::noinline, gnu::cold]] int ClampOperator(EngineState& state, double a, double b, const ExprNode* node,
                                                double& out);
 [[gnu::noinline, gnu::cold]] int ClampFunction(EngineState& state, double a, const ExprNode* node, double& out);
+
+// Results of +infinity or NaN become 1e100; -infinity passes.
+inline bool OutOfRange(double r) { return !(r < std::numeric_limits<double>::infinity()); }
+
+// A constant or an element with a fixed index, which the fast paths read in place through its slot.
+inline bool IsLeaf(const ExprNode* n) {
+    return n->kind == NodeKind::Constant || (n->kind == NodeKind::Element && !n->left);
+}
+inline const double* LeafSlot(const ExprNode* n) {  // of a leaf
+    return n->kind == NodeKind::Constant ? &n->value : &n->storage[n->index];
+}
 
 // A ":" over a "?", which may return early (see ColonReturnsEarly).
 inline bool IsColonOverQuestion(const ExprNode* n) {
