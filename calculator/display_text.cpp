@@ -3,10 +3,10 @@
 #include "calculator/display_text.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "calculator/number_modes.h"
+#include "engine/byte_set.h"
 
 namespace {
 
@@ -14,13 +14,8 @@ namespace {
 constexpr std::string_view kHexAccepted = "0123456789AaBbCcDdEeFf+-*/=\r\n";
 constexpr std::string_view kBinaryAccepted = "01+-*/=\r\n";
 
-constexpr std::array<bool, 256> AcceptTable(std::string_view accepted) {
-    std::array<bool, 256> table{};
-    for (char c : accepted) table[static_cast<unsigned char>(c)] = true;
-    return table;
-}
-constexpr std::array<bool, 256> kHexAccepts = AcceptTable(kHexAccepted);
-constexpr std::array<bool, 256> kBinaryAccepts = AcceptTable(kBinaryAccepted);
+constexpr ByteSet kHexAccepts{kHexAccepted};
+constexpr ByteSet kBinaryAccepts{kBinaryAccepted};
 
 // The longest run of hex digits a text may hold.
 constexpr int kLongestHexRun = 8;
@@ -94,8 +89,8 @@ void CDisplayText::Apply(const CEdit& edit, const TextChange& change) {
 void CDisplayText::Track(int start, int end, std::string_view inserted) {
     Splice(m_aEquals, start, end, inserted, [](char c) { return c == '='; });
     if (m_kind == Kind::Decimal) return;  // accepts every character
-    const std::array<bool, 256>& accepted = m_kind == Kind::Hex ? kHexAccepts : kBinaryAccepts;
-    Splice(m_aRefused, start, end, inserted, [&](char c) { return !accepted[static_cast<unsigned char>(c)]; });
+    const ByteSet& accepted = m_kind == Kind::Hex ? kHexAccepts : kBinaryAccepts;
+    Splice(m_aRefused, start, end, inserted, [&](char c) { return !accepted.Contains(c); });
 }
 
 bool CDisplayText::HasOverlongHexRun(const CEdit& edit) {

@@ -10,7 +10,6 @@
 #include "engine/compiled_script.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "engine/engine_state.h"
@@ -41,10 +40,6 @@ enum class Op : uint8_t { SCALVANE_OPS(SCALVANE_OP_ENUM) };
 
 namespace {
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-bool OutOfRange(double r) { return !(r < kInfinity); }
-
 // Where the value of a line goes besides EngineResult and its target: nowhere, the script's
 // result (the last line that runs once, the last line of the loop's body) or the loop's test.
 enum Role : int64_t { Plain = 0, Result = 1, Test = 2 };
@@ -52,13 +47,6 @@ enum Role : int64_t { Plain = 0, Result = 1, Test = 2 };
 enum Form : uint8_t { T = 0, R = 1, V = 2, VX = 3 };
 
 Op WithForm(Op t, Form form) { return static_cast<Op>(static_cast<int>(t) + form); }
-
-bool IsLeaf(const ExprNode* n) {
-    return n->kind == NodeKind::Constant || (n->kind == NodeKind::Element && !n->left);
-}
-const double* LeafSlot(const ExprNode* n) {
-    return n->kind == NodeKind::Constant ? &n->value : &n->storage[n->index];
-}
 
 Op OperatorOp(NodeKind kind) {
     switch (kind) {
@@ -74,10 +62,6 @@ Op OperatorOp(NodeKind kind) {
         case NodeKind::Question: return Op::QuestionT;
         default: return Op::ColonT;
     }
-}
-
-bool IsColonOverQuestion(const ExprNode* n) {
-    return n->kind == NodeKind::Colon && n->right->kind == NodeKind::Question;
 }
 
 // Whether evaluating n can end without a value: an evaluation error, or the early return of ":" at
@@ -388,14 +372,14 @@ double RunCompiled(EngineState& state, CompiledScript& program) {
     // cold calls, which costs more than the one store of each line that sets it.
     double& result = program.result;
     result = 0;
-    bool testFailed = false;  // the loop's test line ended in an error, whose value is 1
+    bool testFailed = false;  // the loop's test line ended in an error, whose value is EVALUATION_ERROR
     int64_t remaining = 0;    // rounds the loop may still start
     ConditionalState& c = state.conditional;
 
     // A line's value when it ends in an error or without writing, for the role it plays.
     auto deliver = [&](int64_t role, double v) {
         if (role == Result) result = v;
-        if (role == Test && v == 1) testFailed = true;
+        if (role == Test && v == EVALUATION_ERROR) testFailed = true;
     };
 
 #define NEXT goto *(++ip)->handler
@@ -448,9 +432,7 @@ L_Walk:
     deliver(ip->count, ExecuteStatement(state, ip->statement));
     NEXT;
 L_ResetCond:
-    c.active = 1;
-    c.depth = 0;
-    c.seen = 0;
+    c.Reset();
     NEXT;
     VALUE_FORMS(Move, const double r = *ip->a)
     BINARY(Add, a + b, true)
@@ -460,8 +442,8 @@ L_ResetCond:
     BINARY(Pow, RoutinePower(a, b), true)
     BINARY(Gt, a > b ? 1.0 : 0.0, false)
     BINARY(Lt, a < b ? 1.0 : 0.0, false)
-    BINARY(And, IsTrue(a) && IsTrue(b) ? 1.0 : 0.0, false)
-    BINARY(Or, IsTrue(a) || IsTrue(b) ? 1.0 : 0.0, false)
+    BINARY(And, RoutineAnd(a, b), false)
+    BINARY(Or, RoutineOr(a, b), false)
     BINARY(Question, RoutineQuestion(c, a, b), true)
     BINARY(Colon, RoutineColon(c, a, b), true)
     FUNCTION(Call1, ip->node->function->routine(a, 0))
@@ -476,23 +458,17 @@ L_StoreIndexVar : {
     if (ElementIndex(*ip->a, index)) [[likely]]
         ip->dst[index] = state.engineResult;
     else
-        deliver(ip->count, ReportEvaluationError(state, 1));
+        deliver(ip->count, ReportEvaluationError(state, EVALUATION_ERROR));
     NEXT;
 }
 L_ColonCheckT:
-    if (c.seen > 0 && c.active == 1) {  // the chosen branch is known: no value, which reads as 0
+    if (ColonReturnsEarly(c)) {  // no value, which reads as 0
         *ip->dst = 0;
         JUMP(ip->jump);
     }
-    c.active = 1;
-    c.depth = 0;
-    c.seen = 0;
     NEXT;
 L_ColonCheckR:
-    if (c.seen > 0 && c.active == 1) JUMP(ip->jump);  // nothing is written at the root
-    c.active = 1;
-    c.depth = 0;
-    c.seen = 0;
+    if (ColonReturnsEarly(c)) JUMP(ip->jump);  // nothing is written at the root
     NEXT;
 L_BadNode:
     Report(state, MessageId::BadNodeType, {FormatD(static_cast<int32_t>(ip->node->kind))});
@@ -501,11 +477,11 @@ L_Fail:
     JUMP(ip->jump);
 L_ErrorBlock:
     StoreUnchanged(state, *ip->statement);
-    deliver(ip->count, ReportEvaluationError(state, 1));
+    deliver(ip->count, ReportEvaluationError(state, EVALUATION_ERROR));
     JUMP(ip->jump);
 L_NoWriteBlock:
     deliver(ip->count,
-            StoreUnchanged(state, *ip->statement) ? state.engineResult : ReportEvaluationError(state, 1));
+            StoreUnchanged(state, *ip->statement) ? state.engineResult : ReportEvaluationError(state, EVALUATION_ERROR));
     JUMP(ip->jump);
 L_LoopBegin:
     state.inLoop = true;
@@ -530,7 +506,7 @@ L_LoopBegin:
     LOOP_TEST(LoopGreaterX, *ip->a > *ip->b, false)
 #undef LOOP_TEST
 L_LoopTest : {
-    const double go = testFailed ? 1.0 : state.engineResult;
+    const double go = testFailed ? EVALUATION_ERROR : state.engineResult;
     testFailed = false;
     if (!(go < 0 || go > 0)) JUMP(ip->jump);  // 0 or NaN
     if (--remaining < 0) [[unlikely]] JUMP(ip->jump - 1);

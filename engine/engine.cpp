@@ -66,7 +66,7 @@ double Evaluate(EngineState& state, const char* text) {
         state.inLoop = false;
         // Nothing in a run allocates; memory can only run out while a huge text is parsed.
         ReleaseScript(state);
-        state.engineError = 1;
+        state.engineError = EVALUATION_ERROR;
         return OUT_OF_RANGE_VALUE;
     }
 }

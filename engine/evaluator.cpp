@@ -5,7 +5,6 @@
 #include "engine/evaluator.h"
 
 #include <iterator>
-#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -15,11 +14,6 @@
 
 namespace {
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-// Results of +infinity or NaN become 1e100; -infinity passes.
-bool OutOfRange(double r) { return !(r < kInfinity); }
-
 // The operators. Each supplies its routine to the OperatorEntry table and to the fast walker.
 struct OpPlus { static double Apply(ConditionalState&, double a, double b) { return a + b; } };
 struct OpMinus { static double Apply(ConditionalState&, double a, double b) { return a - b; } };
@@ -28,12 +22,8 @@ struct OpDivide { static double Apply(ConditionalState&, double a, double b) { r
 struct OpPower { static double Apply(ConditionalState&, double a, double b) { return RoutinePower(a, b); } };
 struct OpGreater { static double Apply(ConditionalState&, double a, double b) { return a > b ? 1 : 0; } };
 struct OpLess { static double Apply(ConditionalState&, double a, double b) { return a < b ? 1 : 0; } };
-struct OpAnd {
-    static double Apply(ConditionalState&, double a, double b) { return IsTrue(a) && IsTrue(b) ? 1 : 0; }
-};
-struct OpOr {
-    static double Apply(ConditionalState&, double a, double b) { return IsTrue(a) || IsTrue(b) ? 1 : 0; }
-};
+struct OpAnd { static double Apply(ConditionalState&, double a, double b) { return RoutineAnd(a, b); } };
+struct OpOr { static double Apply(ConditionalState&, double a, double b) { return RoutineOr(a, b); } };
 struct OpQuestion {
     static double Apply(ConditionalState& c, double a, double b) { return RoutineQuestion(c, a, b); }
 };
@@ -87,26 +77,14 @@ struct FromTree {
     }
 };
 
-bool IsLeaf(const ExprNode* n) {
-    return n->kind == NodeKind::Constant || (n->kind == NodeKind::Element && !n->left);
-}
-const double* LeafSlot(const ExprNode* n) {
-    if (!IsLeaf(n)) return nullptr;
-    return n->kind == NodeKind::Constant ? &n->value : &n->storage[n->index];
-}
+const double* LeafSlotOrNone(const ExprNode* n) { return IsLeaf(n) ? LeafSlot(n) : nullptr; }
 
 template <class Op, class L, class R>
 int EvalOperator(const ExprNode* node, EngineState& state, double& out) {
     double a, b;
     if (int e = L::Get(node->left, node->leftSlot, state, a)) return e;
     if constexpr (std::is_same_v<Op, OpColon>) {
-        if (node->right->kind == NodeKind::Question) {
-            ConditionalState& c = state.conditional;
-            if (c.seen > 0 && c.active == 1) return 0;  // the chosen branch is known: stop here
-            c.active = 1;
-            c.depth = 0;
-            c.seen = 0;
-        }
+        if (node->right->kind == NodeKind::Question && ColonReturnsEarly(state.conditional)) return 0;
     }
     if (int e = R::Get(node->right, node->rightSlot, state, b)) return e;
     double r = Op::Apply(state.conditional, a, b);
@@ -118,8 +96,8 @@ int EvalOperator(const ExprNode* node, EngineState& state, double& out) {
 
 template <class Op>
 EvalFn SelectOperator(ExprNode* node) {
-    node->leftSlot = LeafSlot(node->left);
-    node->rightSlot = LeafSlot(node->right);
+    node->leftSlot = LeafSlotOrNone(node->left);
+    node->rightSlot = LeafSlotOrNone(node->right);
     if (node->leftSlot)
         return node->rightSlot ? &EvalOperator<Op, FromLeaf, FromLeaf> : &EvalOperator<Op, FromLeaf, FromTree>;
     return node->rightSlot ? &EvalOperator<Op, FromTree, FromLeaf> : &EvalOperator<Op, FromTree, FromTree>;
@@ -153,7 +131,7 @@ int EvalCallPair(const ExprNode* node, EngineState& state, double& out) {
 int EvalCallMissingArgument(const ExprNode* node, EngineState& state, double&) {
     double a;
     if (int e = FromTree::Get(node->left, nullptr, state, a)) return e;
-    return 1;
+    return EVALUATION_ERROR;
 }
 
 int EvalConstant(const ExprNode* node, EngineState&, double& out) {
@@ -170,14 +148,14 @@ int EvalElementIndexed(const ExprNode* node, EngineState& state, double& out) {
     double v;
     if (int e = FromTree::Get(node->left, nullptr, state, v)) return e;
     int32_t index;
-    if (!ElementIndex(v, index)) return 1;
+    if (!ElementIndex(v, index)) return EVALUATION_ERROR;
     out = node->storage[index];
     return 0;
 }
 
 int EvalBadNode(const ExprNode* node, EngineState& state, double&) {
     Report(state, MessageId::BadNodeType, {FormatD(static_cast<int32_t>(node->kind))});
-    return 1;
+    return EVALUATION_ERROR;
 }
 
 bool IsOperatorKind(NodeKind kind) {
@@ -232,15 +210,9 @@ int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
                 f.stage = 1;
                 push(n->left, 0);
             } else if (f.stage == 1) {
-                if (n->kind == NodeKind::Colon && n->right->kind == NodeKind::Question) {
-                    ConditionalState& c = state.conditional;
-                    if (c.seen > 0 && c.active == 1) {
-                        frames.pop_back();  // returns without a value
-                        continue;
-                    }
-                    c.active = 1;
-                    c.depth = 0;
-                    c.seen = 0;
+                if (IsColonOverQuestion(n) && ColonReturnsEarly(state.conditional)) {
+                    frames.pop_back();  // returns without a value
+                    continue;
                 }
                 f.stage = 2;
                 push(n->right, 1);
@@ -263,7 +235,7 @@ int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
                     push(n->left, 0);
                 } else {
                     int32_t index;
-                    if (!ElementIndex(f.a, index)) return 1;
+                    if (!ElementIndex(f.a, index)) return EVALUATION_ERROR;
                     finish(n->storage[index]);
                 }
                 break;
@@ -277,7 +249,7 @@ int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
                     f.stage = 2;
                     push(argument->right, 1);
                 } else {
-                    if (!pair && n->function->arguments == 2) return 1;
+                    if (!pair && n->function->arguments == 2) return EVALUATION_ERROR;
                     double a = f.a;
                     double r = n->function->routine(a, pair ? f.b : 0);
                     if (OutOfRange(r)) ClampFunction(state, a, n, r);
@@ -350,7 +322,7 @@ void BindEvaluator(ExprNode* node) {
                 node->eval = &EvalCallPair;
             else if (node->function->arguments == 2)
                 node->eval = &EvalCallMissingArgument;
-            else if ((node->leftSlot = LeafSlot(argument)))
+            else if ((node->leftSlot = LeafSlotOrNone(argument)))
                 node->eval = &EvalCall<FromLeaf>;
             else
                 node->eval = &EvalCall<FromTree>;
@@ -374,7 +346,7 @@ void BindEvaluator(ExprNode* node) {
 
 int StoreByIndexVariable(EngineState& state, const Statement& statement) {
     int32_t index;
-    if (!ElementIndex(*statement.indexVariable, index)) return 1;
+    if (!ElementIndex(*statement.indexVariable, index)) return EVALUATION_ERROR;
     statement.targetStorage[index] = state.engineResult;
     return 0;
 }

@@ -2,6 +2,7 @@
 // whose routines it calls.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "engine/engine_state.h"
@@ -37,6 +38,22 @@ inline bool ElementIndex(double v, int32_t& index) {
                                                double& out);
 [[gnu::noinline, gnu::cold]] int ClampFunction(EngineState& state, double a, const ExprNode* node, double& out);
 
+// Results of +infinity or NaN become 1e100; -infinity passes.
+inline bool OutOfRange(double r) { return !(r < std::numeric_limits<double>::infinity()); }
+
+// A constant or an element with a fixed index, which the fast paths read in place through its slot.
+inline bool IsLeaf(const ExprNode* n) {
+    return n->kind == NodeKind::Constant || (n->kind == NodeKind::Element && !n->left);
+}
+inline const double* LeafSlot(const ExprNode* n) {  // of a leaf
+    return n->kind == NodeKind::Constant ? &n->value : &n->storage[n->index];
+}
+
+// A ":" over a "?", which may return early (see ColonReturnsEarly).
+inline bool IsColonOverQuestion(const ExprNode* n) {
+    return n->kind == NodeKind::Colon && n->right->kind == NodeKind::Question;
+}
+
 // Picks node->eval for a finished node.
 void BindEvaluator(ExprNode* node);
 // What BindEvaluator picks for a constant and for an element with a fixed index: the parser makes
@@ -57,11 +74,7 @@ double ReportEvaluationError(EngineState& state, int error);
 // Resets the conditional's counters (saved stays) and evaluates the tree. A statement without "?"
 // or ":" cannot observe the counters, so it skips the reset.
 inline int EvaluateTree(EngineState& state, const Statement& statement, double& out) {
-    if (statement.usesConditional) {
-        state.conditional.active = 1;
-        state.conditional.depth = 0;
-        state.conditional.seen = 0;
-    }
+    if (statement.usesConditional) state.conditional.Reset();
     return statement.evaluate(statement.tree, state, out);
 }
 

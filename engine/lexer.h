@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/byte_set.h"
+
 // ORDER TOKENKIND: the codes index PrecedenceTable and are the node kinds of the binary operators.
 enum class TokenKind : int32_t {
     End = 0,
@@ -27,6 +29,32 @@ enum class TokenKind : int32_t {
     Percent = 18,
 };
 inline constexpr int TOKEN_KIND_COUNT = 19;
+
+// Counts the codes 0, 1, 2, ... that name a kind; -1 when a code is skipped. The switch must name
+// every kind (a missing one is an error here), so a kind added to the enum stops the build until it
+// is added below and TOKEN_KIND_COUNT, and with it every table sized by the count, follows.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch-enum"
+constexpr int CountTokenKinds() {
+    int count = 0;
+    for (int code = 0; code < 256; ++code) {
+        switch (static_cast<TokenKind>(code)) {
+            case TokenKind::End: case TokenKind::Plus: case TokenKind::Minus: case TokenKind::Times:
+            case TokenKind::Divide: case TokenKind::Power: case TokenKind::Negate: case TokenKind::LeftParen:
+            case TokenKind::RightParen: case TokenKind::Operand: case TokenKind::Comma: case TokenKind::Greater:
+            case TokenKind::Less: case TokenKind::And: case TokenKind::Or: case TokenKind::Not:
+            case TokenKind::Question: case TokenKind::Colon: case TokenKind::Percent:
+                if (code != count) return -1;
+                ++count;
+                break;
+            default:
+                break;
+        }
+    }
+    return count;
+}
+#pragma GCC diagnostic pop
+static_assert(CountTokenKinds() == TOKEN_KIND_COUNT, "TOKEN_KIND_COUNT must count the codes 0.. of TokenKind");
 
 enum class OperandKind : int32_t { Number = 0, Name = 1, Tree = 2 };
 
@@ -54,18 +82,15 @@ double ScanNumberAt(const char*& cursor);
 enum class CharClass : uint8_t { End, Skip, Minus, LeftParen, Operator, Number, Name };
 
 struct LexerTables {
-    CharClass start[256] = {};
-    TokenKind operatorKind[256] = {};
-    bool stops[256] = {};  // DELIMITERS and the terminating zero: ends a name or a number's tail
+    ByteTable<CharClass> start{CharClass::Name};
+    ByteTable<TokenKind> operatorKind{TokenKind::End};
+    ByteSet stops{DELIMITERS};  // and the terminating zero: ends a name or a number's tail
     constexpr LexerTables() {
-        for (CharClass& c : start) c = CharClass::Name;
-        start[0] = CharClass::End;
-        start[static_cast<unsigned char>(' ')] = start[static_cast<unsigned char>('\t')] =
-            start[static_cast<unsigned char>('=')] = CharClass::Skip;
-        start[static_cast<unsigned char>('-')] = CharClass::Minus;
-        start[static_cast<unsigned char>('(')] = CharClass::LeftParen;
-        start[static_cast<unsigned char>('.')] = CharClass::Number;
-        for (char d = '0'; d <= '9'; ++d) start[static_cast<unsigned char>(d)] = CharClass::Number;
+        start.Set('\0', CharClass::End);
+        start.Set(" \t=", CharClass::Skip);
+        start.Set('-', CharClass::Minus);
+        start.Set('(', CharClass::LeftParen);
+        start.Set(".0123456789", CharClass::Number);
         const struct {
             char c;
             TokenKind kind;
@@ -75,17 +100,16 @@ struct LexerTables {
                          {'|', TokenKind::Or},       {'~', TokenKind::Not},     {'?', TokenKind::Question},
                          {':', TokenKind::Colon},    {'%', TokenKind::Percent}};
         for (const auto& op : operators) {
-            start[static_cast<unsigned char>(op.c)] = CharClass::Operator;
-            operatorKind[static_cast<unsigned char>(op.c)] = op.kind;
+            start.Set(op.c, CharClass::Operator);
+            operatorKind.Set(op.c, op.kind);
         }
-        for (char d : DELIMITERS) stops[static_cast<unsigned char>(d)] = true;
-        stops[0] = true;
+        stops.Add('\0');
     }
 };
 inline constexpr LexerTables kLexerTables;
 
 inline const char* SkipToDelimiter(const char* position) {
-    while (!kLexerTables.stops[static_cast<unsigned char>(*position)]) ++position;
+    while (!kLexerTables.stops.Contains(*position)) ++position;
     return position;
 }
 
@@ -95,7 +119,7 @@ inline const char* SkipToDelimiter(const char* position) {
     const char* p = cursor;
     uint64_t whole = 0;
     for (int digits = 0; digits < 15 && *p >= '0' && *p <= '9'; ++digits) whole = whole * 10 + static_cast<unsigned>(*p++ - '0');
-    if (p == cursor || !kLexerTables.stops[static_cast<unsigned char>(*p)]) return ScanNumberAt(cursor);
+    if (p == cursor || !kLexerTables.stops.Contains(*p)) return ScanNumberAt(cursor);
     cursor = p;
     return static_cast<double>(static_cast<int64_t>(whole));  // below 10^15: the signed conversion is one step
 }
@@ -104,9 +128,9 @@ inline const char* SkipToDelimiter(const char* position) {
     Token token;
     const bool afterOperand = memory.previousKind == TokenKind::Operand;
     const bool afterValue = afterOperand || memory.previousKind == TokenKind::RightParen;
-    CharClass cls = kLexerTables.start[static_cast<unsigned char>(*cursor)];
+    CharClass cls = kLexerTables.start[*cursor];
     while (cls == CharClass::Skip) [[unlikely]]
-        cls = kLexerTables.start[static_cast<unsigned char>(*++cursor)];
+        cls = kLexerTables.start[*++cursor];
     switch (cls) {
         case CharClass::Skip:  // not reached
         case CharClass::End:
@@ -125,7 +149,7 @@ inline const char* SkipToDelimiter(const char* position) {
             }
             break;
         case CharClass::Operator:
-            token.kind = kLexerTables.operatorKind[static_cast<unsigned char>(*cursor)];
+            token.kind = kLexerTables.operatorKind[*cursor];
             ++cursor;
             break;
         case CharClass::Number:

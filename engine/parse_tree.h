@@ -27,7 +27,17 @@ enum class NodeKind : int32_t {
     Comma = 10, Greater = 11, Less = 12, And = 13, Or = 14, Question = 16, Colon = 17,
 };
 
-// Writes the node's value into out and returns 0, or returns an error code without writing.
+// The parser makes an operator node's kind from its token's code.
+constexpr bool SameCode(NodeKind node, TokenKind token) { return static_cast<int>(node) == static_cast<int>(token); }
+static_assert(SameCode(NodeKind::Plus, TokenKind::Plus) && SameCode(NodeKind::Minus, TokenKind::Minus) &&
+                  SameCode(NodeKind::Times, TokenKind::Times) && SameCode(NodeKind::Divide, TokenKind::Divide) &&
+                  SameCode(NodeKind::Power, TokenKind::Power) && SameCode(NodeKind::Comma, TokenKind::Comma) &&
+                  SameCode(NodeKind::Greater, TokenKind::Greater) && SameCode(NodeKind::Less, TokenKind::Less) &&
+                  SameCode(NodeKind::And, TokenKind::And) && SameCode(NodeKind::Or, TokenKind::Or) &&
+                  SameCode(NodeKind::Question, TokenKind::Question) && SameCode(NodeKind::Colon, TokenKind::Colon),
+              "operator node kinds are the codes of their tokens (ORDER TOKENKIND)");
+
+// Writes the node's value into out and returns 0, or returns EVALUATION_ERROR without writing.
 using EvalFn = int (*)(const ExprNode* node, EngineState& state, double& out);
 
 struct ExprNode {

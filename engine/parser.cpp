@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/byte_set.h"
 #include "engine/engine_state.h"
 #include "engine/evaluator.h"
 #include "engine/messages.h"
@@ -51,7 +52,7 @@ constexpr bool RowsWellFormed() {
     }
     return true;
 }
-static_assert(RowsWellFormed(), "every precedence row holds 19 relations");
+static_assert(RowsWellFormed(), "every precedence row holds one relation per token kind");
 
 // The rows as one flat array with rows 32 wide, so a lookup is a shift, an or and one load.
 constexpr int kRowShift = 5;
@@ -276,8 +277,6 @@ bool Reduce(EngineState& state, Statement& statement, ParseStackEntry* const sta
     return true;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 }  // namespace
 
 // Accepts the expression: at most one entry above the marker, and the incoming token is End.
@@ -351,13 +350,13 @@ std::unique_ptr<Statement> ParseStatement(EngineState& state, const char* line) 
     std::unique_ptr<Statement> statement(new (state.parsePool) Statement(&state.parsePool));
     const bool assignment = std::strchr(line, '=') != nullptr;
     const char* p = line;
-    while (IsBlank(*p) || *p == '=' || *p == ')' || *p == ',') ++p;
+    while (IsSpaceOrTab(*p) || *p == '=' || *p == ')' || *p == ',') ++p;
     const char* nameStart = p;
     const char* expression = nameStart;  // without a target the name is not consumed
     if (assignment) {
-        while (*p != '\0' && !IsBlank(*p) && *p != '=' && *p != '(' && *p != ')' && *p != ',') ++p;
+        while (*p != '\0' && !IsSpaceOrTab(*p) && *p != '=' && *p != '(' && *p != ')' && *p != ',') ++p;
         const std::string_view name(nameStart, static_cast<size_t>(p - nameStart));
-        while (IsBlank(*p)) ++p;
+        while (IsSpaceOrTab(*p)) ++p;
         int64_t index = 0;
         const double* indexVariable = nullptr;
         expression = p;  // end of line, "=" (the lexer skips it) or any other character

@@ -4,17 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/byte_set.h"
 #include "engine/engine.h"
 #include "engine/engine_state.h"
 #include "engine/evaluator.h"
 #include "engine/messages.h"
 #include "engine/number_format.h"
-
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-}  // namespace
 
 void ReleaseScript(EngineState& state) {
     Script& script = state.script;
@@ -62,7 +57,7 @@ void PrepareScript(EngineState& state) {
         char* line = script.Line(i);
         if (std::strncmp(line, "for", 3) == 0) {
             size_t skip = 3;
-            while (IsBlank(line[skip])) ++skip;
+            while (IsSpaceOrTab(line[skip])) ++skip;
             if (line[skip] == '(') ++skip;
             script.lineStart[k] += skip;
             script.kinds[k] = LineKind::LoopInit;
@@ -72,7 +67,7 @@ void PrepareScript(EngineState& state) {
         if (script.kinds[k] == LineKind::LoopStep) {
             line = script.Line(i);
             size_t end = std::strlen(line);
-            while (end > 0 && IsBlank(line[end - 1])) --end;
+            while (end > 0 && IsSpaceOrTab(line[end - 1])) --end;
             if (end > 0 && line[end - 1] == ')') line[end - 1] = '\0';  // the ")" closing the header
         }
     }
