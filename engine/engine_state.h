@@ -13,8 +13,13 @@
 
 enum class LineKind : uint8_t { Plain = 0, LoopInit = 1, LoopCondition = 2, LoopStep = 3 };
 
-// A loop stops after this many runs of its body when its condition still holds.
+// A loop stops after this many runs of its body when its condition still holds. The fuzzing
+// build (SCALVANE_FUZZ_LIMITS) keeps it small so that one input runs in milliseconds.
+#ifdef SCALVANE_FUZZ_LIMITS
+inline constexpr int64_t LOOP_LIMIT = 10000;
+#else
 inline constexpr int64_t LOOP_LIMIT = 10000000;
+#endif
 
 // The current text. Lines live in one buffer, each ended by a zero written over its trimmed end.
 struct Script {
