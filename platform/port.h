@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "resources/control_ids.h"
+
 // Notification codes a control sends to its dialog, with the control's number.
 enum class Notify {
     Clicked,      // push button, check box or radio button; a check box's state is already toggled
@@ -16,9 +18,7 @@ enum class Notify {
 
 enum class BeepKind { Plain, Stop };
 
-// Commands the toolkit issues for keys that no control takes.
-inline constexpr int IDOK = 1;      // Enter outside the multi-line edits and push buttons
-inline constexpr int IDCANCEL = 2;  // Escape, the close box
+// The toolkit issues IDOK and IDCANCEL (resources/control_ids.h) for keys that no control takes.
 
 // What a host delivers to its dialog. Every call happens on the one user-interface thread.
 // Only notifications must be handled; the rest do nothing unless a dialog needs them.

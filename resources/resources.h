@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "resources/control_ids.h"
+
 enum class ControlKind { Edit, RadioButton, ListBox, ComboBox, CheckBox, PushButton, DefPushButton, GroupBox, Icon, Static };
 
 // Style bits of a control template.
@@ -18,8 +20,6 @@ enum ControlStyle : unsigned {
     kGroup = 1u << 5,       // first control of a radio group
     kDropDown = 1u << 6,    // combo box: drop-down list with an editable field
 };
-
-inline constexpr int IDC_STATIC = -1;
 
 struct ControlTemplate {
     int id;            // control number; IDC_STATIC for controls that are never addressed
@@ -35,14 +35,6 @@ struct DialogTemplate {
     int cx, cy;  // client size in dialog units
     std::span<const ControlTemplate> controls;  // template order, which is also the tab order
 };
-
-inline constexpr int IDD_ABOUTBOX = 100;
-inline constexpr int IDD_SCALVANE_DIALOG = 102;
-inline constexpr int IDR_MAINFRAME = 128;   // application icon
-inline constexpr int IDR_ACCELERATOR = 131;
-inline constexpr int IDS_ABOUTBOX = 101;
-inline constexpr int FIRST_CATEGORY_ID = 1000;
-inline constexpr int IDM_ABOUTBOX = 16;     // system command of the About item
 
 // nullptr for an unknown number.
 const DialogTemplate* FindDialogTemplate(int id);

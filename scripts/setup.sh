@@ -11,7 +11,9 @@ packages=(build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev lib
           # the sanitizer build and the fuzzers (scripts/sanitize.sh, scripts/fuzz_smoke.sh)
           clang libclang-rt-14-dev
           # the Debian package and its checks (scripts/check_package.sh)
-          dpkg-dev file appstream desktop-file-utils lintian)
+          dpkg-dev file appstream desktop-file-utils lintian
+          # the window under a real window manager and a Wayland compositor (tests/qt)
+          x11-utils openbox weston qt6-wayland)
 
 missing=()
 for p in "${packages[@]}"; do

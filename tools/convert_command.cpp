@@ -10,7 +10,7 @@
 #include "platform/memory_host.h"
 #include "tools/cli_session.h"
 #include "tools/list_command.h"
-#include "units/categories.h"
+#include "units/unit_category.h"
 
 namespace {
 

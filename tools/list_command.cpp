@@ -6,7 +6,8 @@
 #include "engine/engine.h"
 #include "platform/memory_host.h"
 #include "tools/cli_session.h"
-#include "units/categories.h"
+#include "units/constant_category.h"
+#include "units/unit_category.h"
 
 std::string PrintableName(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";

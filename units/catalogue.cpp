@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "units/categories.h"
+#include "units/constant_category.h"
+#include "units/unit_category.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "units/category.h"
+#include "units/category_base.h"
 
 class Engine;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "units/category.h"
+#include "units/category_base.h"
 
 class Engine;
 

@@ -5,19 +5,14 @@
 #include "platform/event_table.h"
 #include "resources/resources.h"
 #include "units/catalogue.h"
-#include "units/categories.h"
+#include "units/constant_category.h"
+#include "units/unit_category.h"
 
 #include <new>
 
 namespace {
 
 constexpr int kBuiltInCategoryCount = 10;  // string resources 1000-1009
-
-constexpr int IDC_CATEGORY_LIST = 1049;
-constexpr int IDC_FROM_UNIT = 1001;
-constexpr int IDC_TO_UNIT = 1002;
-constexpr int IDC_FROM_VALUE = 1003;
-constexpr int IDC_TO_VALUE = 1004;
 
 // The panel's rows of the window's event table, in the order the dialog matches them.
 constexpr EventRow<CUnitsPanel> kUnitsEvents[] = {

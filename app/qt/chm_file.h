@@ -1,6 +1,6 @@
 // A compiled HTML help file, read with chmlib: its pages by path, its table of contents and the
-// topic it opens at. Nothing here shows anything; a file that is missing or not a help file
-// simply does not open.
+// topic it opens at. Nothing here shows anything; a file that is missing, not a regular file,
+// not a help file, cut short or without a readable start page simply does not open.
 #pragma once
 
 #include <QByteArray>
@@ -22,6 +22,9 @@ struct HelpTopic {
 // <param name="Local">, nested by <UL>. Tolerant of case, quoting and missing end tags.
 std::vector<HelpTopic> ParseSitemap(const QByteArray& html);
 
+// A help page's bytes as text; nothing when they are not UTF-8 (a damaged or foreign page).
+std::optional<QString> DecodePage(const QByteArray& bytes);
+
 class CChmFile {
 public:
     // nullptr when the file cannot be opened or holds no compiled help.
@@ -41,8 +44,14 @@ public:
 private:
     explicit CChmFile(chmFile* handle) : m_pHandle(handle) {}
     void ReadSystemFile();
+    bool CheckCompressedSection();
+    // Whether the object lies wholly inside the file as it is on disk.
+    bool InFile(const struct chmUnitInfo& ui) const;
 
     chmFile* m_pHandle;
+    quint64 m_nFileSize = 0;
+    quint64 m_nDataOffset = 0;           // where the objects of the uncompressed space begin
+    quint64 m_nUncompressedLength = 0;   // of the compressed space; 0 when it cannot be read
     QString m_strTitle;
     QString m_strDefaultTopic;
     QString m_strContentsFile;

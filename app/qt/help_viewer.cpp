@@ -2,8 +2,10 @@
 // resolve against the page that holds them and never leave the file.
 #include "app/qt/help_viewer.h"
 
+#include <QKeyEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,6 +15,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/qt/app_icon.h"
 
@@ -60,7 +64,12 @@ QVariant CHelpBrowser::loadResource(int type, const QUrl& name) {
     if (m_pFile == nullptr || name.scheme() != kScheme) return {};
     std::optional<QByteArray> data = m_pFile->Read(name.path());
     if (!data) return {};
-    if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource) return QString::fromUtf8(*data);
+    if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource) {
+        std::optional<QString> text = DecodePage(*data);
+        if (text) return *text;
+        if (type == QTextDocument::HtmlResource) return QStringLiteral("<p>This page of the help file cannot be read.</p>");
+        return {};
+    }
     return *data;  // images: the document decodes the bytes
 }
 
@@ -129,10 +138,75 @@ CHelpViewer::CHelpViewer(QWidget* owner) : QWidget(owner, Qt::Window) {
     });
     connect(m_pBrowser, &QTextBrowser::sourceChanged, this, &CHelpViewer::SelectCurrentTopic);
 
-    // Room for the topic titles beside a page of readable width.
+    m_pSplitter = splitter;
     int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
     splitter->setSizes({20 * em, 60 * em});
     resize(82 * em, 44 * fontMetrics().height());
+}
+
+int CHelpViewer::ContentsWidth() const {
+    // Every title whole, at its depth, with room for the scroll bar and the frame.
+    QFontMetrics metrics(m_pTree->font());
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(m_pTree); *it; ++it) {
+        int depth = 0;
+        for (QTreeWidgetItem* p = (*it)->parent(); p != nullptr; p = p->parent()) ++depth;
+        widest = std::max(widest, (depth + 1) * m_pTree->indentation() + metrics.horizontalAdvance((*it)->text(0)));
+    }
+    return widest + 2 * m_pTree->frameWidth() + m_pTree->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+           metrics.averageCharWidth() * 2;
+}
+
+void CHelpViewer::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the help, as it closes any secondary window. A key event rather than a
+    // shortcut: shortcuts need an active window, which not every compositor reports.
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CHelpViewer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_bFitPending = true;  // fit again once the window manager has framed it
+}
+
+void CHelpViewer::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (m_bFitPending && isVisible() && frameGeometry() != geometry()) {
+        m_bFitPending = false;
+        FitScreen(parentWidget());
+    }
+}
+
+void CHelpViewer::FitScreen(QWidget* owner) {
+    // The size it asks for, cut to the screen it opens on; the frame the window manager adds is
+    // allowed for: as measured once the window has one, else as the style's title bar and a border.
+    QScreen* screen = owner != nullptr ? owner->screen() : this->screen();
+    if (screen == nullptr) return;
+    QRect area = screen->availableGeometry();
+    int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    int contents = ContentsWidth();
+    QSize wanted(std::max(82 * em, contents + 60 * em), 44 * fontMetrics().height());
+    QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                   frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    if (frame.isNull() || !isVisible()) {
+        int border = 8;  // generous: a window manager's frame is rarely thicker
+        frame = QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border, border, border);
+        m_bFitPending = isVisible() || m_bFitPending;
+    }
+    QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+    QSize size = wanted.boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room));
+    resize(size);
+    m_pSplitter->setSizes({std::min(contents, size.width() / 2), std::max(1, size.width() - std::min(contents, size.width() / 2))});
+    // Over the main window where it fits, always wholly on the screen.
+    QPoint centre = owner != nullptr ? owner->frameGeometry().center() : area.center();
+    QRect outer(QPoint(0, 0), QSize(size.width() + frame.left() + frame.right(), size.height() + frame.top() + frame.bottom()));
+    outer.moveCenter(centre);
+    int x = std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
+    int y = std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+    move(x, y);
 }
 
 CHelpViewer::~CHelpViewer() { m_pBrowser->SetFile(nullptr); }

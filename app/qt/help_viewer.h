@@ -10,6 +10,7 @@
 #include "app/qt/chm_file.h"
 
 class QLabel;
+class QSplitter;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -42,6 +43,15 @@ public:
     QTreeWidget* Contents() const { return m_pTree; }
     CHelpBrowser* Browser() const { return m_pBrowser; }
     void ShowTopic(const QString& local);
+    // Sizes the window to show the whole contents titles beside a readable page, within the
+    // available area of the owner's screen, and places it over the owner.
+    void FitScreen(QWidget* owner);
+    int ContentsWidth() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void FillTree();
@@ -52,5 +62,7 @@ private:
     QStackedWidget* m_pPages = nullptr;
     QLabel* m_pMessage = nullptr;
     QTreeWidget* m_pTree = nullptr;
+    QSplitter* m_pSplitter = nullptr;
+    bool m_bFitPending = false;
     CHelpBrowser* m_pBrowser = nullptr;
 };

@@ -11,21 +11,10 @@
 #include <vector>
 
 #include "app/qt/app_icon.h"
+#include "app/qt/display_check.h"
 #include "app/qt/scalvane_app.h"
 #include "resources/version.h"
 #include "units/data_file_search.h"
-
-namespace {
-
-bool HaveDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 int ScalvaneMain(int argc, char* argv[], const std::function<void(QApplication&)>& prepare) {
     // Answered before any display is needed, so that it works over ssh and in package checks.
@@ -41,11 +30,15 @@ int ScalvaneMain(int argc, char* argv[], const std::function<void(QApplication&)
         return 2;
     }
     // QApplication would abort without a display; say so instead.
-    if (!HaveDisplay()) {
-        std::fprintf(stderr, "scalvane: no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+    DisplayChoice display = ChooseDisplay(CurrentDisplayEnvironment(argc, argv));
+    if (!display.reachable) {
+        std::fprintf(stderr, "%s\n", NoDisplayMessage(display.tried).c_str());
         return 1;
     }
+    if (!display.platform.empty()) qputenv("QT_QPA_PLATFORM", display.platform.c_str());
+    CPlatformStartGuard guard(display.tried);
     QApplication application(argc, argv);
+    guard.End();
     // Qt hands the desktop's locale to the C library too; numbers are read and written in the C
     // form whatever the desktop says.
     std::setlocale(LC_NUMERIC, "C");

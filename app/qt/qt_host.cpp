@@ -5,6 +5,8 @@
 #include "app/qt/qt_host.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -23,7 +25,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QScreen>
 #include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <limits>
@@ -33,6 +37,7 @@
 #include "app/qt/dialog_units.h"
 #include "app/qt/help_viewer.h"
 #include "app/qt/qt_text.h"
+#include "app/qt/window_place.h"
 
 namespace {
 
@@ -54,13 +59,195 @@ constexpr RoleName kRoleNames[] = {
     {1101, "Memory"},
 };
 
+// What a screen reader says for a key whose label is a symbol or an abbreviation. Keys change
+// their labels with the number mode, so the name follows the label; a few labels mean different
+// things on different keys ("C" clears on the keypad and is a hex digit among the function keys).
+struct KeyWord {
+    int id;  // 0: any key with this label
+    const char* label;
+    const char* words;
+};
+constexpr KeyWord kKeyWords[] = {
+    {1025, "C", "clear"},
+    {1028, "E", "exponent"},
+    {0, "A", "hex digit A"},
+    {0, "B", "hex digit B"},
+    {0, "C", "hex digit C"},
+    {0, "D", "hex digit D"},
+    {0, "E", "hex digit E"},
+    {0, "F", "hex digit F"},
+    {0, ".", "decimal point"},
+    {0, "=", "equals"},
+    {0, "+", "plus"},
+    {0, "-", "minus"},
+    {0, "X", "multiply"},
+    {0, "/", "divide"},
+    {0, "CE", "clear entry"},
+    {0, "+/-", "change sign"},
+    {0, "MS", "memory store"},
+    {0, "MR", "memory recall"},
+    {0, "MC", "memory clear"},
+    {0, "M+", "memory add"},
+    {0, "M-", "memory subtract"},
+    {0, "arc", "arc, inverse function"},
+    {0, "sin", "sine"},
+    {0, "cos", "cosine"},
+    {0, "tan", "tangent"},
+    {0, "ln", "natural logarithm"},
+    {0, "log10", "logarithm to base 10"},
+    {0, "exp", "exponential"},
+    {0, "sqrt", "square root"},
+    {0, "sgn", "sign"},
+    {0, "abs", "absolute value"},
+    {0, "and", "bitwise and"},
+    {0, "or", "bitwise or"},
+    {0, "xor", "bitwise exclusive or"},
+    {0, "not", "bitwise not"},
+    {0, "<<", "shift left"},
+    {0, ">>", "shift right"},
+};
+
+QString KeyName(int id, const QString& label) {
+    QString plain = label;
+    plain.remove(QLatin1Char('&'));
+    for (const KeyWord& k : kKeyWords)
+        if ((k.id == 0 || k.id == id) && plain == QLatin1String(k.label)) return QString::fromLatin1(k.words);
+    return plain;
+}
+
 QString RoleNameOf(const ControlTemplate& t) {
     for (const RoleName& r : kRoleNames)
         if (r.id == t.id) return QString::fromLatin1(r.name);
     QString label = QString::fromUtf8(t.label);
+    if (t.kind == ControlKind::PushButton || t.kind == ControlKind::DefPushButton) return KeyName(t.id, label);
     label.remove(QLatin1Char('&'));
     if (label.isEmpty() && t.kind == ControlKind::GroupBox) return QStringLiteral("Memory keys");
     return label;
+}
+
+// A field that the program writes and the user only reads (a disabled edit of the template):
+// drawn on the window's background, as read-only fields are, but in the full text colour, so it
+// stays legible; its text can still be selected and copied.
+class CFieldEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void initStyleOption(QStyleOptionFrame* option) const override {
+        QLineEdit::initStyleOption(option);
+        if (isReadOnly()) option->palette.setBrush(QPalette::Base, option->palette.window());
+    }
+};
+
+// The unit combo boxes, a class of their own so that they get the accessible interface below.
+class CComboWidget : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+};
+
+// Qt's own interface for combo boxes names them by their current line on Linux and expects a
+// label beside them to say what they are. These have no label: their name is their own.
+class CComboAccessible : public QAccessibleWidget {
+public:
+    explicit CComboAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::ComboBox) {
+        addControllingSignal(QStringLiteral("activated(int)"));
+    }
+    QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return Combo()->lineEdit() != nullptr ? Combo()->lineEdit()->text() : Combo()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return Combo()->lineEdit() != nullptr ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override {
+        if (index == 0) return QAccessible::queryAccessibleInterface(Combo()->view());
+        if (index == 1 && Combo()->lineEdit() != nullptr) return QAccessible::queryAccessibleInterface(Combo()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == nullptr) return -1;
+        if (child->object() == Combo()->view()) return 0;
+        if (Combo()->lineEdit() != nullptr && child->object() == Combo()->lineEdit()) return 1;
+        return -1;
+    }
+    QStringList actionNames() const override {
+        return {showMenuAction(), pressAction()};
+    }
+    void doAction(const QString& action) override {
+        if (action == showMenuAction() || action == pressAction()) Combo()->showPopup();
+    }
+};
+
+QAccessibleInterface* ComboAccessibleFactory(const QString& key, QObject* object) {
+    if (key == QLatin1String("CComboWidget") && object != nullptr && object->isWidgetType())
+        return new CComboAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+// Shows the whole text selected with its start in view: typing replaces it, and a long name
+// shows its symbol rather than its end.
+void SelectAllFromStart(QLineEdit* field) {
+    int n = static_cast<int>(field->text().size());
+    if (n == 0)
+        field->setCursorPosition(0);
+    else
+        field->setSelection(n, -n);  // the caret ends at the start
+}
+
+// A selection is drawn only where the focus is; elsewhere it is kept but drawn as plain text,
+// so that no two fields look active at once.
+void DrawSelection(QWidget* field, bool draw) {
+    if (draw) {
+        if (field->testAttribute(Qt::WA_SetPalette)) field->setPalette(QPalette());
+        return;
+    }
+    QWidget* parent = field->parentWidget();
+    QPalette natural = parent != nullptr ? parent->palette() : QApplication::palette();
+    QPalette quiet;
+    quiet.setBrush(QPalette::Highlight, natural.brush(QPalette::Base));
+    quiet.setBrush(QPalette::HighlightedText, natural.brush(QPalette::Text));
+    field->setPalette(quiet);
+}
+
+bool IsField(QObject* o) { return qobject_cast<QLineEdit*>(o) != nullptr || qobject_cast<QPlainTextEdit*>(o) != nullptr; }
+
+// The widget that draws the text of a control with a text field, or nullptr. An editable combo
+// box keeps the focus itself and hands its focus events to its field directly.
+QWidget* FieldOf(QObject* control) {
+    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->lineEdit();
+    if (IsField(control) && qobject_cast<QComboBox*>(static_cast<QWidget*>(control)->parentWidget()) == nullptr)
+        return static_cast<QWidget*>(control);
+    return nullptr;
+}
+
+// Labels are fixed by the template and button widths by dialog units; a label wider than its
+// button ("log10") gets a smaller font rather than touching the button's edges.
+void FitLabel(QPushButton* button, const QFont& base) {
+    int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    int room = button->width() - 2 * (frame + 2);
+    QFont font = base;
+    const QString text = button->text().remove(QLatin1Char('&'));
+    qreal size = font.pointSizeF();
+    while (size > 4 && QFontMetrics(font).horizontalAdvance(text) > room) {
+        size -= 0.5;
+        font.setPointSizeF(size);
+    }
+    if (font == base) {
+        if (button->testAttribute(Qt::WA_SetFont)) button->setFont(QFont());
+    } else {
+        button->setFont(font);
+    }
+}
+
+// The drop-down list is as wide as its longest line, so no name is cut in the middle.
+void FitPopupWidth(QComboBox* combo) {
+    QFontMetrics metrics(combo->view()->font());
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
+    int chrome = 2 * combo->view()->frameWidth() + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo) +
+                 4 * combo->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, combo) + metrics.averageCharWidth() * 2;
+    combo->view()->setMinimumWidth(std::max(combo->width(), widest + chrome));
 }
 
 // The list box reports picks made by mouse or keyboard; a program selection raises nothing.
@@ -105,7 +292,9 @@ CQtHost::CQtHost(const DialogTemplate* dialog, QString applicationName, QWidget*
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
     m_fnMessage = [this](const Message& m) {
-        QWidget* owner = m.plain ? nullptr : (QApplication::activeWindow() ? QApplication::activeWindow() : this);
+        // The engine's plain boxes have no owner of their own; they go over the main window, so
+        // that no window manager puts them behind it or far from it.
+        QWidget* owner = m.plain ? this : (QApplication::activeWindow() ? QApplication::activeWindow() : this);
         QMessageBox box(m.plain ? QMessageBox::NoIcon : QMessageBox::Warning, QString::fromStdString(m.caption),
                         QString::fromStdString(m.text), QMessageBox::Ok, owner);
         box.setTextFormat(Qt::PlainText);  // engine texts may hold "<" and must not turn into markup
@@ -113,6 +302,11 @@ CQtHost::CQtHost(const DialogTemplate* dialog, QString applicationName, QWidget*
         box.exec();
     };
     m_fnBeep = [](BeepKind) { QApplication::beep(); };
+    static const bool factory = [] {
+        QAccessible::installFactory(ComboAccessibleFactory);
+        return true;
+    }();
+    (void)factory;
     BuildControls(*dialog);
 }
 
@@ -146,7 +340,7 @@ void CQtHost::BuildControls(const DialogTemplate& dialog) {
                     connect(edit, &QPlainTextEdit::textChanged, this, [this, id = t.id] { Deliver(id, Notify::TextChanged); });
                     e.widget = edit;
                 } else {
-                    auto* edit = new QLineEdit(this);
+                    auto* edit = new CFieldEdit(this);
                     connect(edit, &QLineEdit::textEdited, this, [this, id = t.id] { Deliver(id, Notify::TextChanged); });
                     e.widget = edit;
                 }
@@ -174,7 +368,7 @@ void CQtHost::BuildControls(const DialogTemplate& dialog) {
                 break;
             }
             case ControlKind::ComboBox: {
-                auto* combo = new QComboBox(this);
+                auto* combo = new CComboWidget(this);
                 combo->setEditable(true);
                 combo->setCompleter(nullptr);                    // the field takes exactly what is typed
                 combo->setInsertPolicy(QComboBox::NoInsert);      // Return never adds a line
@@ -184,8 +378,9 @@ void CQtHost::BuildControls(const DialogTemplate& dialog) {
                 // it as a pick; a rename typed into the field must stay a rename.
                 disconnect(field, &QLineEdit::editingFinished, combo, nullptr);
                 connect(field, &QLineEdit::textEdited, this, [this, id = t.id] { Deliver(id, Notify::EditChange); });
+                combo->view()->setTextElideMode(Qt::ElideRight);
                 connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo, id = t.id](int) {
-                    combo->lineEdit()->selectAll();  // a picked line shows fully selected
+                    SelectAllFromStart(combo->lineEdit());  // a picked line shows fully selected
                     Deliver(id, Notify::SelChange);
                 });
                 // The template height is the dropped-down list; the field is as tall as the font needs.
@@ -232,8 +427,15 @@ void CQtHost::BuildControls(const DialogTemplate& dialog) {
         e.widget->setGeometry(rect);
         if (t.id != IDC_STATIC) e.widget->setObjectName(QString::number(t.id));
         e.widget->setAccessibleName(RoleNameOf(t));
+        if (auto* combo = qobject_cast<QComboBox*>(e.widget)) {
+            combo->lineEdit()->setAccessibleName(RoleNameOf(t) + QStringLiteral(" field"));
+            combo->view()->setAccessibleName(RoleNameOf(t) + QStringLiteral(" list"));
+            FitPopupWidth(combo);
+        }
+        if (QWidget* field = FieldOf(e.widget)) DrawSelection(field, false);
+        if (auto* button = qobject_cast<QPushButton*>(e.widget)) FitLabel(button, font());
         if ((t.style & kHidden) != 0) e.widget->setHidden(true);
-        if ((t.style & kDisabled) != 0) e.widget->setEnabled(false);
+        if ((t.style & kDisabled) != 0) EnableControl(e, false);
         // Frames sit behind the controls they surround, so they never take their clicks.
         if (t.kind == ControlKind::GroupBox) e.widget->lower();
         if (t.kind != ControlKind::GroupBox && t.kind != ControlKind::Static && t.kind != ControlKind::Icon) {
@@ -261,8 +463,25 @@ void CQtHost::Deliver(int id, Notify code) {
     if (m_pEvents != nullptr && !m_bDestroyed) m_pEvents->OnNotify(id, code);
 }
 
+bool CQtHost::ControlEnabled(const Entry& e) {
+    if (auto* field = qobject_cast<CFieldEdit*>(e.widget); field != nullptr && field->isReadOnly()) return false;
+    return e.widget->isEnabled();
+}
+
+void CQtHost::EnableControl(Entry& e, bool enable) {
+    // A disabled single-line edit stays readable: read-only and out of the tab order, but its
+    // text can be selected with the mouse and copied.
+    if (auto* field = qobject_cast<CFieldEdit*>(e.widget)) {
+        field->setReadOnly(!enable);
+        field->setFocusPolicy(enable ? Qt::StrongFocus : Qt::ClickFocus);
+        if (!enable && field->hasFocus()) focusNextChild();
+        return;
+    }
+    e.widget->setEnabled(enable);
+}
+
 bool CQtHost::TakesFocus(const Entry& e) const {
-    if (e.id == IDC_STATIC || e.widget->isHidden() || !e.widget->isEnabled()) return false;
+    if (e.id == IDC_STATIC || e.widget->isHidden() || !ControlEnabled(e)) return false;
     return e.kind != ControlKind::GroupBox && e.kind != ControlKind::Static && e.kind != ControlKind::Icon;
 }
 
@@ -324,6 +543,12 @@ void CQtHost::closeEvent(QCloseEvent* event) {
 // --- keys ---
 
 bool CQtHost::eventFilter(QObject* watched, QEvent* event) {
+    if (QWidget* field = FieldOf(watched)) {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            DrawSelection(field, event->type() == QEvent::FocusIn);
+        else if (event->type() == QEvent::PaletteChange && !static_cast<QWidget*>(watched)->hasFocus())
+            DrawSelection(field, false);  // the quiet colours follow a new palette
+    }
     // Installed on the controls only: a key seen here is at its first stop, before the control.
     if (event->type() == QEvent::KeyPress && m_pEvents != nullptr) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -443,6 +668,10 @@ void CQtHost::SetWindowText(int id, std::string_view text) {
         combo->lineEdit()->setCursorPosition(0);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(ToQtText(text, false));
+        if (auto* push = qobject_cast<QPushButton*>(button)) {
+            push->setAccessibleName(KeyName(id, push->text()));
+            FitLabel(push, font());
+        }
     } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
         group->setTitle(ToQtText(text, false));
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
@@ -618,6 +847,7 @@ int CQtHost::InsertString(int id, int index, std::string_view text) {
         CComboKeeper keep(combo);
         combo->insertItem(index, item);
         keep.Restore(current);
+        FitPopupWidth(combo);
         return index;
     }
     return -1;
@@ -642,6 +872,7 @@ int CQtHost::DeleteString(int id, int index) {
         CComboKeeper keep(combo);
         combo->removeItem(index);
         keep.Restore(current);
+        FitPopupWidth(combo);
         return combo->count();
     }
     return -1;
@@ -694,7 +925,7 @@ int CQtHost::SetCurSel(int id, int index) {
         }
         combo->setCurrentIndex(index);
         combo->lineEdit()->setText(combo->itemText(index));  // the field shows the line, all selected
-        combo->lineEdit()->selectAll();
+        SelectAllFromStart(combo->lineEdit());
         return index;
     }
     return -1;
@@ -735,7 +966,7 @@ void CQtHost::ShowWindow(int id, bool show) {
 }
 
 void CQtHost::EnableWindow(int id, bool enable) {
-    if (Entry* e = Find(id)) e->widget->setEnabled(enable);
+    if (Entry* e = Find(id)) EnableControl(*e, enable);
 }
 
 bool CQtHost::IsWindowVisible(int id) {
@@ -745,7 +976,7 @@ bool CQtHost::IsWindowVisible(int id) {
 
 bool CQtHost::IsWindowEnabled(int id) {
     Entry* e = Find(id);
-    return e != nullptr && e->widget->isEnabled();
+    return e != nullptr && ControlEnabled(*e);
 }
 
 void CQtHost::SetFocus(int id) {
@@ -797,12 +1028,28 @@ void CQtHost::WriteProfileInt(std::string_view section, std::string_view entry, 
     Settings().sync();  // a failed write is ignored
 }
 
+bool CQtHost::PlacesItsWindows() {
+    // Under Wayland the compositor alone decides where windows go; a client is never told.
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 WindowPos CQtHost::GetWindowPos() {
+    if (!PlacesItsWindows()) return m_posRequested;  // what was stored stays stored
     QPoint p = frameGeometry().topLeft();
     return {p.x(), p.y()};
 }
 
-void CQtHost::MoveWindow(int x, int y) { move(x, y); }
+void CQtHost::MoveWindow(int x, int y) {
+    m_posRequested = {x, y};
+    if (!PlacesItsWindows()) return;
+    // Far beyond any screen, and small enough that the rectangles below cannot overflow.
+    constexpr int kFar = 1 << 24;
+    QPoint corner(std::clamp(x, -kFar, kFar), std::clamp(y, -kFar, kFar));
+    int title = std::max(frameGeometry().height() - height(), style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    QList<QRect> screens;
+    for (QScreen* screen : QGuiApplication::screens()) screens.append(screen->geometry());
+    move(PlaceOnScreens(QRect(corner, QSize(frameGeometry().width(), height() + title)), title, screens));
+}
 
 void CQtHost::SetIcon(int iconId) {
     if (iconId == IDR_MAINFRAME) setWindowIcon(AppIcon());
@@ -814,8 +1061,10 @@ void CQtHost::RunAboutBox() {
 }
 
 int CQtHost::CallHtmlHelp(const std::string& helpFile) {
+    // A window of the main window: it stays in front of it and goes with it.
     if (m_pHelp == nullptr) m_pHelp = new CHelpViewer(this);
     bool opened = m_pHelp->Open(QString::fromStdString(helpFile));
+    if (!m_pHelp->isVisible()) m_pHelp->FitScreen(this);
     m_pHelp->show();
     m_pHelp->raise();
     m_pHelp->activateWindow();

@@ -68,6 +68,9 @@ public:
     QString ApplicationName() const { return m_strApplicationName; }
     // The window's context menu with the system menu items, or nullptr when there are none.
     QMenu* CreateWindowMenu(QWidget* parent);
+    // False where the window system places windows itself (Wayland): a stored position is then
+    // neither applied nor overwritten.
+    static bool PlacesItsWindows();
 
     // --- CDialogPort ---
     void SetWindowText(int id, std::string_view text) override;
@@ -132,6 +135,8 @@ private:
     std::string FieldText(const Entry& e) const;  // edit or combo field, in the program's form
     void Deliver(int id, Notify code);
     bool TakesFocus(const Entry& e) const;
+    static bool ControlEnabled(const Entry& e);
+    void EnableControl(Entry& e, bool enable);
     QSettings& Settings();
 
     QString m_strApplicationName;
@@ -149,4 +154,5 @@ private:
     bool m_bEnded = false;
     bool m_bDestroyed = false;
     int m_nEndResult = 0;
+    WindowPos m_posRequested;  // the last MoveWindow, as given
 };

@@ -3,7 +3,8 @@
 
 Time = from just before the process is started to the end of the window's first paint, as the
 probes report it; the probes run alternately in the same session (also a dialog with one line of
-text, which pays the font set-up that the empty dialog never needs), offscreen and on a private
+text, which pays the font set-up that the empty dialog never needs, and one with plain widgets for
+the main window's 64 controls, each with its text: the fair baseline), offscreen and on a private
 Xvfb server. Also reports each program's peak resident memory. Exit status 1 when Scalvane
 takes more than TARGET times the empty dialog's median on any platform. Scalvane runs with
 --no-data-file; with --data-file PATH it also runs with that file, and its instructions must stay
@@ -61,7 +62,8 @@ def measure(platform, build, runs, display=None, instructions=False, data_file=N
         _, _, size = run_probe([str(probe), "--no-data-file"], env)
         width, height = size.split("x")
         commands = {"scalvane": [str(probe), "--no-data-file"], "empty dialog": [str(empty), width, height],
-                    "dialog+label": [str(empty), width, height, "label"]}
+                    "dialog+label": [str(empty), width, height, "label"],
+                    "dialog+64": [str(empty), width, height, "controls"]}
         if data_file:
             commands["scalvane+data"] = [str(probe), "--data-file", str(data_file)]
         for _ in range(3):  # warm the file cache for all
@@ -84,12 +86,14 @@ def measure(platform, build, runs, display=None, instructions=False, data_file=N
     ratio = medians["scalvane"] / medians["empty dialog"]
     verdict = "within" if ratio <= TARGET else "OVER"
     print(f"  ratio {ratio:.2f} to the empty dialog ({verdict} the {TARGET}x target); "
-          f"{medians['scalvane'] / medians['dialog+label']:.2f} to the dialog with one line of text")
+          f"{medians['scalvane'] / medians['dialog+label']:.2f} to the dialog with one line of text, "
+          f"{medians['scalvane'] / medians['dialog+64']:.2f} to the dialog with the same controls")
     within = True
     if counts:
         print("  instructions (callgrind, repeatable): " +
               ", ".join(f"{name} {count / 1e6:.1f}M" for name, count in counts.items()) +
-              f"; ratio {counts['scalvane'] / counts['empty dialog']:.2f}")
+              f"; ratio {counts['scalvane'] / counts['empty dialog']:.2f} to the empty dialog, "
+              f"{counts['scalvane'] / counts['dialog+64']:.2f} to the dialog with the same controls")
         if "scalvane+data" in counts:
             data_ratio = counts["scalvane+data"] / counts["scalvane"]
             within = data_ratio <= DATA_FILE_TARGET
@@ -99,13 +103,21 @@ def measure(platform, build, runs, display=None, instructions=False, data_file=N
 
 
 def count_instructions(command, env):
-    """Instructions the process itself executes up to its first paint, counted by callgrind."""
+    """Instructions the probe's own process executes up to its first paint, counted by callgrind.
+
+    Qt's D-Bus library may fork a helper (autolaunch when no session bus is set); callgrind then
+    writes one file per process, and only the one named by the probe's own pid counts."""
     with tempfile.TemporaryDirectory() as out:
-        result = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}/cg"] + command,
-                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        for line in result.stderr.splitlines():
-            if "Collected :" in line:
-                return int(line.split(":")[-1])
+        proc = subprocess.Popen(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}/cg.%p"] + command,
+                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        proc.wait()
+        try:
+            with open(f"{out}/cg.{proc.pid}") as profile:
+                for line in profile:
+                    if line.startswith("totals:") or line.startswith("summary:"):
+                        return int(line.split()[1])
+        except FileNotFoundError:
+            pass
     raise RuntimeError(f"callgrind gave no count for {command[0]}")
 
 

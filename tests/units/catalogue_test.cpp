@@ -11,7 +11,8 @@
 #include "resources/resources.h"
 #include "engine/engine.h"
 #include "units/catalogue.h"
-#include "units/categories.h"
+#include "units/constant_category.h"
+#include "units/unit_category.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "panel_harness.h"
-#include "units/category.h"
+#include "units/category_base.h"
 
 namespace {
 

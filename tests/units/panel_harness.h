@@ -15,7 +15,8 @@
 
 #include "engine/engine.h"
 #include "platform/memory_host.h"
-#include "units/categories.h"
+#include "units/constant_category.h"
+#include "units/unit_category.h"
 #include "units/category_table.h"
 #include "units/units_panel.h"
 

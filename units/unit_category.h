@@ -1,7 +1,6 @@
-// The three category classes: constants under headings, units by factor and units by formula.
-// Each knows how to show itself in the units panel's controls and how to take the user's edits;
-// conversion works on expression texts; a factor conversion hands its numbers on with all their
-// digits and shows only the result as "%g" text.
+// Units by factor and units by formula. Each knows how to show itself in the units panel's
+// controls and how to take the user's edits; conversion works on expression texts; a factor
+// conversion hands its numbers on with all their digits and shows only the result as "%g" text.
 #pragma once
 
 #include <cstdint>
@@ -9,32 +8,12 @@
 #include <vector>
 
 #include "platform/controls.h"
-#include "units/category.h"
+#include "units/category_base.h"
 
 class Engine;
 
 // Shown in place of a result when a formula list has no usable piece for the source unit.
 inline constexpr const char* kFormulaNotFoundText = "ERROR: not found";
-
-class CConstantCategory : public CCategory {
-public:
-    CConstantCategory() : CCategory(ConstantList) {}
-
-    std::vector<std::string> m_aHeadings;  // renaming a heading writes here
-    // Per heading: position in m_aItems of its first constant, and how many it has.
-    std::vector<uint16_t> m_aGroupStart;
-    std::vector<uint16_t> m_aGroupCount;
-
-    // Headings in 1001, the selected heading's constants in 1002, the selected value in 1004.
-    void FillControls(CComboBox& fromUnit, CEdit& fromValue, CComboBox& toUnit, CEdit& toValue);
-    // Takes a heading (the from side) or constant name (the to side) typed into its combo box.
-    void RenameItem(Side side, CComboBox& fromUnit, CComboBox& toUnit);
-    // Stores a value typed into 1004 for the selected constant, unevaluated.
-    void SetValueText(const std::string& text);
-
-private:
-    int32_t SelectedItem() const;  // position in m_aItems of the selected constant
-};
 
 class CUnitCategory : public CCategory {
 public:

@@ -1,6 +1,6 @@
 // Selections, change guards and the evaluation services of the category base: EvalToString, its
 // quiet form for the live conversion, and the text that hands a result on with every digit.
-#include "units/category.h"
+#include "units/category_base.h"
 
 #include <algorithm>
 #include <charconv>
