@@ -110,6 +110,9 @@ TEST(HostileInputs, EachEndsAsItsRowSays) {
         {"eval_1e400_in_a_sum", {Paste(1030, "1e400+1"), Click(1032)}, 1031, "1e+100", {}},
         // The parser's stack is bounded: a line nested deeper fails to parse.
         {"eval_deep_brackets", {Paste(1030, deepBrackets), Click(1032)}, 1031, "1e+100", {" parse tree build failed "}},
+        // A loop whose every round overflows writes its diagnostic once, then a count.
+        {"eval_flooding_loop", {Paste(1030, "for (i = 0\r\ni < 1000000\r\ni = i + 1)\r\nx = 1e300*1e300"), Click(1032)},
+         1031, "1e+100", {}},
         {"eval_invalid_utf8", {Paste(1030, "\xff\xfe+\xc3"), Click(1032)}, 1031, "1e+100", {" parse tree build failed "}},
         // The calculator's display.
         // The calculator hands a non-finite value on as the out-of-range literal.
@@ -127,6 +130,7 @@ TEST(HostileInputs, EachEndsAsItsRowSays) {
         EXPECT_EQ(dialog.Messages(), row.messages) << row.tag;
         EXPECT_EQ(dialog.m_host.Beeps().size(), row.beeps) << row.tag;
         EXPECT_TRUE(dialog.GuardsClear()) << row.tag;
+        EXPECT_LT(dialog.m_diagnostics.str().size(), 4096u) << row.tag;  // no flood on standard error
         // Nothing is left broken: each tool still works.
         dialog.m_host.ClearRecords();
         dialog.Run(Pick(1049, "Temperature"));
