@@ -17,8 +17,14 @@ enum class LineKind : uint8_t { Plain = 0, LoopInit = 1, LoopCondition = 2, Loop
 
 // A loop stops after this many runs of its body when its condition still holds, or earlier once its
 // rounds have run STATEMENT_LIMIT statements in all, so that a long body cannot freeze the program.
+// The fuzzing build (SCALVANE_FUZZ_LIMITS) keeps both small so that one input runs in milliseconds.
+#ifdef SCALVANE_FUZZ_LIMITS
+inline constexpr int64_t LOOP_LIMIT = 10000;
+inline constexpr int64_t STATEMENT_LIMIT = 100000;
+#else
 inline constexpr int64_t LOOP_LIMIT = 10000000;
 inline constexpr int64_t STATEMENT_LIMIT = 100000000;
+#endif
 
 // Within one evaluation at most this many diagnostic lines are written (see messages.h).
 inline constexpr int32_t DIAGNOSTIC_LINE_LIMIT = 100;

@@ -1,19 +1,25 @@
 // Any bytes as the data file: the catalogue loads, then every category is shown and typed into.
+// The file is an anonymous one in memory (memfd), reached by its /proc path, so the reader's
+// whole path (open, fstat, read) runs and nothing is ever left in the temporary folder.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "app/scalvane_dlg.h"
 #include "platform/memory_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/scalvane_fuzz_" + std::to_string(::getpid()) + ".dat";
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
+    static const int fd = ::memfd_create("scalvane_fuzz_data_file", MFD_CLOEXEC);
+    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    if (fd < 0 || ::ftruncate(fd, 0) != 0) std::abort();
+    for (size_t done = 0; done < size;) {
+        ssize_t wrote = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+        if (wrote <= 0) std::abort();
+        done += static_cast<size_t>(wrote);
     }
     CMemoryHost host;
     SilentEngineSink sink;

@@ -1,0 +1,151 @@
+// Hostile input through the whole dialog on the in-memory host, the way the window delivers it:
+// each row types or pastes something nasty into one of the three tools and names what it must
+// end in. Afterwards every change guard is clear and the dialog still converts, evaluates and
+// calculates. Hostile data files (FIFO, /dev/zero, oversized, a folder) are rows of
+// hostile_data_file_test.cpp, which needs a program of its own for its counting heap; a settings
+// store holding garbage is a case of tests/qt/qt_host_test.cpp, where the store is read.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/scalvane_dlg.h"
+#include "platform/memory_host.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+enum class Do { Pick, Type, Paste, Click };
+struct Step {
+    Do what;
+    int control;
+    std::string text;  // Pick: the line's text; Type, Paste: what is entered; Click: unused
+};
+
+struct Row {
+    const char* tag;
+    std::vector<Step> steps;
+    int shown;             // the control read afterwards
+    std::string expected;  // its text
+    std::vector<std::string> messages;  // the message boxes on the way
+    size_t beeps = 0;
+};
+
+class CHostileDialog {
+public:
+    CHostileDialog() : m_engine(m_host, m_diagnostics), m_dialog(m_host, m_engine.Get()) {
+        m_dialog.Units().m_strDataFile.clear();  // the built-in catalogue alone
+        m_host.SetEvents(&m_dialog);
+        m_host.Create();
+        m_host.ClearRecords();
+    }
+    ~CHostileDialog() { m_host.Destroy(); }
+
+    void Run(const Step& step) {
+        switch (step.what) {
+            case Do::Pick: {
+                const std::vector<std::string>& items = m_host.GetControl(step.control).items;
+                for (size_t i = 0; i < items.size(); ++i)
+                    if (items[i] == step.text) return m_host.UserPick(step.control, static_cast<int>(i));
+                ADD_FAILURE() << "no line " << step.text << " in " << step.control;
+                return;
+            }
+            case Do::Type: return m_host.UserType(step.control, step.text);
+            case Do::Paste: return m_host.UserReplaceText(step.control, step.text);
+            case Do::Click: return m_host.UserClick(step.control);
+        }
+    }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const auto& m : m_host.Messages()) texts.push_back(m.text);
+        return texts;
+    }
+    bool GuardsClear() {
+        CCategoryTable& table = m_dialog.Categories();
+        for (int row = 0; row < table.m_nCategoryCount; ++row)
+            for (unsigned char guard : table.m_aCategories[row]->m_bChangeGuards)
+                if (guard != 0) return false;
+        return true;
+    }
+
+    CMemoryHost m_host;
+    std::ostringstream m_diagnostics;
+    CDialogEngine m_engine;
+    CScalvaneDlg m_dialog;
+};
+
+Step Pick(int control, std::string text) { return {Do::Pick, control, std::move(text)}; }
+Step Type(int control, std::string text) { return {Do::Type, control, std::move(text)}; }
+Step Paste(int control, std::string text) { return {Do::Paste, control, std::move(text)}; }
+Step Click(int control) { return {Do::Click, control, {}}; }
+
+const std::vector<Step> kMileToKm = {Pick(1049, "Distance"), Pick(1001, "mile"), Pick(1002, "km")};
+std::vector<Step> Then(std::vector<Step> first, const std::vector<Step>& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+}
+
+TEST(HostileInputs, EachEndsAsItsRowSays) {
+    const std::string longNumber(100000, '9');
+    std::string deepBrackets = std::string(20000, '(') + "1" + std::string(20000, ')');
+    const Row rows[] = {
+        // Conversions: a literal out of the double range is carried as the out-of-range value.
+        {"conversion_1e400_typed", Then(kMileToKm, {Type(1003, "1e400")}), 1004, "1.60934e+100", {}},
+        {"conversion_minus_1e400_typed", Then(kMileToKm, {Type(1003, "-1e400")}), 1004, "-1.60934e+100", {}},
+        {"conversion_1e400_to_side", Then(kMileToKm, {Paste(1004, "1e400")}), 1003, "6.21371e+099", {}},
+        // The text ends at a NUL byte, as a C string does.
+        {"conversion_nul_byte", Then(kMileToKm, {Paste(1003, "2\0" "5"s)}), 1004, "3.21869", {}},
+        // A value edit is read up to its first 256 characters: 256 nines are about 1e256.
+        {"conversion_hundred_thousand_digits", Then(kMileToKm, {Paste(1003, longNumber)}), 1004, "1.60934e+256", {}},
+        // The expression panel.
+        // The script ends at its first NUL byte; with nothing before it the constants run alone.
+        {"eval_nul_byte_ends_the_line", {Paste(1030, "1+2\0*10"s), Click(1032)}, 1031, "3", {}},
+        {"eval_nul_bytes_only", {Paste(1030, "\0\0\0"s), Click(1032)}, 1031, "1.07374e+009", {}},
+        {"eval_nul_between_lines", {Paste(1030, "a=4\r\n\0\r\na*2"s), Click(1032)}, 1031, "4", {}},
+        // An infinite literal passes unchanged; only operators and functions clamp.
+        {"eval_1e400", {Paste(1030, "1e400"), Click(1032)}, 1031, "inf", {}},
+        {"eval_minus_1e400", {Paste(1030, "-1e400"), Click(1032)}, 1031, "-inf", {}},
+        {"eval_1e400_in_a_sum", {Paste(1030, "1e400+1"), Click(1032)}, 1031, "1e+100", {}},
+        // The parser's stack is bounded: a line nested deeper fails to parse.
+        {"eval_deep_brackets", {Paste(1030, deepBrackets), Click(1032)}, 1031, "1e+100", {" parse tree build failed "}},
+        // A loop whose every round overflows writes its diagnostic once, then a count.
+        {"eval_flooding_loop", {Paste(1030, "for (i = 0\r\ni < 1000000\r\ni = i + 1)\r\nx = 1e300*1e300"), Click(1032)},
+         1031, "1e+100", {}},
+        {"eval_invalid_utf8", {Paste(1030, "\xff\xfe+\xc3"), Click(1032)}, 1031, "1e+100", {" parse tree build failed "}},
+        // The calculator's display.
+        // The calculator hands a non-finite value on as the out-of-range literal.
+        {"calc_1e400_typed", {Type(1100, "1e400=")}, 1100, "1e400", {}},
+        // Decimal keeps foreign characters as typed (the start-up "0" stays behind the caret).
+        {"calc_nul_byte_typed", {Type(1100, "7\0" "8"s)}, 1100, "7\0" "80"s, {}},
+        // The integer modes beep at it and leave it selected, so the next key takes its place.
+        {"calc_nul_byte_typed_in_hex", {Click(1052), Type(1100, "7\0" "8"s)}, 1100, "780", {}, 1},
+        {"calc_long_paste", {Paste(1100, longNumber + "+1=")}, 1100, "1e+100", {}},
+    };
+    for (const Row& row : rows) {
+        CHostileDialog dialog;
+        for (const Step& step : row.steps) dialog.Run(step);
+        EXPECT_EQ(dialog.m_host.GetWindowText(row.shown), row.expected) << row.tag;
+        EXPECT_EQ(dialog.Messages(), row.messages) << row.tag;
+        EXPECT_EQ(dialog.m_host.Beeps().size(), row.beeps) << row.tag;
+        EXPECT_TRUE(dialog.GuardsClear()) << row.tag;
+        EXPECT_LT(dialog.m_diagnostics.str().size(), 4096u) << row.tag;  // no flood on standard error
+        // Nothing is left broken: each tool still works.
+        dialog.m_host.ClearRecords();
+        dialog.Run(Pick(1049, "Temperature"));
+        dialog.Run(Pick(1001, "Celsius"));
+        dialog.Run(Pick(1002, "Fahrenheit"));
+        dialog.Run(Paste(1003, "100"));
+        EXPECT_EQ(dialog.m_host.GetWindowText(1004), "212") << row.tag;
+        dialog.Run(Paste(1030, "6*7"));
+        dialog.Run(Click(1032));
+        EXPECT_EQ(dialog.m_host.GetWindowText(1031), "42") << row.tag;
+        dialog.Run(Click(1025));
+        dialog.Run(Type(1100, "2+3="));
+        EXPECT_EQ(dialog.m_host.GetWindowText(1100), "5") << row.tag;
+        EXPECT_EQ(dialog.Messages(), std::vector<std::string>{}) << row.tag;
+    }
+}
+
+}  // namespace
