@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "app/scalvane_dlg.h"
+#include "engine/engine_state.h"
 #include "platform/memory_host.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-enum class Do { Pick, Type, Paste, Click };
+enum class Do { Pick, Type, Paste, Click, RunOutOfMemory, HaveMemory };
 struct Step {
     Do what;
     int control;
@@ -55,6 +56,9 @@ public:
             case Do::Type: return m_host.UserType(step.control, step.text);
             case Do::Paste: return m_host.UserReplaceText(step.control, step.text);
             case Do::Click: return m_host.UserClick(step.control);
+            // Every evaluation from here on runs out of memory as its text is read, or none does.
+            case Do::RunOutOfMemory: StateOf(m_engine.Get()).memoryExhausted = true; return;
+            case Do::HaveMemory: StateOf(m_engine.Get()).memoryExhausted = false; return;
         }
     }
     std::vector<std::string> Messages() const {
@@ -80,6 +84,8 @@ Step Pick(int control, std::string text) { return {Do::Pick, control, std::move(
 Step Type(int control, std::string text) { return {Do::Type, control, std::move(text)}; }
 Step Paste(int control, std::string text) { return {Do::Paste, control, std::move(text)}; }
 Step Click(int control) { return {Do::Click, control, {}}; }
+Step RunOutOfMemory() { return {Do::RunOutOfMemory, 0, {}}; }
+Step HaveMemory() { return {Do::HaveMemory, 0, {}}; }
 
 const std::vector<Step> kMileToKm = {Pick(1049, "Distance"), Pick(1001, "mile"), Pick(1002, "km")};
 std::vector<Step> Then(std::vector<Step> first, const std::vector<Step>& more) {
@@ -90,6 +96,8 @@ std::vector<Step> Then(std::vector<Step> first, const std::vector<Step>& more) {
 TEST(HostileInputs, EachEndsAsItsRowSays) {
     const std::string longNumber(100000, '9');
     std::string deepBrackets = std::string(20000, '(') + "1" + std::string(20000, ')');
+    std::string longBody = "n = 0\r\nfor (i = 0\r\ni < 1e9\r\ni = i + 1)";
+    for (int line = 0; line < 2000; ++line) longBody += "\r\nn = n + 1";
     const Row rows[] = {
         // Conversions: a literal out of the double range is carried as the out-of-range value.
         {"conversion_1e400_typed", Then(kMileToKm, {Type(1003, "1e400")}), 1004, "1.60934e+100", {}},
@@ -98,6 +106,9 @@ TEST(HostileInputs, EachEndsAsItsRowSays) {
         // The text ends at a NUL byte, as a C string does.
         {"conversion_nul_byte", Then(kMileToKm, {Paste(1003, "2\0" "5"s)}), 1004, "3.21869", {}},
         // A value edit is read up to its first 256 characters: 256 nines are about 1e256.
+        // One failed evaluation sets the error flag; the next one starts with it clear.
+        {"conversion_after_running_out_of_memory",
+         Then(kMileToKm, {RunOutOfMemory(), Paste(1003, "2"), HaveMemory(), Paste(1003, "3")}), 1004, "4.82803", {}},
         {"conversion_hundred_thousand_digits", Then(kMileToKm, {Paste(1003, longNumber)}), 1004, "1.60934e+256", {}},
         // The expression panel.
         // The script ends at its first NUL byte; with nothing before it the constants run alone.
@@ -113,6 +124,10 @@ TEST(HostileInputs, EachEndsAsItsRowSays) {
         // A loop whose every round overflows writes its diagnostic once, then a count.
         {"eval_flooding_loop", {Paste(1030, "for (i = 0\r\ni < 1000000\r\ni = i + 1)\r\nx = 1e300*1e300"), Click(1032)},
          1031, "1e+100", {}},
+        // A 2,000-line body stops once its rounds have run 100,000,000 statements, not after
+        // 10,000,000 rounds.
+        {"eval_long_body_loop", {Paste(1030, longBody), Click(1032)}, 1031, "9.9902e+007",
+         {" loop stopped after 49951 iterations "}},
         {"eval_invalid_utf8", {Paste(1030, "\xff\xfe+\xc3"), Click(1032)}, 1031, "1e+100", {" parse tree build failed "}},
         // The calculator's display.
         // The calculator hands a non-finite value on as the out-of-range literal.
