@@ -16,7 +16,9 @@ foreach(size ${SCALVANE_ICON_SIZES})
   string(APPEND qrc_lines "    <file>scalvane-${size}.png</file>\n")
 endforeach()
 add_custom_command(OUTPUT ${icon_pngs}
-  COMMAND scalvane_icon_render ${SCALVANE_ICON_SVG} ${icon_dir} ${SCALVANE_ICON_SIZES}
+  # A runtime folder of the build's own, or Qt falls back to one in /tmp and leaves it there.
+  COMMAND ${CMAKE_COMMAND} -E env XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}/runtime
+          $<TARGET_FILE:scalvane_icon_render> ${SCALVANE_ICON_SVG} ${icon_dir} ${SCALVANE_ICON_SIZES}
   DEPENDS scalvane_icon_render ${SCALVANE_ICON_SVG}
   COMMENT "Rendering the application icon"
   VERBATIM)
