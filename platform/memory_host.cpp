@@ -317,6 +317,13 @@ void CMemoryHost::UserReplaceText(int id, std::string_view text) {
     TypeChar(c, text);
 }
 
+void CMemoryHost::UserPaste(int id, std::string_view text) {
+    Control& c = GetControl(id);
+    if (!HasField(c) || !c.visible || !c.enabled) return;
+    m_nFocus = id;
+    TypeChar(c, text);
+}
+
 void CMemoryHost::UserPick(int id, int index) {
     Control& c = GetControl(id);
     if (!IsList(c) || !c.visible || !c.enabled) return;
@@ -394,6 +401,23 @@ void CMemoryHost::UserPressKey(Key key, int focus) {
         }
         case Key::ContextMenu:
             return;
+        case Key::Backspace: {
+            if (focus == 0 || !HasControl(focus)) return;
+            Control& c = GetControl(focus);
+            if (!HasField(c) || !c.visible || !c.enabled) return;
+            m_nFocus = focus;
+            const int len = Length(c.text);
+            int start = std::clamp(std::min(c.selStart, c.selEnd), 0, len);
+            const int end = std::clamp(std::max(c.selStart, c.selEnd), 0, len);
+            if (start == end) {
+                if (start == 0) return;  // nothing before the caret: no change
+                start -= start >= 2 && c.text.compare(static_cast<size_t>(start - 2), 2, "\r\n") == 0 ? 2 : 1;
+            }
+            Splice(c, start, end, "");
+            c.selStart = c.selEnd = start;
+            Deliver(c.id, IsEdit(c) ? Notify::TextChanged : Notify::EditChange);
+            return;
+        }
         case Key::Home:
         case Key::Left: {
             if (focus == 0 || !HasControl(focus)) return;

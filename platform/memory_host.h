@@ -13,8 +13,9 @@
 
 // Keys the host routes the way a dialog does. Home and Left move the caret of the focused
 // edit or combo box field and clear any selection: Home to the start of the line, Left one
-// character back from the caret (the end of a selection).
-enum class Key { Enter, Escape, F1, Tab, ContextMenu, Home, Left };
+// character back from the caret (the end of a selection). Backspace deletes the selection, or
+// the character before the caret (a line break as one).
+enum class Key { Enter, Escape, F1, Tab, ContextMenu, Home, Left, Backspace };
 
 class CMemoryHost : public CDialogPort {
 public:
@@ -56,6 +57,8 @@ public:
     void UserType(int id, std::string_view text);
     // Replaces the whole text as one change (a paste over everything): one notification.
     void UserReplaceText(int id, std::string_view text);
+    // Pastes text over the selection as one change: one notification.
+    void UserPaste(int id, std::string_view text);
     // Picks a line of a list or combo box: it becomes the current line, the combo field shows
     // it, and SelChange is delivered.
     void UserPick(int id, int index);

@@ -28,6 +28,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <limits>
@@ -280,6 +282,26 @@ protected:
 
 int Clamp32(qsizetype n) { return static_cast<int>(std::min<qsizetype>(n, std::numeric_limits<int>::max())); }
 
+// A text whose program form has one byte per Qt character at the same position: ASCII without
+// line breaks (a document shows its paragraph ends as U+2029, beyond ASCII too).
+bool IsPlainAscii(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80 && c != u'\n' && c != u'\r'; });
+}
+bool IsPlainAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\n' && c != '\r'; });
+}
+
+int DocumentLength(const QPlainTextEdit* edit) { return edit->document()->characterCount() - 1; }
+
+// Characters start to end of a document, without reading the rest of it.
+QString DocumentRange(const QPlainTextEdit* edit, int start, int end) {
+    QTextCursor cursor(edit->document());
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    return cursor.selectedText();
+}
+
 }  // namespace
 
 CQtHost::CQtHost(const DialogTemplate* dialog, QString applicationName, QWidget* parent)
@@ -337,6 +359,9 @@ void CQtHost::BuildControls(const DialogTemplate& dialog) {
                     edit->setVerticalScrollBarPolicy((t.style & kVScroll) != 0 ? Qt::ScrollBarAlwaysOn
                                                                                 : Qt::ScrollBarAlwaysOff);
                     if ((t.style & kVScroll) == 0) edit->document()->setDocumentMargin(1);
+                    // The document reports where it changed before the edit reports that it did.
+                    connect(edit->document(), &QTextDocument::contentsChange, this,
+                            [this, id = t.id](int position, int removed, int added) { OnContentsChange(id, position, removed, added); });
                     connect(edit, &QPlainTextEdit::textChanged, this, [this, id = t.id] { Deliver(id, Notify::TextChanged); });
                     e.widget = edit;
                 } else {
@@ -650,10 +675,18 @@ void CQtHost::SetWindowText(int id, std::string_view text) {
     if (e == nullptr) return;
     QWidget* w = e->widget;
     if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        // One change of the whole text, in the program's positions, whatever the text holds.
+        const int before = e->ascii ? DocumentLength(plain) : Clamp32(static_cast<qsizetype>(FieldText(*e).size()));
         {
             QSignalBlocker block(plain);  // setPlainText would notify by itself, even for the same text
+            m_nWholeWrite = id;
             plain->setPlainText(ToQtText(text, true));
+            m_nWholeWrite = 0;
         }
+        e->qtLength = DocumentLength(plain);
+        e->ascii = IsPlainAscii(text);
+        const int after = e->ascii ? e->qtLength : Clamp32(static_cast<qsizetype>(FieldText(*e).size()));
+        e->change = {e->change.serial + 1, 0, before, after, true};
         Deliver(id, Notify::TextChanged);
     } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
         {
@@ -689,9 +722,79 @@ std::string CQtHost::GetWindowText(int id) {
     return FieldText(*e);
 }
 
+void CQtHost::OnContentsChange(int id, int position, int removed, int added) {
+    Entry* e = Find(id);
+    if (e == nullptr || id == m_nWholeWrite) return;  // SetWindowText records its change itself
+    auto* plain = qobject_cast<QPlainTextEdit*>(e->widget);
+    if (plain == nullptr) return;
+    const int before = e->qtLength;
+    const int after = DocumentLength(plain);
+    e->qtLength = after;
+    // A change that reaches the end of the text can count the document's closing paragraph end
+    // as removed and added again; past the text nothing changed.
+    if (const int beyond = position + removed - before; beyond > 0) {
+        removed -= beyond;
+        added -= beyond;
+    }
+    TextChange change{e->change.serial + 1, position, removed, added, false};
+    if (position >= 0 && removed >= 0 && added >= 0 && before - removed + added == after) {
+        if (e->ascii) e->ascii = IsPlainAscii(DocumentRange(plain, position, position + added));
+        change.known = e->ascii;
+    } else {
+        e->ascii = IsPlainAscii(plain->toPlainText());  // a report that does not add up tells nothing
+    }
+    e->change = change;
+}
+
+int CQtHost::GetWindowTextLength(int id) {
+    Entry* e = Find(id);
+    if (e == nullptr) return 0;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(e->widget); plain != nullptr && e->ascii) return DocumentLength(plain);
+    return Clamp32(static_cast<qsizetype>(GetWindowText(id).size()));
+}
+
+std::string CQtHost::GetTextRange(int id, int start, int end) {
+    Entry* e = Find(id);
+    if (e == nullptr) return {};
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(e->widget); plain != nullptr && e->ascii) {
+        const int len = DocumentLength(plain);
+        start = std::clamp(start, 0, len);
+        end = std::clamp(end, start, len);
+        return DocumentRange(plain, start, end).toStdString();
+    }
+    const std::string text = GetWindowText(id);
+    const int len = Clamp32(static_cast<qsizetype>(text.size()));
+    start = std::clamp(start, 0, len);
+    end = std::clamp(end, start, len);
+    return text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+}
+
+TextChange CQtHost::GetLastTextChange(int id) {
+    Entry* e = Find(id);
+    if (e == nullptr || qobject_cast<QPlainTextEdit*>(e->widget) == nullptr) return {};
+    return e->change;
+}
+
 void CQtHost::SetSel(int id, int start, int end) {
     Entry* e = Find(id);
     if (e == nullptr) return;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(e->widget); plain != nullptr && e->ascii) {
+        // Positions are the document's own: no need to read the text.
+        const int len = DocumentLength(plain);
+        QTextCursor c = plain->textCursor();
+        if (start < 0) {  // no selection: the caret stays where the selection ended
+            start = end = c.selectionEnd();
+        } else {
+            if (end < 0 || end > len) end = len;
+            start = std::min(start, len);
+            if (start > end) std::swap(start, end);
+        }
+        QSignalBlocker block(plain);
+        c.setPosition(start);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        plain->setTextCursor(c);
+        return;
+    }
     std::string text = FieldText(*e);
     bool multi = MultiLine(*e);
     int len = Clamp32(static_cast<qsizetype>(text.size()));
@@ -733,6 +836,11 @@ void CQtHost::GetSel(int id, int& start, int& end) {
     if (e == nullptr) return;
     if (auto* plain = qobject_cast<QPlainTextEdit*>(e->widget)) {
         QTextCursor c = plain->textCursor();
+        if (e->ascii) {
+            start = c.selectionStart();
+            end = c.selectionEnd();
+            return;
+        }
         QString text = plain->toPlainText();
         start = PortPosFromQt(text, c.selectionStart(), true);
         end = PortPosFromQt(text, c.selectionEnd(), true);

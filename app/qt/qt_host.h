@@ -75,6 +75,9 @@ public:
     // --- CDialogPort ---
     void SetWindowText(int id, std::string_view text) override;
     std::string GetWindowText(int id) override;
+    int GetWindowTextLength(int id) override;
+    std::string GetTextRange(int id, int start, int end) override;
+    TextChange GetLastTextChange(int id) override;
     void SetSel(int id, int start, int end) override;
     void GetSel(int id, int& start, int& end) override;
     void ReplaceSel(int id, std::string_view text) override;
@@ -127,12 +130,19 @@ private:
         unsigned style = 0;
         QWidget* widget = nullptr;
         QButtonGroup* group = nullptr;  // radio buttons
+        // A multi-line edit's text, followed change by change from its document.
+        TextChange change;   // the latest, in the program's positions
+        bool ascii = true;   // no line break, nothing beyond ASCII: Qt's positions are the program's
+        int qtLength = 0;    // of the document's text after the latest change
     };
 
     void BuildControls(const DialogTemplate& dialog);
     Entry* Find(int id);
     bool MultiLine(const Entry& e) const { return (e.style & kMultiLine) != 0; }
     std::string FieldText(const Entry& e) const;  // edit or combo field, in the program's form
+    // The document of a multi-line edit changed: `removed` characters at `position` gave way to
+    // `added` ones, as Qt reports it.
+    void OnContentsChange(int id, int position, int removed, int added);
     void Deliver(int id, Notify code);
     bool TakesFocus(const Entry& e) const;
     static bool ControlEnabled(const Entry& e);
@@ -150,6 +160,7 @@ private:
     std::vector<std::pair<int, std::string>> m_aMenu;
     std::unique_ptr<QSettings> m_pSettings;
     QPointer<CHelpViewer> m_pHelp;
+    int m_nWholeWrite = 0;  // a multi-line edit whose text SetWindowText is replacing, or 0
     bool m_bCreated = false;
     bool m_bEnded = false;
     bool m_bDestroyed = false;

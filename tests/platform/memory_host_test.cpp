@@ -12,6 +12,7 @@ public:
         m_host.Create();
     }
     void UserType(int id, std::string_view text) override { m_host.UserType(id, text); }
+    void UserPaste(int id, std::string_view text) override { m_host.UserPaste(id, text); }
     void UserPick(int id, int index) override { m_host.UserPick(id, index); }
     void UserClick(int id) override { m_host.UserClick(id); }
     void UserPressKey(Key key, int focus) override { m_host.UserPressKey(key, focus); }

@@ -26,6 +26,7 @@ public:
     // Builds the window from template 102, attaches events and runs the init hook.
     virtual void Create(CDialogEvents& events) = 0;
     virtual void UserType(int id, std::string_view text) = 0;
+    virtual void UserPaste(int id, std::string_view text) = 0;  // over the selection, one change
     virtual void UserPick(int id, int index) = 0;
     virtual void UserClick(int id) = 0;
     virtual void UserPressKey(Key key, int focus) = 0;
@@ -311,6 +312,137 @@ TEST_P(PortContract, PartsOfAnEditAndItsLatestChange) {
     port().ReplaceSel(1100, "");
     EXPECT_EQ(notified, 7);
     EXPECT_EQ(port().GetWindowText(1100), "");
+}
+
+// The display's changes as its notifications see them: the text and the latest change.
+struct SeenChange {
+    std::string text;
+    TextChange change;
+};
+
+class DisplayChanges {
+public:
+    DisplayChanges(CDialogPort& port, RecordingEvents& events) {
+        events.onNotify = [this, &port](int id, Notify code) {
+            if (id == 1100 && code == Notify::TextChanged) seen.push_back({port.GetWindowText(1100), port.GetLastTextChange(1100)});
+        };
+    }
+    std::vector<SeenChange> seen;
+};
+
+struct ChangeStep {
+    const char* tag;
+    std::function<void(CDialogPort&, PortHarness&)> act;
+    const char* text;  // after the step
+    int position, removed, inserted;
+    bool mayBeUnknown;  // a host may be unable to tell this change
+};
+
+// Each step is one change of the display: one notification that sees the new text and the
+// change that made it, counted on from the one before.
+void ExpectChanges(CDialogPort& port, PortHarness& harness, DisplayChanges& changes, const std::vector<ChangeStep>& steps) {
+    for (const ChangeStep& step : steps) {
+        SCOPED_TRACE(step.tag);
+        const unsigned serial = port.GetLastTextChange(1100).serial;
+        changes.seen.clear();
+        step.act(port, harness);
+        ASSERT_EQ(changes.seen.size(), 1u);
+        const SeenChange& seen = changes.seen.front();
+        EXPECT_EQ(seen.text, step.text);
+        EXPECT_EQ(seen.change.serial, serial + 1);
+        if (!seen.change.known) {
+            EXPECT_TRUE(step.mayBeUnknown);
+            continue;
+        }
+        EXPECT_EQ(seen.change.position, step.position);
+        EXPECT_EQ(seen.change.removed, step.removed);
+        EXPECT_EQ(seen.change.inserted, step.inserted);
+    }
+}
+
+auto Write(const char* text) {
+    return [text](CDialogPort& port, PortHarness&) { port.SetWindowText(1100, text); };
+}
+auto TypeAt(int start, int end, const char* text) {
+    return [=](CDialogPort& port, PortHarness& harness) {
+        port.SetSel(1100, start, end);
+        harness.UserType(1100, text);
+    };
+}
+auto PasteAt(int start, int end, const char* text) {
+    return [=](CDialogPort& port, PortHarness& harness) {
+        port.SetSel(1100, start, end);
+        harness.UserPaste(1100, text);
+    };
+}
+auto BackspaceAt(int start, int end) {
+    return [=](CDialogPort& port, PortHarness& harness) {
+        port.SetSel(1100, start, end);
+        harness.UserPressKey(Key::Backspace, 1100);
+    };
+}
+auto ReplaceAt(int start, int end, const char* text) {
+    return [=](CDialogPort& port, PortHarness&) {
+        port.SetSel(1100, start, end);
+        port.ReplaceSel(1100, text);
+    };
+}
+
+TEST_P(PortContract, EveryChangeOfASingleLineTextIsToldExactly) {
+    DisplayChanges changes(port(), events);
+    ExpectChanges(port(), *harness, changes,
+                  {
+                      {"write", Write("12345"), "12345", 0, 0, 5, false},
+                      {"type at the end", TypeAt(5, 5, "6"), "123456", 5, 0, 1, false},
+                      {"type over a selection", TypeAt(1, 3, "x"), "1x456", 1, 2, 1, false},
+                      {"backspace", BackspaceAt(2, 2), "1456", 1, 1, 0, false},
+                      {"backspace over a selection", BackspaceAt(1, 3), "16", 1, 2, 0, false},
+                      {"paste inside", PasteAt(1, 1, "+-*"), "1+-*6", 1, 0, 3, false},
+                      {"paste over everything", PasteAt(0, -1, "77"), "77", 0, 5, 2, false},
+                      {"type at the end again", TypeAt(2, 2, "8"), "778", 2, 0, 1, false},
+                      {"type at the start", TypeAt(0, 0, "0"), "0778", 0, 0, 1, false},
+                      {"replace by program", ReplaceAt(0, 2, "9"), "978", 0, 2, 1, false},
+                      {"delete everything by program", ReplaceAt(0, -1, ""), "", 0, 3, 0, false},
+                      {"write into the empty text", Write("abc"), "abc", 0, 0, 3, false},
+                      {"write the same text", Write("abc"), "abc", 0, 3, 3, false},
+                  });
+    // Backspace with nothing before the caret changes nothing and says nothing.
+    changes.seen.clear();
+    BackspaceAt(0, 0)(port(), *harness);
+    EXPECT_TRUE(changes.seen.empty());
+    EXPECT_EQ(port().GetWindowText(1100), "abc");
+}
+
+// Line breaks and characters beyond ASCII: a whole write is always told, a change inside such
+// a text may be unknown, and a plain text written afterwards is followed exactly again. Length
+// and parts are the program's bytes throughout.
+TEST_P(PortContract, ChangesInTextsWithLineBreaksOrBeyondAsciiStayConsistent) {
+    DisplayChanges changes(port(), events);
+    ExpectChanges(port(), *harness, changes,
+                  {
+                      {"write two lines", Write("1\r\n2"), "1\r\n2", 0, 0, 4, false},
+                      {"type on the second line", TypeAt(4, 4, "3"), "1\r\n23", 4, 0, 1, true},
+                      {"enter", [](CDialogPort& port, PortHarness& harness) {
+                           port.SetSel(1100, 1, 1);
+                           harness.UserPressKey(Key::Enter, 1100);
+                       }, "1\r\n\r\n23", 1, 0, 2, true},
+                      {"write a plain text over the lines", Write("45"), "45", 0, 7, 2, false},
+                      {"type after it", TypeAt(2, 2, "6"), "456", 2, 0, 1, false},
+                      {"paste a line break", PasteAt(1, 1, "\r\n"), "4\r\n56", 1, 0, 2, true},
+                      {"write beyond ASCII", Write("5\xc2\xb0"), "5\xc2\xb0", 0, 5, 3, false},
+                      {"type after the degree sign", TypeAt(3, 3, "x"), "5\xc2\xb0x", 3, 0, 1, true},
+                  });
+    EXPECT_EQ(port().GetWindowTextLength(1100), 4);
+    EXPECT_EQ(port().GetTextRange(1100, 0, 1), "5");
+    EXPECT_EQ(port().GetTextRange(1100, 1, 4), "\xc2\xb0x");
+    port().SetWindowText(1100, "a\r\nbc");
+    EXPECT_EQ(port().GetWindowTextLength(1100), 5);
+    EXPECT_EQ(port().GetTextRange(1100, 1, 4), "\r\nb");
+    int start = -1, end = -1;
+    port().SetSel(1100, 3, 5);
+    port().GetSel(1100, start, end);
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(end, 5);
 }
 
 TEST_P(PortContract, EnterBreaksLinesOnlyInMultiLineEdits) {

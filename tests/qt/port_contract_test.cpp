@@ -21,6 +21,7 @@ public:
         m_user.Show();
     }
     void UserType(int id, std::string_view text) override { m_user.Type(id, text); }
+    void UserPaste(int id, std::string_view text) override { m_user.Paste(id, text); }
     void UserPick(int id, int index) override { m_user.Pick(id, index); }
     void UserClick(int id) override { m_user.Click(id); }
     void UserPressKey(Key key, int focus) override { m_user.PressKey(key, focus); }

@@ -36,6 +36,7 @@ public:
     explicit FakeDialog(CQtHost& host) : m_host(host) {}
     Log log;
     std::function<void()> onInit;
+    std::function<void(int, Notify)> onNotify;
     bool endOnCancel = false;
 
     bool OnInitDialog() override {
@@ -45,6 +46,7 @@ public:
     void OnNotify(int id, Notify code) override {
         static const char* names[] = {"Clicked", "TextChanged", "SelChange", "EditChange"};
         log.push_back(std::to_string(id) + " " + names[static_cast<int>(code)]);
+        if (onNotify) onNotify(id, code);
     }
     void OnCommand(int command) override {
         log.push_back("command " + std::to_string(command));
@@ -109,6 +111,65 @@ TEST_F(QtHostTest, EnterOnAFocusedButtonClicksItAndBreaksLinesInTheDisplay) {
     user.PressKey(Key::Enter, 1100);
     EXPECT_EQ(dialog.log, (Log{"1100 TextChanged"}));
     EXPECT_EQ(host.GetWindowText(1100), "12\r\n");
+}
+
+// The display's document positions are the program's only while its text is ASCII on one line;
+// past a line break or a character beyond ASCII the host says it cannot tell a change, until a
+// whole write gives it a plain text again.
+TEST_F(QtHostTest, TheDisplaysChangesAreToldWhileItsTextMapsOneToOne) {
+    Start();
+    auto known = [&] { return host.GetLastTextChange(1100).known; };
+    host.SetWindowText(1100, "12");
+    host.SetSel(1100, 2, 2);
+    user.Type(1100, "3");
+    EXPECT_TRUE(known());
+    user.PressKey(Key::Enter, 1100);
+    EXPECT_FALSE(known());
+    user.Type(1100, "4");
+    EXPECT_FALSE(known());
+    EXPECT_EQ(host.GetTextRange(1100, 3, 6), "\r\n4");
+
+    host.SetWindowText(1100, "56");
+    EXPECT_TRUE(known());
+    host.SetSel(1100, 2, 2);
+    user.Type(1100, "7");
+    EXPECT_TRUE(known());
+    user.Paste(1100, "\xc2\xb0");
+    EXPECT_FALSE(known());
+    EXPECT_EQ(host.GetWindowText(1100), "567\xc2\xb0");
+    EXPECT_EQ(host.GetWindowTextLength(1100), 5);
+}
+
+// Qt's own undo replays changes the host never made itself; whatever it reports of them turns
+// the text before into the text after.
+TEST_F(QtHostTest, UndoneChangesAreToldTruly) {
+    Start();
+    std::string before;
+    int checked = 0;
+    dialog.onNotify = [&](int id, Notify code) {
+        if (id != 1100 || code != Notify::TextChanged) return;
+        const std::string now = host.GetWindowText(1100);
+        const TextChange change = host.GetLastTextChange(1100);
+        if (change.known) {
+            ++checked;
+            ASSERT_LE(change.position + change.removed, static_cast<int>(before.size())) << now;
+            const size_t at = static_cast<size_t>(change.position);
+            EXPECT_EQ(before.substr(0, at) + now.substr(at, static_cast<size_t>(change.inserted)) +
+                          before.substr(at + static_cast<size_t>(change.removed)),
+                      now);
+        }
+        before = now;
+    };
+    host.SetWindowText(1100, "123");
+    host.SetSel(1100, 0, -1);
+    user.Paste(1100, "9");
+    host.SetSel(1100, 1, 1);
+    user.Type(1100, "8");
+    user.PressChar('z', true, 1100);  // the paste and the key are one step back
+    EXPECT_EQ(host.GetWindowText(1100), "123");
+    QTest::keyClick(Widget<QPlainTextEdit>(1100), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(host.GetWindowText(1100), "98");
+    EXPECT_GE(checked, 3);
 }
 
 TEST_F(QtHostTest, EscapeAndTheCloseBoxLeaveTheDecisionToTheDialog) {

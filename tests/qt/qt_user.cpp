@@ -4,13 +4,17 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+
+#include "app/qt/qt_text.h"
 
 void CQtUser::Show() {
     m_host.show();
@@ -79,6 +83,14 @@ void CQtUser::Type(int id, std::string_view text) {
     }
 }
 
+void CQtUser::Paste(int id, std::string_view text) {
+    QWidget* w = FocusControl(id);
+    if (w == nullptr) return;
+    const bool multiLine = qobject_cast<QPlainTextEdit*>(w) != nullptr;
+    QGuiApplication::clipboard()->setText(ToQtText(text, multiLine));
+    QTest::keyClick(KeyTarget(w), Qt::Key_V, Qt::ControlModifier);
+}
+
 void CQtUser::Pick(int id, int index) {
     QWidget* w = Reachable(id);
     if (w == nullptr || !w->isEnabled()) return;
@@ -119,6 +131,7 @@ void CQtUser::PressKey(Key key, int focus) {
         case Key::Tab: QTest::keyClick(target, Qt::Key_Tab); break;
         case Key::Home: QTest::keyClick(target, Qt::Key_Home); break;
         case Key::Left: QTest::keyClick(target, Qt::Key_Left); break;
+        case Key::Backspace: QTest::keyClick(target, Qt::Key_Backspace); break;
         case Key::ContextMenu: {
             // The platform turns the menu key into this event for the focused widget.
             QPoint at = target->rect().center();

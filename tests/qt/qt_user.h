@@ -23,6 +23,8 @@ public:
     QWidget* Reachable(int id) const;
     // Types at the caret; "\n" (or "\r\n") is the Enter key.
     void Type(int id, std::string_view text);
+    // Pastes text from the clipboard over the selection (Ctrl+V).
+    void Paste(int id, std::string_view text);
     void Pick(int id, int index);
     void Click(int id);
     void PressKey(Key key, int focus = 0);

@@ -18,6 +18,10 @@
 #include "app/qt/scalvane_app.h"
 #include "tests/qt/window_fixture.h"
 
+#include <sstream>
+
+#include "platform/memory_host.h"
+
 namespace {
 
 std::string BuiltHelpFile() { return qEnvironmentVariable("SCALVANE_TEST_HELP_FILE").toStdString(); }
@@ -267,6 +271,64 @@ TEST_F(WindowTest, TypingIntoTheDisplayReplaysTheKeys) {
     int before = w.beeps;
     w.user.Type(1100, "7");
     EXPECT_GT(w.beeps, before);
+}
+
+// Typing into the display of the window comes out as it does on the in-memory host, which
+// follows every change exactly: the display, the operand, the memory, the beeps and the boxes.
+struct TypingCase {
+    const char* tag;
+    int radio;
+    std::string typed;  // over the whole display; "\n" is Enter
+};
+
+std::string Ones(size_t terms) {
+    std::string text = "1";
+    for (size_t i = 1; i < terms; ++i) text += "+1";
+    return text;
+}
+
+TEST_F(WindowTest, TypingIntoTheDisplayComesOutAsOnTheMemoryHost) {
+    const TypingCase cases[] = {
+        {"decimal sum", 1051, "12*3="},
+        {"decimal with Enter", 1051, "7-2\n1="},
+        {"decimal long sum", 1051, Ones(400) + "="},
+        {"decimal long sum typed on", 1051, Ones(300) + "=*2="},
+        {"unsigned hex within 8 digits", 1053, "FFFFFFFF+1="},
+        {"unsigned hex run too long", 1053, "123456789"},
+        {"unsigned hex long run in a long text", 1053, Ones(300) + "+ABCDEF0123"},
+        {"signed hex letters", 1052, "a+b="},
+        {"unsigned hex refused characters", 1053, "12G4.5="},
+        {"binary refused characters", 1054, "1012+1="},
+        {"binary long sum", 1054, Ones(300) + "="},
+    };
+    for (const TypingCase& c : cases) {
+        SCOPED_TRACE(c.tag);
+        ScalvaneWindow w;
+        w.user.Click(c.radio);
+        w.host.SetSel(1100, 0, -1);
+        w.user.Type(1100, c.typed);
+
+        CMemoryHost memory;
+        std::ostringstream diagnostics;
+        CDialogEngine engine(memory, diagnostics);
+        CScalvaneDlg dialog(memory, engine.Get());
+        memory.SetEvents(&dialog);
+        memory.Create();
+        memory.UserClick(c.radio);
+        memory.SetSel(1100, 0, -1);
+        memory.UserType(1100, c.typed);
+
+        for (int id : {1100, 1102, 1101}) EXPECT_EQ(w.Text(id), memory.GetWindowText(id)) << id;
+        int start = -1, end = -1, memoryStart = -1, memoryEnd = -1;
+        w.host.GetSel(1100, start, end);
+        memory.GetSel(1100, memoryStart, memoryEnd);
+        EXPECT_EQ(start, memoryStart);
+        EXPECT_EQ(end, memoryEnd);
+        EXPECT_EQ(w.beeps, static_cast<int>(memory.Beeps().size()));
+        ASSERT_EQ(w.messages.size(), memory.Messages().size());
+        for (size_t i = 0; i < w.messages.size(); ++i) EXPECT_EQ(w.messages[i].text, memory.Messages()[i].text);
+        memory.Destroy();
+    }
 }
 
 TEST_F(WindowTest, EscapeStoresThePositionAndTheNextStartRestoresIt) {
