@@ -34,8 +34,8 @@ struct Rig {
     explicit Rig(int mode) : events(host) {
         host.SetEvents(&events);
         host.Create();
-        host.UserClick(kCalcFirstModeRadio + mode);
-        host.SetSel(kCalcDisplay, 0, -1);
+        host.UserClick(IDC_MODE_FIRST + mode);
+        host.SetSel(IDC_DISPLAY, 0, -1);
     }
     CMemoryHost host;
     CCalculatorOnly events;
@@ -54,17 +54,17 @@ void BM_TypeIntoDisplay(benchmark::State& state) {
     std::string pasted;
     {
         Rig rig(mode);
-        rig.host.UserReplaceText(kCalcDisplay, text);
-        pasted = rig.host.GetControl(kCalcDisplay).text;
+        rig.host.UserReplaceText(IDC_DISPLAY, text);
+        pasted = rig.host.GetControl(IDC_DISPLAY).text;
     }
     std::string typed;
     for (auto _ : state) {
         state.PauseTiming();
         auto rig = std::make_unique<Rig>(mode);
         state.ResumeTiming();
-        rig->host.UserType(kCalcDisplay, text);
+        rig->host.UserType(IDC_DISPLAY, text);
         state.PauseTiming();
-        typed = rig->host.GetControl(kCalcDisplay).text;
+        typed = rig->host.GetControl(IDC_DISPLAY).text;
         rig.reset();
         state.ResumeTiming();
     }

@@ -56,17 +56,17 @@ double TypeOnce(const Mode& mode, const std::string& text, std::string& result) 
     host.show();
     (void)QTest::qWaitForWindowExposed(&host);
     qobject_cast<QAbstractButton*>(host.Control(mode.radio))->click();  // as the mouse does
-    QWidget* display = host.Control(kCalcDisplay);
+    QWidget* display = host.Control(IDC_DISPLAY);
     const QString wrap = qEnvironmentVariable("SCALVANE_BENCH_WRAP");
     if (wrap == QLatin1String("anywhere")) qobject_cast<QPlainTextEdit*>(display)->setWordWrapMode(QTextOption::WrapAnywhere);
     if (wrap == QLatin1String("none")) qobject_cast<QPlainTextEdit*>(display)->setLineWrapMode(QPlainTextEdit::NoWrap);
     display->setFocus(Qt::OtherFocusReason);
-    host.SetSel(kCalcDisplay, 0, -1);
+    host.SetSel(IDC_DISPLAY, 0, -1);
 
     const auto start = std::chrono::steady_clock::now();
     for (char c : text) QTest::keyClick(display, c);
     const auto stop = std::chrono::steady_clock::now();
-    result = host.GetWindowText(kCalcDisplay);
+    result = host.GetWindowText(IDC_DISPLAY);
     host.Destroy();
     return std::chrono::duration<double>(stop - start).count();
 }
@@ -80,7 +80,7 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) lengths.push_back(static_cast<size_t>(std::strtoul(argv[i], nullptr, 10)));
     if (lengths.empty()) lengths = {10000, 30000, 100000};
 
-    const Mode modes[] = {{"Decimal", 1051, false}, {"Unsigned Hex", 1053, true}};
+    const Mode modes[] = {{"Decimal", IDC_MODE_DECIMAL, false}, {"Unsigned Hex", IDC_MODE_UNSIGNED_HEX, true}};
     int failures = 0;
     std::printf("%-13s %9s %10s %10s %12s\n", "mode", "chars", "seconds", "us/key", "x first");
     for (const Mode& mode : modes) {

@@ -165,18 +165,18 @@ int main(int argc, char** argv) {
         if (tool < 35) {
             // Units panel.
             switch (below(8)) {
-                case 0: host.UserPick(1049, static_cast<int>(below(static_cast<size_t>(std::max(1, host.GetCount(1049)))))); break;
+                case 0: host.UserPick(IDC_CATEGORY_LIST, static_cast<int>(below(static_cast<size_t>(std::max(1, host.GetCount(IDC_CATEGORY_LIST)))))); break;
                 case 1:
                 case 2: {
-                    int id = below(2) == 0 ? 1001 : 1002;
+                    int id = below(2) == 0 ? IDC_FROM_UNIT : IDC_TO_UNIT;
                     int count = host.GetCount(id);
                     if (count > 0) host.UserPick(id, static_cast<int>(below(static_cast<size_t>(count))));
                     break;
                 }
-                case 3: host.UserType(below(2) == 0 ? 1001 : 1002, typed(kAnyChars, sizeof kAnyChars, 3)); break;
-                case 4: host.UserReplaceText(below(2) == 0 ? 1003 : 1004, typed(kValueChars, sizeof kValueChars, 12)); break;
+                case 3: host.UserType(below(2) == 0 ? IDC_FROM_UNIT : IDC_TO_UNIT, typed(kAnyChars, sizeof kAnyChars, 3)); break;
+                case 4: host.UserReplaceText(below(2) == 0 ? IDC_FROM_VALUE : IDC_TO_VALUE, typed(kValueChars, sizeof kValueChars, 12)); break;
                 default: {
-                    int id = below(2) == 0 ? 1003 : 1004;
+                    int id = below(2) == 0 ? IDC_FROM_VALUE : IDC_TO_VALUE;
                     if (host.GetControl(id).text.size() > 40) host.UserReplaceText(id, "");
                     host.UserType(id, typed(kValueChars, sizeof kValueChars, 3));
                     break;
@@ -185,13 +185,13 @@ int main(int argc, char** argv) {
         } else if (tool < 60) {
             // Expression panel.
             switch (below(8)) {
-                case 0: host.UserReplaceText(1030, kScripts[below(std::size(kScripts))]); break;
+                case 0: host.UserReplaceText(IDC_EXPRESSION, kScripts[below(std::size(kScripts))]); break;
                 case 1:
-                case 2: host.UserClick(1032); break;
-                case 3: host.UserClick(1035); break;
+                case 2: host.UserClick(IDC_EVALUATE); break;
+                case 3: host.UserClick(IDC_SHOW_CONSTANTS); break;
                 default:
-                    if (host.GetControl(1030).text.size() > 400) host.UserReplaceText(1030, kScripts[0]);
-                    host.UserType(1030, typed(kExprChars, sizeof kExprChars, 4));
+                    if (host.GetControl(IDC_EXPRESSION).text.size() > 400) host.UserReplaceText(IDC_EXPRESSION, kScripts[0]);
+                    host.UserType(IDC_EXPRESSION, typed(kExprChars, sizeof kExprChars, 4));
                     break;
             }
         } else if (tool < 90) {
@@ -199,17 +199,17 @@ int main(int argc, char** argv) {
             switch (below(6)) {
                 case 0:
                 case 1:
-                case 2: host.UserClick(1005 + static_cast<int>(below(25))); break;  // 1005-1029
-                case 3: host.UserClick(below(4) == 0 ? 1051 + static_cast<int>(below(4)) : 1036 + static_cast<int>(below(13))); break;
+                case 2: host.UserClick(IDC_KEY_0 + static_cast<int>(below(25))); break;  // 1005-1029
+                case 3: host.UserClick(below(4) == 0 ? IDC_MODE_DECIMAL + static_cast<int>(below(4)) : IDC_KEY_HYPERBOLIC + static_cast<int>(below(13))); break;
                 case 4:
-                    if (host.GetControl(1100).text.size() > 60) host.UserClick(1025);
-                    host.UserType(1100, typed(kCalcChars, sizeof kCalcChars, 4));
+                    if (host.GetControl(IDC_DISPLAY).text.size() > 60) host.UserClick(IDC_KEY_CLEAR);
+                    host.UserType(IDC_DISPLAY, typed(kCalcChars, sizeof kCalcChars, 4));
                     break;
-                default: host.UserReplaceText(1100, typed(kCalcChars, sizeof kCalcChars, 10) + (below(2) ? "=" : "")); break;
+                default: host.UserReplaceText(IDC_DISPLAY, typed(kCalcChars, sizeof kCalcChars, 10) + (below(2) ? "=" : "")); break;
             }
         } else {
             // Keys as the window routes them, to whichever control has the focus.
-            static constexpr int kFields[] = {1001, 1002, 1003, 1004, 1030, 1100, 1032};
+            static constexpr int kFields[] = {IDC_FROM_UNIT, IDC_TO_UNIT, IDC_FROM_VALUE, IDC_TO_VALUE, IDC_EXPRESSION, IDC_DISPLAY, IDC_EVALUATE};
             switch (below(10)) {
                 case 0: host.UserPressKey(Key::Tab); break;
                 case 1: host.UserPressKey(Key::Home, kFields[below(std::size(kFields))]); break;

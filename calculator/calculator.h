@@ -14,10 +14,6 @@
 #include "units/category_table.h"
 
 // The calculator's edits, with their change guards.
-inline constexpr int kCalcDisplay = 1100;
-inline constexpr int kCalcMemoryField = 1101;
-inline constexpr int kCalcOperandField = 1102;
-inline constexpr int kCalcFirstModeRadio = 1051;
 
 class CCalculator {
 public:

@@ -9,8 +9,6 @@ namespace {
 constexpr std::string_view kDecimalReplayTable = "0123456789=+-*/??????.?e?";
 constexpr std::string_view kHexReplayTable = "0123456789=+-*/ABCDEFabcdef";
 constexpr size_t kFirstLetterPosition = 15;
-constexpr int kKeyDigit0 = 1005;
-constexpr int kKeyLetterA = 1037;
 
 bool IsEntryChar(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f') || c == '.';
@@ -68,7 +66,7 @@ void CCalculator::OnChangeMemoryField() {
 // placed once before the next key: the outcome is that of one key per character, in linear
 // rather than quadratic time.
 void CCalculator::ReplayFieldText(int guard, CEdit& field) {
-    if (field.GetDlgCtrlID() == kCalcDisplay) CheckDisplay();
+    if (field.GetDlgCtrlID() == IDC_DISPLAY) CheckDisplay();
     const std::string t = field.GetWindowText();
     if (t.empty()) return;
     GuardedWrite(field, guard, "");
@@ -97,13 +95,13 @@ void CCalculator::ReplayFieldText(int guard, CEdit& field) {
             // A hex letter, in either case; in Binary "." and "e" are no keys at all.
             if (hex) {
                 settle();
-                OnFunctionKey(kKeyLetterA + (ToUpper(c) - 'A'));
+                OnFunctionKey(IDC_KEY_HEX_A + (ToUpper(c) - 'A'));
             }
         } else if (!hex && entry) {
             run += c;
         } else {
             settle();
-            OnKeypad(kKeyDigit0 + static_cast<int>(p));
+            OnKeypad(IDC_KEY_0 + static_cast<int>(p));
         }
         caret = static_cast<int>(i + 1);
         if (entry) continue;

@@ -11,19 +11,19 @@ struct ModeLabel {
     const char* integer;  // Signed Hex, Unsigned Hex and Binary alike
 };
 constexpr ModeLabel kModeLabels[] = {
-    {1037, "arc", "A"},
-    {1040, "sin", "D"},
-    {1041, "cos", "E"},
-    {1042, "tan", "F"},
-    {1043, "ln", "and"},
-    {1044, "log10", "or"},
-    {1045, "exp", "xor"},
-    {1046, "sqrt", "not"},
-    {1047, "sgn", "<<"},
-    {1048, "abs", ">>"},
-    {1055, "Trig", "Hex Input"},                 // group box
-    {1056, "Transcendental", "Binary Bitwise Ops"},  // group box
-    {1057, "Misc", "Unary Bitwise Ops"},         // group box; the template says "Misc."
+    {IDC_KEY_ARC, "arc", "A"},
+    {IDC_KEY_SIN, "sin", "D"},
+    {IDC_KEY_COS, "cos", "E"},
+    {IDC_KEY_TAN, "tan", "F"},
+    {IDC_KEY_LN, "ln", "and"},
+    {IDC_KEY_LOG10, "log10", "or"},
+    {IDC_KEY_EXP, "exp", "xor"},
+    {IDC_KEY_SQRT, "sqrt", "not"},
+    {IDC_KEY_SGN, "sgn", "<<"},
+    {IDC_KEY_ABS, "abs", ">>"},
+    {IDC_GROUP_TRIG, "Trig", "Hex Input"},                 // group box
+    {IDC_GROUP_TRANSCENDENTAL, "Transcendental", "Binary Bitwise Ops"},  // group box
+    {IDC_GROUP_MISC, "Misc", "Unary Bitwise Ops"},         // group box; the template says "Misc."
 };
 
 // A range of controls and its state per mode, indexed by CalcMode (ORDER CalcMode).
@@ -33,15 +33,15 @@ struct ModeState {
     bool on[kCalcModeCount];  // Decimal, Signed Hex, Unsigned Hex, Binary
 };
 constexpr ModeState kModeVisibility[] = {
-    {1036, 1036, {true, false, false, false}},  // "hyperbolic"
-    {1038, 1039, {false, true, true, true}},    // "B", "C"
+    {IDC_KEY_HYPERBOLIC, IDC_KEY_HYPERBOLIC, {true, false, false, false}},  // "hyperbolic"
+    {IDC_KEY_HEX_B, IDC_KEY_HEX_C, {false, true, true, true}},    // "B", "C"
 };
 constexpr ModeState kModeEnabling[] = {
-    {1026, 1026, {true, false, false, false}},  // "."
-    {1028, 1028, {true, false, false, false}},  // "E"
-    {1027, 1027, {true, true, false, false}},   // "+/-"
-    {1007, 1014, {true, true, true, false}},    // digits 2 to 9
-    {1037, 1042, {true, true, true, false}},    // A to F, or arc, sin, cos, tan
+    {IDC_KEY_POINT, IDC_KEY_POINT, {true, false, false, false}},  // "."
+    {IDC_KEY_EXPONENT, IDC_KEY_EXPONENT, {true, false, false, false}},  // "E"
+    {IDC_KEY_CHANGE_SIGN, IDC_KEY_CHANGE_SIGN, {true, true, false, false}},   // "+/-"
+    {IDC_KEY_2, IDC_KEY_9, {true, true, true, false}},    // digits 2 to 9
+    {IDC_KEY_ARC, IDC_KEY_TAN, {true, true, true, false}},    // A to F, or arc, sin, cos, tan
 };
 
 }  // namespace
@@ -75,7 +75,7 @@ std::string CCalculator::ConvertForModeSwitch(const std::string& text, CalcMode 
 // OnModeRadio: the accumulator, the pending operator and the flags are not converted; the next
 // operation reads the accumulator text in the new notation.
 void CCalculator::OnModeRadio(int id) {
-    const int index = id - kCalcFirstModeRadio;
+    const int index = id - IDC_MODE_FIRST;
     if (index < 0 || index >= kCalcModeCount) return;
     const CalcMode mode = static_cast<CalcMode>(index);
     const CalcMode old = g_nCalcMode;
@@ -95,5 +95,5 @@ void CCalculator::OnModeRadio(int id) {
             GuardedWrite(f.edit, f.guard, converted);
         }
     }
-    SetRadioGroupValue(m_port, kCalcFirstModeRadio, kCalcModeCount, ModeIndex(g_nCalcMode));
+    SetRadioGroupValue(m_port, IDC_MODE_FIRST, kCalcModeCount, ModeIndex(g_nCalcMode));
 }

@@ -16,22 +16,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CScalvaneDlg dialog(host, engine);
     host.SetEvents(&dialog);
     host.Create();
-    host.UserClick(1051 + data[0] % 4);
+    host.UserClick(IDC_MODE_DECIMAL + data[0] % 4);
     std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
     for (size_t i = 0; i < rest.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(rest[i]);
         if (c >= 0xC0) {
             // A key click: keypad, function keys or another mode.
-            static constexpr int kKeys[] = {1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1014, 1015, 1016,
-                                            1017, 1018, 1019, 1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027, 1028,
-                                            1029, 1036, 1037, 1038, 1039, 1040, 1041, 1042, 1043, 1044, 1045, 1046,
-                                            1047, 1048, 1051, 1052, 1053, 1054};
+            static constexpr int kKeys[] = {IDC_KEY_0, IDC_KEY_1, IDC_KEY_2, IDC_KEY_3, IDC_KEY_4, IDC_KEY_5,
+                IDC_KEY_6, IDC_KEY_7, IDC_KEY_8, IDC_KEY_9, IDC_KEY_EQUALS, IDC_KEY_PLUS, IDC_KEY_MINUS,
+                IDC_KEY_TIMES, IDC_KEY_DIVIDE, IDC_KEY_MEMORY_CLEAR, IDC_KEY_MEMORY_STORE,
+                IDC_KEY_MEMORY_ADD, IDC_KEY_MEMORY_SUBTRACT, IDC_KEY_CLEAR_ENTRY, IDC_KEY_CLEAR,
+                IDC_KEY_POINT, IDC_KEY_CHANGE_SIGN, IDC_KEY_EXPONENT, IDC_KEY_MEMORY_RECALL,
+                IDC_KEY_HYPERBOLIC, IDC_KEY_ARC, IDC_KEY_HEX_B, IDC_KEY_HEX_C, IDC_KEY_SIN, IDC_KEY_COS,
+                IDC_KEY_TAN, IDC_KEY_LN, IDC_KEY_LOG10, IDC_KEY_EXP, IDC_KEY_SQRT, IDC_KEY_SGN, IDC_KEY_ABS,
+                IDC_MODE_DECIMAL, IDC_MODE_SIGNED_HEX, IDC_MODE_UNSIGNED_HEX, IDC_MODE_BINARY};
             host.UserClick(kKeys[(c - 0xC0) % std::size(kKeys)]);
         } else {
-            host.UserType(1100, std::string(1, rest[i]));
+            host.UserType(IDC_DISPLAY, std::string(1, rest[i]));
         }
     }
-    host.UserReplaceText(1100, rest + "=");
+    host.UserReplaceText(IDC_DISPLAY, rest + "=");
     host.Destroy();
     return 0;
 }

@@ -28,18 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dialog.Units().m_strDataFile = path;
     host.SetEvents(&dialog);
     host.Create();
-    int count = host.GetCount(1049);
+    int count = host.GetCount(IDC_CATEGORY_LIST);
     for (int row = 10; row < count && row < 40; ++row) {
-        host.UserPick(1049, row);
-        host.UserType(1003, "12");
-        host.UserType(1004, "3");
-        int units = host.GetCount(1001);
+        host.UserPick(IDC_CATEGORY_LIST, row);
+        host.UserType(IDC_FROM_VALUE, "12");
+        host.UserType(IDC_TO_VALUE, "3");
+        int units = host.GetCount(IDC_FROM_UNIT);
         if (units > 1) {
-            host.UserPick(1001, units - 1);
-            host.UserPick(1002, 0);
+            host.UserPick(IDC_FROM_UNIT, units - 1);
+            host.UserPick(IDC_TO_UNIT, 0);
         }
-        host.UserType(1001, "x");
-        host.UserType(1002, "y");
+        host.UserType(IDC_FROM_UNIT, "x");
+        host.UserType(IDC_TO_UNIT, "y");
     }
     host.Destroy();
     return 0;

@@ -78,7 +78,7 @@ public:
         m_host.Create();
     }
     ~CDialogWithDataFile() { m_host.Destroy(); }
-    Strings Names() { return m_host.GetControl(1049).items; }
+    Strings Names() { return m_host.GetControl(IDC_CATEGORY_LIST).items; }
 
     // Loads the catalogue again, as start-up does.
     void Reload() {
@@ -160,7 +160,7 @@ TEST(HostileDataFile, EachEndsInItsCatalogue) {
         EXPECT_EQ(dialog.m_dialog.Categories().m_nCategoryCount, static_cast<int32_t>(row.names.size())) << row.tag;
         EXPECT_EQ(dialog.m_dialog.Units().m_pDataFile, nullptr) << row.tag;  // nothing held after loading
         // Every category shows and converts.
-        for (int line = 0; line < static_cast<int>(row.names.size()); ++line) dialog.m_host.UserPick(1049, line);
+        for (int line = 0; line < static_cast<int>(row.names.size()); ++line) dialog.m_host.UserPick(IDC_CATEGORY_LIST, line);
     }
 }
 
@@ -225,7 +225,7 @@ TEST(HostileDataFile, OutOfMemoryAnywhereLeavesTheBuiltInCatalogue) {
             ++fellBack;
             EXPECT_TRUE(dialog.m_dialog.Units().m_bOutOfMemory) << failAt;
         }
-        dialog.m_host.UserPick(1049, static_cast<int>(names.size()) - 1);
+        dialog.m_host.UserPick(IDC_CATEGORY_LIST, static_cast<int>(names.size()) - 1);
     }
     EXPECT_TRUE(reachedTheEnd);
     EXPECT_GT(fellBack, 10);  // the data file's own allocations did fail on the way

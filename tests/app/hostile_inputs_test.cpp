@@ -87,7 +87,7 @@ Step Click(int control) { return {Do::Click, control, {}}; }
 Step RunOutOfMemory() { return {Do::RunOutOfMemory, 0, {}}; }
 Step HaveMemory() { return {Do::HaveMemory, 0, {}}; }
 
-const std::vector<Step> kMileToKm = {Pick(1049, "Distance"), Pick(1001, "mile"), Pick(1002, "km")};
+const std::vector<Step> kMileToKm = {Pick(IDC_CATEGORY_LIST, "Distance"), Pick(IDC_FROM_UNIT, "mile"), Pick(IDC_TO_UNIT, "km")};
 std::vector<Step> Then(std::vector<Step> first, const std::vector<Step>& more) {
     first.insert(first.end(), more.begin(), more.end());
     return first;
@@ -100,43 +100,43 @@ TEST(HostileInputs, EachEndsAsItsRowSays) {
     for (int line = 0; line < 2000; ++line) longBody += "\r\nn = n + 1";
     const Row rows[] = {
         // Conversions: a literal out of the double range is carried as the out-of-range value.
-        {"conversion_1e400_typed", Then(kMileToKm, {Type(1003, "1e400")}), 1004, "1.60934e+100", {}},
-        {"conversion_minus_1e400_typed", Then(kMileToKm, {Type(1003, "-1e400")}), 1004, "-1.60934e+100", {}},
-        {"conversion_1e400_to_side", Then(kMileToKm, {Paste(1004, "1e400")}), 1003, "6.21371e+099", {}},
+        {"conversion_1e400_typed", Then(kMileToKm, {Type(IDC_FROM_VALUE, "1e400")}), IDC_TO_VALUE, "1.60934e+100", {}},
+        {"conversion_minus_1e400_typed", Then(kMileToKm, {Type(IDC_FROM_VALUE, "-1e400")}), IDC_TO_VALUE, "-1.60934e+100", {}},
+        {"conversion_1e400_to_side", Then(kMileToKm, {Paste(IDC_TO_VALUE, "1e400")}), IDC_FROM_VALUE, "6.21371e+099", {}},
         // The text ends at a NUL byte, as a C string does.
-        {"conversion_nul_byte", Then(kMileToKm, {Paste(1003, "2\0" "5"s)}), 1004, "3.21869", {}},
+        {"conversion_nul_byte", Then(kMileToKm, {Paste(IDC_FROM_VALUE, "2\0" "5"s)}), IDC_TO_VALUE, "3.21869", {}},
         // A value edit is read up to its first 256 characters: 256 nines are about 1e256.
         // One failed evaluation sets the error flag; the next one starts with it clear.
         {"conversion_after_running_out_of_memory",
-         Then(kMileToKm, {RunOutOfMemory(), Paste(1003, "2"), HaveMemory(), Paste(1003, "3")}), 1004, "4.82803", {}},
-        {"conversion_hundred_thousand_digits", Then(kMileToKm, {Paste(1003, longNumber)}), 1004, "1.60934e+256", {}},
+         Then(kMileToKm, {RunOutOfMemory(), Paste(IDC_FROM_VALUE, "2"), HaveMemory(), Paste(IDC_FROM_VALUE, "3")}), IDC_TO_VALUE, "4.82803", {}},
+        {"conversion_hundred_thousand_digits", Then(kMileToKm, {Paste(IDC_FROM_VALUE, longNumber)}), IDC_TO_VALUE, "1.60934e+256", {}},
         // The expression panel.
         // The script ends at its first NUL byte; with nothing before it the constants run alone.
-        {"eval_nul_byte_ends_the_line", {Paste(1030, "1+2\0*10"s), Click(1032)}, 1031, "3", {}},
-        {"eval_nul_bytes_only", {Paste(1030, "\0\0\0"s), Click(1032)}, 1031, "1.07374e+009", {}},
-        {"eval_nul_between_lines", {Paste(1030, "a=4\r\n\0\r\na*2"s), Click(1032)}, 1031, "4", {}},
+        {"eval_nul_byte_ends_the_line", {Paste(IDC_EXPRESSION, "1+2\0*10"s), Click(IDC_EVALUATE)}, IDC_RESULT, "3", {}},
+        {"eval_nul_bytes_only", {Paste(IDC_EXPRESSION, "\0\0\0"s), Click(IDC_EVALUATE)}, IDC_RESULT, "1.07374e+009", {}},
+        {"eval_nul_between_lines", {Paste(IDC_EXPRESSION, "a=4\r\n\0\r\na*2"s), Click(IDC_EVALUATE)}, IDC_RESULT, "4", {}},
         // An infinite literal passes unchanged; only operators and functions clamp.
-        {"eval_1e400", {Paste(1030, "1e400"), Click(1032)}, 1031, "inf", {}},
-        {"eval_minus_1e400", {Paste(1030, "-1e400"), Click(1032)}, 1031, "-inf", {}},
-        {"eval_1e400_in_a_sum", {Paste(1030, "1e400+1"), Click(1032)}, 1031, "1e+100", {}},
+        {"eval_1e400", {Paste(IDC_EXPRESSION, "1e400"), Click(IDC_EVALUATE)}, IDC_RESULT, "inf", {}},
+        {"eval_minus_1e400", {Paste(IDC_EXPRESSION, "-1e400"), Click(IDC_EVALUATE)}, IDC_RESULT, "-inf", {}},
+        {"eval_1e400_in_a_sum", {Paste(IDC_EXPRESSION, "1e400+1"), Click(IDC_EVALUATE)}, IDC_RESULT, "1e+100", {}},
         // The parser's stack is bounded: a line nested deeper fails to parse.
-        {"eval_deep_brackets", {Paste(1030, deepBrackets), Click(1032)}, 1031, "1e+100", {" parse tree build failed "}},
+        {"eval_deep_brackets", {Paste(IDC_EXPRESSION, deepBrackets), Click(IDC_EVALUATE)}, IDC_RESULT, "1e+100", {" parse tree build failed "}},
         // A loop whose every round overflows writes its diagnostic once, then a count.
-        {"eval_flooding_loop", {Paste(1030, "for (i = 0\r\ni < 1000000\r\ni = i + 1)\r\nx = 1e300*1e300"), Click(1032)},
-         1031, "1e+100", {}},
+        {"eval_flooding_loop", {Paste(IDC_EXPRESSION, "for (i = 0\r\ni < 1000000\r\ni = i + 1)\r\nx = 1e300*1e300"), Click(IDC_EVALUATE)},
+         IDC_RESULT, "1e+100", {}},
         // A 2,000-line body stops once its rounds have run 100,000,000 statements, not after
         // 10,000,000 rounds.
-        {"eval_long_body_loop", {Paste(1030, longBody), Click(1032)}, 1031, "9.9902e+007",
+        {"eval_long_body_loop", {Paste(IDC_EXPRESSION, longBody), Click(IDC_EVALUATE)}, IDC_RESULT, "9.9902e+007",
          {" loop stopped after 49951 iterations "}},
-        {"eval_invalid_utf8", {Paste(1030, "\xff\xfe+\xc3"), Click(1032)}, 1031, "1e+100", {" parse tree build failed "}},
+        {"eval_invalid_utf8", {Paste(IDC_EXPRESSION, "\xff\xfe+\xc3"), Click(IDC_EVALUATE)}, IDC_RESULT, "1e+100", {" parse tree build failed "}},
         // The calculator's display.
         // The calculator hands a non-finite value on as the out-of-range literal.
-        {"calc_1e400_typed", {Type(1100, "1e400=")}, 1100, "1e400", {}},
+        {"calc_1e400_typed", {Type(IDC_DISPLAY, "1e400=")}, IDC_DISPLAY, "1e400", {}},
         // Decimal keeps foreign characters as typed (the start-up "0" stays behind the caret).
-        {"calc_nul_byte_typed", {Type(1100, "7\0" "8"s)}, 1100, "7\0" "80"s, {}},
+        {"calc_nul_byte_typed", {Type(IDC_DISPLAY, "7\0" "8"s)}, IDC_DISPLAY, "7\0" "80"s, {}},
         // The integer modes beep at it and leave it selected, so the next key takes its place.
-        {"calc_nul_byte_typed_in_hex", {Click(1052), Type(1100, "7\0" "8"s)}, 1100, "780", {}, 1},
-        {"calc_long_paste", {Paste(1100, longNumber + "+1=")}, 1100, "1e+100", {}},
+        {"calc_nul_byte_typed_in_hex", {Click(IDC_MODE_SIGNED_HEX), Type(IDC_DISPLAY, "7\0" "8"s)}, IDC_DISPLAY, "780", {}, 1},
+        {"calc_long_paste", {Paste(IDC_DISPLAY, longNumber + "+1=")}, IDC_DISPLAY, "1e+100", {}},
     };
     for (const Row& row : rows) {
         CHostileDialog dialog;
@@ -148,17 +148,17 @@ TEST(HostileInputs, EachEndsAsItsRowSays) {
         EXPECT_LT(dialog.m_diagnostics.str().size(), 4096u) << row.tag;  // no flood on standard error
         // Nothing is left broken: each tool still works.
         dialog.m_host.ClearRecords();
-        dialog.Run(Pick(1049, "Temperature"));
-        dialog.Run(Pick(1001, "Celsius"));
-        dialog.Run(Pick(1002, "Fahrenheit"));
-        dialog.Run(Paste(1003, "100"));
-        EXPECT_EQ(dialog.m_host.GetWindowText(1004), "212") << row.tag;
-        dialog.Run(Paste(1030, "6*7"));
-        dialog.Run(Click(1032));
-        EXPECT_EQ(dialog.m_host.GetWindowText(1031), "42") << row.tag;
-        dialog.Run(Click(1025));
-        dialog.Run(Type(1100, "2+3="));
-        EXPECT_EQ(dialog.m_host.GetWindowText(1100), "5") << row.tag;
+        dialog.Run(Pick(IDC_CATEGORY_LIST, "Temperature"));
+        dialog.Run(Pick(IDC_FROM_UNIT, "Celsius"));
+        dialog.Run(Pick(IDC_TO_UNIT, "Fahrenheit"));
+        dialog.Run(Paste(IDC_FROM_VALUE, "100"));
+        EXPECT_EQ(dialog.m_host.GetWindowText(IDC_TO_VALUE), "212") << row.tag;
+        dialog.Run(Paste(IDC_EXPRESSION, "6*7"));
+        dialog.Run(Click(IDC_EVALUATE));
+        EXPECT_EQ(dialog.m_host.GetWindowText(IDC_RESULT), "42") << row.tag;
+        dialog.Run(Click(IDC_KEY_CLEAR));
+        dialog.Run(Type(IDC_DISPLAY, "2+3="));
+        EXPECT_EQ(dialog.m_host.GetWindowText(IDC_DISPLAY), "5") << row.tag;
         EXPECT_EQ(dialog.Messages(), std::vector<std::string>{}) << row.tag;
     }
 }

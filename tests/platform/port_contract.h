@@ -77,7 +77,7 @@ public:
     void OnHelpInfo() override { log.push_back("help"); }
     void OnClose() override { log.push_back("close"); }
     void OnDestroy() override { log.push_back("destroy"); }
-    int TranslateAccelerator(char key, bool control) override { return (control && key == 'R') ? 1032 : 0; }
+    int TranslateAccelerator(char key, bool control) override { return (control && key == 'R') ? IDC_EVALUATE : 0; }
 
 private:
     CDialogPort* m_port = nullptr;
@@ -99,118 +99,118 @@ protected:
 
 using Log = std::vector<std::string>;
 
-TEST_P(PortContract, FocusStartsOnTheDisplay) { EXPECT_EQ(harness->Focus(), 1100); }
+TEST_P(PortContract, FocusStartsOnTheDisplay) { EXPECT_EQ(harness->Focus(), IDC_DISPLAY); }
 
 TEST_P(PortContract, EveryProgramWriteToAnEditNotifiesOnceEvenWhenUnchanged) {
-    port().SetWindowText(1003, "12");
-    port().SetWindowText(1003, "12");
-    port().SetWindowText(1030, "a=1\r\nb");
-    port().SetWindowText(1030, "a=1\r\nb");
+    port().SetWindowText(IDC_FROM_VALUE, "12");
+    port().SetWindowText(IDC_FROM_VALUE, "12");
+    port().SetWindowText(IDC_EXPRESSION, "a=1\r\nb");
+    port().SetWindowText(IDC_EXPRESSION, "a=1\r\nb");
     EXPECT_EQ(events.log, (Log{"1003 TextChanged [12]", "1003 TextChanged [12]", "1030 TextChanged [a=1\r\nb]",
                                "1030 TextChanged [a=1\r\nb]"}));
-    EXPECT_EQ(port().GetWindowText(1030), "a=1\r\nb");
+    EXPECT_EQ(port().GetWindowText(IDC_EXPRESSION), "a=1\r\nb");
 }
 
 TEST_P(PortContract, NotificationArrivesInsideTheWriteAndMayNest) {
     std::vector<std::string> order;
     events.onNotify = [&](int id, Notify) {
         order.push_back("in " + std::to_string(id));
-        if (id == 1003) port().SetWindowText(1004, "nested");
+        if (id == IDC_FROM_VALUE) port().SetWindowText(IDC_TO_VALUE, "nested");
         order.push_back("out " + std::to_string(id));
     };
-    port().SetWindowText(1003, "x");
+    port().SetWindowText(IDC_FROM_VALUE, "x");
     order.push_back("returned");
     EXPECT_EQ(order, (std::vector<std::string>{"in 1003", "in 1004", "out 1004", "out 1003", "returned"}));
-    EXPECT_EQ(port().GetWindowText(1004), "nested");
+    EXPECT_EQ(port().GetWindowText(IDC_TO_VALUE), "nested");
 }
 
 TEST_P(PortContract, ComboAndButtonWritesSendNothing) {
-    port().AddString(1001, "mm");
-    port().AddString(1001, "cm");
-    port().SetCurSel(1001, 1);
-    port().SetWindowText(1001, "typed");
-    port().SetWindowText(1032, "Go");
+    port().AddString(IDC_FROM_UNIT, "mm");
+    port().AddString(IDC_FROM_UNIT, "cm");
+    port().SetCurSel(IDC_FROM_UNIT, 1);
+    port().SetWindowText(IDC_FROM_UNIT, "typed");
+    port().SetWindowText(IDC_EVALUATE, "Go");
     EXPECT_TRUE(events.log.empty());
-    EXPECT_EQ(port().GetWindowText(1001), "typed");
-    EXPECT_EQ(port().GetWindowText(1032), "Go");
+    EXPECT_EQ(port().GetWindowText(IDC_FROM_UNIT), "typed");
+    EXPECT_EQ(port().GetWindowText(IDC_EVALUATE), "Go");
 }
 
 TEST_P(PortContract, ListLinesKeepInsertionOrder) {
-    EXPECT_EQ(port().AddString(1002, "b"), 0);
-    EXPECT_EQ(port().AddString(1002, "a"), 1);
-    EXPECT_EQ(port().InsertString(1002, 1, "c"), 1);
-    EXPECT_EQ(port().GetCount(1002), 3);
-    EXPECT_EQ(port().GetItemText(1002, 0), "b");
-    EXPECT_EQ(port().GetItemText(1002, 1), "c");
-    EXPECT_EQ(port().GetItemText(1002, 2), "a");
-    EXPECT_EQ(port().DeleteString(1002, 0), 2);
-    EXPECT_EQ(port().GetItemText(1002, 0), "c");
-    EXPECT_EQ(port().DeleteString(1002, 5), -1);
-    port().ResetContent(1002);
-    EXPECT_EQ(port().GetCount(1002), 0);
-    EXPECT_EQ(port().GetCurSel(1002), -1);
+    EXPECT_EQ(port().AddString(IDC_TO_UNIT, "b"), 0);
+    EXPECT_EQ(port().AddString(IDC_TO_UNIT, "a"), 1);
+    EXPECT_EQ(port().InsertString(IDC_TO_UNIT, 1, "c"), 1);
+    EXPECT_EQ(port().GetCount(IDC_TO_UNIT), 3);
+    EXPECT_EQ(port().GetItemText(IDC_TO_UNIT, 0), "b");
+    EXPECT_EQ(port().GetItemText(IDC_TO_UNIT, 1), "c");
+    EXPECT_EQ(port().GetItemText(IDC_TO_UNIT, 2), "a");
+    EXPECT_EQ(port().DeleteString(IDC_TO_UNIT, 0), 2);
+    EXPECT_EQ(port().GetItemText(IDC_TO_UNIT, 0), "c");
+    EXPECT_EQ(port().DeleteString(IDC_TO_UNIT, 5), -1);
+    port().ResetContent(IDC_TO_UNIT);
+    EXPECT_EQ(port().GetCount(IDC_TO_UNIT), 0);
+    EXPECT_EQ(port().GetCurSel(IDC_TO_UNIT), -1);
 
-    EXPECT_EQ(port().AddString(1049, "Constants"), 0);
-    EXPECT_EQ(port().AddString(1049, "Distance"), 1);
-    EXPECT_EQ(port().GetCurSel(1049), -1);
-    port().SetCurSel(1049, 1);
-    EXPECT_EQ(port().GetCurSel(1049), 1);
+    EXPECT_EQ(port().AddString(IDC_CATEGORY_LIST, "Constants"), 0);
+    EXPECT_EQ(port().AddString(IDC_CATEGORY_LIST, "Distance"), 1);
+    EXPECT_EQ(port().GetCurSel(IDC_CATEGORY_LIST), -1);
+    port().SetCurSel(IDC_CATEGORY_LIST, 1);
+    EXPECT_EQ(port().GetCurSel(IDC_CATEGORY_LIST), 1);
     EXPECT_TRUE(events.log.empty());
 }
 
 TEST_P(PortContract, ComboSelectionShowsTheLineInTheField) {
-    for (const char* unit : {"mm", "cm", "inch"}) port().AddString(1001, unit);
-    port().SetCurSel(1001, 2);
-    EXPECT_EQ(port().GetCurSel(1001), 2);
-    EXPECT_EQ(port().GetWindowText(1001), "inch");
+    for (const char* unit : {"mm", "cm", "inch"}) port().AddString(IDC_FROM_UNIT, unit);
+    port().SetCurSel(IDC_FROM_UNIT, 2);
+    EXPECT_EQ(port().GetCurSel(IDC_FROM_UNIT), 2);
+    EXPECT_EQ(port().GetWindowText(IDC_FROM_UNIT), "inch");
     // Deleting and inserting the current line, as a rename does.
-    port().DeleteString(1001, 2);
-    port().InsertString(1001, 2, "inches");
-    port().SetCurSel(1001, 2);
-    EXPECT_EQ(port().GetWindowText(1001), "inches");
+    port().DeleteString(IDC_FROM_UNIT, 2);
+    port().InsertString(IDC_FROM_UNIT, 2, "inches");
+    port().SetCurSel(IDC_FROM_UNIT, 2);
+    EXPECT_EQ(port().GetWindowText(IDC_FROM_UNIT), "inches");
     EXPECT_TRUE(events.log.empty());
 }
 
 TEST_P(PortContract, UserPickNotifiesWithTheNewSelection) {
-    for (const char* unit : {"mm", "cm", "inch"}) port().AddString(1002, unit);
-    port().SetCurSel(1002, 0);
-    harness->UserPick(1002, 2);
+    for (const char* unit : {"mm", "cm", "inch"}) port().AddString(IDC_TO_UNIT, unit);
+    port().SetCurSel(IDC_TO_UNIT, 0);
+    harness->UserPick(IDC_TO_UNIT, 2);
     EXPECT_EQ(events.log, (Log{"1002 SelChange #2"}));
-    EXPECT_EQ(port().GetWindowText(1002), "inch");
+    EXPECT_EQ(port().GetWindowText(IDC_TO_UNIT), "inch");
 
-    port().AddString(1049, "Constants");
-    port().AddString(1049, "Distance");
-    harness->UserPick(1049, 1);
+    port().AddString(IDC_CATEGORY_LIST, "Constants");
+    port().AddString(IDC_CATEGORY_LIST, "Distance");
+    harness->UserPick(IDC_CATEGORY_LIST, 1);
     EXPECT_EQ(events.log.back(), "1049 SelChange #1");
 }
 
 TEST_P(PortContract, TypingNotifiesPerKeystroke) {
-    port().SetWindowText(1003, "");
+    port().SetWindowText(IDC_FROM_VALUE, "");
     events.log.clear();
-    harness->UserType(1003, "12");
+    harness->UserType(IDC_FROM_VALUE, "12");
     EXPECT_EQ(events.log, (Log{"1003 TextChanged [1]", "1003 TextChanged [12]"}));
 }
 
 TEST_P(PortContract, TypingIntoAComboFieldNotifiesEditChange) {
-    for (const char* unit : {"mm", "cm"}) port().AddString(1001, unit);
-    port().SetCurSel(1001, 1);
-    port().SetSel(1001, 2, 2);  // caret after "cm"
-    harness->UserType(1001, "x");
+    for (const char* unit : {"mm", "cm"}) port().AddString(IDC_FROM_UNIT, unit);
+    port().SetCurSel(IDC_FROM_UNIT, 1);
+    port().SetSel(IDC_FROM_UNIT, 2, 2);  // caret after "cm"
+    harness->UserType(IDC_FROM_UNIT, "x");
     EXPECT_EQ(events.log, (Log{"1001 EditChange"}));
-    EXPECT_EQ(port().GetWindowText(1001), "cmx");
+    EXPECT_EQ(port().GetWindowText(IDC_FROM_UNIT), "cmx");
     // The program puts the caret at the start: typing goes there.
-    port().SetSel(1001, 0, 0);
-    harness->UserType(1001, "y");
-    EXPECT_EQ(port().GetWindowText(1001), "ycmx");
+    port().SetSel(IDC_FROM_UNIT, 0, 0);
+    harness->UserType(IDC_FROM_UNIT, "y");
+    EXPECT_EQ(port().GetWindowText(IDC_FROM_UNIT), "ycmx");
 }
 
 // A rename reads where the typing left the caret in a combo field and puts it back after the
 // line has been rebuilt, so both hosts report the field's caret and move it as a user does.
 TEST_P(PortContract, ComboFieldReportsAndKeepsTheCaret) {
-    for (const char* unit : {"mm", "inch"}) port().AddString(1001, unit);
-    port().SetCurSel(1001, 1);
+    for (const char* unit : {"mm", "inch"}) port().AddString(IDC_FROM_UNIT, unit);
+    port().SetCurSel(IDC_FROM_UNIT, 1);
     int start = -1, end = -1;
-    port().GetSel(1001, start, end);
+    port().GetSel(IDC_FROM_UNIT, start, end);
     EXPECT_EQ(start, 0);  // a selected line shows fully selected
     EXPECT_EQ(end, 4);
 
@@ -225,67 +225,67 @@ TEST_P(PortContract, ComboFieldReportsAndKeepsTheCaret) {
         {"left", Key::Left, "X", "iXnch", 2},
     };
     for (const auto& row : rows) {
-        port().SetCurSel(1001, 1);
-        port().SetSel(1001, 2, 2);
-        harness->UserPressKey(row.key, 1001);
-        harness->UserType(1001, row.typed);
-        EXPECT_EQ(port().GetWindowText(1001), row.text) << row.tag;
-        port().GetSel(1001, start, end);
+        port().SetCurSel(IDC_FROM_UNIT, 1);
+        port().SetSel(IDC_FROM_UNIT, 2, 2);
+        harness->UserPressKey(row.key, IDC_FROM_UNIT);
+        harness->UserType(IDC_FROM_UNIT, row.typed);
+        EXPECT_EQ(port().GetWindowText(IDC_FROM_UNIT), row.text) << row.tag;
+        port().GetSel(IDC_FROM_UNIT, start, end);
         EXPECT_EQ(start, row.caret) << row.tag;
         EXPECT_EQ(end, row.caret) << row.tag;
     }
 
     // Left over a selection steps back from its end, where the caret is; a line rebuilt and
     // selected again keeps the caret the program gives it.
-    port().SetCurSel(1001, 1);
-    port().SetSel(1001, 1, 3);
-    harness->UserPressKey(Key::Left, 1001);
-    port().GetSel(1001, start, end);
+    port().SetCurSel(IDC_FROM_UNIT, 1);
+    port().SetSel(IDC_FROM_UNIT, 1, 3);
+    harness->UserPressKey(Key::Left, IDC_FROM_UNIT);
+    port().GetSel(IDC_FROM_UNIT, start, end);
     EXPECT_EQ(start, 2);
     EXPECT_EQ(end, 2);
-    port().DeleteString(1001, 1);
-    port().InsertString(1001, 1, "inches");
-    port().SetCurSel(1001, 1);
-    port().SetSel(1001, 3, 3);
-    port().GetSel(1001, start, end);
+    port().DeleteString(IDC_FROM_UNIT, 1);
+    port().InsertString(IDC_FROM_UNIT, 1, "inches");
+    port().SetCurSel(IDC_FROM_UNIT, 1);
+    port().SetSel(IDC_FROM_UNIT, 3, 3);
+    port().GetSel(IDC_FROM_UNIT, start, end);
     EXPECT_EQ(start, 3);
     EXPECT_EQ(end, 3);
-    harness->UserType(1001, "Y");
-    EXPECT_EQ(port().GetWindowText(1001), "incYhes");
+    harness->UserType(IDC_FROM_UNIT, "Y");
+    EXPECT_EQ(port().GetWindowText(IDC_FROM_UNIT), "incYhes");
     EXPECT_EQ(events.log, (Log(3, "1001 EditChange")));  // the keys themselves notify nothing
 }
 
 TEST_P(PortContract, SelectionAndReplace) {
-    port().SetWindowText(1100, "12345");
+    port().SetWindowText(IDC_DISPLAY, "12345");
     events.log.clear();
-    port().SetSel(1100, 1, 3);
+    port().SetSel(IDC_DISPLAY, 1, 3);
     int start = -1, end = -1;
-    port().GetSel(1100, start, end);
+    port().GetSel(IDC_DISPLAY, start, end);
     EXPECT_EQ(start, 1);
     EXPECT_EQ(end, 3);
-    port().ReplaceSel(1100, "x");
-    EXPECT_EQ(port().GetWindowText(1100), "1x45");
+    port().ReplaceSel(IDC_DISPLAY, "x");
+    EXPECT_EQ(port().GetWindowText(IDC_DISPLAY), "1x45");
     EXPECT_EQ(events.log, (Log{"1100 TextChanged [1x45]"}));
     // The next keystroke replaces a selected character.
-    port().SetSel(1100, 1, 2);
-    harness->UserType(1100, "9");
-    EXPECT_EQ(port().GetWindowText(1100), "1945");
+    port().SetSel(IDC_DISPLAY, 1, 2);
+    harness->UserType(IDC_DISPLAY, "9");
+    EXPECT_EQ(port().GetWindowText(IDC_DISPLAY), "1945");
 }
 
 // Inside each notification of an edit, its length and parts agree with its text, and the latest
 // change, where the host can tell it, turns the text before into the text now.
 TEST_P(PortContract, PartsOfAnEditAndItsLatestChange) {
-    std::string before = port().GetWindowText(1100);
-    TextChange previous = port().GetLastTextChange(1100);
+    std::string before = port().GetWindowText(IDC_DISPLAY);
+    TextChange previous = port().GetLastTextChange(IDC_DISPLAY);
     int notified = 0;
     events.onNotify = [&](int id, Notify code) {
-        if (id != 1100 || code != Notify::TextChanged) return;
+        if (id != IDC_DISPLAY || code != Notify::TextChanged) return;
         ++notified;
-        const std::string now = port().GetWindowText(1100);
-        EXPECT_EQ(port().GetWindowTextLength(1100), static_cast<int>(now.size())) << now;
-        EXPECT_EQ(port().GetTextRange(1100, 1, 3), now.substr(std::min<size_t>(1, now.size()), 2)) << now;
-        EXPECT_EQ(port().GetTextRange(1100, -5, 1000), now) << "clamped to the text";
-        const TextChange change = port().GetLastTextChange(1100);
+        const std::string now = port().GetWindowText(IDC_DISPLAY);
+        EXPECT_EQ(port().GetWindowTextLength(IDC_DISPLAY), static_cast<int>(now.size())) << now;
+        EXPECT_EQ(port().GetTextRange(IDC_DISPLAY, 1, 3), now.substr(std::min<size_t>(1, now.size()), 2)) << now;
+        EXPECT_EQ(port().GetTextRange(IDC_DISPLAY, -5, 1000), now) << "clamped to the text";
+        const TextChange change = port().GetLastTextChange(IDC_DISPLAY);
         if (change.known) {
             if (previous.known) {
                 EXPECT_EQ(change.serial, previous.serial + 1) << now;
@@ -299,19 +299,19 @@ TEST_P(PortContract, PartsOfAnEditAndItsLatestChange) {
         previous = change;
         before = now;
     };
-    port().SetWindowText(1100, "12345");
-    port().SetSel(1100, 1, 3);
-    port().ReplaceSel(1100, "x");
-    port().SetSel(1100, 4, 4);
-    harness->UserType(1100, "67");
-    port().SetSel(1100, 0, 2);
-    harness->UserType(1100, "y");
-    port().SetSel(1100, 2, 2);
-    harness->UserPressKey(Key::Enter, 1100);
-    port().SetSel(1100, 0, -1);
-    port().ReplaceSel(1100, "");
+    port().SetWindowText(IDC_DISPLAY, "12345");
+    port().SetSel(IDC_DISPLAY, 1, 3);
+    port().ReplaceSel(IDC_DISPLAY, "x");
+    port().SetSel(IDC_DISPLAY, 4, 4);
+    harness->UserType(IDC_DISPLAY, "67");
+    port().SetSel(IDC_DISPLAY, 0, 2);
+    harness->UserType(IDC_DISPLAY, "y");
+    port().SetSel(IDC_DISPLAY, 2, 2);
+    harness->UserPressKey(Key::Enter, IDC_DISPLAY);
+    port().SetSel(IDC_DISPLAY, 0, -1);
+    port().ReplaceSel(IDC_DISPLAY, "");
     EXPECT_EQ(notified, 7);
-    EXPECT_EQ(port().GetWindowText(1100), "");
+    EXPECT_EQ(port().GetWindowText(IDC_DISPLAY), "");
 }
 
 // The display's changes as its notifications see them: the text and the latest change.
@@ -324,7 +324,7 @@ class DisplayChanges {
 public:
     DisplayChanges(CDialogPort& port, RecordingEvents& events) {
         events.onNotify = [this, &port](int id, Notify code) {
-            if (id == 1100 && code == Notify::TextChanged) seen.push_back({port.GetWindowText(1100), port.GetLastTextChange(1100)});
+            if (id == IDC_DISPLAY && code == Notify::TextChanged) seen.push_back({port.GetWindowText(IDC_DISPLAY), port.GetLastTextChange(IDC_DISPLAY)});
         };
     }
     std::vector<SeenChange> seen;
@@ -343,7 +343,7 @@ struct ChangeStep {
 void ExpectChanges(CDialogPort& port, PortHarness& harness, DisplayChanges& changes, const std::vector<ChangeStep>& steps) {
     for (const ChangeStep& step : steps) {
         SCOPED_TRACE(step.tag);
-        const unsigned serial = port.GetLastTextChange(1100).serial;
+        const unsigned serial = port.GetLastTextChange(IDC_DISPLAY).serial;
         changes.seen.clear();
         step.act(port, harness);
         ASSERT_EQ(changes.seen.size(), 1u);
@@ -361,30 +361,30 @@ void ExpectChanges(CDialogPort& port, PortHarness& harness, DisplayChanges& chan
 }
 
 auto Write(const char* text) {
-    return [text](CDialogPort& port, PortHarness&) { port.SetWindowText(1100, text); };
+    return [text](CDialogPort& port, PortHarness&) { port.SetWindowText(IDC_DISPLAY, text); };
 }
 auto TypeAt(int start, int end, const char* text) {
     return [=](CDialogPort& port, PortHarness& harness) {
-        port.SetSel(1100, start, end);
-        harness.UserType(1100, text);
+        port.SetSel(IDC_DISPLAY, start, end);
+        harness.UserType(IDC_DISPLAY, text);
     };
 }
 auto PasteAt(int start, int end, const char* text) {
     return [=](CDialogPort& port, PortHarness& harness) {
-        port.SetSel(1100, start, end);
-        harness.UserPaste(1100, text);
+        port.SetSel(IDC_DISPLAY, start, end);
+        harness.UserPaste(IDC_DISPLAY, text);
     };
 }
 auto BackspaceAt(int start, int end) {
     return [=](CDialogPort& port, PortHarness& harness) {
-        port.SetSel(1100, start, end);
-        harness.UserPressKey(Key::Backspace, 1100);
+        port.SetSel(IDC_DISPLAY, start, end);
+        harness.UserPressKey(Key::Backspace, IDC_DISPLAY);
     };
 }
 auto ReplaceAt(int start, int end, const char* text) {
     return [=](CDialogPort& port, PortHarness&) {
-        port.SetSel(1100, start, end);
-        port.ReplaceSel(1100, text);
+        port.SetSel(IDC_DISPLAY, start, end);
+        port.ReplaceSel(IDC_DISPLAY, text);
     };
 }
 
@@ -410,7 +410,7 @@ TEST_P(PortContract, EveryChangeOfASingleLineTextIsToldExactly) {
     changes.seen.clear();
     BackspaceAt(0, 0)(port(), *harness);
     EXPECT_TRUE(changes.seen.empty());
-    EXPECT_EQ(port().GetWindowText(1100), "abc");
+    EXPECT_EQ(port().GetWindowText(IDC_DISPLAY), "abc");
 }
 
 // Line breaks and characters beyond ASCII: a whole write is always told, a change inside such
@@ -423,8 +423,8 @@ TEST_P(PortContract, ChangesInTextsWithLineBreaksOrBeyondAsciiStayConsistent) {
                       {"write two lines", Write("1\r\n2"), "1\r\n2", 0, 0, 4, false},
                       {"type on the second line", TypeAt(4, 4, "3"), "1\r\n23", 4, 0, 1, true},
                       {"enter", [](CDialogPort& port, PortHarness& harness) {
-                           port.SetSel(1100, 1, 1);
-                           harness.UserPressKey(Key::Enter, 1100);
+                           port.SetSel(IDC_DISPLAY, 1, 1);
+                           harness.UserPressKey(Key::Enter, IDC_DISPLAY);
                        }, "1\r\n\r\n23", 1, 0, 2, true},
                       {"write a plain text over the lines", Write("45"), "45", 0, 7, 2, false},
                       {"type after it", TypeAt(2, 2, "6"), "456", 2, 0, 1, false},
@@ -432,64 +432,64 @@ TEST_P(PortContract, ChangesInTextsWithLineBreaksOrBeyondAsciiStayConsistent) {
                       {"write beyond ASCII", Write("5\xc2\xb0"), "5\xc2\xb0", 0, 5, 3, false},
                       {"type after the degree sign", TypeAt(3, 3, "x"), "5\xc2\xb0x", 3, 0, 1, true},
                   });
-    EXPECT_EQ(port().GetWindowTextLength(1100), 4);
-    EXPECT_EQ(port().GetTextRange(1100, 0, 1), "5");
-    EXPECT_EQ(port().GetTextRange(1100, 1, 4), "\xc2\xb0x");
-    port().SetWindowText(1100, "a\r\nbc");
-    EXPECT_EQ(port().GetWindowTextLength(1100), 5);
-    EXPECT_EQ(port().GetTextRange(1100, 1, 4), "\r\nb");
+    EXPECT_EQ(port().GetWindowTextLength(IDC_DISPLAY), 4);
+    EXPECT_EQ(port().GetTextRange(IDC_DISPLAY, 0, 1), "5");
+    EXPECT_EQ(port().GetTextRange(IDC_DISPLAY, 1, 4), "\xc2\xb0x");
+    port().SetWindowText(IDC_DISPLAY, "a\r\nbc");
+    EXPECT_EQ(port().GetWindowTextLength(IDC_DISPLAY), 5);
+    EXPECT_EQ(port().GetTextRange(IDC_DISPLAY, 1, 4), "\r\nb");
     int start = -1, end = -1;
-    port().SetSel(1100, 3, 5);
-    port().GetSel(1100, start, end);
+    port().SetSel(IDC_DISPLAY, 3, 5);
+    port().GetSel(IDC_DISPLAY, start, end);
     EXPECT_EQ(start, 3);
     EXPECT_EQ(end, 5);
 }
 
 TEST_P(PortContract, EnterBreaksLinesOnlyInMultiLineEdits) {
-    port().SetWindowText(1030, "a");
-    port().SetSel(1030, 1, 1);
+    port().SetWindowText(IDC_EXPRESSION, "a");
+    port().SetSel(IDC_EXPRESSION, 1, 1);
     events.log.clear();
-    harness->UserPressKey(Key::Enter, 1030);
-    harness->UserType(1030, "b");
-    EXPECT_EQ(port().GetWindowText(1030), "a\r\nb");
+    harness->UserPressKey(Key::Enter, IDC_EXPRESSION);
+    harness->UserType(IDC_EXPRESSION, "b");
+    EXPECT_EQ(port().GetWindowText(IDC_EXPRESSION), "a\r\nb");
 
     events.log.clear();
-    harness->UserPressKey(Key::Enter, 1003);
+    harness->UserPressKey(Key::Enter, IDC_FROM_VALUE);
     EXPECT_EQ(events.log, (Log{"command 1"}));  // no button is clicked
 }
 
 TEST_P(PortContract, EscapeF1AndAccelerators) {
-    harness->UserPressKey(Key::Escape, 1003);
-    harness->UserPressKey(Key::F1, 1031);
-    harness->UserPressChar('r', true, 1003);
+    harness->UserPressKey(Key::Escape, IDC_FROM_VALUE);
+    harness->UserPressKey(Key::F1, IDC_RESULT);
+    harness->UserPressChar('r', true, IDC_FROM_VALUE);
     EXPECT_EQ(events.log, (Log{"command 2", "help", "command 1032"}));
 }
 
 TEST_P(PortContract, ClicksSeeTheNewCheckState) {
-    harness->UserClick(1035);
-    harness->UserClick(1035);
+    harness->UserClick(IDC_SHOW_CONSTANTS);
+    harness->UserClick(IDC_SHOW_CONSTANTS);
     EXPECT_EQ(events.log, (Log{"1035 Clicked check=1", "1035 Clicked check=0"}));
 }
 
 TEST_P(PortContract, RadioClickChecksOneOfTheGroup) {
-    SetRadioGroupValue(port(), 1051, 4, 0);
-    harness->UserClick(1053);
+    SetRadioGroupValue(port(), IDC_MODE_DECIMAL, 4, 0);
+    harness->UserClick(IDC_MODE_UNSIGNED_HEX);
     EXPECT_EQ(events.log, (Log{"1053 Clicked check=1"}));
-    EXPECT_EQ(GetRadioGroupValue(port(), 1051, 4), 2);
-    EXPECT_EQ(port().GetCheck(1051), 0);
+    EXPECT_EQ(GetRadioGroupValue(port(), IDC_MODE_DECIMAL, 4), 2);
+    EXPECT_EQ(port().GetCheck(IDC_MODE_DECIMAL), 0);
 }
 
 TEST_P(PortContract, HiddenAndDisabledControlsTakeNoInput) {
-    EXPECT_FALSE(port().IsWindowVisible(1102));   // hidden in the template
-    EXPECT_FALSE(port().IsWindowEnabled(1101));   // disabled in the template
-    EXPECT_FALSE(port().IsWindowVisible(1038));
-    port().EnableWindow(1007, false);
-    harness->UserClick(1007);
-    port().ShowWindow(1003, false);
-    harness->UserType(1003, "5");
+    EXPECT_FALSE(port().IsWindowVisible(IDC_OPERAND));   // hidden in the template
+    EXPECT_FALSE(port().IsWindowEnabled(IDC_MEMORY));   // disabled in the template
+    EXPECT_FALSE(port().IsWindowVisible(IDC_KEY_HEX_B));
+    port().EnableWindow(IDC_KEY_2, false);
+    harness->UserClick(IDC_KEY_2);
+    port().ShowWindow(IDC_FROM_VALUE, false);
+    harness->UserType(IDC_FROM_VALUE, "5");
     EXPECT_TRUE(events.log.empty());
-    port().EnableWindow(1007, true);
-    harness->UserClick(1007);
+    port().EnableWindow(IDC_KEY_2, true);
+    harness->UserClick(IDC_KEY_2);
     EXPECT_EQ(events.log, (Log{"1007 Clicked check=0"}));
 }
 
