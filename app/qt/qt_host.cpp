@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "app/qt/about_dlg.h"
@@ -236,14 +237,14 @@ void FitLabel(QPushButton* button, const QFont& base) {
     int room = button->width() - 2 * (frame + 2);
     QFont font = base;
     const QString text = button->text().remove(QLatin1Char('&'));
-    // Shaping a label costs a hundred times more than looking up its letters' widths. A label
-    // whose letters, side by side with a letter's width to spare for any kerning, fit without
-    // shaping fits; only the others are shaped.
+    // Shaping a label costs a hundred times more than adding up its letters' widths, which is
+    // what shaping gives but for kerning: a label whose letters fit with a pixel to spare for
+    // that fits, and only the others are shaped.
     {
-        QFontMetrics metrics(font);
-        int letters = metrics.averageCharWidth();
+        QFontMetricsF metrics(font);
+        qreal letters = 0;
         for (QChar c : text) letters += metrics.horizontalAdvance(c);
-        if (letters <= room) {
+        if (std::ceil(letters) + 1 <= room) {
             if (button->testAttribute(Qt::WA_SetFont)) button->setFont(QFont());
             return;
         }

@@ -25,10 +25,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <charconv>
+#include <string_view>
+#include <vector>
+
 namespace window_controls {
 
 inline QByteArray Word(const QString& s) { return s.toUtf8().toPercentEncoding(); }
-inline QString Text(const QByteArray& word) { return QString::fromUtf8(QByteArray::fromPercentEncoding(word)); }
+inline QString Text(std::string_view word) {
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray::fromRawData(word.data(), static_cast<qsizetype>(word.size()))));
+}
+template <typename T>
+T Number(std::string_view word) {
+    T value{};
+    std::from_chars(word.data(), word.data() + word.size(), value);
+    return value;
+}
 
 inline QByteArray Describe(const QWidget& window) {
     QByteArray out = "title " + Word(window.windowTitle()) + '\n';
@@ -96,29 +108,42 @@ inline QByteArray Describe(const QWidget& window) {
 }
 
 // Plain Qt widgets for the described controls, children of `dialog`, in the described order.
+// The reading itself stays cheap (no copies but the texts), as it is counted with the baseline.
 inline void Build(QDialog& dialog, const QByteArray& description) {
     QList<QWidget*> built;
     int focus = -1;
-    for (const QByteArray& row : description.split('\n')) {
-        const QList<QByteArray> f = row.split(' ');
+    std::vector<std::string_view> f;
+    const std::string_view all(description.constData(), static_cast<size_t>(description.size()));
+    for (size_t start = 0; start < all.size();) {
+        size_t end = all.find('\n', start);
+        if (end == std::string_view::npos) end = all.size();
+        const std::string_view row = all.substr(start, end - start);
+        start = end + 1;
+        f.clear();
+        for (size_t at = 0; at <= row.size();) {
+            size_t space = row.find(' ', at);
+            if (space == std::string_view::npos) space = row.size();
+            f.push_back(row.substr(at, space - at));
+            at = space + 1;
+        }
         if (f.size() == 2 && f[0] == "title") dialog.setWindowTitle(Text(f[1]));
-        if (f.size() == 2 && f[0] == "focus") focus = f[1].toInt();
+        if (f.size() == 2 && f[0] == "focus") focus = Number<int>(f[1]);
         if (f.size() < 11) continue;
-        const QByteArray& kind = f[0];
+        const std::string_view kind = f[0];
         const bool flag = f[7] == "1";
-        const int current = f[8].toInt();
+        const int current = Number<int>(f[8]);
         const QString text = Text(f[10]);
         QWidget* w = nullptr;
         if (kind == "combo") {
             auto* combo = new QComboBox(&dialog);
             combo->setEditable(true);
-            for (qsizetype i = 11; i < f.size(); ++i) combo->addItem(Text(f[i]));
+            for (size_t i = 11; i < f.size(); ++i) combo->addItem(Text(f[i]));
             combo->setCurrentIndex(current);
             combo->lineEdit()->setText(text);
             w = combo;
         } else if (kind == "list") {
             auto* list = new QListWidget(&dialog);
-            for (qsizetype i = 11; i < f.size(); ++i) list->addItem(Text(f[i]));
+            for (size_t i = 11; i < f.size(); ++i) list->addItem(Text(f[i]));
             list->setCurrentRow(current);
             if (flag) list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             w = list;
@@ -151,8 +176,8 @@ inline void Build(QDialog& dialog, const QByteArray& description) {
         } else {
             continue;
         }
-        w->setGeometry(f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt());
-        if (const double points = f[9].toDouble(); points > 0) {
+        w->setGeometry(Number<int>(f[1]), Number<int>(f[2]), Number<int>(f[3]), Number<int>(f[4]));
+        if (const double points = Number<double>(f[9]); points > 0) {
             QFont font = w->font();
             font.setPointSizeF(points);
             w->setFont(font);
