@@ -15,9 +15,9 @@ constexpr const char* kDefaultScript = "a=2+2\r\nb=3\r\na*b";
 // The dialog's own rows of the event table: the expression panel and the help button. The units
 // panel and the calculator route their controls' events themselves, and are asked first.
 constexpr EventRow<CScalvaneDlg> kDialogEvents[] = {
-    OnEvent(Notify::Clicked, 1032, &CScalvaneDlg::OnEvaluate),
-    OnEvent(Notify::Clicked, 1035, &CScalvaneDlg::OnShowConstants),
-    OnEvent(Notify::Clicked, 1050, &CScalvaneDlg::OnHelpButton),
+    OnEvent(Notify::Clicked, IDC_EVALUATE, &CScalvaneDlg::OnEvaluate),
+    OnEvent(Notify::Clicked, IDC_SHOW_CONSTANTS, &CScalvaneDlg::OnShowConstants),
+    OnEvent(Notify::Clicked, IDC_HELP, &CScalvaneDlg::OnHelpButton),
 };
 
 }  // namespace
@@ -35,9 +35,9 @@ CScalvaneDlg::CScalvaneDlg(CDialogPort& port, Engine& engine, std::string helpFi
       m_strHelpFile(std::move(helpFile)),
       m_hIcon(IDR_MAINFRAME),
       m_bAccelLoaded(!FindAcceleratorTable(IDR_ACCELERATOR).empty()),
-      m_editResult(&port, 1031),
-      m_editExpression(&port, 1030),
-      m_checkConstants(&port, 1035) {}
+      m_editResult(&port, IDC_RESULT),
+      m_editExpression(&port, IDC_EXPRESSION),
+      m_checkConstants(&port, IDC_SHOW_CONSTANTS) {}
 
 CScalvaneDlg::~CScalvaneDlg() = default;
 

@@ -16,6 +16,7 @@ fi
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 need=()
 command -v lua5.4 >/dev/null || need+=(lua5.4)
+command -v luajit >/dev/null || need+=(luajit)
 command -v bc >/dev/null || need+=(bc)
 command -v gawk >/dev/null || need+=(gawk)
 command -v python3 >/dev/null || need+=(python3)
@@ -31,12 +32,14 @@ run_scalvane() { "$cli" --no-data-file eval --no-constants -e "$(printf 's = 0\n
 run_python() { python3 -c "$(printf 's = 0\ni = 1\nwhile i <= %d:\n    s += i\n    i += 1\nprint(s)' "$1")"; }
 run_lua() { lua5.4 -e "s = 0 i = 1 while i <= $1 do s = s + i i = i + 1 end print(s)"; }
 run_lua_local() { lua5.4 -e "local s, i = 0, 1 while i <= $1 do s = s + i i = i + 1 end print(s)"; }
+# The fastest interpreter we know of, with its compiler switched off: an interpreter against ours.
+run_luajit_local() { luajit -joff -e "local s, i = 0, 1 while i <= $1 do s = s + i i = i + 1 end print(s)"; }
 run_awk() { gawk "BEGIN { s = 0; i = 1; while (i <= $1) { s += i; i++ }; print s }"; }
 run_bc() { echo "s = 0; i = 1; while (i <= $1) { s += i; i += 1 }; s" | bc; }
 
-tools=(scalvane python lua lua_local awk bc)
-declare -A label=([scalvane]="scalvane-cli" [python]="python3" [lua]="lua5.4" [lua_local]="lua5.4 (locals)"
-                  [awk]="gawk" [bc]="bc")
+tools=(scalvane luajit_local python lua lua_local awk bc)
+declare -A label=([scalvane]="scalvane-cli" [luajit_local]="luajit -joff (locals)" [python]="python3"
+                  [lua]="lua5.4" [lua_local]="lua5.4 (locals)" [awk]="gawk" [bc]="bc")
 declare -A small=() large=()
 for t in "${tools[@]}"; do small[$t]=1000000; large[$t]=10000000; done
 small[bc]=100000; large[bc]=1000000
@@ -78,8 +81,8 @@ sizes = {
 $(for t in "${tools[@]}"; do echo "    \"${label[$t]}\": \"${small[$t]} / ${large[$t]}\","; done)
 }
 base = statistics.median(rows["scalvane-cli"])
-print(f"{'tool':18} {'N1 / N2':>20} {'ns/iter median':>15} {'range':>20} {'vs scalvane-cli':>16}")
+print(f"{'tool':22} {'N1 / N2':>20} {'ns/iter median':>15} {'range':>20} {'vs scalvane-cli':>16}")
 for name, values in rows.items():
     med = statistics.median(values)
-    print(f"{name:18} {sizes[name]:>20} {med:15.2f} {min(values):9.2f} - {max(values):8.2f} {med / base:15.2f}x")
+    print(f"{name:22} {sizes[name]:>20} {med:15.2f} {min(values):9.2f} - {max(values):8.2f} {med / base:15.2f}x")
 PY

@@ -89,18 +89,18 @@ void BM_KeystrokeInFromValue(benchmark::State& state) {
     panel.m_strDataFile = "/nonexistent/Scalvane.Dat";
     std::string constants;
     panel.LoadCatalogue(constants);
-    host.SetCurSel(1049, 1);  // Distance
+    host.SetCurSel(IDC_CATEGORY_LIST, 1);  // Distance
     panel.OnSelchangeCategory();
-    host.SetCurSel(1001, 7);  // mile
+    host.SetCurSel(IDC_FROM_UNIT, 7);  // mile
     panel.OnSelchangeFromUnit();
-    host.SetCurSel(1002, 3);  // km
+    host.SetCurSel(IDC_TO_UNIT, 3);  // km
     panel.OnSelchangeToUnit();
 
     for (auto _ : state) {
-        host.SetSel(1003, 0, -1);
-        host.UserType(1003, "1");
+        host.SetSel(IDC_FROM_VALUE, 0, -1);
+        host.UserType(IDC_FROM_VALUE, "1");
     }
-    if (host.GetControl(1004).text != "1.60934") state.SkipWithError("unexpected conversion result");
+    if (host.GetControl(IDC_TO_VALUE).text != "1.60934") state.SkipWithError("unexpected conversion result");
     host.SetEvents(nullptr);
 }
 BENCHMARK(BM_KeystrokeInFromValue);

@@ -11,32 +11,15 @@
 namespace {
 
 // Keypad command numbers.
-constexpr int kKeyDigit0 = 1005;
-constexpr int kKeyDigit9 = 1014;
-constexpr int kKeyEquals = 1015;
-constexpr int kKeyPlus = 1016;
-constexpr int kKeyMinus = 1017;
-constexpr int kKeyTimes = 1018;
-constexpr int kKeyDivide = 1019;
-constexpr int kKeyMemoryClear = 1020;
-constexpr int kKeyMemoryStore = 1021;
-constexpr int kKeyMemoryAdd = 1022;
-constexpr int kKeyMemorySubtract = 1023;
-constexpr int kKeyClearEntry = 1024;
-constexpr int kKeyClear = 1025;
-constexpr int kKeyPoint = 1026;
-constexpr int kKeySign = 1027;
-constexpr int kKeyExponent = 1028;
-constexpr int kKeyMemoryRecall = 1029;
 
 // The calculator's rows of the window's event table.
 constexpr EventRow<CCalculator> kCalculatorEvents[] = {
-    OnEvent(Notify::TextChanged, 1100, &CCalculator::OnChangeDisplay),
-    OnEvent(Notify::TextChanged, 1101, &CCalculator::OnChangeMemoryField),
-    OnEvent(Notify::TextChanged, 1102, &CCalculator::OnChangeOperandField),
-    OnClickedRange(1005, 1029, &CCalculator::OnKeypad),
-    OnClickedRange(1036, 1048, &CCalculator::OnFunctionKey),
-    OnClickedRange(1051, 1054, &CCalculator::OnModeRadio),
+    OnEvent(Notify::TextChanged, IDC_DISPLAY, &CCalculator::OnChangeDisplay),
+    OnEvent(Notify::TextChanged, IDC_MEMORY, &CCalculator::OnChangeMemoryField),
+    OnEvent(Notify::TextChanged, IDC_OPERAND, &CCalculator::OnChangeOperandField),
+    OnClickedRange(IDC_KEY_FIRST, IDC_KEY_LAST, &CCalculator::OnKeypad),
+    OnClickedRange(IDC_KEY_FIRST_FUNCTION, IDC_KEY_LAST_FUNCTION, &CCalculator::OnFunctionKey),
+    OnClickedRange(IDC_MODE_FIRST, IDC_MODE_LAST, &CCalculator::OnModeRadio),
 };
 
 // Toggles a leading minus. A leading plus (the engine writes exponents as e+010) becomes a
@@ -52,12 +35,12 @@ std::string ToggleExponentSign(const std::string& exponent) {
 CCalculator::CCalculator(CDialogPort& port, CCategoryTable& table)
     : m_port(port),
       m_table(table),
-      m_editDisplay(&port, kCalcDisplay),
-      m_editOperand(&port, kCalcOperandField),
-      m_editMemory(&port, kCalcMemoryField) {}
+      m_editDisplay(&port, IDC_DISPLAY),
+      m_editOperand(&port, IDC_OPERAND),
+      m_editMemory(&port, IDC_MEMORY) {}
 
 void CCalculator::OnInitDialog() {
-    SetRadioGroupValue(m_port, kCalcFirstModeRadio, kCalcModeCount, ModeIndex(g_nCalcMode));
+    SetRadioGroupValue(m_port, IDC_MODE_FIRST, kCalcModeCount, ModeIndex(g_nCalcMode));
     GuardedWrite(m_editDisplay, kGuardDisplay, "0");
 }
 
@@ -84,14 +67,14 @@ void CCalculator::CheckDisplay() {
 }
 
 void CCalculator::OnKeypad(int id) {
-    if (id < kKeyDigit0 || id > kKeyMemoryRecall) return;
+    if (id < IDC_KEY_FIRST || id > IDC_KEY_LAST) return;
     m_bArc = false;
     m_bHyperbolic = false;
-    if (id <= kKeyDigit9)
-        AppendToEntry(static_cast<char>('0' + (id - kKeyDigit0)));
-    else if (id == kKeyPoint)
+    if (id <= IDC_KEY_9)
+        AppendToEntry(static_cast<char>('0' + (id - IDC_KEY_0)));
+    else if (id == IDC_KEY_POINT)
         AppendToEntry('.');
-    else if (id == kKeyExponent)
+    else if (id == IDC_KEY_EXPONENT)
         AppendToEntry('e');  // the display writes the exponent letter in lower case
     else
         OnCalcKey(id);
@@ -99,30 +82,30 @@ void CCalculator::OnKeypad(int id) {
 
 void CCalculator::OnCalcKey(int id) {
     switch (id) {
-        case kKeyEquals: OnOperator('='); break;
-        case kKeyPlus: OnOperator('+'); break;
-        case kKeyMinus: OnOperator('-'); break;
-        case kKeyTimes: OnOperator('*'); break;
-        case kKeyDivide: OnOperator('/'); break;
-        case kKeyMemoryClear: GuardedWrite(m_editMemory, kGuardMemory, ""); break;
-        case kKeyMemoryStore:
+        case IDC_KEY_EQUALS: OnOperator('='); break;
+        case IDC_KEY_PLUS: OnOperator('+'); break;
+        case IDC_KEY_MINUS: OnOperator('-'); break;
+        case IDC_KEY_TIMES: OnOperator('*'); break;
+        case IDC_KEY_DIVIDE: OnOperator('/'); break;
+        case IDC_KEY_MEMORY_CLEAR: GuardedWrite(m_editMemory, kGuardMemory, ""); break;
+        case IDC_KEY_MEMORY_STORE:
             CheckDisplay();
             GuardedWrite(m_editMemory, kGuardMemory, m_editDisplay.GetWindowText());
             break;
-        case kKeyMemoryAdd:  // memory = display + (memory)
+        case IDC_KEY_MEMORY_ADD:  // memory = display + (memory)
             ApplyOperation('+', m_editMemory, m_editDisplay, kGuardMemory);
             m_bEntering = false;
             break;
-        case kKeyMemorySubtract:  // memory = memory - (display)
+        case IDC_KEY_MEMORY_SUBTRACT:  // memory = memory - (display)
             ApplyOperation('-', m_editMemory, m_editDisplay, kGuardMemory);
             m_bEntering = false;
             break;
-        case kKeyClearEntry:  // the pending operator and the operand stay
+        case IDC_KEY_CLEAR_ENTRY:  // the pending operator and the operand stay
             m_strAccumulator = "0";
             GuardedWrite(m_editDisplay, kGuardDisplay, "0");
             m_bEntering = false;
             break;
-        case kKeyClear:  // everything, the memory included
+        case IDC_KEY_CLEAR:  // everything, the memory included
             m_strAccumulator = "0";
             m_strOperand = "0";
             GuardedWrite(m_editDisplay, kGuardDisplay, "0");
@@ -132,8 +115,8 @@ void CCalculator::OnCalcKey(int id) {
             m_bAfterEquals = false;
             m_cPendingOp = 0;
             break;
-        case kKeySign: ChangeSign(); break;
-        case kKeyMemoryRecall: {
+        case IDC_KEY_CHANGE_SIGN: ChangeSign(); break;
+        case IDC_KEY_MEMORY_RECALL: {
             std::string memory = m_editMemory.GetWindowText();
             if (memory.empty()) break;
             // Digits keyed next extend the recalled value; the next operator takes it.
@@ -257,10 +240,10 @@ std::string CCalculator::EvalDecimal(const std::string& expression) {
 // ApplyOperation: "-" and "/" compute target op source, every other operator source op target;
 // in Decimal the engine evaluates L op (R), only the right operand in parentheses.
 void CCalculator::ApplyOperation(char op, CEdit& target, CEdit& source, int guard) {
-    if (source.GetDlgCtrlID() == kCalcDisplay) CheckDisplay();
+    if (source.GetDlgCtrlID() == IDC_DISPLAY) CheckDisplay();
     std::string s = source.GetWindowText();
     if (s.empty()) s = "0";
-    if (target.GetDlgCtrlID() == kCalcDisplay) CheckDisplay();
+    if (target.GetDlgCtrlID() == IDC_DISPLAY) CheckDisplay();
     std::string t = target.GetWindowText();
     if (t.empty()) t = "0";
     if (IsIntegerMode(g_nCalcMode)) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "calculator/display_text.h"
 #include "calculator/number_modes.h"
 #include "platform/controls.h"
 #include "platform/port.h"
@@ -88,4 +89,5 @@ private:
     CEdit m_editDisplay;  // 1100
     CEdit m_editOperand;  // 1102
     CEdit m_editMemory;   // 1101
+    CDisplayText m_displayText;  // what OnChangeDisplay needs of the display's text
 };

@@ -2,21 +2,7 @@
 // "=" is typed the whole text is replayed as if its characters had been pressed as keys.
 #include "calculator/calculator.h"
 
-#include <array>
-
 namespace {
-
-// Characters the integer modes accept while typing, besides line feed and carriage return.
-constexpr std::string_view kHexAccepted = "0123456789AaBbCcDdEeFf+-*/=\r\n";
-constexpr std::string_view kBinaryAccepted = "01+-*/=\r\n";
-
-constexpr std::array<bool, 256> AcceptTable(std::string_view accepted) {
-    std::array<bool, 256> table{};
-    for (char c : accepted) table[static_cast<unsigned char>(c)] = true;
-    return table;
-}
-constexpr std::array<bool, 256> kHexAccepts = AcceptTable(kHexAccepted);
-constexpr std::array<bool, 256> kBinaryAccepts = AcceptTable(kBinaryAccepted);
 
 // Replay tables: position p of a typed character is keypad button 1005 + p; the "?" positions
 // are keys without a typed form. In the hex table positions 15 and up are the letters A-F.
@@ -35,24 +21,24 @@ char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a'
 }  // namespace
 
 void CCalculator::OnChangeDisplay() {
+    m_displayText.Update(m_editDisplay, g_nCalcMode);  // every change, our own writes too
     if (m_table.GetCurrentCategory()->TestAndClearChangeGuard(kGuardDisplay)) return;  // our own write
-    CheckDisplay();
-    const std::string t = m_editDisplay.GetWindowText();
+    // CheckDisplay, asked of the summary first: only a refusal reads the whole text.
+    if (IsHexMode(g_nCalcMode) && m_displayText.HasOverlongHexRun(m_editDisplay)) CheckDisplay();
 
     if (IsIntegerMode(g_nCalcMode)) {
         // Flag every foreign character; the last one stays selected so the next key replaces it.
-        const std::array<bool, 256>& accepted = IsHexMode(g_nCalcMode) ? kHexAccepts : kBinaryAccepts;
-        for (size_t i = 0; i < t.size(); ++i) {
-            if (accepted[static_cast<unsigned char>(t[i])]) continue;
+        for (int i : m_displayText.Refused()) {
             m_port.MessageBeep(BeepKind::Stop);
-            m_editDisplay.SetSel(static_cast<int>(i), static_cast<int>(i + 1));
+            m_editDisplay.SetSel(i, i + 1);
             m_editDisplay.ScrollCaret();
         }
     }
 
     // Return stands for the pending operator ("+" when none) and never for "=", so without an
-    // "=" there is nothing to replay; typing a long text then costs one search per keystroke.
-    if (t.find('=') == std::string::npos) return;  // the display keeps the text as typed
+    // "=" there is nothing to replay, and a key costs the same however long the text is.
+    if (!m_displayText.HasEquals()) return;  // the display keeps the text as typed
+    const std::string t = m_editDisplay.GetWindowText();
     std::string work;
     work.reserve(t.size());
     for (char c : t) {

@@ -5,13 +5,6 @@
 
 namespace {
 
-constexpr int kKeyHyperbolic = 1036;
-constexpr int kKeyArc = 1037;
-constexpr int kKeyLetterA = 1037;
-constexpr int kKeyLetterF = 1042;
-constexpr int kFirstFunctionKey = 1036;
-constexpr int kLastFunctionKey = 1048;
-
 // Decimal meaning of the function keys: the engine's name, and whether the modifiers apply.
 struct DecimalFunction {
     int id;
@@ -19,15 +12,15 @@ struct DecimalFunction {
     bool trig;
 };
 constexpr DecimalFunction kDecimalFunctions[] = {
-    {1040, "sin", true},
-    {1041, "cos", true},
-    {1042, "tan", true},
-    {1043, "ln", false},
-    {1044, "log", false},  // the "log10" key: the engine's log is base 10
-    {1045, "exp", false},
-    {1046, "sqrt", false},
-    {1047, "sgn", false},
-    {1048, "abs", false},
+    {IDC_KEY_SIN, "sin", true},
+    {IDC_KEY_COS, "cos", true},
+    {IDC_KEY_TAN, "tan", true},
+    {IDC_KEY_LN, "ln", false},
+    {IDC_KEY_LOG10, "log", false},  // the "log10" key: the engine's log is base 10
+    {IDC_KEY_EXP, "exp", false},
+    {IDC_KEY_SQRT, "sqrt", false},
+    {IDC_KEY_SGN, "sgn", false},
+    {IDC_KEY_ABS, "abs", false},
 };
 
 // Integer-mode operators of the keys 1043-1048; the last three are unary and act at once.
@@ -37,18 +30,18 @@ struct BitwiseKey {
     bool unary;
 };
 constexpr BitwiseKey kBitwiseKeys[] = {
-    {1043, '&', false},  // and
-    {1044, '|', false},  // or
-    {1045, '^', false},  // xor
-    {1046, '!', true},   // not
-    {1047, '<', true},   // <<
-    {1048, '>', true},   // >>
+    {IDC_KEY_AND, '&', false},  // and
+    {IDC_KEY_OR, '|', false},  // or
+    {IDC_KEY_XOR, '^', false},  // xor
+    {IDC_KEY_NOT, '!', true},   // not
+    {IDC_KEY_SHIFT_LEFT, '<', true},   // <<
+    {IDC_KEY_SHIFT_RIGHT, '>', true},   // >>
 };
 
 }  // namespace
 
 void CCalculator::OnFunctionKey(int id) {
-    if (id < kFirstFunctionKey || id > kLastFunctionKey) return;
+    if (id < IDC_KEY_FIRST_FUNCTION || id > IDC_KEY_LAST_FUNCTION) return;
     CheckDisplay();
     const std::string t = m_editDisplay.GetWindowText();
 
@@ -59,11 +52,11 @@ void CCalculator::OnFunctionKey(int id) {
             m_bEntering = false;
             return;
         }
-        if (id == kKeyHyperbolic) {
+        if (id == IDC_KEY_HYPERBOLIC) {
             m_bHyperbolic = true;
             return;
         }
-        if (id == kKeyArc) {
+        if (id == IDC_KEY_ARC) {
             m_bArc = true;
             return;
         }
@@ -86,8 +79,8 @@ void CCalculator::OnFunctionKey(int id) {
         return;  // 1038, 1039: hidden in Decimal, no meaning
     }
 
-    if (id >= kKeyLetterA && id <= kKeyLetterF) {
-        if (IsHexMode(g_nCalcMode)) AppendToEntry(static_cast<char>('A' + (id - kKeyLetterA)));
+    if (id >= IDC_KEY_HEX_A && id <= IDC_KEY_HEX_F) {
+        if (IsHexMode(g_nCalcMode)) AppendToEntry(static_cast<char>('A' + (id - IDC_KEY_HEX_A)));
         return;  // Binary has no letters
     }
     for (const BitwiseKey& key : kBitwiseKeys) {

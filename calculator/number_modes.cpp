@@ -3,12 +3,12 @@
 #include "calculator/number_modes.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "engine/byte_set.h"
 #include "engine/number_format.h"
 
 namespace {
@@ -21,12 +21,10 @@ constexpr int HexDigitValue(char c) {
     return -1;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-// Blanks, a sign, then digits of the base; the magnitude saturates at 64 bits.
+// White space, a sign, then digits of the base; the magnitude saturates at 64 bits.
 uint32_t ReadInteger32(std::string_view text, int base) {
     size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && IsWhiteSpace(text[i])) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
@@ -181,14 +179,10 @@ IntegerResult IntegerOperation(std::string_view left, char op, std::string_view 
 // Runs on every change of the display in the hex modes, so on every keystroke: a table lookup
 // per character keeps a long typed text from crawling.
 bool HasOverlongHexRun(std::string_view text) {
-    static constexpr auto kIsHexDigit = [] {
-        std::array<bool, 256> table{};
-        for (int c = 0; c < 256; ++c) table[static_cast<size_t>(c)] = HexDigitValue(static_cast<char>(c)) >= 0;
-        return table;
-    }();
+    static constexpr ByteSet kHexDigits = ByteSet::Where([](char c) { return HexDigitValue(c) >= 0; });
     size_t run = 0;
     for (char c : text) {
-        run = kIsHexDigit[static_cast<unsigned char>(c)] ? run + 1 : 0;
+        run = kHexDigits.Contains(c) ? run + 1 : 0;
         if (run > 8) return true;
     }
     return false;

@@ -41,8 +41,9 @@ EngineState& StateOf(Engine& engine) { return *engine.m_state; }
 
 EngineSink* Engine::Sink() const { return m_state->sink; }
 
-double Engine::EvalText(const char* text) {
-    EngineState& state = *m_state;
+namespace {
+
+double Evaluate(EngineState& state, const char* text) {
     try {
         if (!state.symbols) {
             try {
@@ -54,6 +55,7 @@ double Engine::EvalText(const char* text) {
         }
         ReleaseScript(state);
         if (text) {
+            if (state.memoryExhausted) throw std::bad_alloc();
             state.script.parseFailed = false;
             SplitLines(state.script, text);
             TrimLines(state.script);
@@ -64,9 +66,19 @@ double Engine::EvalText(const char* text) {
         state.inLoop = false;
         // Nothing in a run allocates; memory can only run out while a huge text is parsed.
         ReleaseScript(state);
-        state.engineError = 1;
+        state.engineError = EVALUATION_ERROR;
         return OUT_OF_RANGE_VALUE;
     }
+}
+
+}  // namespace
+
+double Engine::EvalText(const char* text) {
+    EngineState& state = *m_state;
+    state.engineError = 0;  // the flag tells of the latest evaluation only
+    const double result = Evaluate(state, text);
+    if (state.diagnostics.written > 0) EndDiagnostics(state);  // nothing is owed without a line written
+    return result;
 }
 
 double Engine::EvalText(const std::string& text) { return EvalText(text.c_str()); }

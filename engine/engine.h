@@ -11,6 +11,11 @@
 inline constexpr double OUT_OF_RANGE_VALUE = 1e100;
 inline constexpr double UNDEFINED_VALUE = 12345;
 
+// The code of a failed evaluation: what a walker returns for a refused run-time index or a missing
+// second argument, what a failing line yields as its value, and what the error flag
+// (GetEngineError) holds after an evaluation that ran out of memory. The tools show it as "ERROR 1".
+inline constexpr int EVALUATION_ERROR = 1;
+
 // Where the engine's message boxes and diagnostics go. The program connects real message boxes,
 // the command line tool stderr, tests a recorder.
 class EngineSink {

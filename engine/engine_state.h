@@ -5,16 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "engine/compiled_script.h"
 #include "engine/engine.h"
 #include "engine/lexer.h"
+#include "engine/messages.h"
 #include "engine/numeric_functions.h"
 #include "engine/parse_tree.h"
 #include "engine/symbol_table.h"
 
 enum class LineKind : uint8_t { Plain = 0, LoopInit = 1, LoopCondition = 2, LoopStep = 3 };
 
-// A loop stops after this many runs of its body when its condition still holds.
+// A loop stops after this many runs of its body when its condition still holds, or earlier once its
+// rounds have run STATEMENT_LIMIT statements in all, so that a long body cannot freeze the program.
 inline constexpr int64_t LOOP_LIMIT = 10000000;
+inline constexpr int64_t STATEMENT_LIMIT = 100000000;
+
+// Within one evaluation at most this many diagnostic lines are written (see messages.h).
+inline constexpr int32_t DIAGNOSTIC_LINE_LIMIT = 100;
+
+// How statements run. Auto compiles scripts with a loop and walks the rest, whose lines run once
+// each, so compiling them would cost more than it saves. The others are for tests.
+enum class EvaluationForm : uint8_t { Auto, Compiled, TreeWalker, ExplicitStack };
 
 // The current text. Lines live in one buffer, each ended by a zero written over its trimmed end.
 struct Script {
@@ -38,19 +49,39 @@ struct EvalFrame {
     uint8_t stage;
 };
 
+// What the diagnostic flood limit remembers within one evaluation.
+struct DiagnosticBudget {
+    std::string last;      // the latest diagnostic written
+    // The numbers it was made of, when it was made of numbers, so that a repeat is recognised
+    // without formatting it again.
+    bool numbersKnown = false;
+    MessageId numbersId{};
+    double a = 0, b = 0;
+    std::string_view name;
+    int64_t repeats = 0;   // identical ones since, not yet written
+    int32_t written = 0;   // lines written
+    int64_t leftOut = 0;   // diagnostics dropped once the lines ran out
+};
+
 struct EngineState {
     EngineSink* sink = nullptr;
     std::unique_ptr<SymbolTable> symbols;  // made by the first EvalText
+    ParsePool parsePool;                   // outlives the script's statements
     Script script;
     double engineResult = 0;               // EngineResult
     ConditionalState conditional;
     LexerMemory lexer;
     int32_t engineError = 0;
     std::vector<EvalFrame> frames;         // reserved at parse time for the deepest tree
-    bool forceIterative = false;           // tests: walk every tree with the explicit stack
+    EvaluationForm form = EvaluationForm::Auto;
+    int64_t loopLimit = LOOP_LIMIT;        // tests and fuzzing lower the bounds
+    int64_t statementLimit = STATEMENT_LIMIT;
+    CompiledScript compiled;               // the current script's code when it was compiled
+    DiagnosticBudget diagnostics;
     bool inLoop = false;                   // the runner is repeating the loop's lines
     bool loopErrorShown = false;           // this loop run has shown its evaluation error
     QuietEvaluation* quiet = nullptr;      // set while EvalTextQuietly runs: messages are held back here
+    bool memoryExhausted = false;          // tests: every text runs out of memory as it is read
 };
 
 EngineState& StateOf(Engine& engine);
@@ -62,3 +93,13 @@ void SplitLines(Script& script, const char* text);
 void TrimLines(Script& script);
 void PrepareScript(EngineState& state);
 double RunScript(EngineState& state);
+
+// Which lines RunScript runs once and which it repeats.
+struct ScriptPlan {
+    int32_t init = -1;       // lines 0..init run once
+    int32_t condition = -1;  // with a loop: its lines
+    int32_t step = -1;
+    bool loop = false;
+    int64_t roundLimit = 0;  // rounds before the loop is stopped
+};
+ScriptPlan PlanScript(const EngineState& state);

@@ -4,7 +4,7 @@
 // as a long '1+1+1+...' chain, go to an explicit-stack walk with the same rules instead.
 #include "engine/evaluator.h"
 
-#include <limits>
+#include <iterator>
 #include <type_traits>
 #include <vector>
 
@@ -14,11 +14,6 @@
 
 namespace {
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-// Results of +infinity or NaN become 1e100; -infinity passes.
-bool OutOfRange(double r) { return !(r < kInfinity); }
-
 // The operators. Each supplies its routine to the OperatorEntry table and to the fast walker.
 struct OpPlus { static double Apply(ConditionalState&, double a, double b) { return a + b; } };
 struct OpMinus { static double Apply(ConditionalState&, double a, double b) { return a - b; } };
@@ -27,12 +22,8 @@ struct OpDivide { static double Apply(ConditionalState&, double a, double b) { r
 struct OpPower { static double Apply(ConditionalState&, double a, double b) { return RoutinePower(a, b); } };
 struct OpGreater { static double Apply(ConditionalState&, double a, double b) { return a > b ? 1 : 0; } };
 struct OpLess { static double Apply(ConditionalState&, double a, double b) { return a < b ? 1 : 0; } };
-struct OpAnd {
-    static double Apply(ConditionalState&, double a, double b) { return IsTrue(a) && IsTrue(b) ? 1 : 0; }
-};
-struct OpOr {
-    static double Apply(ConditionalState&, double a, double b) { return IsTrue(a) || IsTrue(b) ? 1 : 0; }
-};
+struct OpAnd { static double Apply(ConditionalState&, double a, double b) { return RoutineAnd(a, b); } };
+struct OpOr { static double Apply(ConditionalState&, double a, double b) { return RoutineOr(a, b); } };
 struct OpQuestion {
     static double Apply(ConditionalState& c, double a, double b) { return RoutineQuestion(c, a, b); }
 };
@@ -71,13 +62,6 @@ constexpr BuiltinFunction kBuiltinFunctions[] = {
     {"~", 1, &FnNot},       // logical not, likewise
 };
 
-// A run-time index: truncated toward zero, and refused (evaluation error) outside 0..31 or NaN.
-bool ElementIndex(double v, int32_t& index) {
-    if (!(v > -1.0 && v < VARIABLE_ELEMENTS)) return false;
-    index = static_cast<int32_t>(v);
-    return true;
-}
-
 // Operand fetchers of the fast walker. A subtree that returns without writing (the early return of
 // ":") leaves 0.
 struct FromLeaf {
@@ -93,39 +77,14 @@ struct FromTree {
     }
 };
 
-bool IsLeaf(const ExprNode* n) {
-    return n->kind == NodeKind::Constant || (n->kind == NodeKind::Element && !n->left);
-}
-const double* LeafSlot(const ExprNode* n) {
-    if (!IsLeaf(n)) return nullptr;
-    return n->kind == NodeKind::Constant ? &n->value : &n->storage[n->index];
-}
-
-// The clamp's report, out of line so the fast paths stay small.
-[[gnu::noinline, gnu::cold]] int ClampOperator(EngineState& state, double a, double b, const ExprNode* node,
-                                               double& out) {
-    Report(state, MessageId::OperatorOutOfRange, {FormatG(a), FormatG(b), node->op->name});
-    out = OUT_OF_RANGE_VALUE;
-    return 0;
-}
-[[gnu::noinline, gnu::cold]] int ClampFunction(EngineState& state, double a, const ExprNode* node, double& out) {
-    Report(state, MessageId::FunctionOutOfRange, {FormatG(a), node->function->name});
-    out = OUT_OF_RANGE_VALUE;
-    return 0;
-}
+const double* LeafSlotOrNone(const ExprNode* n) { return IsLeaf(n) ? LeafSlot(n) : nullptr; }
 
 template <class Op, class L, class R>
 int EvalOperator(const ExprNode* node, EngineState& state, double& out) {
     double a, b;
     if (int e = L::Get(node->left, node->leftSlot, state, a)) return e;
     if constexpr (std::is_same_v<Op, OpColon>) {
-        if (node->right->kind == NodeKind::Question) {
-            ConditionalState& c = state.conditional;
-            if (c.seen > 0 && c.active == 1) return 0;  // the chosen branch is known: stop here
-            c.active = 1;
-            c.depth = 0;
-            c.seen = 0;
-        }
+        if (node->right->kind == NodeKind::Question && ColonReturnsEarly(state.conditional)) return 0;
     }
     if (int e = R::Get(node->right, node->rightSlot, state, b)) return e;
     double r = Op::Apply(state.conditional, a, b);
@@ -137,8 +96,8 @@ int EvalOperator(const ExprNode* node, EngineState& state, double& out) {
 
 template <class Op>
 EvalFn SelectOperator(ExprNode* node) {
-    node->leftSlot = LeafSlot(node->left);
-    node->rightSlot = LeafSlot(node->right);
+    node->leftSlot = LeafSlotOrNone(node->left);
+    node->rightSlot = LeafSlotOrNone(node->right);
     if (node->leftSlot)
         return node->rightSlot ? &EvalOperator<Op, FromLeaf, FromLeaf> : &EvalOperator<Op, FromLeaf, FromTree>;
     return node->rightSlot ? &EvalOperator<Op, FromTree, FromLeaf> : &EvalOperator<Op, FromTree, FromTree>;
@@ -172,7 +131,7 @@ int EvalCallPair(const ExprNode* node, EngineState& state, double& out) {
 int EvalCallMissingArgument(const ExprNode* node, EngineState& state, double&) {
     double a;
     if (int e = FromTree::Get(node->left, nullptr, state, a)) return e;
-    return 1;
+    return EVALUATION_ERROR;
 }
 
 int EvalConstant(const ExprNode* node, EngineState&, double& out) {
@@ -189,14 +148,14 @@ int EvalElementIndexed(const ExprNode* node, EngineState& state, double& out) {
     double v;
     if (int e = FromTree::Get(node->left, nullptr, state, v)) return e;
     int32_t index;
-    if (!ElementIndex(v, index)) return 1;
+    if (!ElementIndex(v, index)) return EVALUATION_ERROR;
     out = node->storage[index];
     return 0;
 }
 
 int EvalBadNode(const ExprNode* node, EngineState& state, double&) {
     Report(state, MessageId::BadNodeType, {FormatD(static_cast<int32_t>(node->kind))});
-    return 1;
+    return EVALUATION_ERROR;
 }
 
 bool IsOperatorKind(NodeKind kind) {
@@ -213,6 +172,18 @@ bool IsOperatorKind(NodeKind kind) {
 // The same rules as the fast walker, with the pending nodes on an explicit stack. Frames were
 // reserved at parse time, so this does not allocate either.
 }  // namespace
+
+int ClampOperator(EngineState& state, double a, double b, const ExprNode* node, double& out) {
+    ReportOutOfRange(state, MessageId::OperatorOutOfRange, a, b, node->op->name);
+    out = OUT_OF_RANGE_VALUE;
+    return 0;
+}
+
+int ClampFunction(EngineState& state, double a, const ExprNode* node, double& out) {
+    ReportOutOfRange(state, MessageId::FunctionOutOfRange, a, 0, node->function->name);
+    out = OUT_OF_RANGE_VALUE;
+    return 0;
+}
 
 int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
     std::vector<EvalFrame>& frames = state.frames;
@@ -239,15 +210,9 @@ int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
                 f.stage = 1;
                 push(n->left, 0);
             } else if (f.stage == 1) {
-                if (n->kind == NodeKind::Colon && n->right->kind == NodeKind::Question) {
-                    ConditionalState& c = state.conditional;
-                    if (c.seen > 0 && c.active == 1) {
-                        frames.pop_back();  // returns without a value
-                        continue;
-                    }
-                    c.active = 1;
-                    c.depth = 0;
-                    c.seen = 0;
+                if (IsColonOverQuestion(n) && ColonReturnsEarly(state.conditional)) {
+                    frames.pop_back();  // returns without a value
+                    continue;
                 }
                 f.stage = 2;
                 push(n->right, 1);
@@ -270,7 +235,7 @@ int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
                     push(n->left, 0);
                 } else {
                     int32_t index;
-                    if (!ElementIndex(f.a, index)) return 1;
+                    if (!ElementIndex(f.a, index)) return EVALUATION_ERROR;
                     finish(n->storage[index]);
                 }
                 break;
@@ -284,7 +249,7 @@ int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
                     f.stage = 2;
                     push(argument->right, 1);
                 } else {
-                    if (!pair && n->function->arguments == 2) return 1;
+                    if (!pair && n->function->arguments == 2) return EVALUATION_ERROR;
                     double a = f.a;
                     double r = n->function->routine(a, pair ? f.b : 0);
                     if (OutOfRange(r)) ClampFunction(state, a, n, r);
@@ -301,16 +266,50 @@ int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
     return 0;
 }
 
+const EvalFn kEvalConstant = &EvalConstant;
+const EvalFn kEvalElement = &EvalElement;
+
 const OperatorEntry* FindOperator(TokenKind kind) {
     for (const OperatorEntry& entry : kOperators)
         if (entry.kind == kind) return &entry;
     return nullptr;
 }
 
+// The function names hash without collisions on their second character (the first for "-" and
+// "~"), last character and length, so a lookup is one probe and one comparison.
+namespace {
+
+constexpr size_t kFunctionSlots = 64;
+constexpr size_t kLongestFunctionName = 5;  // "acosh" and its like
+
+constexpr size_t FunctionSlot(std::string_view name) {
+    const unsigned char second = static_cast<unsigned char>(name.size() > 1 ? name[1] : name[0]);
+    const unsigned char last = static_cast<unsigned char>(name.back());
+    return (second + 5 * last + 4 * name.size()) % kFunctionSlots;
+}
+
+struct FunctionIndex {
+    int8_t entry[kFunctionSlots] = {};  // position in kBuiltinFunctions + 1; 0: none
+    bool fits = true;  // no two names share a slot, none is longer than kLongestFunctionName
+    constexpr FunctionIndex() {
+        for (size_t i = 0; i < std::size(kBuiltinFunctions); ++i) {
+            int8_t& slot = entry[FunctionSlot(kBuiltinFunctions[i].name)];
+            if (slot != 0 || kBuiltinFunctions[i].name.size() > kLongestFunctionName) fits = false;
+            slot = static_cast<int8_t>(i + 1);
+        }
+    }
+};
+constexpr FunctionIndex kFunctionIndex;
+static_assert(kFunctionIndex.fits, "pick other factors in FunctionSlot");
+
+}  // namespace
+
 const BuiltinFunction* FindBuiltinFunction(std::string_view name) {
-    for (const BuiltinFunction& entry : kBuiltinFunctions)
-        if (name == entry.name) return &entry;
-    return nullptr;
+    if (name.empty() || name.size() > kLongestFunctionName) return nullptr;
+    const int8_t entry = kFunctionIndex.entry[FunctionSlot(name)];
+    if (entry == 0) return nullptr;
+    const BuiltinFunction& function = kBuiltinFunctions[entry - 1];
+    return SameName(function.name, name) ? &function : nullptr;
 }
 
 void BindEvaluator(ExprNode* node) {
@@ -323,7 +322,7 @@ void BindEvaluator(ExprNode* node) {
                 node->eval = &EvalCallPair;
             else if (node->function->arguments == 2)
                 node->eval = &EvalCallMissingArgument;
-            else if ((node->leftSlot = LeafSlot(argument)))
+            else if ((node->leftSlot = LeafSlotOrNone(argument)))
                 node->eval = &EvalCall<FromLeaf>;
             else
                 node->eval = &EvalCall<FromTree>;
@@ -347,7 +346,7 @@ void BindEvaluator(ExprNode* node) {
 
 int StoreByIndexVariable(EngineState& state, const Statement& statement) {
     int32_t index;
-    if (!ElementIndex(*statement.indexVariable, index)) return 1;
+    if (!ElementIndex(*statement.indexVariable, index)) return EVALUATION_ERROR;
     statement.targetStorage[index] = state.engineResult;
     return 0;
 }

@@ -2,6 +2,7 @@
 // whose routines it calls.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "engine/engine_state.h"
@@ -24,8 +25,41 @@ struct BuiltinFunction {
 const OperatorEntry* FindOperator(TokenKind kind);
 const BuiltinFunction* FindBuiltinFunction(std::string_view name);
 
+// A run-time index: truncated toward zero, and refused (evaluation error) outside 0..31 or NaN.
+inline bool ElementIndex(double v, int32_t& index) {
+    if (!(v > -1.0 && v < VARIABLE_ELEMENTS)) return false;
+    index = static_cast<int32_t>(v);
+    return true;
+}
+
+// The clamp of a result of +infinity or NaN: writes the diagnostic and sets out to 1e100. Out of
+// line and cold, so the fast paths stay small; the walkers and the compiled form share them.
+[[gnu::noinline, gnu::cold]] int ClampOperator(EngineState& state, double a, double b, const ExprNode* node,
+                                               double& out);
+[[gnu::noinline, gnu::cold]] int ClampFunction(EngineState& state, double a, const ExprNode* node, double& out);
+
+// Results of +infinity or NaN become 1e100; -infinity passes.
+inline bool OutOfRange(double r) { return !(r < std::numeric_limits<double>::infinity()); }
+
+// A constant or an element with a fixed index, which the fast paths read in place through its slot.
+inline bool IsLeaf(const ExprNode* n) {
+    return n->kind == NodeKind::Constant || (n->kind == NodeKind::Element && !n->left);
+}
+inline const double* LeafSlot(const ExprNode* n) {  // of a leaf
+    return n->kind == NodeKind::Constant ? &n->value : &n->storage[n->index];
+}
+
+// A ":" over a "?", which may return early (see ColonReturnsEarly).
+inline bool IsColonOverQuestion(const ExprNode* n) {
+    return n->kind == NodeKind::Colon && n->right->kind == NodeKind::Question;
+}
+
 // Picks node->eval for a finished node.
 void BindEvaluator(ExprNode* node);
+// What BindEvaluator picks for a constant and for an element with a fixed index: the parser makes
+// these leaves by the dozen and sets them without the call.
+extern const EvalFn kEvalConstant;
+extern const EvalFn kEvalElement;
 
 // Trees deeper than this are evaluated with an explicit stack instead of recursion.
 inline constexpr int32_t MAX_RECURSIVE_HEIGHT = 256;
@@ -40,11 +74,7 @@ double ReportEvaluationError(EngineState& state, int error);
 // Resets the conditional's counters (saved stays) and evaluates the tree. A statement without "?"
 // or ":" cannot observe the counters, so it skips the reset.
 inline int EvaluateTree(EngineState& state, const Statement& statement, double& out) {
-    if (statement.usesConditional) {
-        state.conditional.active = 1;
-        state.conditional.depth = 0;
-        state.conditional.seen = 0;
-    }
+    if (statement.usesConditional) state.conditional.Reset();
     return statement.evaluate(statement.tree, state, out);
 }
 

@@ -26,6 +26,8 @@ enum class MessageId : int32_t {
     FunctionOutOfRange,
     BadNodeType,
     BadSyntax,
+    DiagnosticRepeated,
+    DiagnosticsLeftOut,
 };
 
 struct MessageEntry {
@@ -51,6 +53,8 @@ inline constexpr MessageEntry kMessages[] = {  // ORDER MESSAGEID
     {MessageId::FunctionOutOfRange, MessageChannel::Diagnostic, "Error: %lg out of range for %s\n"},
     {MessageId::BadNodeType, MessageChannel::Diagnostic, "Internal Error: bad node type %d\n"},
     {MessageId::BadSyntax, MessageChannel::StandardOutput, "\n bad syntax\n"},
+    {MessageId::DiagnosticRepeated, MessageChannel::Diagnostic, "(the line above repeated %d more times)\n"},
+    {MessageId::DiagnosticsLeftOut, MessageChannel::Diagnostic, "(%d more diagnostics left out)\n"},
 };
 
 constexpr bool MessagesInOrder() {
@@ -64,5 +68,15 @@ static_assert(MessagesInOrder(), "kMessages must follow the order of MessageId")
 // The text of a message with its conversions replaced by the given, already formatted, arguments.
 std::string FillMessage(MessageId id, std::initializer_list<std::string_view> args = {});
 
-// Sends the filled message to the engine's sink on the message's channel.
+// Sends the filled message to the engine's sink on the message's channel. Diagnostics are limited
+// within one evaluation, so that a loop cannot flood the standard error stream: a diagnostic
+// identical to the one before is counted instead of written, and after DIAGNOSTIC_LINE_LIMIT lines
+// the rest are counted only.
 void Report(EngineState& state, MessageId id, std::initializer_list<std::string_view> args = {});
+
+// The out-of-range diagnostic of an operator (a, b) or a function (a alone; b is ignored), which a
+// loop may repeat millions of times: a repeat is counted without being formatted.
+void ReportOutOfRange(EngineState& state, MessageId id, double a, double b, std::string_view name);
+
+// Ends an evaluation's diagnostics: writes the counts still owed and starts the limit afresh.
+void EndDiagnostics(EngineState& state);

@@ -15,9 +15,25 @@ struct ConditionalState {
     int32_t depth = 0;
     int32_t seen = 0;
     double saved = 0;
+
+    // Fresh counters, at the start of a statement and for a "?" nested right of a ":"; saved stays.
+    void Reset() {
+        active = 1;
+        depth = 0;
+        seen = 0;
+    }
 };
 
 inline bool IsTrue(double v) { return v > TRUTH_THRESHOLD; }
+
+// The short cut of a ":" whose right operand is a "?", taken after its left operand: true when the
+// branch chosen is known already, and the ":" returns at once without a value; otherwise the
+// counters start afresh for the nested "?".
+inline bool ColonReturnsEarly(ConditionalState& c) {
+    if (c.seen > 0 && c.active == 1) return true;
+    c.Reset();
+    return false;
+}
 
 // Counters step in unsigned arithmetic so that no input can make them overflow undefinedly.
 inline int32_t Step(int32_t v, int32_t by) {
@@ -37,6 +53,10 @@ inline double RoutineColon(ConditionalState& c, double /*a*/, double b) {
     c.depth = Step(c.depth, -1);
     return c.active != 0 ? c.saved : b;
 }
+
+// "&" and "|" read both operands; neither stops after the first.
+inline double RoutineAnd(double a, double b) { return IsTrue(a) && IsTrue(b) ? 1 : 0; }
+inline double RoutineOr(double a, double b) { return IsTrue(a) || IsTrue(b) ? 1 : 0; }
 
 inline double RoutineDivide(double a, double b) { return b == 0 ? OUT_OF_RANGE_VALUE : a / b; }
 

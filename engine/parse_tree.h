@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/lexer.h"
@@ -26,7 +27,17 @@ enum class NodeKind : int32_t {
     Comma = 10, Greater = 11, Less = 12, And = 13, Or = 14, Question = 16, Colon = 17,
 };
 
-// Writes the node's value into out and returns 0, or returns an error code without writing.
+// The parser makes an operator node's kind from its token's code.
+constexpr bool SameCode(NodeKind node, TokenKind token) { return static_cast<int>(node) == static_cast<int>(token); }
+static_assert(SameCode(NodeKind::Plus, TokenKind::Plus) && SameCode(NodeKind::Minus, TokenKind::Minus) &&
+                  SameCode(NodeKind::Times, TokenKind::Times) && SameCode(NodeKind::Divide, TokenKind::Divide) &&
+                  SameCode(NodeKind::Power, TokenKind::Power) && SameCode(NodeKind::Comma, TokenKind::Comma) &&
+                  SameCode(NodeKind::Greater, TokenKind::Greater) && SameCode(NodeKind::Less, TokenKind::Less) &&
+                  SameCode(NodeKind::And, TokenKind::And) && SameCode(NodeKind::Or, TokenKind::Or) &&
+                  SameCode(NodeKind::Question, TokenKind::Question) && SameCode(NodeKind::Colon, TokenKind::Colon),
+              "operator node kinds are the codes of their tokens (ORDER TOKENKIND)");
+
+// Writes the node's value into out and returns 0, or returns EVALUATION_ERROR without writing.
 using EvalFn = int (*)(const ExprNode* node, EngineState& state, double& out);
 
 struct ExprNode {
@@ -48,20 +59,56 @@ struct ExprNode {
     const double* rightSlot;
 };
 
-class NodeArena {
+// Keeps released node blocks and statements of one engine for reuse. Every evaluation parses its
+// text afresh, so the same few objects would otherwise go to the allocator and back each time.
+class ParsePool {
 public:
-    NodeArena() = default;
-    NodeArena(const NodeArena&) = delete;
-    NodeArena& operator=(const NodeArena&) = delete;
-    ExprNode* New();   // zero-initialised
+    ParsePool() = default;
+    ParsePool(const ParsePool&) = delete;
+    ParsePool& operator=(const ParsePool&) = delete;
+    ~ParsePool();
+    void* Take(int sizeClass);                // nullptr when none is kept
+    void Keep(int sizeClass, void* memory);   // or frees it when enough are kept
+
+    static constexpr int kStatementClass = 0;
+    static constexpr int kSmallBlockClass = 1;  // the first block of a statement
+    static constexpr int kLargeBlockClass = 2;  // the second
 
 private:
-    static constexpr size_t kInlineNodes = 12;  // enough for most lines without a second allocation
+    struct Link {
+        Link* next;
+    };
+    static constexpr int kClasses = 3;
+    static constexpr int kKeptPerClass = 32;
+    Link* m_top[kClasses] = {};
+    int m_count[kClasses] = {};
+};
+
+// Nodes of one statement: a few inside the statement itself, then blocks that grow fourfold.
+class NodeArena {
+public:
+    explicit NodeArena(ParsePool* pool) : m_pool(pool) {}
+    NodeArena(const NodeArena&) = delete;
+    NodeArena& operator=(const NodeArena&) = delete;
+    ~NodeArena();
+    ExprNode* New() {  // zero-initialised
+        if (m_next == m_end) [[unlikely]]
+            Grow();
+        return new (m_next++) ExprNode{};
+    }
+    ParsePool* Pool() const { return m_pool; }
+
+    struct Block;
+
+private:
+    void Grow();
+
+    static constexpr uint32_t kInlineNodes = 4;
+    ParsePool* m_pool;          // none: blocks go straight back to the allocator
+    ExprNode* m_next = m_inline;
+    ExprNode* m_end = m_inline + kInlineNodes;
+    Block* m_blocks = nullptr;  // newest first
     ExprNode m_inline[kInlineNodes];
-    size_t m_used = 0;
-    size_t m_capacity = kInlineNodes;
-    ExprNode* m_block = m_inline;
-    std::vector<std::unique_ptr<ExprNode[]>> m_blocks;
 };
 
 // One parsed line. Target names and storage belong to the symbol table; the statement only points
@@ -76,6 +123,13 @@ struct Statement {
     EvalFn evaluate = nullptr;                 // the root's own, or the explicit-stack walk when deep
     bool usesConditional = false;              // holds "?" or ":", whose state is reset per statement
     NodeArena nodes;
+
+    explicit Statement(ParsePool* pool = nullptr) : nodes(pool) {}
+    // Made in the engine's pool by ParseStatement, and returned to it when released.
+    static void* operator new(size_t size, ParsePool& pool);
+    static void* operator new(size_t size) { return ::operator new(size); }
+    static void operator delete(void* p, ParsePool& pool);  // a constructor that throws
+    static void operator delete(Statement* p, std::destroying_delete_t);
 };
 
 // Builds the statement of one line, or nothing after its messages.

@@ -2,11 +2,13 @@
 // shift or reduce, and a handful of reduction forms. Names are resolved against the symbol table as
 // they are reduced, so parsing may create variables. Nothing here recurses.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "engine/byte_set.h"
 #include "engine/engine_state.h"
 #include "engine/evaluator.h"
 #include "engine/messages.h"
@@ -50,10 +52,27 @@ constexpr bool RowsWellFormed() {
     }
     return true;
 }
-static_assert(RowsWellFormed(), "every precedence row holds 19 relations");
+static_assert(RowsWellFormed(), "every precedence row holds one relation per token kind");
 
-Relation PrecedenceTable(TokenKind top, TokenKind next) {
-    return static_cast<Relation>(kPrecedenceRows[static_cast<int>(top)][static_cast<int>(next)]);
+// The rows as one flat array with rows 32 wide, so a lookup is a shift, an or and one load.
+constexpr int kRowShift = 5;
+static_assert(TOKEN_KIND_COUNT <= (1 << kRowShift));
+struct RelationMatrix {
+    Relation cell[TOKEN_KIND_COUNT << kRowShift] = {};
+    constexpr RelationMatrix() {
+        for (int t = 0; t < TOKEN_KIND_COUNT; ++t)
+            for (int n = 0; n < TOKEN_KIND_COUNT; ++n)
+                cell[t << kRowShift | n] = static_cast<Relation>(kPrecedenceRows[t][n]);
+    }
+};
+constexpr RelationMatrix kRelations;
+
+[[gnu::always_inline]] constexpr Relation PrecedenceTable(TokenKind top, TokenKind next) {
+    return kRelations.cell[static_cast<unsigned>(top) << kRowShift | static_cast<unsigned>(next)];
+}
+
+[[gnu::always_inline]] inline const Relation* RowOf(TokenKind top) {
+    return &kRelations.cell[static_cast<unsigned>(top) << kRowShift];
 }
 
 // Trivial, so the 200 entries are not initialised on every parse: only entries up to the top are
@@ -61,17 +80,32 @@ Relation PrecedenceTable(TokenKind top, TokenKind next) {
 struct ParseStackEntry {
     TokenKind kind;
     OperandKind operandKind;
-    double number;
+    uint32_t nameLength;
+    union {
+        double number;     // Number operands
+        ExprNode* tree;    // a Tree entry may hold none after an operator without a row
+    };
     const char* nameText;  // Name operands: a view into the line
-    size_t nameLength;
-    ExprNode* tree;        // a Tree entry may hold none after an operator without a row
 
     std::string_view Name() const { return {nameText, nameLength}; }
 };
 
-bool IsOperand(const ParseStackEntry& e) { return e.kind == TokenKind::Operand; }
+[[gnu::always_inline]] inline void PushOperand(ParseStackEntry& e, const Token& token) {
+    e.operandKind = token.operandKind;
+    e.nameLength = static_cast<uint32_t>(token.name.size());
+    e.number = token.number;
+    e.nameText = token.name.data();
+}
 
-ExprNode* Finish(ExprNode* node) {
+[[gnu::always_inline]] inline void SetTree(ParseStackEntry& e, ExprNode* tree) {
+    e.kind = TokenKind::Operand;
+    e.operandKind = OperandKind::Tree;
+    e.tree = tree;
+}
+
+[[gnu::always_inline]] inline bool IsOperand(const ParseStackEntry& e) { return e.kind == TokenKind::Operand; }
+
+[[gnu::always_inline]] inline ExprNode* Finish(ExprNode* node) {
     int32_t below = 0;
     if (node->left) below = node->left->height;
     if (node->right) below = std::max(below, node->right->height);
@@ -80,11 +114,17 @@ ExprNode* Finish(ExprNode* node) {
     return node;
 }
 
+[[gnu::always_inline]] inline ExprNode* FinishLeaf(ExprNode* node, EvalFn eval) {
+    node->height = 1;
+    node->eval = eval;
+    return node;
+}
+
 ExprNode* MakeConstantNode(Statement& statement, double value) {
     ExprNode* node = statement.nodes.New();
     node->kind = NodeKind::Constant;
     node->value = value;
-    return Finish(node);
+    return FinishLeaf(node, kEvalConstant);
 }
 
 ExprNode* MakeElementNode(Statement& statement, Symbol& symbol, int32_t index, ExprNode* indexExpression) {
@@ -104,21 +144,24 @@ ExprNode* MakeVariableNode(EngineState& state, Statement& statement, std::string
                               VARIABLE_ELEMENTS);
         symbol->storage[0] = UNDEFINED_VALUE;
     }
-    return MakeElementNode(statement, *symbol, 0, nullptr);
+    ExprNode* node = statement.nodes.New();
+    node->kind = NodeKind::Element;
+    node->storage = symbol->storage.get();
+    return FinishLeaf(node, kEvalElement);
 }
 
-ExprNode* MakeOperandNode(EngineState& state, Statement& statement, const ParseStackEntry& entry) {
+[[gnu::always_inline]] inline ExprNode* MakeOperandNode(EngineState& state, Statement& statement,
+                                                        const ParseStackEntry& entry) {
     if (!IsOperand(entry)) return nullptr;
-    switch (entry.operandKind) {
-        case OperandKind::Number: return MakeConstantNode(statement, entry.number);
-        case OperandKind::Name: return MakeVariableNode(state, statement, entry.Name());
-        case OperandKind::Tree: return entry.tree;
-    }
-    return nullptr;
+    // Reduced subexpressions come first: most operands of a reduction are trees.
+    if (entry.operandKind == OperandKind::Tree) return entry.tree;
+    if (entry.operandKind == OperandKind::Number) return MakeConstantNode(statement, entry.number);
+    return MakeVariableNode(state, statement, entry.Name());
 }
 
 // NAME(ARG): an element of a variable first, then a built-in function, else a message.
-ExprNode* MakeCallNode(EngineState& state, Statement& statement, std::string_view name, ExprNode* argument) {
+[[gnu::always_inline]] inline ExprNode* MakeCallNode(EngineState& state, Statement& statement, std::string_view name,
+                                                     ExprNode* argument) {
     if (Symbol* symbol = FindSymbol(*state.symbols, name)) {
         if (argument->kind == NodeKind::Constant) {
             double v = argument->value;
@@ -141,9 +184,26 @@ ExprNode* MakeCallNode(EngineState& state, Statement& statement, std::string_vie
     return nullptr;
 }
 
-ExprNode* MakeOperatorNode(EngineState& state, Statement& statement, TokenKind kind, ExprNode* left,
-                           ExprNode* right) {
-    const OperatorEntry* op = FindOperator(kind);
+// FindOperator once per token kind at start-up, rather than once per node. A parse that runs while
+// the program's statics are still being made (before `ready`) asks FindOperator itself.
+struct OperatorRows {
+    std::array<const OperatorEntry*, TOKEN_KIND_COUNT> rows{};
+    bool ready = false;
+};
+const OperatorRows kOperatorRows = [] {
+    OperatorRows found;
+    for (int k = 0; k < TOKEN_KIND_COUNT; ++k) found.rows[static_cast<size_t>(k)] = FindOperator(static_cast<TokenKind>(k));
+    found.ready = true;
+    return found;
+}();
+
+[[gnu::always_inline]] inline const OperatorEntry* OperatorOf(TokenKind kind) {
+    return kOperatorRows.ready ? kOperatorRows.rows[static_cast<size_t>(kind)] : FindOperator(kind);
+}
+
+[[gnu::always_inline]] inline ExprNode* MakeOperatorNode(EngineState& state, Statement& statement, TokenKind kind,
+                                                         ExprNode* left, ExprNode* right) {
+    const OperatorEntry* op = OperatorOf(kind);
     if (!op) {
         Report(state, MessageId::NoSuchOperator, {FormatD(static_cast<int32_t>(kind))});
         return nullptr;
@@ -157,126 +217,146 @@ ExprNode* MakeOperatorNode(EngineState& state, Statement& statement, TokenKind k
     return Finish(node);
 }
 
-int TopTerminal(const ParseStackEntry* stack, int top) {
-    while (top > 0 && IsOperand(stack[top])) --top;
-    return top;
-}
-
-// Replaces the handle at the top of the stack by one Tree entry. False when the parse fails; the
-// diagnostic has then been written.
-bool Reduce(EngineState& state, Statement& statement, ParseStackEntry* stack, int& top) {
-    int c = TopTerminal(stack, top);
-    while (c > 0) {
-        int b = IsOperand(stack[c - 1]) ? c - 2 : c - 1;
-        if (PrecedenceTable(stack[b].kind, stack[c].kind) == Relation::S) break;
+// Replaces the handle at the top of the stack by one Tree entry and finds the new top terminal.
+// False when the parse fails; the diagnostic has then been written.
+bool Reduce(EngineState& state, Statement& statement, ParseStackEntry* const stack, ParseStackEntry*& top,
+            ParseStackEntry*& terminal) {
+    ParseStackEntry* c = terminal;
+    while (c > stack) {
+        ParseStackEntry* b = IsOperand(c[-1]) ? c - 2 : c - 1;
+        if (PrecedenceTable(b->kind, c->kind) == Relation::S) break;
         c = b;
     }
-    if (c > 0 && IsOperand(stack[c - 1])) --c;
-    if (c == 0) {  // a handle reaching the bottom marker cannot arise from the table; refuse it
-        Report(state, MessageId::SyntaxError);
-        return false;
-    }
-    const int size = top - c + 1;
-    auto nodeOf = [&](int i) { return MakeOperandNode(state, statement, stack[i]); };
+    if (c > stack && IsOperand(c[-1])) --c;
     auto syntaxError = [&] {
         Report(state, MessageId::SyntaxError);
         return false;
     };
+    if (c == stack) return syntaxError();  // a handle reaching the bottom marker cannot arise from the table
+    const ptrdiff_t size = top - c + 1;
+    auto nodeOf = [&](const ParseStackEntry& e) { return MakeOperandNode(state, statement, e); };
     ExprNode* node = nullptr;
-    if (size == 1) {
+    if (size == 3 && IsOperand(c[0]) && IsOperand(*top)) {
+        // handle -> operand operator operand (the commonest, tested first; no other form fits it)
+        ExprNode* left = nodeOf(c[0]);
+        ExprNode* right = nodeOf(*top);
+        if (!left || !right) return syntaxError();
+        node = MakeOperatorNode(state, statement, c[1].kind, left, right);
+    } else if (size == 1) {
         // handle -> a single entry
-        node = nodeOf(c);
+        node = nodeOf(c[0]);
         if (!node) return syntaxError();
-    } else if (size == 2 && (stack[c].kind == TokenKind::Not || stack[c].kind == TokenKind::Negate)) {
+    } else if (size == 2 && (c[0].kind == TokenKind::Not || c[0].kind == TokenKind::Negate)) {
         // handle -> "~" operand | "-" operand
-        ExprNode* argument = nodeOf(c + 1);
+        ExprNode* argument = nodeOf(c[1]);
         if (!argument) return syntaxError();
-        node = MakeCallNode(state, statement, stack[c].kind == TokenKind::Not ? "~" : "-", argument);
+        node = MakeCallNode(state, statement, c[0].kind == TokenKind::Not ? "~" : "-", argument);
         if (!node) return false;
-    } else if (stack[c].kind == TokenKind::LeftParen && stack[top].kind == TokenKind::RightParen) {
+    } else if (c[0].kind == TokenKind::LeftParen && top->kind == TokenKind::RightParen) {
         // handle -> "(" operand ")"
-        node = nodeOf(c + 1);
+        node = nodeOf(c[1]);
         if (!node) return syntaxError();
-    } else if (stack[c + 1].kind == TokenKind::LeftParen && stack[top].kind == TokenKind::RightParen) {
+    } else if (c[1].kind == TokenKind::LeftParen && top->kind == TokenKind::RightParen) {
         // handle -> name "(" operand ")"
-        if (!IsOperand(stack[c]) || stack[c].operandKind != OperandKind::Name) return syntaxError();
-        ExprNode* argument = nodeOf(c + 2);
+        if (!IsOperand(c[0]) || c[0].operandKind != OperandKind::Name) return syntaxError();
+        ExprNode* argument = nodeOf(c[2]);
         if (!argument) return syntaxError();
-        node = MakeCallNode(state, statement, stack[c].Name(), argument);
+        node = MakeCallNode(state, statement, c[0].Name(), argument);
         if (!node) return false;
     } else {
         // handle -> operand operator operand
-        ExprNode* left = nodeOf(c);
-        ExprNode* right = nodeOf(top);
+        ExprNode* left = nodeOf(c[0]);
+        ExprNode* right = nodeOf(*top);
         if (!left || !right) return syntaxError();
-        node = MakeOperatorNode(state, statement, stack[c + 1].kind, left, right);
+        node = MakeOperatorNode(state, statement, c[1].kind, left, right);
     }
-    stack[c] = ParseStackEntry{TokenKind::Operand, OperandKind::Tree, 0, nullptr, 0, node};
+    SetTree(*c, node);
     top = c;
+    terminal = c - 1;
+    while (terminal > stack && IsOperand(*terminal)) --terminal;
     return true;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 }  // namespace
 
-ExprNode* NodeArena::New() {
-    if (m_used == m_capacity) {
-        size_t next = std::min<size_t>(m_capacity * 2, 4096);
-        m_blocks.push_back(std::make_unique<ExprNode[]>(next));
-        m_block = m_blocks.back().get();
-        m_capacity = next;
-        m_used = 0;
-    }
-    ExprNode* node = &m_block[m_used++];
-    *node = ExprNode{};
-    return node;
+// Accepts the expression: at most one entry above the marker, and the incoming token is End.
+ExprNode* Accept(EngineState& state, Statement& statement, const ParseStackEntry* stack, const ParseStackEntry* top) {
+    ExprNode* root = top == stack + 1 ? MakeOperandNode(state, statement, stack[1]) : nullptr;
+    if (!root) Report(state, MessageId::SyntaxError);
+    return root;
 }
+
+// The lexer's memory, kept in a local while the parse runs and stored back however the parse ends.
+class LocalLexerMemory {
+public:
+    explicit LocalLexerMemory(LexerMemory& memory) : m_memory(memory), m_local(memory) {}
+    ~LocalLexerMemory() { m_memory = m_local; }
+    LocalLexerMemory(const LocalLexerMemory&) = delete;
+    LocalLexerMemory& operator=(const LocalLexerMemory&) = delete;
+    LexerMemory& Get() { return m_local; }
+
+private:
+    LexerMemory& m_memory;
+    LexerMemory m_local;
+};
 
 ExprNode* ParseExpression(EngineState& state, Statement& statement, const char* cursor) {
+    LocalLexerMemory memory(state.lexer);
+    LexerMemory& lexer = memory.Get();
     ParseStackEntry stack[PARSE_STACK_SIZE];
-    stack[0] = ParseStackEntry{TokenKind::End, OperandKind::Number, 0, nullptr, 0, nullptr};  // the bottom marker
-    int top = 0;
-    Token token = NextToken(state.lexer, cursor);
+    stack[0].kind = TokenKind::End;  // the bottom marker
+    ParseStackEntry* top = stack;
+    ParseStackEntry* terminal = stack;  // the topmost entry that is not an operand
+    ParseStackEntry* const last = stack + PARSE_STACK_SIZE - 1;
+    const Relation* row = RowOf(TokenKind::End);  // the relations of the top terminal
+    Token token = NextToken(lexer, cursor);
     for (;;) {
-        if (top <= 1 && token.kind == TokenKind::End) {
-            ExprNode* root = top == 1 ? MakeOperandNode(state, statement, stack[1]) : nullptr;
-            if (!root) Report(state, MessageId::SyntaxError);
-            return root;
-        }
-        switch (PrecedenceTable(stack[TopTerminal(stack, top)].kind, token.kind)) {
-            case Relation::S:
-            case Relation::M:
-                if (top >= PARSE_STACK_SIZE - 1) {
-                    Report(state, MessageId::StackOverflow);
-                    return nullptr;
-                }
-                stack[++top] = ParseStackEntry{token.kind, token.operandKind, token.number, token.name.data(),
-                                               token.name.size(), nullptr};
-                token = NextToken(state.lexer, cursor);
-                break;
-            case Relation::E:
-                Report(state, MessageId::SyntaxError);
+        const Relation relation = row[static_cast<unsigned>(token.kind)];
+        if (relation == Relation::R) {
+            // An incoming End meets only E or R, so acceptance is tested on those paths alone.
+            if (token.kind == TokenKind::End && top - stack <= 1) return Accept(state, statement, stack, top);
+            if (!Reduce(state, statement, stack, top, terminal)) return nullptr;
+            row = RowOf(terminal->kind);
+        } else if (relation == Relation::E) {
+            if (token.kind == TokenKind::End && top - stack <= 1) return Accept(state, statement, stack, top);
+            Report(state, MessageId::SyntaxError);
+            return nullptr;
+        } else {  // S, or M for the ")" that meets its "("
+            if (top == last) {
+                Report(state, MessageId::StackOverflow);
                 return nullptr;
-            case Relation::R:
-                if (!Reduce(state, statement, stack, top)) return nullptr;
-                break;
+            }
+            (++top)->kind = token.kind;
+            if (token.kind != TokenKind::Operand) {  // a terminal carries nothing but its kind
+                terminal = top;
+                row = RowOf(token.kind);
+            } else {
+                PushOperand(*top, token);
+            }
+            token = NextToken(lexer, cursor);
         }
     }
 }
 
+static_assert([] {
+    for (int t = 0; t < TOKEN_KIND_COUNT; ++t) {
+        Relation r = PrecedenceTable(static_cast<TokenKind>(t), TokenKind::End);
+        if (r != Relation::E && r != Relation::R) return false;
+    }
+    return true;
+}(), "acceptance is tested on the E and R paths only");
+
 std::unique_ptr<Statement> ParseStatement(EngineState& state, const char* line) {
-    auto statement = std::make_unique<Statement>();
+    std::unique_ptr<Statement> statement(new (state.parsePool) Statement(&state.parsePool));
     const bool assignment = std::strchr(line, '=') != nullptr;
     const char* p = line;
-    while (IsBlank(*p) || *p == '=' || *p == ')' || *p == ',') ++p;
+    while (IsSpaceOrTab(*p) || *p == '=' || *p == ')' || *p == ',') ++p;
     const char* nameStart = p;
-    while (*p != '\0' && !IsBlank(*p) && *p != '=' && *p != '(' && *p != ')' && *p != ',') ++p;
-    const std::string_view name(nameStart, static_cast<size_t>(p - nameStart));
-
-    const char* expression = nameStart;
+    const char* expression = nameStart;  // without a target the name is not consumed
     if (assignment) {
-        while (IsBlank(*p)) ++p;
+        while (*p != '\0' && !IsSpaceOrTab(*p) && *p != '=' && *p != '(' && *p != ')' && *p != ',') ++p;
+        const std::string_view name(nameStart, static_cast<size_t>(p - nameStart));
+        while (IsSpaceOrTab(*p)) ++p;
         int64_t index = 0;
         const double* indexVariable = nullptr;
         expression = p;  // end of line, "=" (the lexer skips it) or any other character
@@ -324,7 +404,7 @@ std::unique_ptr<Statement> ParseStatement(EngineState& state, const char* line) 
         return nullptr;
     }
     const size_t height = static_cast<size_t>(statement->tree->height);
-    if (state.forceIterative || height > MAX_RECURSIVE_HEIGHT) {
+    if (state.form == EvaluationForm::ExplicitStack || height > MAX_RECURSIVE_HEIGHT) {
         statement->evaluate = &EvaluateIteratively;
         if (state.frames.capacity() < height + 1) state.frames.reserve(height + 1);
     } else {

@@ -1,19 +1,15 @@
 // The script runner: a text is cut into lines, every line is parsed before any runs,
 // and a "for" header over three lines makes the rest of the text a counting loop.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/byte_set.h"
 #include "engine/engine.h"
 #include "engine/engine_state.h"
 #include "engine/evaluator.h"
 #include "engine/messages.h"
 #include "engine/number_format.h"
-
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-}  // namespace
 
 void ReleaseScript(EngineState& state) {
     Script& script = state.script;
@@ -21,6 +17,7 @@ void ReleaseScript(EngineState& state) {
     script.kinds.clear();
     script.lineStart.clear();
     script.count = 0;
+    state.compiled.code.clear();  // it points into the statements
     if (state.symbols) state.symbols->retired.clear();  // no statement points into it any more
 }
 
@@ -60,7 +57,7 @@ void PrepareScript(EngineState& state) {
         char* line = script.Line(i);
         if (std::strncmp(line, "for", 3) == 0) {
             size_t skip = 3;
-            while (IsBlank(line[skip])) ++skip;
+            while (IsSpaceOrTab(line[skip])) ++skip;
             if (line[skip] == '(') ++skip;
             script.lineStart[k] += skip;
             script.kinds[k] = LineKind::LoopInit;
@@ -70,7 +67,7 @@ void PrepareScript(EngineState& state) {
         if (script.kinds[k] == LineKind::LoopStep) {
             line = script.Line(i);
             size_t end = std::strlen(line);
-            while (end > 0 && IsBlank(line[end - 1])) --end;
+            while (end > 0 && IsSpaceOrTab(line[end - 1])) --end;
             if (end > 0 && line[end - 1] == ')') line[end - 1] = '\0';  // the ")" closing the header
         }
     }
@@ -82,44 +79,63 @@ void PrepareScript(EngineState& state) {
     }
 }
 
-double RunScript(EngineState& state) {
-    Script& script = state.script;
-    if (script.kinds.empty()) return 0;
-    if (script.parseFailed) return OUT_OF_RANGE_VALUE;
+ScriptPlan PlanScript(const EngineState& state) {
+    const Script& script = state.script;
     const int32_t count = script.count;
-    int32_t init = -1, condition = -1, step = -1;
+    ScriptPlan plan;
+    if (count < 3) {
+        // A loop needs a header's first two lines and a step line after them: every line runs once.
+        plan.init = count - 1;
+        return plan;
+    }
     for (int32_t i = 0; i < count; ++i) {
         switch (script.kinds[static_cast<size_t>(i)]) {
-            case LineKind::LoopInit: init = i; break;
-            case LineKind::LoopCondition: condition = i; break;
-            case LineKind::LoopStep: step = i; break;
+            case LineKind::LoopInit: plan.init = i; break;
+            case LineKind::LoopCondition: plan.condition = i; break;
+            case LineKind::LoopStep: plan.step = i; break;
             case LineKind::Plain: break;
         }
     }
-    bool loop = condition >= 0;
-    if (init < 0) init = count - 1;
-    if (loop && init == count - 2) {
+    plan.loop = plan.condition >= 0;
+    if (plan.init < 0) plan.init = count - 1;
+    if (plan.loop && plan.init == count - 2) {
         // The last header has a condition line but no step line: nothing to loop, run every line once.
-        loop = false;
-        init = count - 1;
+        plan.loop = false;
+        plan.init = count - 1;
     }
+    if (!plan.loop) return plan;
+    // Every round runs the same statements, so the statement bound is a bound on rounds too.
+    int64_t perRound = 0;
+    auto counts = [&](int32_t i) { return i >= 0 && script.statements[static_cast<size_t>(i)] ? 1 : 0; };
+    perRound += counts(plan.condition) + counts(plan.step);
+    for (int32_t i = plan.step + 1; i < count; ++i) perRound += counts(i);
+    plan.roundLimit = state.loopLimit;
+    if (perRound > 0) plan.roundLimit = std::min(plan.roundLimit, (state.statementLimit + perRound - 1) / perRound);
+    return plan;
+}
+
+namespace {
+
+// The tree walkers' run of the plan.
+double WalkScript(EngineState& state, const ScriptPlan& plan) {
+    Script& script = state.script;
     auto statement = [&](int32_t i) { return script.statements[static_cast<size_t>(i)].get(); };
     double result = 0;
-    for (int32_t i = 0; i <= init; ++i)
+    for (int32_t i = 0; i <= plan.init; ++i)
         if (const Statement* s = statement(i)) result = ExecuteStatement(state, s);
-    if (!loop) return result;
+    if (!plan.loop) return result;
 
-    const Statement* conditionLine = statement(condition);
-    const Statement* stepLine = step >= 0 ? statement(step) : nullptr;
+    const Statement* conditionLine = statement(plan.condition);
+    const Statement* stepLine = plan.step >= 0 ? statement(plan.step) : nullptr;
     std::vector<const Statement*> body;
-    for (int32_t i = step + 1; i < count; ++i) body.push_back(statement(i));
+    for (int32_t i = plan.step + 1; i < script.count; ++i) body.push_back(statement(i));
     state.inLoop = true;
     state.loopErrorShown = false;
     for (int64_t runs = 0;; ++runs) {
         double go = ExecuteStatement(state, conditionLine);
         if (!(go < 0 || go > 0)) break;  // 0 or NaN
-        if (runs == LOOP_LIMIT) {
-            Report(state, MessageId::LoopStopped, {FormatD(static_cast<int32_t>(LOOP_LIMIT))});
+        if (runs == plan.roundLimit) {
+            Report(state, MessageId::LoopStopped, {FormatD(static_cast<int32_t>(plan.roundLimit))});
             break;
         }
         for (const Statement* line : body) result = ExecuteStatement(state, line);
@@ -127,4 +143,17 @@ double RunScript(EngineState& state) {
     }
     state.inLoop = false;
     return result;
+}
+
+}  // namespace
+
+double RunScript(EngineState& state) {
+    Script& script = state.script;
+    if (script.kinds.empty()) return 0;
+    if (script.parseFailed) return OUT_OF_RANGE_VALUE;
+    const ScriptPlan plan = PlanScript(state);
+    const bool compile = state.form == EvaluationForm::Compiled || (state.form == EvaluationForm::Auto && plan.loop);
+    if (!compile) return WalkScript(state, plan);
+    CompileScript(state, plan, state.compiled);
+    return RunCompiled(state, state.compiled);
 }

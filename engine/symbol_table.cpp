@@ -1,7 +1,48 @@
-// Linear lookup is enough: the tables of a session hold tens of names, not thousands.
+// The symbol table: a chain in order of creation for the rules that depend on it (the empty-name
+// entry that the next insertion drops), and a hash index over the names for lookup.
 #include "engine/symbol_table.h"
 
+#include <cstdint>
 #include <utility>
+
+namespace {
+
+constexpr size_t kInitialIndexSize = 64;
+
+void PlaceInIndex(std::vector<SymbolTable::Slot>& index, uint32_t hash, Symbol* symbol) {
+    const size_t mask = index.size() - 1;
+    size_t i = hash & mask;
+    while (index[i].symbol) i = (i + 1) & mask;
+    index[i] = {hash, symbol};
+}
+
+void AddToIndex(SymbolTable& table, Symbol* symbol) {
+    if ((table.indexed + 1) * 2 > table.index.size()) {
+        std::vector<SymbolTable::Slot> larger(table.index.size() * 2);
+        for (const SymbolTable::Slot& slot : table.index)
+            if (slot.symbol) PlaceInIndex(larger, slot.hash, slot.symbol);
+        table.index.swap(larger);
+    }
+    PlaceInIndex(table.index, HashName(table.seed, symbol->name), symbol);
+    ++table.indexed;
+}
+
+// Drops the empty-name entry: its slot in the chain stays empty until there are as many empty
+// slots as entries, so dropping is constant-time on average and the order of the rest holds.
+void DropEmptyNamed(SymbolTable& table) {
+    auto& chain = table.chain;
+    table.retired.push_back(std::move(table.emptyNamed->storage));
+    chain[table.emptyNamedAt].reset();
+    table.emptyNamed = nullptr;
+    if (++table.dropped * 2 < chain.size()) return;
+    size_t kept = 1;
+    for (size_t i = 1; i < chain.size(); ++i)
+        if (chain[i]) chain[kept++] = std::move(chain[i]);
+    chain.resize(kept);
+    table.dropped = 0;
+}
+
+}  // namespace
 
 std::unique_ptr<SymbolTable> CreateSymbolTable() {
     auto table = std::make_unique<SymbolTable>();
@@ -10,37 +51,33 @@ std::unique_ptr<SymbolTable> CreateSymbolTable() {
     head->kind = SymbolKind::Head;
     head->capacity = 0;
     table->chain.push_back(std::move(head));
+    table->index.resize(kInitialIndexSize);
+    table->seed = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(table.get()) >> 4);
     return table;
 }
 
 std::unique_ptr<double[]> NewStorage() { return std::make_unique<double[]>(VARIABLE_ELEMENTS); }
 
-Symbol* FindSymbol(SymbolTable& table, std::string_view name) {
-    for (size_t i = 1; i < table.chain.size(); ++i)
-        if (table.chain[i]->name == name) return table.chain[i].get();
-    return nullptr;
-}
-
+// Walks the chain as one pass would: the empty-name entry is dropped on the way, an entry of the
+// same name is reused, otherwise a new entry goes at the end.
 Symbol* InsertSymbol(SymbolTable& table, std::string name, std::unique_ptr<double[]> storage,
                      SymbolKind kind, int32_t capacity) {
-    auto& chain = table.chain;
-    Symbol* found = nullptr;
-    for (size_t i = 1; i < chain.size();) {
-        if (chain[i]->name.empty()) {
-            table.retired.push_back(std::move(chain[i]->storage));
-            chain.erase(chain.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        if (!found && chain[i]->name == name) found = chain[i].get();
-        ++i;
-    }
+    if (table.emptyNamed) DropEmptyNamed(table);
+    Symbol* found = name.empty() ? nullptr : FindSymbol(table, name);
     if (!found) {
-        chain.push_back(std::make_unique<Symbol>());
-        found = chain.back().get();
+        table.chain.push_back(std::make_unique<Symbol>());
+        found = table.chain.back().get();
+        found->name = std::move(name);
+        if (found->name.empty()) {
+            table.emptyNamed = found;
+            table.emptyNamedAt = table.chain.size() - 1;
+        } else {
+            AddToIndex(table, found);
+        }
     } else {
+        // The name is equal byte for byte, so the entry keeps its own copy, which the index sees.
         table.retired.push_back(std::move(found->storage));
     }
-    found->name = std::move(name);
     found->storage = std::move(storage);
     found->kind = kind;
     found->capacity = capacity;

@@ -1,5 +1,6 @@
 // The one table of variables: every name any text assigned or mentioned, each an array of 32
 // doubles, in order of creation. Nothing empties it; only entries with an empty name are dropped.
+// A hash index over the names makes a lookup cost the same with forty names or forty thousand.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,10 +10,12 @@
 
 inline constexpr int32_t VARIABLE_ELEMENTS = 32;
 
+// The kind codes are the characters '1' (49) and '8' (56) that the table's records have always
+// used; the engine only compares them, so any other values would do as well.
 enum class SymbolKind : int32_t { None = 0, Variable = 49, Head = 56 };
 
-// A plain name always denotes element 0, so the per-symbol index integer of the original record is
-// implied rather than stored.
+// A symbol keeps no element index of its own: a plain name always denotes element 0, and an
+// indexed name carries its index in the statement that reads or writes it.
 struct Symbol {
     std::string name;                  // compared byte for byte
     std::unique_ptr<double[]> storage; // VARIABLE_ELEMENTS doubles; none for the head
@@ -21,14 +24,57 @@ struct Symbol {
 };
 
 struct SymbolTable {
-    std::vector<std::unique_ptr<Symbol>> chain;  // chain[0] is the head "begin symbol table"
+    // chain[0] is the head "begin symbol table"; the variables follow in order of creation. A
+    // dropped entry leaves an empty slot until the next compaction.
+    std::vector<std::unique_ptr<Symbol>> chain;
+    size_t dropped = 0;  // empty slots in chain
+    // The entry with the empty name, if any: the insertion after it drops it, so there is never
+    // more than one. It stays out of the index.
+    Symbol* emptyNamed = nullptr;
+    size_t emptyNamedAt = 0;  // its position in chain
+    // Open addressing with linear probing over the named entries; a name, once indexed, is never
+    // removed, because only empty names are ever dropped.
+    struct Slot {
+        uint32_t hash = 0;
+        Symbol* symbol = nullptr;
+    };
+    std::vector<Slot> index;  // a power of two long, at most half full
+    size_t indexed = 0;
+    uint32_t seed = 0;        // varies per table, so no fixed set of names collides everywhere
     // Storage of dropped or replaced entries. Statements of the current script may still point
     // into it, so it lives until the script is released.
     std::vector<std::unique_ptr<double[]>> retired;
 };
 
 std::unique_ptr<SymbolTable> CreateSymbolTable();
-Symbol* FindSymbol(SymbolTable& table, std::string_view name);
+
+// FNV-1a, started from the table's seed; names are short, so a byte loop is the cheap choice.
+inline uint32_t HashName(uint32_t seed, std::string_view name) {
+    uint32_t h = 2166136261u ^ seed;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
+// Names are short: comparing them here is cheaper than a call of memcmp.
+inline bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// Inline: the parser looks up every name it meets, and every evaluation parses afresh.
+inline Symbol* FindSymbol(SymbolTable& table, std::string_view name) {
+    if (name.empty()) return table.emptyNamed;
+    const uint32_t hash = HashName(table.seed, name);
+    const size_t mask = table.index.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const SymbolTable::Slot& slot = table.index[i];
+        if (!slot.symbol) return nullptr;
+        if (slot.hash == hash && SameName(slot.symbol->name, name)) return slot.symbol;
+    }
+}
+
 Symbol* InsertSymbol(SymbolTable& table, std::string name, std::unique_ptr<double[]> storage,
                      SymbolKind kind, int32_t capacity);
 std::unique_ptr<double[]> NewStorage();  // zeroed

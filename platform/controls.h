@@ -45,6 +45,9 @@ public:
         if (text.size() > static_cast<std::string::size_type>(kEditLineLimit)) text.resize(kEditLineLimit);
         return text;
     }
+    int GetWindowTextLength() const { return m_pPort->GetWindowTextLength(m_nID); }
+    std::string GetTextRange(int start, int end) const { return m_pPort->GetTextRange(m_nID, start, end); }
+    TextChange GetLastTextChange() const { return m_pPort->GetLastTextChange(m_nID); }
     void SetSel(int start, int end) { m_pPort->SetSel(m_nID, start, end); }
     void GetSel(int& start, int& end) const { m_pPort->GetSel(m_nID, start, end); }
     void ReplaceSel(std::string_view text) { m_pPort->ReplaceSel(m_nID, text); }

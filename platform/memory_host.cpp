@@ -88,14 +88,32 @@ int CMemoryHost::FirstFocusable() const {
 
 // --- program side ---
 
+void CMemoryHost::Splice(Control& c, int start, int end, std::string_view text) {
+    c.text.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), text);
+    const int inserted = static_cast<int>(std::min<size_t>(text.size(), 0x7fffffff));
+    c.lastChange = {c.lastChange.serial + 1, start, end - start, inserted, true};
+}
+
 void CMemoryHost::SetWindowText(int id, std::string_view text) {
     Control& c = GetControl(id);
-    c.text.assign(text);
+    Splice(c, 0, Length(c.text), text);
     if (HasField(c)) c.selStart = c.selEnd = 0;
     if (IsEdit(c)) Deliver(id, Notify::TextChanged);
 }
 
 std::string CMemoryHost::GetWindowText(int id) { return GetControl(id).text; }
+
+int CMemoryHost::GetWindowTextLength(int id) { return Length(GetControl(id).text); }
+
+std::string CMemoryHost::GetTextRange(int id, int start, int end) {
+    const std::string& text = GetControl(id).text;
+    const int len = Length(text);
+    start = std::clamp(start, 0, len);
+    end = std::clamp(end, start, len);
+    return text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+}
+
+TextChange CMemoryHost::GetLastTextChange(int id) { return GetControl(id).lastChange; }
 
 void CMemoryHost::SetSel(int id, int start, int end) {
     Control& c = GetControl(id);
@@ -123,7 +141,7 @@ void CMemoryHost::ReplaceSel(int id, std::string_view text) {
     if (!HasField(c)) return;
     int len = Length(c.text);
     int start = std::clamp(c.selStart, 0, len), end = std::clamp(c.selEnd, 0, len);
-    c.text.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), text);
+    Splice(c, start, end, text);
     c.selStart = c.selEnd = start + Length(std::string(text));
     if (IsEdit(c)) Deliver(id, Notify::TextChanged);
 }
@@ -135,7 +153,7 @@ void CMemoryHost::ResetContent(int id) {
     c.items.clear();
     c.curSel = -1;
     if (IsCombo(c)) {
-        c.text.clear();
+        Splice(c, 0, Length(c.text), "");
         c.selStart = c.selEnd = 0;
     }
 }
@@ -188,14 +206,14 @@ int CMemoryHost::SetCurSel(int id, int index) {
     if (index < 0 || index >= static_cast<int>(c.items.size())) {
         c.curSel = -1;
         if (IsCombo(c)) {
-            c.text.clear();
+            Splice(c, 0, Length(c.text), "");
             c.selStart = c.selEnd = 0;
         }
         return -1;
     }
     c.curSel = index;
     if (IsCombo(c)) {  // the field shows the line, all of it selected
-        c.text = c.items[static_cast<size_t>(index)];
+        Splice(c, 0, Length(c.text), c.items[static_cast<size_t>(index)]);
         c.selStart = 0;
         c.selEnd = Length(c.text);
     }
@@ -269,7 +287,7 @@ int CMemoryHost::CallHtmlHelp(const std::string& helpFile) {
 void CMemoryHost::TypeChar(Control& c, std::string_view piece) {
     int len = Length(c.text);
     int start = std::clamp(c.selStart, 0, len), end = std::clamp(c.selEnd, 0, len);
-    c.text.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), piece);
+    Splice(c, start, end, piece);
     c.selStart = c.selEnd = start + static_cast<int>(piece.size());
     Deliver(c.id, IsEdit(c) ? Notify::TextChanged : Notify::EditChange);
 }

@@ -26,6 +26,7 @@ public:
         std::vector<std::string> items;  // combo and list boxes
         int curSel = -1;
         int selStart = 0, selEnd = 0;    // edit or combo field selection
+        TextChange lastChange;           // of the text, counted from the first
         int check = 0;
         bool visible = true;
         bool enabled = true;
@@ -100,6 +101,9 @@ public:
     // --- CDialogPort ---
     void SetWindowText(int id, std::string_view text) override;
     std::string GetWindowText(int id) override;
+    int GetWindowTextLength(int id) override;
+    std::string GetTextRange(int id, int start, int end) override;
+    TextChange GetLastTextChange(int id) override;
     void SetSel(int id, int start, int end) override;
     void GetSel(int id, int& start, int& end) override;
     void ReplaceSel(int id, std::string_view text) override;
@@ -138,6 +142,8 @@ public:
 private:
     void Deliver(int id, Notify code);
     void TypeChar(Control& c, std::string_view piece);
+    // Replaces characters start to end of the control's text and records the change.
+    static void Splice(Control& c, int start, int end, std::string_view text);
     bool TakesFocus(const Control& c) const;
     int FirstFocusable() const;
 

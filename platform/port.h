@@ -3,6 +3,7 @@
 // tool and the tests. Controls are addressed by their number from the dialog template.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,17 @@ public:
     virtual int TranslateAccelerator(char, bool) { return 0; }
 };
 
+// The latest change of an edit's text: `removed` characters at `position` gave way to `inserted`
+// ones. `serial` counts the edit's changes, so a reader can tell whether it saw every one. A host
+// that cannot tell what changed reports known = false.
+struct TextChange {
+    unsigned serial = 0;
+    int position = 0;
+    int removed = 0;
+    int inserted = 0;
+    bool known = false;
+};
+
 struct WindowPos {
     int x = 0;
     int y = 0;
@@ -53,6 +65,18 @@ public:
     virtual void SetWindowText(int id, std::string_view text) = 0;
     // The whole text; a multi-line edit joins its lines with "\r\n".
     virtual std::string GetWindowText(int id) = 0;
+
+    // Parts of an edit's text without copying all of it, for handlers that follow long texts change
+    // by change. The defaults read the whole text; a host that keeps the text at hand does better.
+    virtual int GetWindowTextLength(int id) { return static_cast<int>(GetWindowText(id).size()); }
+    // Characters start to end (clamped to the text), positions as for SetSel.
+    virtual std::string GetTextRange(int id, int start, int end) {
+        std::string text = GetWindowText(id);
+        const size_t from = static_cast<size_t>(std::max(start, 0));
+        if (from >= text.size() || end <= start) return {};
+        return text.substr(from, static_cast<size_t>(end - start));
+    }
+    virtual TextChange GetLastTextChange(int) { return {}; }
 
     // Edit, or the field of a combo box: selection as character positions; start == end places
     // the caret. -1 as start removes the selection; -1 as end means the end of the text.

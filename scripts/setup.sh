@@ -13,7 +13,10 @@ packages=(build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev lib
           # the Debian package and its checks (scripts/check_package.sh)
           dpkg-dev file appstream desktop-file-utils lintian
           # the window under a real window manager and a Wayland compositor (tests/qt)
-          x11-utils openbox weston qt6-wayland)
+          x11-utils openbox weston qt6-wayland
+          # the interpreters the loop benchmark runs beside, and its arithmetic (bench/peers.sh,
+          # bench/symbol_table_bench.sh)
+          luajit lua5.4 gawk bc)
 
 missing=()
 for p in "${packages[@]}"; do

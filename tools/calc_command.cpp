@@ -95,11 +95,11 @@ int RunCalcCommand(const std::vector<std::string>& args, std::ostream& out, std:
 
     CCliSession session(err);
     CMemoryHost& host = session.host;
-    if (modeGiven) host.UserClick(kCalcFirstModeRadio + ModeIndex(mode));
+    if (modeGiven) host.UserClick(IDC_MODE_FIRST + ModeIndex(mode));
     for (const std::string& text : texts) {
-        host.SetSel(kCalcDisplay, 0, -1);
-        host.UserType(kCalcDisplay, text);
-        out << PrintableName(host.GetWindowText(kCalcDisplay)) << '\n';
+        host.SetSel(IDC_DISPLAY, 0, -1);
+        host.UserType(IDC_DISPLAY, text);
+        out << PrintableName(host.GetWindowText(IDC_DISPLAY)) << '\n';
     }
     return 0;
 }

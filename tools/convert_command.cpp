@@ -14,12 +14,6 @@
 
 namespace {
 
-constexpr int kCategoryList = 1049;
-constexpr int kFromUnit = 1001;
-constexpr int kToUnit = 1002;
-constexpr int kFromValue = 1003;
-constexpr int kToValue = 1004;
-
 // The engine's box texts stand between blanks.
 std::string Trimmed(const std::string& text) {
     size_t first = text.find_first_not_of(' ');
@@ -63,8 +57,8 @@ int Convert(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     CScalvaneDlg& dialog = session.Dialog();
 
     const std::string& category = args[0];
-    if (!PickByName(host, kCategoryList, category, "category", "", err)) return 2;
-    bool constants = dialog.Categories().m_aCategories[host.GetControl(kCategoryList).curSel]->m_nKind == ConstantList;
+    if (!PickByName(host, IDC_CATEGORY_LIST, category, "category", "", err)) return 2;
+    bool constants = dialog.Categories().m_aCategories[host.GetControl(IDC_CATEGORY_LIST).curSel]->m_nKind == ConstantList;
     if (constants != (args.size() == 3)) {
         err << "scalvane-cli convert: " << PrintableName(category)
             << (constants ? " takes HEADING CONSTANT and no VALUE\n" : " needs FROM TO VALUE\n");
@@ -72,16 +66,16 @@ int Convert(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
 
     std::string in = " in " + PrintableName(category);
-    if (!PickByName(host, kFromUnit, args[1], constants ? "heading" : "unit", in, err)) return 2;
-    if (!PickByName(host, kToUnit, args[2], constants ? "constant" : "unit",
+    if (!PickByName(host, IDC_FROM_UNIT, args[1], constants ? "heading" : "unit", in, err)) return 2;
+    if (!PickByName(host, IDC_TO_UNIT, args[2], constants ? "constant" : "unit",
                     constants ? " under " + PrintableName(args[1]) : in, err))
         return 2;
     if (!constants) {
         // Pasted over the whole field as one change, so the panel converts the final text.
-        host.UserReplaceText(kFromValue, args[3]);
+        host.UserReplaceText(IDC_FROM_VALUE, args[3]);
     }
 
-    std::string shown = host.GetControl(kToValue).text;
+    std::string shown = host.GetControl(IDC_TO_VALUE).text;
     out << shown << '\n';
     if (!constants) {
         // The panel gives no number for a value that does not evaluate; say why.

@@ -46,7 +46,7 @@ int RunListCommand(const std::vector<std::string>& args, std::ostream& out, std:
     {
         CCliSession session(err);
         CCategoryTable& table = session.Dialog().Categories();
-        const std::vector<std::string>& names = session.host.GetControl(1049).items;
+        const std::vector<std::string>& names = session.host.GetControl(IDC_CATEGORY_LIST).items;
         for (int32_t row = 0; row < table.m_nCategoryCount; ++row) {
             const CCategory* category = table.m_aCategories[row].get();
             out << PrintableName(static_cast<size_t>(row) < names.size() ? names[static_cast<size_t>(row)] : "")

@@ -7,16 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/byte_set.h"
 #include "engine/engine.h"
 #include "units/constant_category.h"
 #include "units/unit_category.h"
 
 namespace {
 
-// Blank, tab, line feed, carriage return, vertical tab, form feed; spelled out so that no
-// locale decides what counts.
-constexpr bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
+// IsWhiteSpace (engine/byte_set.h): blank, tab, line feed, carriage return, vertical tab, form
+// feed; spelled out so that no locale decides what counts.
 std::string_view TrimLeft(std::string_view text) {
     size_t start = 0;
     while (start < text.size() && IsWhiteSpace(text[start])) ++start;

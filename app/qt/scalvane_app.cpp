@@ -22,7 +22,9 @@ QString CScalvaneApp::ApplicationNameFor(const QString& programPath) {
 
 std::string CScalvaneApp::HelpPathFor(const QString& programPath) {
     if (programPath.isEmpty()) return {};
-    // Only the program's own ".exe" is replaced: a folder such as "tools.exe.d" stays as it is.
+    // A program file named "*.exe" (a copy kept under the name it has on other systems) has its
+    // help beside it under the same name with ".chm". Only the program's own ".exe" is replaced:
+    // a folder such as "tools.exe.d" stays as it is.
     QFileInfo program(programPath);
     if (program.fileName().endsWith(QStringLiteral(".exe")))
         return (programPath.chopped(4) + QStringLiteral(".chm")).toStdString();

@@ -25,8 +25,8 @@ protected:
     }
     std::string Text(int id) { return host.GetWindowText(id); }
     void Evaluate(const std::string& script) {
-        host.UserReplaceText(1030, script);
-        host.UserClick(1032);
+        host.UserReplaceText(IDC_EXPRESSION, script);
+        host.UserClick(IDC_EVALUATE);
     }
     std::vector<std::string> MessageTexts() {
         std::vector<std::string> texts;
@@ -41,20 +41,20 @@ protected:
 
 TEST_F(DialogTest, StartUpState) {
     Start();
-    EXPECT_EQ(Text(1100), "0");
-    EXPECT_EQ(Text(1031), "12");
-    EXPECT_EQ(Text(1030), "a=2+2\r\nb=3\r\na*b");
-    EXPECT_EQ(host.GetCheck(1051), 1);
-    EXPECT_EQ(host.GetCheck(1052), 0);
-    EXPECT_EQ(host.GetCheck(1035), 0);
-    EXPECT_EQ(host.GetCurSel(1049), 0);
-    EXPECT_EQ(host.GetItemText(1049, 0), "Constants");
-    EXPECT_EQ(host.GetCount(1049), 10);
-    EXPECT_EQ(Text(1001), "Mathematical");
-    EXPECT_EQ(Text(1002), "pi");
-    EXPECT_EQ(Text(1004), "3.14159");
-    EXPECT_FALSE(host.IsWindowVisible(1003));
-    EXPECT_EQ(host.Focus(), 1100);
+    EXPECT_EQ(Text(IDC_DISPLAY), "0");
+    EXPECT_EQ(Text(IDC_RESULT), "12");
+    EXPECT_EQ(Text(IDC_EXPRESSION), "a=2+2\r\nb=3\r\na*b");
+    EXPECT_EQ(host.GetCheck(IDC_MODE_DECIMAL), 1);
+    EXPECT_EQ(host.GetCheck(IDC_MODE_SIGNED_HEX), 0);
+    EXPECT_EQ(host.GetCheck(IDC_SHOW_CONSTANTS), 0);
+    EXPECT_EQ(host.GetCurSel(IDC_CATEGORY_LIST), 0);
+    EXPECT_EQ(host.GetItemText(IDC_CATEGORY_LIST, 0), "Constants");
+    EXPECT_EQ(host.GetCount(IDC_CATEGORY_LIST), 10);
+    EXPECT_EQ(Text(IDC_FROM_UNIT), "Mathematical");
+    EXPECT_EQ(Text(IDC_TO_UNIT), "pi");
+    EXPECT_EQ(Text(IDC_TO_VALUE), "3.14159");
+    EXPECT_FALSE(host.IsWindowVisible(IDC_FROM_VALUE));
+    EXPECT_EQ(host.Focus(), IDC_DISPLAY);
     EXPECT_EQ(host.SystemMenu(), (std::vector<std::string>{"", "&About Scalvane..."}));
     EXPECT_TRUE(host.Messages().empty());
     EXPECT_TRUE(host.Beeps().empty());
@@ -84,7 +84,7 @@ class EvaluateTest : public DialogTest, public ::testing::WithParamInterface<Eva
 TEST_P(EvaluateTest, ShowsTheValue) {
     Start();
     for (const std::string& s : GetParam().scripts) Evaluate(s);
-    EXPECT_EQ(Text(1031), GetParam().result);
+    EXPECT_EQ(Text(IDC_RESULT), GetParam().result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,56 +111,56 @@ TEST_F(DialogTest, AFailedScriptShowsTheEnginesMessages) {
 
 TEST_F(DialogTest, AnEmptyBoxEvaluatesTheConstantsAlone) {
     Start();
-    host.UserReplaceText(1030, "");
-    host.UserClick(1032);
+    host.UserReplaceText(IDC_EXPRESSION, "");
+    host.UserClick(IDC_EVALUATE);
     // The constants text ends with the line for GB.
-    EXPECT_EQ(Text(1031), "1.07374e+009");
+    EXPECT_EQ(Text(IDC_RESULT), "1.07374e+009");
 }
 
 TEST_F(DialogTest, ShowConstantsSwapsTheTextsAndKeepsEdits) {
     Start();
-    host.UserReplaceText(1030, "pi*2");
-    host.UserClick(1035);  // tick: the constants are shown
-    std::string constants = Text(1030);
+    host.UserReplaceText(IDC_EXPRESSION, "pi*2");
+    host.UserClick(IDC_SHOW_CONSTANTS);  // tick: the constants are shown
+    std::string constants = Text(IDC_EXPRESSION);
     ASSERT_EQ(constants.rfind("pi=3.141592653589793\r\ne=2.718281828459045\r\n", 0), 0u) << constants;
     EXPECT_EQ(constants, dialog->Constants());
-    host.UserReplaceText(1030, "pi=3\r\n");
-    host.UserClick(1032);  // shown constants first, then the stored script
-    EXPECT_EQ(Text(1031), "6");
-    host.UserClick(1035);  // untick: the script is back, the edited constants are kept
-    EXPECT_EQ(Text(1030), "pi*2");
+    host.UserReplaceText(IDC_EXPRESSION, "pi=3\r\n");
+    host.UserClick(IDC_EVALUATE);  // shown constants first, then the stored script
+    EXPECT_EQ(Text(IDC_RESULT), "6");
+    host.UserClick(IDC_SHOW_CONSTANTS);  // untick: the script is back, the edited constants are kept
+    EXPECT_EQ(Text(IDC_EXPRESSION), "pi*2");
     EXPECT_EQ(dialog->Constants(), "pi=3\r\n");
-    host.UserClick(1035);
-    EXPECT_EQ(Text(1030), "pi=3\r\n");
+    host.UserClick(IDC_SHOW_CONSTANTS);
+    EXPECT_EQ(Text(IDC_EXPRESSION), "pi=3\r\n");
     EXPECT_EQ(dialog->Expression(), "pi*2");
 }
 
 TEST_F(DialogTest, AConstantsTextWithoutItsLastLineBreakJoinsTheScript) {
     Start();
-    host.UserClick(1035);
-    host.UserReplaceText(1030, "q=5");
-    host.UserClick(1035);
+    host.UserClick(IDC_SHOW_CONSTANTS);
+    host.UserReplaceText(IDC_EXPRESSION, "q=5");
+    host.UserClick(IDC_SHOW_CONSTANTS);
     Evaluate("1\r\nq");
     // "q=51" then "q".
-    EXPECT_EQ(Text(1031), "51");
+    EXPECT_EQ(Text(IDC_RESULT), "51");
 }
 
 TEST_F(DialogTest, CtrlREvaluatesFromAnywhere) {
     Start();
-    host.UserReplaceText(1030, "6*7");
-    host.UserPressChar('r', true, 1003);
-    EXPECT_EQ(Text(1031), "42");
+    host.UserReplaceText(IDC_EXPRESSION, "6*7");
+    host.UserPressChar('r', true, IDC_FROM_VALUE);
+    EXPECT_EQ(Text(IDC_RESULT), "42");
 }
 
 TEST_F(DialogTest, EnterNeverClosesTheWindow) {
     Start();
-    host.UserPick(1049, 1);
-    for (int id : {1003, 1004, 1031}) host.UserPressKey(Key::Enter, id);
+    host.UserPick(IDC_CATEGORY_LIST, 1);
+    for (int id : {IDC_FROM_VALUE, IDC_TO_VALUE, IDC_RESULT}) host.UserPressKey(Key::Enter, id);
     EXPECT_FALSE(host.Ended());
-    std::string before = Text(1030);
-    host.SetSel(1030, static_cast<int>(before.size()), static_cast<int>(before.size()));
-    host.UserPressKey(Key::Enter, 1030);
-    EXPECT_EQ(Text(1030), before + "\r\n");
+    std::string before = Text(IDC_EXPRESSION);
+    host.SetSel(IDC_EXPRESSION, static_cast<int>(before.size()), static_cast<int>(before.size()));
+    host.UserPressKey(Key::Enter, IDC_EXPRESSION);
+    EXPECT_EQ(Text(IDC_EXPRESSION), before + "\r\n");
     EXPECT_FALSE(host.Ended());
 }
 
@@ -216,8 +216,8 @@ INSTANTIATE_TEST_SUITE_P(Preferences, PositionTest,
 
 TEST_F(DialogTest, HelpFromF1AndTheButtonAndAboutFromTheMenu) {
     Start();
-    host.UserPressKey(Key::F1, 1003);
-    host.UserClick(1050);
+    host.UserPressKey(Key::F1, IDC_FROM_VALUE);
+    host.UserClick(IDC_HELP);
     EXPECT_EQ(host.HelpCalls(), 2);
     EXPECT_EQ(host.LastHelpFile(), "/opt/scalvane/scalvane.chm");
     host.UserChooseSystemMenu(16);

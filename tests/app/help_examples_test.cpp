@@ -133,15 +133,15 @@ public:
     // What the example shows: its result text, or an empty text with a failure recorded.
     std::string Run(const HelpExample& e) {
         if (e.tool == "eval") {
-            m_host.UserReplaceText(kExpression, e.input);
+            m_host.UserReplaceText(IDC_EXPRESSION, e.input);
             m_host.UserClick(IdOf("Evaluate"));
-            return m_host.GetWindowText(kResult);
+            return m_host.GetWindowText(IDC_RESULT);
         }
         if (e.tool == "convert") {
-            if (!Pick(kCategoryList, e.category) || !Pick(kFromUnit, e.from) || !Pick(kToUnit, e.to)) return {};
-            m_host.SetSel(kFromValue, 0, -1);
-            m_host.UserType(kFromValue, e.input);
-            return m_host.GetWindowText(kToValue);
+            if (!Pick(IDC_CATEGORY_LIST, e.category) || !Pick(IDC_FROM_UNIT, e.from) || !Pick(IDC_TO_UNIT, e.to)) return {};
+            m_host.SetSel(IDC_FROM_VALUE, 0, -1);
+            m_host.UserType(IDC_FROM_VALUE, e.input);
+            return m_host.GetWindowText(IDC_TO_VALUE);
         }
         if (e.tool == "keys" || e.tool == "type") {
             if (!e.mode.empty()) {
@@ -150,8 +150,8 @@ public:
                 m_host.UserClick(radio);
             }
             if (e.tool == "type") {
-                m_host.SetSel(kDisplay, 0, -1);
-                m_host.UserType(kDisplay, e.input);
+                m_host.SetSel(IDC_DISPLAY, 0, -1);
+                m_host.UserType(IDC_DISPLAY, e.input);
             } else {
                 std::istringstream keys(e.input);
                 for (std::string key; keys >> key;) {
@@ -160,7 +160,7 @@ public:
                     m_host.UserClick(id);
                 }
             }
-            return m_host.GetWindowText(kDisplay);
+            return m_host.GetWindowText(IDC_DISPLAY);
         }
         ADD_FAILURE() << e.where << ": no tool called '" << e.tool << "'";
         return {};
@@ -173,14 +173,6 @@ public:
     }
 
 private:
-    static constexpr int kDisplay = 1100;
-    static constexpr int kResult = 1031;
-    static constexpr int kExpression = 1030;
-    static constexpr int kCategoryList = 1049;
-    static constexpr int kFromUnit = 1001;
-    static constexpr int kToUnit = 1002;
-    static constexpr int kFromValue = 1003;
-    static constexpr int kToValue = 1004;
 
     // The visible, enabled button or radio whose label is `label` now (the function keys
     // change their labels with the mode).

@@ -41,15 +41,20 @@ private:
 // "[bin]" click a mode radio.
 inline int KeyId(const std::string& key) {
     static const std::map<std::string, int> kKeys = {
-        {"0", 1005}, {"1", 1006}, {"2", 1007}, {"3", 1008}, {"4", 1009}, {"5", 1010}, {"6", 1011},
-        {"7", 1012}, {"8", 1013}, {"9", 1014}, {"=", 1015}, {"+", 1016}, {"-", 1017}, {"X", 1018},
-        {"/", 1019}, {"MC", 1020}, {"MS", 1021}, {"M+", 1022}, {"M-", 1023}, {"CE", 1024}, {"C", 1025},
-        {".", 1026}, {"+/-", 1027}, {"E", 1028}, {"MR", 1029},
-        {"hyperbolic", 1036}, {"arc", 1037}, {"a", 1037}, {"b", 1038}, {"c", 1039}, {"sin", 1040},
-        {"d", 1040}, {"cos", 1041}, {"e", 1041}, {"tan", 1042}, {"f", 1042}, {"ln", 1043}, {"and", 1043},
-        {"log10", 1044}, {"or", 1044}, {"exp", 1045}, {"xor", 1045}, {"sqrt", 1046}, {"not", 1046},
-        {"sgn", 1047}, {"<<", 1047}, {"abs", 1048}, {">>", 1048},
-        {"[dec]", 1051}, {"[shex]", 1052}, {"[uhex]", 1053}, {"[bin]", 1054},
+        {"0", IDC_KEY_0}, {"1", IDC_KEY_1}, {"2", IDC_KEY_2}, {"3", IDC_KEY_3}, {"4", IDC_KEY_4},
+        {"5", IDC_KEY_5}, {"6", IDC_KEY_6}, {"7", IDC_KEY_7}, {"8", IDC_KEY_8}, {"9", IDC_KEY_9},
+        {"=", IDC_KEY_EQUALS}, {"+", IDC_KEY_PLUS}, {"-", IDC_KEY_MINUS}, {"X", IDC_KEY_TIMES},
+        {"/", IDC_KEY_DIVIDE}, {"MC", IDC_KEY_MEMORY_CLEAR}, {"MS", IDC_KEY_MEMORY_STORE},
+        {"M+", IDC_KEY_MEMORY_ADD}, {"M-", IDC_KEY_MEMORY_SUBTRACT}, {"CE", IDC_KEY_CLEAR_ENTRY},
+        {"C", IDC_KEY_CLEAR}, {".", IDC_KEY_POINT}, {"+/-", IDC_KEY_CHANGE_SIGN}, {"E", IDC_KEY_EXPONENT},
+        {"MR", IDC_KEY_MEMORY_RECALL}, {"hyperbolic", IDC_KEY_HYPERBOLIC}, {"arc", IDC_KEY_ARC},
+        {"a", IDC_KEY_HEX_A}, {"b", IDC_KEY_HEX_B}, {"c", IDC_KEY_HEX_C}, {"sin", IDC_KEY_SIN},
+        {"d", IDC_KEY_HEX_D}, {"cos", IDC_KEY_COS}, {"e", IDC_KEY_HEX_E}, {"tan", IDC_KEY_TAN},
+        {"f", IDC_KEY_HEX_F}, {"ln", IDC_KEY_LN}, {"and", IDC_KEY_AND}, {"log10", IDC_KEY_LOG10},
+        {"or", IDC_KEY_OR}, {"exp", IDC_KEY_EXP}, {"xor", IDC_KEY_XOR}, {"sqrt", IDC_KEY_SQRT},
+        {"not", IDC_KEY_NOT}, {"sgn", IDC_KEY_SGN}, {"<<", IDC_KEY_SHIFT_LEFT}, {"abs", IDC_KEY_ABS},
+        {">>", IDC_KEY_SHIFT_RIGHT}, {"[dec]", IDC_MODE_DECIMAL}, {"[shex]", IDC_MODE_SIGNED_HEX},
+        {"[uhex]", IDC_MODE_UNSIGNED_HEX}, {"[bin]", IDC_MODE_BINARY},
     };
     auto it = kKeys.find(key);
     EXPECT_NE(it, kKeys.end()) << "unknown key name " << key;
@@ -96,12 +101,12 @@ public:
     }
     // Types into the display as a user would, over a selection of all of it.
     void TypeIntoDisplay(const std::string& text) {
-        m_host.SetSel(kCalcDisplay, 0, -1);
-        m_host.UserType(kCalcDisplay, text);
+        m_host.SetSel(IDC_DISPLAY, 0, -1);
+        m_host.UserType(IDC_DISPLAY, text);
     }
-    std::string Display() { return m_host.GetControl(kCalcDisplay).text; }
-    std::string Memory() { return m_host.GetControl(kCalcMemoryField).text; }
-    std::string Operand() { return m_host.GetControl(kCalcOperandField).text; }
+    std::string Display() { return m_host.GetControl(IDC_DISPLAY).text; }
+    std::string Memory() { return m_host.GetControl(IDC_MEMORY).text; }
+    std::string Operand() { return m_host.GetControl(IDC_OPERAND).text; }
     std::vector<std::string> MessageTexts() {
         std::vector<std::string> texts;
         for (const auto& m : m_host.Messages()) texts.push_back(m.text);

@@ -22,11 +22,11 @@ protected:
 
     std::string PressAll(const std::string& keys) {
         for (const std::string& key : SplitWords(keys)) m_host.UserClick(KeyId(key));
-        return m_host.GetControl(kCalcDisplay).text;
+        return m_host.GetControl(IDC_DISPLAY).text;
     }
     void Type(const std::string& text) {
-        m_host.SetSel(kCalcDisplay, 0, -1);
-        m_host.UserType(kCalcDisplay, text);
+        m_host.SetSel(IDC_DISPLAY, 0, -1);
+        m_host.UserType(IDC_DISPLAY, text);
     }
     bool GuardsClear() {
         for (unsigned char guard : m_dialog.GetCurrentCategory()->m_bChangeGuards)
@@ -40,11 +40,11 @@ protected:
 };
 
 TEST_F(DialogCalc, StartsInDecimalWithZero) {
-    EXPECT_EQ(m_host.GetControl(kCalcDisplay).text, "0");
-    EXPECT_EQ(m_host.GetCheck(1051), 1);
+    EXPECT_EQ(m_host.GetControl(IDC_DISPLAY).text, "0");
+    EXPECT_EQ(m_host.GetCheck(IDC_MODE_DECIMAL), 1);
     EXPECT_EQ(m_dialog.Calculator().g_nCalcMode, CalcMode::Decimal);
     EXPECT_FALSE(m_dialog.Calculator().m_bEntering);
-    EXPECT_EQ(m_host.GetControl(1101).text, "");
+    EXPECT_EQ(m_host.GetControl(IDC_MEMORY).text, "");
     EXPECT_TRUE(GuardsClear());
 }
 
@@ -68,20 +68,20 @@ TEST_F(DialogCalc, KeysTypingAndModesThroughTheEventTable) {
         PressAll("C [dec] C");
         PressAll(c.keys);
         if (c.typed != nullptr) Type(c.typed);
-        EXPECT_EQ(m_host.GetControl(kCalcDisplay).text, c.expected) << c.tag;
+        EXPECT_EQ(m_host.GetControl(IDC_DISPLAY).text, c.expected) << c.tag;
         EXPECT_TRUE(GuardsClear()) << c.tag;
     }
 }
 
 // The guards are those of the category shown; the calculator follows a category change.
 TEST_F(DialogCalc, FollowsTheCurrentCategory) {
-    ASSERT_GT(m_host.GetCount(1049), 3);
+    ASSERT_GT(m_host.GetCount(IDC_CATEGORY_LIST), 3);
     PressAll("7 MS");
-    m_host.UserPick(1049, 3);
+    m_host.UserPick(IDC_CATEGORY_LIST, 3);
     EXPECT_EQ(PressAll("+ 5 ="), "12");
     Type("1+1=");
-    EXPECT_EQ(m_host.GetControl(kCalcDisplay).text, "2");
-    EXPECT_EQ(m_host.GetControl(1101).text, "7");
+    EXPECT_EQ(m_host.GetControl(IDC_DISPLAY).text, "2");
+    EXPECT_EQ(m_host.GetControl(IDC_MEMORY).text, "7");
     EXPECT_TRUE(GuardsClear());
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <iostream>
+#include <random>
 #include <string>
 
 #include "tests/calculator/calc_harness.h"
@@ -47,7 +49,7 @@ TEST(DisplayInput, Replay) {
         rig.PressAll(c.keys);
         rig.Host().ClearRecords();
         if (c.paste)
-            rig.Host().UserReplaceText(kCalcDisplay, c.text);
+            rig.Host().UserReplaceText(IDC_DISPLAY, c.text);
         else
             rig.TypeIntoDisplay(c.text);
         EXPECT_EQ(rig.Display(), c.expected) << c.tag;
@@ -60,18 +62,18 @@ TEST(DisplayInput, FlaggedCharacterIsSelected) {
     CalcRig rig;
     rig.Press("[uhex]");
     rig.TypeIntoDisplay("1G");
-    const CMemoryHost::Control& display = rig.Host().GetControl(kCalcDisplay);
+    const CMemoryHost::Control& display = rig.Host().GetControl(IDC_DISPLAY);
     EXPECT_EQ(display.selStart, 1);
     EXPECT_EQ(display.selEnd, 2);
     EXPECT_EQ(rig.BeepLetters(), "S");
-    rig.Host().UserType(kCalcDisplay, "2");
+    rig.Host().UserType(IDC_DISPLAY, "2");
     EXPECT_EQ(rig.Display(), "12");
 }
 
 TEST(DisplayInput, ResultLeavesTheCaretAtItsEnd) {
     CalcRig rig;
     rig.TypeIntoDisplay("100+23=");
-    const CMemoryHost::Control& display = rig.Host().GetControl(kCalcDisplay);
+    const CMemoryHost::Control& display = rig.Host().GetControl(IDC_DISPLAY);
     EXPECT_EQ(display.text, "123");
     EXPECT_EQ(display.selStart, 3);
     EXPECT_EQ(display.selEnd, 3);
@@ -114,10 +116,10 @@ TEST(DisplayInput, PasteMatchesKeys) {
         pressed.PressAll(c.start);
         pasted.Host().ClearRecords();
         pressed.Host().ClearRecords();
-        pasted.Host().UserReplaceText(kCalcDisplay, c.text);
+        pasted.Host().UserReplaceText(IDC_DISPLAY, c.text);
         for (const std::string& key : SplitWords(c.keys)) {
             int id = KeyId(key);
-            if (id >= 1036 && id <= 1048)
+            if (id >= IDC_KEY_FIRST_FUNCTION && id <= IDC_KEY_LAST_FUNCTION)
                 pressed.Calc().OnFunctionKey(id);
             else
                 pressed.Calc().OnKeypad(id);
@@ -138,10 +140,10 @@ TEST(DisplayInput, PasteMatchesKeys) {
 // The operand and memory fields take no typing; a write that skips the guard is replayed there.
 TEST(DisplayInput, UnguardedFieldWriteIsReplayed) {
     CalcRig rig;
-    rig.Host().SetWindowText(kCalcMemoryField, "2+3=");
+    rig.Host().SetWindowText(IDC_MEMORY, "2+3=");
     EXPECT_EQ(rig.Memory(), "5");
     EXPECT_EQ(rig.Display(), "5");
-    rig.Host().SetWindowText(kCalcOperandField, "4*");
+    rig.Host().SetWindowText(IDC_OPERAND, "4*");
     EXPECT_EQ(rig.Operand(), "") << "an operator leaves the field empty";
     EXPECT_EQ(rig.Calc().m_cPendingOp, '*');
     EXPECT_TRUE(rig.GuardsClear());
@@ -170,7 +172,7 @@ TEST(DisplayInput, LongPastesFinish) {
         CalcRig rig;
         rig.PressAll(c.mode);
         const auto start = std::chrono::steady_clock::now();
-        rig.Host().UserReplaceText(kCalcDisplay, c.text);
+        rig.Host().UserReplaceText(IDC_DISPLAY, c.text);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::cout << "[ timing ] " << c.tag << ": " << c.text.size() << " characters in " << seconds << " s\n";
         if (c.expected != nullptr) {
@@ -183,6 +185,83 @@ TEST(DisplayInput, LongPastesFinish) {
         }
         rig.PressAll("C 1 + 1 =");
         EXPECT_EQ(rig.Display(), rig.Calc().g_nCalcMode == CalcMode::Binary ? "10" : "2") << c.tag;
+    }
+}
+
+// A host that cannot tell what changed in an edit: the display's summary then reads the whole
+// text on every change. Following the changes one by one must come to the same in every respect.
+class CBlindHost : public CMemoryHost {
+public:
+    TextChange GetLastTextChange(int) override { return {}; }
+};
+
+struct Rig {
+    explicit Rig(CMemoryHost& h) : host(h), events(h) {
+        host.SetEvents(&events);
+        host.Create();
+    }
+    CMemoryHost& host;
+    CCalculatorEvents events;
+};
+
+std::string StateOf(Rig& rig) {
+    const CMemoryHost::Control& display = rig.host.GetControl(IDC_DISPLAY);
+    const CCalculator& calc = rig.events.Calc();
+    std::string beeps;
+    for (BeepKind b : rig.host.Beeps()) beeps += b == BeepKind::Stop ? 'S' : 'P';
+    std::string messages;
+    for (const auto& m : rig.host.Messages()) messages += m.text + "|";
+    return "display [" + display.text + "] sel " + std::to_string(display.selStart) + "-" +
+           std::to_string(display.selEnd) + " beeps " + beeps + " messages " + messages + " acc [" +
+           calc.m_strAccumulator + "] operand [" + calc.m_strOperand + "] pending " +
+           std::string(1, calc.m_cPendingOp ? calc.m_cPendingOp : '0') + " entering " +
+           std::to_string(calc.m_bEntering) + " mode " + std::to_string(ModeIndex(calc.g_nCalcMode));
+}
+
+TEST(DisplayInput, FollowingChangesMatchesReadingTheWholeText) {
+    CMemoryHost followingHost;
+    CBlindHost blindHost;
+    Rig following(followingHost), blind(blindHost);
+    std::mt19937 random(20261222);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const std::string alphabet = "0123456789ABCDEFabcdef0123456789+-*/G.xe\r";
+    for (int step = 0; step < 4000; ++step) {
+        const int length = static_cast<int>(followingHost.GetControl(IDC_DISPLAY).text.size());
+        const int roll = pick(100);
+        std::string what;
+        std::function<void(CMemoryHost&)> act;
+        if (roll < 6) {
+            const int radio = IDC_MODE_FIRST + pick(kCalcModeCount);
+            what = "mode " + std::to_string(radio);
+            act = [=](CMemoryHost& h) { h.UserClick(radio); };
+        } else if (roll < 9) {
+            const int key = IDC_KEY_0 + pick(25);  // the keypad, "=" and the memory keys included
+            what = "key " + std::to_string(key);
+            act = [=](CMemoryHost& h) { h.UserClick(key); };
+        } else if (roll < 13) {
+            std::string text;
+            for (int i = pick(14); i > 0; --i) text += alphabet[static_cast<size_t>(pick(static_cast<int>(alphabet.size())))];
+            if (pick(4) == 0) text += '=';
+            what = "paste " + text;
+            act = [=](CMemoryHost& h) { h.UserReplaceText(IDC_DISPLAY, text); };
+        } else {
+            // Mostly at the end, sometimes over a selection anywhere.
+            int start = length, end = length;
+            if (roll < 35) {
+                start = pick(length + 1);
+                end = start + pick(length - start + 1);
+            }
+            std::string keys(1, alphabet[static_cast<size_t>(pick(static_cast<int>(alphabet.size())))]);
+            if (pick(60) == 0) keys = "=";
+            what = "type " + keys + " at " + std::to_string(start) + "-" + std::to_string(end);
+            act = [=](CMemoryHost& h) {
+                h.SetSel(IDC_DISPLAY, start, end);
+                h.UserType(IDC_DISPLAY, keys);
+            };
+        }
+        act(followingHost);
+        act(blindHost);
+        ASSERT_EQ(StateOf(following), StateOf(blind)) << "step " << step << ": " << what;
     }
 }
 

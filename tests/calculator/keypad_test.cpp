@@ -225,32 +225,32 @@ TEST(ModeSwitch, ControlsFollowTheMode) {
         rig.PressAll(c.keys);
         CMemoryHost& h = rig.Host();
         std::string labels;
-        for (int id : {1037, 1043, 1048, 1055, 1056, 1057}) labels += (labels.empty() ? "" : " ") + h.GetControl(id).text;
+        for (int id : {IDC_KEY_ARC, IDC_KEY_LN, IDC_KEY_ABS, IDC_GROUP_TRIG, IDC_GROUP_TRANSCENDENTAL, IDC_GROUP_MISC}) labels += (labels.empty() ? "" : " ") + h.GetControl(id).text;
         EXPECT_EQ(labels, c.labels) << c.tag;
-        EXPECT_EQ(h.GetControl(1036).visible, c.hyperbolicShown) << c.tag;
-        EXPECT_EQ(h.GetControl(1038).visible, c.lettersShown) << c.tag;
-        EXPECT_EQ(h.GetControl(1039).visible, c.lettersShown) << c.tag;
-        EXPECT_EQ(h.GetControl(1026).enabled, c.pointEnabled) << c.tag;
-        EXPECT_EQ(h.GetControl(1028).enabled, c.pointEnabled) << c.tag;
-        EXPECT_EQ(h.GetControl(1027).enabled, c.signEnabled) << c.tag;
-        for (int id = 1007; id <= 1014; ++id) EXPECT_EQ(h.GetControl(id).enabled, c.digitsEnabled) << c.tag << " " << id;
-        for (int id = 1037; id <= 1042; ++id) EXPECT_EQ(h.GetControl(id).enabled, c.lettersEnabled) << c.tag << " " << id;
-        EXPECT_TRUE(h.GetControl(1006).enabled) << c.tag;
-        EXPECT_EQ(h.GetControl(1038).text, "B") << c.tag;
-        EXPECT_EQ(h.GetCheck(1051 + ModeIndex(rig.Calc().g_nCalcMode)), 1) << c.tag;
+        EXPECT_EQ(h.GetControl(IDC_KEY_HYPERBOLIC).visible, c.hyperbolicShown) << c.tag;
+        EXPECT_EQ(h.GetControl(IDC_KEY_HEX_B).visible, c.lettersShown) << c.tag;
+        EXPECT_EQ(h.GetControl(IDC_KEY_HEX_C).visible, c.lettersShown) << c.tag;
+        EXPECT_EQ(h.GetControl(IDC_KEY_POINT).enabled, c.pointEnabled) << c.tag;
+        EXPECT_EQ(h.GetControl(IDC_KEY_EXPONENT).enabled, c.pointEnabled) << c.tag;
+        EXPECT_EQ(h.GetControl(IDC_KEY_CHANGE_SIGN).enabled, c.signEnabled) << c.tag;
+        for (int id = IDC_KEY_2; id <= IDC_KEY_9; ++id) EXPECT_EQ(h.GetControl(id).enabled, c.digitsEnabled) << c.tag << " " << id;
+        for (int id = IDC_KEY_ARC; id <= IDC_KEY_TAN; ++id) EXPECT_EQ(h.GetControl(id).enabled, c.lettersEnabled) << c.tag << " " << id;
+        EXPECT_TRUE(h.GetControl(IDC_KEY_1).enabled) << c.tag;
+        EXPECT_EQ(h.GetControl(IDC_KEY_HEX_B).text, "B") << c.tag;
+        EXPECT_EQ(h.GetCheck(IDC_MODE_DECIMAL + ModeIndex(rig.Calc().g_nCalcMode)), 1) << c.tag;
     }
 }
 
 TEST(ModeSwitch, StartShowsTheTemplateUntilTheFirstSwitch) {
     CalcRig rig;
-    EXPECT_EQ(rig.Host().GetControl(1057).text, "Misc.");
-    EXPECT_EQ(rig.Host().GetCheck(1051), 1);
+    EXPECT_EQ(rig.Host().GetControl(IDC_GROUP_MISC).text, "Misc.");
+    EXPECT_EQ(rig.Host().GetCheck(IDC_MODE_DECIMAL), 1);
     rig.Press("[dec]");
-    EXPECT_EQ(rig.Host().GetControl(1057).text, "Misc");
+    EXPECT_EQ(rig.Host().GetControl(IDC_GROUP_MISC).text, "Misc");
     // The handler itself writes the radio group back from the mode.
-    rig.Calc().OnModeRadio(1054);
-    EXPECT_EQ(rig.Host().GetCheck(1054), 1);
-    EXPECT_EQ(rig.Host().GetCheck(1051), 0);
+    rig.Calc().OnModeRadio(IDC_MODE_BINARY);
+    EXPECT_EQ(rig.Host().GetCheck(IDC_MODE_BINARY), 1);
+    EXPECT_EQ(rig.Host().GetCheck(IDC_MODE_DECIMAL), 0);
 }
 
 // The register machine's members after the steps where they matter most.
@@ -293,7 +293,7 @@ TEST(Keypad, Registers) {
 
 TEST(FunctionKeys, ModifierOnAnEmptyDisplayIsDropped) {
     CalcRig rig;
-    rig.Host().UserReplaceText(kCalcDisplay, "");
+    rig.Host().UserReplaceText(IDC_DISPLAY, "");
     rig.Press("arc");
     rig.Press("hyperbolic");
     EXPECT_FALSE(rig.Calc().m_bArc);

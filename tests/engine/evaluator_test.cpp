@@ -1,5 +1,6 @@
 // Values of expressions: the clamps and 1e100 rules, the numeric functions, the conditional's state
-// machine and its odd cases, and run-time indexes. Every table runs through both tree walkers.
+// machine and its odd cases, and run-time indexes. Every table runs through both tree walkers and the
+// compiled form.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,9 +18,11 @@ const std::string kNaNLiteral = "1" + std::string(400, '0') + "e-800";
 
 struct Walker {
     const char* name;
-    bool iterative;
+    EvaluationForm form;
 };
-const Walker kWalkers[] = {{"recursive", false}, {"explicit_stack", true}};
+const Walker kWalkers[] = {{"recursive", EvaluationForm::TreeWalker},
+                           {"explicit_stack", EvaluationForm::ExplicitStack},
+                           {"compiled", EvaluationForm::Compiled}};
 
 struct ValueRow {
     const char* tag;
@@ -126,7 +129,7 @@ TEST(Evaluator, ValuesAndDiagnostics) {
     for (const Walker& walker : kWalkers) {
         for (const ValueRow& row : kValueRows) {
             EngineHarness h;
-            StateOf(h.engine).forceIterative = walker.iterative;
+            StateOf(h.engine).form = walker.form;
             h.engine.EvalText(row.setup);
             h.Take();
             std::string result = h.Eval(row.text);
@@ -170,7 +173,7 @@ TEST(Evaluator, Conditional) {
     for (const Walker& walker : kWalkers) {
         for (const ConditionalRow& row : kConditionalRows) {
             EngineHarness h;
-            StateOf(h.engine).forceIterative = walker.iterative;
+            StateOf(h.engine).form = walker.form;
             EXPECT_EQ(h.Eval(row.text), row.result) << row.tag << " " << walker.name;
         }
     }
@@ -179,7 +182,7 @@ TEST(Evaluator, Conditional) {
 TEST(Evaluator, ConditionalStateAcrossStatements) {
     for (const Walker& walker : kWalkers) {
         EngineHarness h;
-        StateOf(h.engine).forceIterative = walker.iterative;
+        StateOf(h.engine).form = walker.form;
         EXPECT_EQ(h.Eval("42"), "42");
         // The early return at the root writes nothing: the previous result stands.
         EXPECT_EQ(h.Eval("1 ? 5 : 0 ? 6"), "42") << walker.name;
@@ -195,7 +198,7 @@ TEST(Evaluator, ConditionalStateAcrossStatements) {
 TEST(Evaluator, StoreIndexOutOfRangeIsSkipped) {
     for (const Walker& walker : kWalkers) {
         EngineHarness h;
-        StateOf(h.engine).forceIterative = walker.iterative;
+        StateOf(h.engine).form = walker.form;
         h.engine.EvalText("i = 40\nx(i) = 5");
         EXPECT_EQ(h.Take(), Events{"box: error in evaluating equation "}) << walker.name;
         for (int k = 0; k < 32; ++k) EXPECT_EQ(h.engine.VariableElement("x", k), 0.0) << k;

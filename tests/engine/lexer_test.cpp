@@ -129,4 +129,47 @@ TEST(ScanNumber, FailsOnlyWithoutDigitOrPoint) {
     EXPECT_EQ(*cursor, '\0');
 }
 
+// The mantissa is every digit added as V = V * 10 + d in doubles, and the decimal shift applied
+// once at the end. Long literals round along the way; the reader must round exactly so.
+double DigitByDigit(const std::string& digits, int shift) {
+    double v = 0;
+    for (char c : digits)
+        if (c != '.') v = v * 10 + (c - '0');
+    double p = 1;
+    for (int i = 0; i < (shift < 0 ? -shift : shift); ++i) p *= 10;  // exact up to 10^22
+    return shift < 0 ? v / p : v * p;
+}
+
+TEST(ScanNumber, LongMantissasRoundDigitByDigit) {
+    const struct {
+        const char* tag;
+        const char* text;
+        const char* digits;
+        int shift;
+    } rows[] = {
+        {"fifteen_digits", "999999999999999", "999999999999999", 0},
+        {"two_to_the_53_plus_one", "9007199254740993", "9007199254740993", 0},
+        // Here the digit-by-digit sums round differently from one rounding of the whole integer.
+        {"seventeen_digits_rounded_twice", "92030920993190389", "92030920993190389", 0},
+        {"nineteen_digits_rounded_twice", "8018639715332314491", "8018639715332314491", 0},
+        {"twenty_digits", "42996121944328664726", "42996121944328664726", 0},
+        {"thirty_digits", "123456789012345678901234567890", "123456789012345678901234567890", 0},
+        {"long_fraction", "0.12345678901234567891", "012345678901234567891", -20},
+        {"long_with_point_and_suffix", "98765432109876543.21k", "9876543210987654321", 1},
+    };
+    for (const auto& row : rows) {
+        const double expected = DigitByDigit(row.digits, row.shift);
+        const char* cursor = row.text;
+        bool failed = true;
+        EXPECT_EQ(ScanNumber(cursor, failed), expected) << row.tag;
+        EXPECT_FALSE(failed) << row.tag;
+        EXPECT_EQ(*cursor, '\0') << row.tag;
+        LexerMemory memory;  // the lexer reads plain integers on a path of its own
+        cursor = row.text;
+        const Token token = NextToken(memory, cursor);
+        EXPECT_EQ(token.number, expected) << row.tag;
+        EXPECT_EQ(*cursor, '\0') << row.tag;
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/evaluator.h"
 #include "recording_sink.h"
 
 namespace {
@@ -170,6 +171,37 @@ TEST(Parser, NamesCreatedBeforeAFailureRemain) {
     EXPECT_FALSE(h.engine.VariableElement("q").has_value());  // the failing parse never reduced q
     EXPECT_EQ(h.Eval("t = q + 1, 2"), "1e+100");
     EXPECT_EQ(h.engine.VariableElement("q"), 12345.0);
+}
+
+// The parser sets the evaluator of a constant and of a fixed element itself: it must be the one
+// that BindEvaluator would pick.
+TEST(Parser, LeavesBoundAsTheEvaluatorBindsThem) {
+    double storage[VARIABLE_ELEMENTS] = {};
+    ExprNode constant{};
+    constant.kind = NodeKind::Constant;
+    constant.value = 2;
+    BindEvaluator(&constant);
+    EXPECT_EQ(constant.eval, kEvalConstant);
+    ExprNode element{};
+    element.kind = NodeKind::Element;
+    element.storage = storage;
+    element.index = 3;
+    BindEvaluator(&element);
+    EXPECT_EQ(element.eval, kEvalElement);
+}
+
+// Node blocks and statements are reused from one evaluation to the next: texts of many sizes in
+// turn, each several lines long, must keep their own trees.
+TEST(Parser, TreesOfEarlierTextsDoNotLeakIntoLaterOnes) {
+    EngineHarness h;
+    for (int round = 0; round < 50; ++round) {
+        const int terms = round % 7 == 0 ? 300 : round % 5 + 1;  // one to five nodes' worth, or hundreds
+        std::string sum = "s = 0";
+        for (int i = 1; i <= terms; ++i) sum += " + " + std::to_string(i);
+        const std::string text = sum + "\nt = s * 2\nt - s + " + std::to_string(round);
+        EXPECT_EQ(h.engine.EvalText(text), terms * (terms + 1) / 2.0 + round) << round;
+    }
+    EXPECT_EQ(h.Take(), Events{});
 }
 
 // A failed parse leaves the kind of the last token it read in the lexer's memory.

@@ -55,11 +55,23 @@ const ScriptRow kScriptRows[] = {
      {"diag:Internal Error: bad node type 10\n", "box: error in evaluating equation "}},
 };
 
+struct Form {
+    const char* name;
+    EvaluationForm form;
+};
+const Form kForms[] = {{"auto", EvaluationForm::Auto},
+                       {"tree_walker", EvaluationForm::TreeWalker},
+                       {"explicit_stack", EvaluationForm::ExplicitStack},
+                       {"compiled", EvaluationForm::Compiled}};
+
 TEST(ScriptRunner, Texts) {
-    for (const ScriptRow& row : kScriptRows) {
-        EngineHarness h;
-        EXPECT_EQ(h.Eval(row.text), row.result) << row.tag;
-        EXPECT_EQ(h.Take(), row.events) << row.tag;
+    for (const Form& form : kForms) {
+        for (const ScriptRow& row : kScriptRows) {
+            EngineHarness h;
+            StateOf(h.engine).form = form.form;
+            EXPECT_EQ(h.Eval(row.text), row.result) << row.tag << " " << form.name;
+            EXPECT_EQ(h.Take(), row.events) << row.tag << " " << form.name;
+        }
     }
 }
 
@@ -104,6 +116,79 @@ TEST(ScriptRunner, ConditionThatNeverTurnsZeroIsStopped) {
     EXPECT_EQ(h.Eval("s = 0\nfor (i = 1\ni < 10000001\ni = i + 1)\ns = s + 1"), "1e+007");
     EXPECT_EQ(h.Take(), Events{});
     EXPECT_EQ(h.engine.VariableElement("i"), 10000001.0);
+}
+
+// A long body reaches the statement bound before the round bound: 100,000,000 statements in all.
+// The message names the rounds that ran.
+TEST(ScriptRunner, LoopIsStoppedByTheStatementsItRan) {
+    std::string body;
+    for (int i = 0; i < 2000; ++i) body += "n = n + 1\n";
+    EngineHarness h;
+    // 2,002 statements a round (condition, body, step): the round that would pass 100,000,000.
+    EXPECT_EQ(h.Eval("n = 0\nfor (i = 0\ni < 1e9\ni = i + 1)\n" + body), "9.9902e+007");
+    EXPECT_EQ(h.Take(), Events{"box: loop stopped after 49951 iterations "});
+    EXPECT_EQ(h.engine.VariableElement("i"), 49951.0);
+
+    // The same rule with a small bound, in every form: 3 + 3 statements a round, a bound of 20.
+    for (const Form& form : kForms) {
+        EngineHarness small;
+        StateOf(small.engine).form = form.form;
+        StateOf(small.engine).statementLimit = 20;
+        EXPECT_EQ(small.Eval("n = 0\nfor (i = 0\ni < 100\ni = i + 1)\nn = n + 1\nm = n\n\nn = n + 0"), "4")
+            << form.name;
+        EXPECT_EQ(small.Take(), Events{"box: loop stopped after 4 iterations "}) << form.name;
+        // A loop that ends by itself within the bound is not stopped.
+        EXPECT_EQ(small.Eval("n = 0\nfor (i = 0\ni < 4\ni = i + 1)\nn = n + 1\nm = n\nn = n + 0"), "4");
+        EXPECT_EQ(small.Take(), Events{}) << form.name;
+    }
+}
+
+// Within one evaluation an identical diagnostic is written once and then counted, and at most 100
+// lines are written, then the number left out.
+TEST(ScriptRunner, DiagnosticsDoNotFlood) {
+    const std::string product = "diag:Error: 1e+200, 1e+200 out of range for *\n";
+    for (const Form& form : kForms) {
+        EngineHarness h;
+        StateOf(h.engine).form = form.form;
+        EXPECT_EQ(h.Eval("for (i = 0\ni < 1000\ni = i + 1)\nx = 1e200*1e200"), "1e+100");
+        EXPECT_EQ(h.Take(), (Events{product, "diag:(the line above repeated 999 more times)\n"})) << form.name;
+        // Identical text from different numbers is a repeat too.
+        EXPECT_EQ(h.Eval("for (i = 1\ni < 11\ni = i + 1)\nx = (1 + i/1e9)*1e200*1e200"), "1e+100");
+        EXPECT_EQ(h.Take(), (Events{product, "diag:(the line above repeated 9 more times)\n"})) << form.name;
+        // Runs of one line between others are counted each; a new evaluation starts afresh.
+        EXPECT_EQ(h.Eval("1e200*1e200\n1e200*1e200\n1e300*1e300\n1e200*1e200"), "1e+100");
+        EXPECT_EQ(h.Take(), (Events{product, "diag:(the line above repeated 1 more times)\n",
+                                    "diag:Error: 1e+300, 1e+300 out of range for *\n", product}))
+            << form.name;
+        // Every round a different line: 100 of them, then the count of the rest.
+        EXPECT_EQ(h.Eval("for (i = 1\ni < 251\ni = i + 1)\nx = i*1e300*1e300"), "1e+100");
+        Events events = h.Take();
+        ASSERT_EQ(events.size(), 101u) << form.name;
+        EXPECT_EQ(events[0], "diag:Error: 1e+300, 1e+300 out of range for *\n");
+        EXPECT_EQ(events[99], "diag:Error: 1e+302, 1e+300 out of range for *\n");
+        EXPECT_EQ(events[100], "diag:(150 more diagnostics left out)\n");
+        // The 100th line repeated: its repeats are left out with the rest, not counted on a line.
+        EXPECT_EQ(h.Eval("for (i = 1\ni < 151\ni = i + 1)\nx = (i*(i < 100) + 100*(i > 99))*1e300*1e300"), "1e+100");
+        events = h.Take();
+        ASSERT_EQ(events.size(), 101u) << form.name;
+        EXPECT_EQ(events[99], "diag:Error: 1e+302, 1e+300 out of range for *\n");
+        EXPECT_EQ(events[100], "diag:(50 more diagnostics left out)\n");
+        // The other channels are not limited.
+        EXPECT_EQ(h.Eval("for (i = 0\ni < 3\ni = i + 1)\nfoo(1)"), "1e+100");
+        EXPECT_EQ(h.Take(), (Events{"box: undefined function:   \"foo\" ", "box: parse tree build failed "}));
+    }
+}
+
+// The error flag tells of the latest evaluation only.
+TEST(ScriptRunner, ErrorFlagIsClearedAsEachEvaluationStarts) {
+    EngineHarness h;
+    StateOf(h.engine).engineError = 1;  // as left by an evaluation that ran out of memory
+    EXPECT_EQ(h.engine.GetEngineError(), 1);
+    EXPECT_EQ(h.Eval("2+2"), "4");
+    EXPECT_EQ(h.engine.GetEngineError(), 0);
+    StateOf(h.engine).engineError = 1;
+    EXPECT_EQ(h.engine.EvalText(nullptr), 0);
+    EXPECT_EQ(h.engine.GetEngineError(), 0);
 }
 
 // A line that fails on every round shows its box once per loop run, not once per round; the

@@ -30,11 +30,11 @@ INSTANTIATE_TEST_SUITE_P(MemoryHost, PortContract,
 
 TEST(MemoryHost, BuildsEveryTemplateControlWithItsStartState) {
     CMemoryHost host;
-    EXPECT_EQ(host.GetWindowText(1051), "Decimal");
-    EXPECT_EQ(host.GetWindowText(1057), "Misc.");
-    EXPECT_TRUE(host.IsWindowVisible(1036));
-    EXPECT_FALSE(host.IsWindowVisible(1039));
-    EXPECT_EQ(host.GetWindowText(1003), "");
+    EXPECT_EQ(host.GetWindowText(IDC_MODE_DECIMAL), "Decimal");
+    EXPECT_EQ(host.GetWindowText(IDC_GROUP_MISC), "Misc.");
+    EXPECT_TRUE(host.IsWindowVisible(IDC_KEY_HYPERBOLIC));
+    EXPECT_FALSE(host.IsWindowVisible(IDC_KEY_HEX_C));
+    EXPECT_EQ(host.GetWindowText(IDC_FROM_VALUE), "");
     CMemoryHost about(FindDialogTemplate(IDD_ABOUTBOX));
     EXPECT_EQ(about.GetWindowText(1), "OK");
 }
@@ -64,18 +64,18 @@ TEST(MemoryHost, PasteIsOneChangeAndEnterInTheDisplayIsCrLf) {
     host.SetEvents(&events);
     host.Create();
     events.log.clear();
-    host.UserReplaceText(1100, "5+3");
-    host.UserType(1100, "\r=");
+    host.UserReplaceText(IDC_DISPLAY, "5+3");
+    host.UserType(IDC_DISPLAY, "\r=");
     EXPECT_EQ(events.log, (Log{"1100 TextChanged [5+3]", "1100 TextChanged [5+3\r\n]", "1100 TextChanged [5+3\r\n=]"}));
 }
 
 TEST(MemoryHost, TabWalksTheTemplateOrderSkippingHiddenAndDisabled) {
     CMemoryHost host;
     host.Create();
-    EXPECT_EQ(host.Focus(), 1100);
+    EXPECT_EQ(host.Focus(), IDC_DISPLAY);
     host.UserPressKey(Key::Tab);
-    EXPECT_EQ(host.Focus(), 1051);
-    host.SetFocus(1050);  // Help, the last control before the frames
+    EXPECT_EQ(host.Focus(), IDC_MODE_DECIMAL);
+    host.SetFocus(IDC_HELP);  // Help, the last control before the frames
     host.UserPressKey(Key::Tab);
-    EXPECT_EQ(host.Focus(), 1021);  // skips the frames, hidden 1102 and disabled 1101
+    EXPECT_EQ(host.Focus(), IDC_KEY_MEMORY_STORE);  // skips the frames, hidden 1102 and disabled 1101
 }

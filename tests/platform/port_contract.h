@@ -271,6 +271,48 @@ TEST_P(PortContract, SelectionAndReplace) {
     EXPECT_EQ(port().GetWindowText(1100), "1945");
 }
 
+// Inside each notification of an edit, its length and parts agree with its text, and the latest
+// change, where the host can tell it, turns the text before into the text now.
+TEST_P(PortContract, PartsOfAnEditAndItsLatestChange) {
+    std::string before = port().GetWindowText(1100);
+    TextChange previous = port().GetLastTextChange(1100);
+    int notified = 0;
+    events.onNotify = [&](int id, Notify code) {
+        if (id != 1100 || code != Notify::TextChanged) return;
+        ++notified;
+        const std::string now = port().GetWindowText(1100);
+        EXPECT_EQ(port().GetWindowTextLength(1100), static_cast<int>(now.size())) << now;
+        EXPECT_EQ(port().GetTextRange(1100, 1, 3), now.substr(std::min<size_t>(1, now.size()), 2)) << now;
+        EXPECT_EQ(port().GetTextRange(1100, -5, 1000), now) << "clamped to the text";
+        const TextChange change = port().GetLastTextChange(1100);
+        if (change.known) {
+            if (previous.known) {
+                EXPECT_EQ(change.serial, previous.serial + 1) << now;
+            }
+            ASSERT_LE(change.position + change.removed, static_cast<int>(before.size())) << now;
+            const size_t at = static_cast<size_t>(change.position);
+            EXPECT_EQ(before.substr(0, at) + now.substr(at, static_cast<size_t>(change.inserted)) +
+                          before.substr(at + static_cast<size_t>(change.removed)),
+                      now);
+        }
+        previous = change;
+        before = now;
+    };
+    port().SetWindowText(1100, "12345");
+    port().SetSel(1100, 1, 3);
+    port().ReplaceSel(1100, "x");
+    port().SetSel(1100, 4, 4);
+    harness->UserType(1100, "67");
+    port().SetSel(1100, 0, 2);
+    harness->UserType(1100, "y");
+    port().SetSel(1100, 2, 2);
+    harness->UserPressKey(Key::Enter, 1100);
+    port().SetSel(1100, 0, -1);
+    port().ReplaceSel(1100, "");
+    EXPECT_EQ(notified, 7);
+    EXPECT_EQ(port().GetWindowText(1100), "");
+}
+
 TEST_P(PortContract, EnterBreaksLinesOnlyInMultiLineEdits) {
     port().SetWindowText(1030, "a");
     port().SetSel(1030, 1, 1);

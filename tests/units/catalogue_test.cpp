@@ -216,9 +216,9 @@ TEST(ConstantIdentifier, ReplacesRunsOfOtherCharacters) {
 TEST(BuiltInCatalogue, ListsTheTenCategoriesWithTheirDefaults) {
     CPanelHarness panel;
     panel.Create();
-    EXPECT_EQ(panel.Items(kCategoryList), (Strings{"Constants", "Distance", "Area", "Temperature", "Mass", "Velocity",
+    EXPECT_EQ(panel.Items(IDC_CATEGORY_LIST), (Strings{"Constants", "Distance", "Area", "Temperature", "Mass", "Velocity",
                                                    "Energy", "Force", "Pressure", "Angular"}));
-    EXPECT_EQ(panel.CurSel(kCategoryList), 0);
+    EXPECT_EQ(panel.CurSel(IDC_CATEGORY_LIST), 0);
     ASSERT_EQ(panel.m_table.m_nCategoryCount, 10);
     const int32_t kinds[] = {ConstantList, FactorUnits, FactorUnits, FormulaUnits, FactorUnits,
                              FactorUnits,  FactorUnits, FactorUnits, FactorUnits,  FactorUnits};
@@ -291,10 +291,10 @@ TEST(BuiltInCatalogue, RejectedTextEndsTheCatalogue) {
         std::string text;
         Strings names;
     } rows[] = {
-        {"blank_after_last_semicolon", 1004, "2;Mass;gram=1; ", {"Constants", "Distance", "Area", "Temperature"}},
+        {"blank_after_last_semicolon", IDC_TO_VALUE, "2;Mass;gram=1; ", {"Constants", "Distance", "Area", "Temperature"}},
         {"two_headings_in_a_row", 1000, "1;Constants;A;B;p=1", {}},
-        {"bad_kind_digit", 1002, "7;Area;a=1", {"Constants", "Distance"}},
-        {"empty_unit_body_loads", 1009, "2;Angular;", {"Constants", "Distance", "Area", "Temperature", "Mass",
+        {"bad_kind_digit", IDC_TO_UNIT, "7;Area;a=1", {"Constants", "Distance"}},
+        {"empty_unit_body_loads", IDC_KEY_4, "2;Angular;", {"Constants", "Distance", "Area", "Temperature", "Mass",
                                                        "Velocity", "Energy", "Force", "Pressure", "Angular", "Length",
                                                        "Time"}},
     };
@@ -302,7 +302,7 @@ TEST(BuiltInCatalogue, RejectedTextEndsTheCatalogue) {
         CPanelHarness panel(FixturePath("two_categories.dat"));
         panel.m_host.SetStringOverride(row.number, row.text);
         panel.Create();
-        EXPECT_EQ(panel.Items(kCategoryList), row.names) << row.tag;
+        EXPECT_EQ(panel.Items(IDC_CATEGORY_LIST), row.names) << row.tag;
         EXPECT_EQ(panel.m_table.m_nCategoryCount, static_cast<int32_t>(row.names.size())) << row.tag;
     }
 }
@@ -314,21 +314,21 @@ TEST(BuiltInCatalogue, EmptyCatalogueLeavesHandlersHarmless) {
     panel.m_host.SetStringOverride(1000, "1;Constants;H;p=1;Ends on a heading");
     panel.Create();
     EXPECT_EQ(panel.m_table.m_nCategoryCount, 0);
-    EXPECT_TRUE(panel.Items(kCategoryList).empty());
+    EXPECT_TRUE(panel.Items(IDC_CATEGORY_LIST).empty());
     CCategory* spare = panel.m_table.GetCurrentCategory();
     ASSERT_NE(spare, nullptr);
     spare->SetChangeGuard(kGuardDisplay);
     EXPECT_TRUE(panel.m_table.GetCurrentCategory()->TestAndClearChangeGuard(kGuardDisplay));
 
-    panel.m_host.UserType(kFromValue, "12");
-    panel.m_host.UserType(kToValue, "3");
-    panel.m_host.UserType(kFromUnit, "x");
-    panel.m_host.UserType(kToUnit, "y");
+    panel.m_host.UserType(IDC_FROM_VALUE, "12");
+    panel.m_host.UserType(IDC_TO_VALUE, "3");
+    panel.m_host.UserType(IDC_FROM_UNIT, "x");
+    panel.m_host.UserType(IDC_TO_UNIT, "y");
     panel.m_panel.OnSelchangeCategory();
     panel.m_panel.OnSelchangeFromUnit();
     panel.m_panel.OnSelchangeToUnit();
-    EXPECT_EQ(panel.Text(kFromValue), "12");  // nothing was converted or written back
-    EXPECT_EQ(panel.Text(kToValue), "3");
+    EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "12");  // nothing was converted or written back
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "3");
     EXPECT_EQ(panel.m_strConstants, "p=1\r\n");
 }
 

@@ -20,7 +20,7 @@ const Strings kBuiltIn = {"Constants", "Distance", "Area",  "Temperature", "Mass
                           "Velocity",  "Energy",   "Force", "Pressure",    "Angular"};
 
 Strings DataFileNames(CPanelHarness& panel) {
-    Strings names = panel.Items(kCategoryList);
+    Strings names = panel.Items(IDC_CATEGORY_LIST);
     EXPECT_GE(names.size(), kBuiltIn.size());
     EXPECT_TRUE(std::equal(kBuiltIn.begin(), kBuiltIn.end(), names.begin())) << "built-in categories changed";
     return Strings(names.begin() + static_cast<std::ptrdiff_t>(std::min(names.size(), kBuiltIn.size())), names.end());
@@ -109,13 +109,13 @@ TEST(DataFile, TableFullStopsLoading) {
     CPanelHarness panel(data.Path());
     panel.Create();
     EXPECT_EQ(panel.m_table.m_nCategoryCount, MAX_CATEGORIES);
-    Strings names = panel.Items(kCategoryList);
+    Strings names = panel.Items(IDC_CATEGORY_LIST);
     ASSERT_EQ(names.size(), static_cast<size_t>(MAX_CATEGORIES));
     EXPECT_EQ(names.back(), "C1013");
     EXPECT_EQ(panel.m_panel.m_pDataFile, nullptr);
     panel.PickCategory("C1013");
     panel.PickTo("v");
-    EXPECT_EQ(panel.Text(kToValue), "0.5");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "0.5");
 }
 
 TEST(DataFile, VeryLongLinesAreReadWhole) {
@@ -137,7 +137,7 @@ TEST(DataFile, VeryLongLinesAreReadWhole) {
 
     // The field reads at most 254 characters of a long name back.
     panel.PickCategory(longName);
-    panel.TypeAt(kFromUnit, 300, "x");
+    panel.TypeAt(IDC_FROM_UNIT, 300, "x");
     CUnitCategory* shown = panel.Units();
     EXPECT_EQ(shown->m_aItems[0].size(), static_cast<size_t>(kComboTextLimit));
 }
@@ -155,9 +155,9 @@ TEST(DataFile, NulBytesStayInsideTheText) {
     EXPECT_EQ(units->m_aValues[1], std::string("2\0junk", 6));
 
     // The engine reads a text up to its first zero byte, so c converts with the factor 2.
-    panel.Pick(kCategoryList, std::string("N\0ul", 4));
+    panel.Pick(IDC_CATEGORY_LIST, std::string("N\0ul", 4));
     panel.PickTo("c");
-    EXPECT_EQ(panel.Text(kToValue), "0.5");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "0.5");
 }
 
 // Outside input: whatever the bytes, loading ends in a consistent table and list box.
@@ -187,11 +187,11 @@ TEST(DataFile, BinaryBytesNeverBreakLoading) {
         CTempDataFile data(bytes);
         CPanelHarness random(data.Path());
         random.Create();
-        EXPECT_EQ(random.Items(kCategoryList).size(), static_cast<size_t>(random.m_table.m_nCategoryCount));
+        EXPECT_EQ(random.Items(IDC_CATEGORY_LIST).size(), static_cast<size_t>(random.m_table.m_nCategoryCount));
         EXPECT_GE(random.m_table.m_nCategoryCount, 10);
         for (int row = 10; row < random.m_table.m_nCategoryCount; ++row) {
-            random.m_host.UserPick(kCategoryList, row);
-            random.TypeOver(kFromValue, "3");
+            random.m_host.UserPick(IDC_CATEGORY_LIST, row);
+            random.TypeOver(IDC_FROM_VALUE, "3");
         }
     }
 }

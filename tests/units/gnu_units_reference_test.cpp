@@ -61,7 +61,7 @@ bool EvaluateFactor(Engine& engine, const std::string& text, double& value, std:
 }
 
 CCategory* CategoryNamed(CPanelHarness& panel, std::string_view name) {
-    Strings names = panel.Items(kCategoryList);
+    Strings names = panel.Items(IDC_CATEGORY_LIST);
     for (size_t row = 0; row < names.size(); ++row)
         if (names[row] == name) return panel.m_table.m_aCategories[row].get();
     return nullptr;
@@ -177,7 +177,7 @@ void ExpectTableCoversCatalogue(CPanelHarness& panel, Source source, int first, 
         EXPECT_EQ(units, category->m_aItems) << group.category << ": table rows and units differ";
         covered.insert(group.category);
     }
-    Strings names = panel.Items(kCategoryList);
+    Strings names = panel.Items(IDC_CATEGORY_LIST);
     for (int row = first; row < end && row < static_cast<int>(names.size()); ++row) {
         if (panel.m_table.m_aCategories[row]->m_nKind == FactorUnits) {
             EXPECT_EQ(covered.count(names[row]), 1u) << names[row] << " has no rows";
@@ -327,8 +327,8 @@ TEST(GnuUnitsReference, FormulaConversionsAgreeInTheDigitsShown) {
                         ADD_FAILURE() << tag << ": GNU units: " << said;
                         continue;
                     }
-                    panel.TypeOver(kFromValue, value);
-                    std::string text = panel.Text(kToValue);
+                    panel.TypeOver(IDC_FROM_VALUE, value);
+                    std::string text = panel.Text(IDC_TO_VALUE);
                     double shown = 0;
                     size_t consumed = 0;
                     EXPECT_TRUE(ScanDouble(text, shown, &consumed) && consumed == text.size()) << tag << ": " << text;

@@ -20,12 +20,6 @@
 #include "units/category_table.h"
 #include "units/units_panel.h"
 
-inline constexpr int kCategoryList = 1049;
-inline constexpr int kFromUnit = 1001;
-inline constexpr int kToUnit = 1002;
-inline constexpr int kFromValue = 1003;
-inline constexpr int kToValue = 1004;
-
 // A data file path that never exists, so no test depends on the current directory.
 inline constexpr const char* kNoDataFile = "/nonexistent/scalvane-units-test/Scalvane.Dat";
 
@@ -83,9 +77,9 @@ public:
     void OnDestroy() override { m_panel.OnDestroy(); }
 
     // --- the user's side, by name ---
-    void PickCategory(std::string_view name) { Pick(kCategoryList, name); }
-    void PickFrom(std::string_view name) { Pick(kFromUnit, name); }
-    void PickTo(std::string_view name) { Pick(kToUnit, name); }
+    void PickCategory(std::string_view name) { Pick(IDC_CATEGORY_LIST, name); }
+    void PickFrom(std::string_view name) { Pick(IDC_FROM_UNIT, name); }
+    void PickTo(std::string_view name) { Pick(IDC_TO_UNIT, name); }
     void Pick(int id, std::string_view name) {
         const std::vector<std::string>& items = m_host.GetControl(id).items;
         auto it = std::find(items.begin(), items.end(), name);

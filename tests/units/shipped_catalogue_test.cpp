@@ -29,7 +29,7 @@ TEST(ShippedCatalogue, EveryCategoryLoadsWithinTheFormatLimits) {
     };
     CPanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
     panel.Create();
-    Strings names = panel.Items(kCategoryList);
+    Strings names = panel.Items(IDC_CATEGORY_LIST);
     ASSERT_GE(names.size(), kBuiltInCategoryCount);
     // A rejected text would end the list there, so the whole list proves every text parsed.
     EXPECT_EQ(Strings(names.begin() + kBuiltInCategoryCount, names.end()), expected);
@@ -87,7 +87,7 @@ TEST(ShippedCatalogue, TheHelpPageListsEveryCategoryAndUnit) {
     CPanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
     panel.Create();
     ASSERT_GT(static_cast<size_t>(panel.m_table.m_nCategoryCount), kBuiltInCategoryCount);
-    const Strings names = panel.Items(kCategoryList);
+    const Strings names = panel.Items(IDC_CATEGORY_LIST);
     ASSERT_EQ(names.size(), static_cast<size_t>(panel.m_table.m_nCategoryCount));
     for (size_t row = kBuiltInCategoryCount; row < names.size(); ++row) {
         EXPECT_NE(page.find("<td>" + names[row] + "</td>"), std::string::npos) << names[row];

@@ -64,13 +64,13 @@ TEST_F(UnitsPanel, TypedValueConvertsToTheOtherSide) {
         panel.PickCategory(row.category);
         if (row.from != nullptr) panel.PickFrom(row.from);
         if (row.to != nullptr) panel.PickTo(row.to);
-        int edit = row.side == 0 ? kFromValue : kToValue;
+        int edit = row.side == 0 ? IDC_FROM_VALUE : IDC_TO_VALUE;
         if (row.paste)
             panel.m_host.UserReplaceText(edit, row.typed);
         else
             panel.TypeOver(edit, row.typed);
-        EXPECT_EQ(panel.Text(kFromValue), row.fromText) << row.tag;
-        EXPECT_EQ(panel.Text(kToValue), row.toText) << row.tag;
+        EXPECT_EQ(panel.Text(IDC_FROM_VALUE), row.fromText) << row.tag;
+        EXPECT_EQ(panel.Text(IDC_TO_VALUE), row.toText) << row.tag;
         EXPECT_FALSE(panel.AnyGuardSet()) << row.tag;  // a guard left set would eat the next keystroke
     }
     EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
@@ -106,9 +106,9 @@ TEST_F(UnitsPanel, FormulaConvertsTheWholeTypedValue) {
         panel.PickCategory(row.category);
         panel.PickFrom(row.from);
         panel.PickTo(row.to);
-        panel.m_host.UserReplaceText(row.side == 0 ? kFromValue : kToValue, row.typed);
-        EXPECT_EQ(panel.Text(kFromValue), row.fromText) << row.tag;
-        EXPECT_EQ(panel.Text(kToValue), row.toText) << row.tag;
+        panel.m_host.UserReplaceText(row.side == 0 ? IDC_FROM_VALUE : IDC_TO_VALUE, row.typed);
+        EXPECT_EQ(panel.Text(IDC_FROM_VALUE), row.fromText) << row.tag;
+        EXPECT_EQ(panel.Text(IDC_TO_VALUE), row.toText) << row.tag;
     }
     EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
 }
@@ -121,17 +121,17 @@ TEST(UnitsPanelFactors, EveryBuiltInPairShowsTheRatioOfItsFactors) {
     int pairs = 0;
     for (int row = 0; row < panel.m_table.m_nCategoryCount; ++row) {
         if (panel.m_table.m_aCategories[row]->m_nKind != FactorUnits) continue;
-        panel.m_host.UserPick(kCategoryList, row);
+        panel.m_host.UserPick(IDC_CATEGORY_LIST, row);
         const std::vector<std::string> factors = panel.Units()->m_aValues;
         const std::vector<std::string> names = panel.Units()->m_aItems;
         for (size_t from = 0; from < factors.size(); ++from) {
             for (size_t to = 0; to < factors.size(); ++to) {
                 if (from == to) continue;
                 const double ratio = panel.m_engine.EvalText(factors[from]) / panel.m_engine.EvalText(factors[to]);
-                panel.m_host.UserPick(kFromUnit, static_cast<int>(from));
-                panel.m_host.UserPick(kToUnit, static_cast<int>(to));
-                panel.TypeOver(kFromValue, "1");
-                EXPECT_EQ(panel.Text(kToValue), FormatG(ratio)) << "1 " << names[from] << " in " << names[to];
+                panel.m_host.UserPick(IDC_FROM_UNIT, static_cast<int>(from));
+                panel.m_host.UserPick(IDC_TO_UNIT, static_cast<int>(to));
+                panel.TypeOver(IDC_FROM_VALUE, "1");
+                EXPECT_EQ(panel.Text(IDC_TO_VALUE), FormatG(ratio)) << "1 " << names[from] << " in " << names[to];
                 ++pairs;
             }
         }
@@ -155,63 +155,63 @@ TEST_F(UnitsPanel, BuiltInFactorsGiveTheRightValues) {
         panel.PickCategory(row.category);
         panel.PickFrom(row.from);
         panel.PickTo(row.to);
-        panel.TypeOver(kFromValue, row.typed);
-        EXPECT_EQ(panel.Text(kToValue), row.toText) << row.tag;
+        panel.TypeOver(IDC_FROM_VALUE, row.typed);
+        EXPECT_EQ(panel.Text(IDC_TO_VALUE), row.toText) << row.tag;
     }
 }
 
 TEST_F(UnitsPanel, DistanceShownFirstTimeThenFromUnitChanged) {
     panel.PickCategory("Distance");
-    EXPECT_EQ(panel.Items(kFromUnit), kDistanceUnits);
-    EXPECT_EQ(panel.Items(kToUnit), kDistanceUnits);
-    EXPECT_EQ(panel.CurSel(kFromUnit), 4);
-    EXPECT_EQ(panel.CurSel(kToUnit), 4);
-    EXPECT_EQ(panel.Text(kFromUnit), "inch");
-    EXPECT_EQ(panel.Text(kFromValue), "1");
-    EXPECT_EQ(panel.Text(kToValue), "1");
-    EXPECT_TRUE(panel.m_host.GetControl(kFromValue).visible);
+    EXPECT_EQ(panel.Items(IDC_FROM_UNIT), kDistanceUnits);
+    EXPECT_EQ(panel.Items(IDC_TO_UNIT), kDistanceUnits);
+    EXPECT_EQ(panel.CurSel(IDC_FROM_UNIT), 4);
+    EXPECT_EQ(panel.CurSel(IDC_TO_UNIT), 4);
+    EXPECT_EQ(panel.Text(IDC_FROM_UNIT), "inch");
+    EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "1");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "1");
+    EXPECT_TRUE(panel.m_host.GetControl(IDC_FROM_VALUE).visible);
 
     // A new from unit keeps the to side and recomputes the from side.
     panel.PickFrom("cm");
-    EXPECT_EQ(panel.Text(kFromValue), "2.54");
-    EXPECT_EQ(panel.Text(kToValue), "1");
+    EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "2.54");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "1");
     EXPECT_EQ(panel.Units()->m_strFromValue, "2.54");
 }
 
 TEST_F(UnitsPanel, TemperatureMirrorsThenConvertsOnUnitChange) {
     panel.PickCategory("Temperature");
-    EXPECT_EQ(panel.Text(kFromUnit), "Celsius");
-    EXPECT_EQ(panel.Text(kToUnit), "Celsius");
-    EXPECT_EQ(panel.Text(kFromValue), "0");
-    EXPECT_EQ(panel.Text(kToValue), "0");
-    panel.TypeOver(kFromValue, "100");
-    EXPECT_EQ(panel.Text(kToValue), "100");
+    EXPECT_EQ(panel.Text(IDC_FROM_UNIT), "Celsius");
+    EXPECT_EQ(panel.Text(IDC_TO_UNIT), "Celsius");
+    EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "0");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "0");
+    panel.TypeOver(IDC_FROM_VALUE, "100");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "100");
     panel.PickTo("Fahrenheit");
-    EXPECT_EQ(panel.Text(kToValue), "212");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "212");
     // A selection change converts even between equal units: Celsius's piece "1:" is "#".
-    panel.TypeOver(kFromValue, "25");
-    EXPECT_EQ(panel.Text(kToValue), "77");
+    panel.TypeOver(IDC_FROM_VALUE, "25");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "77");
     panel.PickTo("Celsius");
-    EXPECT_EQ(panel.Text(kToValue), "25");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "25");
 }
 
 TEST_F(UnitsPanel, ClearingOrNonNumericTextEmptiesTheOtherSide) {
     panel.PickCategory("Distance");
     panel.PickTo("cm");
-    panel.TypeOver(kFromValue, "5");
-    EXPECT_EQ(panel.Text(kToValue), "12.7");
-    panel.m_host.UserReplaceText(kFromValue, "");
-    EXPECT_EQ(panel.Text(kToValue), "");
+    panel.TypeOver(IDC_FROM_VALUE, "5");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "12.7");
+    panel.m_host.UserReplaceText(IDC_FROM_VALUE, "");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "");
     EXPECT_EQ(panel.Units()->m_strToValue, "12.7");  // factor side keeps its stored text
-    panel.TypeOver(kFromValue, "abc");
-    EXPECT_EQ(panel.Text(kToValue), "");
+    panel.TypeOver(IDC_FROM_VALUE, "abc");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "");
     EXPECT_EQ(panel.Units()->m_strToValue, "12.7");
 
     panel.PickCategory("Temperature");
     panel.PickTo("Kelvin");
     EXPECT_EQ(panel.Units()->m_strToValue, "273.15");
-    panel.TypeOver(kFromValue, "abc");
-    EXPECT_EQ(panel.Text(kToValue), "");
+    panel.TypeOver(IDC_FROM_VALUE, "abc");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "");
     EXPECT_EQ(panel.Units()->m_strToValue, "");  // formula side stores the empty result
 }
 
@@ -246,8 +246,8 @@ TEST(UnitsPanelTyping, UnevaluableTextGivesNoNumberAndNoBox) {
         panel.Create();
         panel.PickCategory(row.category);
         panel.PickTo(row.to);
-        const int edit = row.side == 0 ? kFromValue : kToValue;
-        const int other = row.side == 0 ? kToValue : kFromValue;
+        const int edit = row.side == 0 ? IDC_FROM_VALUE : IDC_TO_VALUE;
+        const int other = row.side == 0 ? IDC_TO_VALUE : IDC_FROM_VALUE;
         panel.m_host.SetSel(edit, 0, -1);
         const std::string typed = row.typed;
         for (size_t i = 0; i < typed.size(); ++i) {
@@ -263,12 +263,12 @@ TEST(UnitsPanelTyping, UnevaluableTextGivesNoNumberAndNoBox) {
     }
 }
 
-// The engine's error flag still shows as "ERROR %d", stored as the target's text, whether the
-// text parses or not.
+// The engine's error flag shows as "ERROR %d", stored as the target's text, whether the text
+// would parse or not.
 TEST(UnitsPanelTyping, EngineErrorFlagShowsAndStoresItsText) {
     CPanelHarness panel;
     panel.Create();
-    StateOf(panel.m_engine).engineError = 1;  // as after an exception in a run; nothing clears it
+    StateOf(panel.m_engine).memoryExhausted = true;  // each evaluation fails and sets the flag
     const struct {
         const char* tag;
         const char* category;
@@ -283,26 +283,30 @@ TEST(UnitsPanelTyping, EngineErrorFlagShowsAndStoresItsText) {
     for (const auto& row : rows) {
         panel.PickCategory(row.category);
         panel.PickTo(row.to);
-        panel.m_host.UserReplaceText(kFromValue, row.typed);
-        EXPECT_EQ(panel.Text(kToValue), "ERROR 1") << row.tag;
+        panel.m_host.UserReplaceText(IDC_FROM_VALUE, row.typed);
+        EXPECT_EQ(panel.Text(IDC_TO_VALUE), "ERROR 1") << row.tag;
         EXPECT_EQ(panel.Units()->m_strToValue, "ERROR 1") << row.tag;
     }
-    StateOf(panel.m_engine).engineError = 0;
+    StateOf(panel.m_engine).memoryExhausted = false;
     EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
+    // The flag tells of the latest evaluation only: the next conversion that succeeds shows its number.
+    panel.m_host.UserReplaceText(IDC_FROM_VALUE, "5");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "278.15");  // still Temperature, to Kelvin
+    EXPECT_EQ(StateOf(panel.m_engine).engineError, 0);
 }
 
 // The conversions that a unit change starts are as quiet.
 TEST_F(UnitsPanel, UnitChangeWithAnUnevaluableTextGivesNoNumber) {
     panel.PickCategory("Distance");
     panel.PickTo("cm");
-    panel.m_host.UserReplaceText(kFromValue, "3*");
+    panel.m_host.UserReplaceText(IDC_FROM_VALUE, "3*");
     panel.PickTo("mm");
-    EXPECT_EQ(panel.Text(kToValue), "");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "");
     EXPECT_EQ(panel.Units()->m_strToValue, "2.54");  // a factor target keeps its stored text
     panel.PickCategory("Temperature");
-    panel.m_host.UserReplaceText(kToValue, "(1, 2)");
+    panel.m_host.UserReplaceText(IDC_TO_VALUE, "(1, 2)");
     panel.PickFrom("Fahrenheit");
-    EXPECT_EQ(panel.Text(kFromValue), "");
+    EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "");
     EXPECT_EQ(panel.Units()->m_strFromValue, "");
     EXPECT_EQ(panel.m_recorder.m_aBoxes, Strings{});
 }
@@ -311,54 +315,54 @@ TEST_F(UnitsPanel, ProgramWritesNeverConvert) {
     panel.PickCategory("Distance");
     panel.PickTo("mile");
     // Converting back would turn '1' into '0.99999' (six-digit round trip) and recurse.
-    panel.TypeOver(kFromValue, "1");
-    EXPECT_EQ(panel.Text(kToValue), "1.57828e-005");
-    EXPECT_EQ(panel.Text(kFromValue), "1");
+    panel.TypeOver(IDC_FROM_VALUE, "1");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "1.57828e-005");
+    EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "1");
     EXPECT_EQ(panel.Units()->m_strFromValue, "1");
 
     // One guard swallows exactly one write; the next write counts as typed.
     panel.m_table.GetCurrentCategory()->SetChangeGuard(kGuardToValue);
-    panel.m_host.SetWindowText(kToValue, "2");
-    EXPECT_EQ(panel.Text(kFromValue), "1");
+    panel.m_host.SetWindowText(IDC_TO_VALUE, "2");
+    EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "1");
     EXPECT_FALSE(panel.AnyGuardSet());
-    panel.m_host.SetWindowText(kToValue, "2");
-    EXPECT_EQ(panel.Text(kFromValue), "126720");
+    panel.m_host.SetWindowText(IDC_TO_VALUE, "2");
+    EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "126720");
 }
 
 TEST_F(UnitsPanel, EachCategoryKeepsItsStateWhileAnotherIsShown) {
     panel.PickCategory("Distance");
     panel.PickFrom("mile");
     panel.PickTo("km");
-    panel.TypeOver(kFromValue, "5");
-    EXPECT_EQ(panel.Text(kToValue), "8.04672");
+    panel.TypeOver(IDC_FROM_VALUE, "5");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "8.04672");
 
     panel.PickCategory("Odd");
     panel.PickFrom("b");
     panel.PickTo("a");
-    panel.TypeOver(kFromValue, "4");
-    EXPECT_EQ(panel.Text(kToValue), "ERROR: not found");
+    panel.TypeOver(IDC_FROM_VALUE, "4");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "ERROR: not found");
 
     panel.PickCategory("Temperature");
     panel.PickFrom("Kelvin");
-    EXPECT_EQ(panel.Text(kFromValue), "273.15");
+    EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "273.15");
 
     panel.PickCategory("Distance");
-    EXPECT_EQ(panel.CurSel(kFromUnit), 7);
-    EXPECT_EQ(panel.CurSel(kToUnit), 3);
-    EXPECT_EQ(panel.Text(kFromUnit), "mile");
-    EXPECT_EQ(panel.Text(kToUnit), "km");
-    EXPECT_EQ(panel.Text(kFromValue), "5");
-    EXPECT_EQ(panel.Text(kToValue), "8.04672");
+    EXPECT_EQ(panel.CurSel(IDC_FROM_UNIT), 7);
+    EXPECT_EQ(panel.CurSel(IDC_TO_UNIT), 3);
+    EXPECT_EQ(panel.Text(IDC_FROM_UNIT), "mile");
+    EXPECT_EQ(panel.Text(IDC_TO_UNIT), "km");
+    EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "5");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "8.04672");
 
     // "ERROR: not found" is never stored: the previous to-side text comes back.
     panel.PickCategory("Odd");
-    EXPECT_EQ(panel.Text(kFromValue), "4");
-    EXPECT_EQ(panel.Text(kToValue), "0");
+    EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "4");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "0");
 
     panel.PickCategory("Temperature");
-    EXPECT_EQ(panel.Text(kFromUnit), "Kelvin");
-    EXPECT_EQ(panel.Text(kFromValue), "273.15");
-    EXPECT_EQ(panel.Text(kToValue), "0");
+    EXPECT_EQ(panel.Text(IDC_FROM_UNIT), "Kelvin");
+    EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "273.15");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "0");
 }
 
 TEST_F(UnitsPanel, RenamingAUnitShowsInBothListsAsEachKeyIsTyped) {
@@ -370,37 +374,37 @@ TEST_F(UnitsPanel, RenamingAUnitShowsInBothListsAsEachKeyIsTyped) {
     };
 
     // Same unit on both sides: both fields follow.
-    panel.TypeAt(kFromUnit, 4, "e");
-    EXPECT_EQ(panel.Items(kFromUnit)[4], "inche");
-    EXPECT_EQ(panel.Text(kToUnit), "inche");
-    expectCaretAtEnd(kFromUnit, "after first key");
-    panel.m_host.UserType(kFromUnit, "s");
-    EXPECT_EQ(panel.Items(kFromUnit)[4], "inches");
-    EXPECT_EQ(panel.Items(kToUnit)[4], "inches");
+    panel.TypeAt(IDC_FROM_UNIT, 4, "e");
+    EXPECT_EQ(panel.Items(IDC_FROM_UNIT)[4], "inche");
+    EXPECT_EQ(panel.Text(IDC_TO_UNIT), "inche");
+    expectCaretAtEnd(IDC_FROM_UNIT, "after first key");
+    panel.m_host.UserType(IDC_FROM_UNIT, "s");
+    EXPECT_EQ(panel.Items(IDC_FROM_UNIT)[4], "inches");
+    EXPECT_EQ(panel.Items(IDC_TO_UNIT)[4], "inches");
     EXPECT_EQ(panel.Units()->m_aItems[4], "inches");
-    expectCaretAtEnd(kFromUnit, "after second key");
+    expectCaretAtEnd(IDC_FROM_UNIT, "after second key");
 
     // The other field shows the unit too, with its caret after the last character.
-    expectCaretAtEnd(kToUnit, "other field");
+    expectCaretAtEnd(IDC_TO_UNIT, "other field");
 
     // Different units: the other list keeps its own selection and field.
     panel.PickFrom("cm");
-    panel.TypeAt(kToUnit, 6, "!");
-    EXPECT_EQ(panel.Items(kFromUnit)[4], "inches!");
-    EXPECT_EQ(panel.Items(kToUnit)[4], "inches!");
-    EXPECT_EQ(panel.CurSel(kFromUnit), 1);
-    EXPECT_EQ(panel.Text(kFromUnit), "cm");
-    EXPECT_EQ(panel.CurSel(kToUnit), 4);
-    expectCaretAtEnd(kToUnit, "to side");
+    panel.TypeAt(IDC_TO_UNIT, 6, "!");
+    EXPECT_EQ(panel.Items(IDC_FROM_UNIT)[4], "inches!");
+    EXPECT_EQ(panel.Items(IDC_TO_UNIT)[4], "inches!");
+    EXPECT_EQ(panel.CurSel(IDC_FROM_UNIT), 1);
+    EXPECT_EQ(panel.Text(IDC_FROM_UNIT), "cm");
+    EXPECT_EQ(panel.CurSel(IDC_TO_UNIT), 4);
+    expectCaretAtEnd(IDC_TO_UNIT, "to side");
 
     // Units convert by position, whatever they are called now.
-    panel.TypeOver(kFromValue, "2.54");
-    EXPECT_EQ(panel.Text(kToValue), "1");
+    panel.TypeOver(IDC_FROM_VALUE, "2.54");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "1");
 
     panel.PickCategory("Mass");
     panel.PickCategory("Distance");
-    EXPECT_EQ(panel.Items(kToUnit)[4], "inches!");
-    EXPECT_EQ(panel.Items(kToUnit)[0], "mm");
+    EXPECT_EQ(panel.Items(IDC_TO_UNIT)[4], "inches!");
+    EXPECT_EQ(panel.Items(IDC_TO_UNIT)[0], "mm");
 }
 
 // Every keystroke rebuilds the line, and the caret stays where the typing left it, so a name
@@ -415,13 +419,13 @@ TEST(UnitsPanelRename, CaretStaysWhereTheTypingLeftIt) {
         const char* name;
         int caret;
     } rows[] = {
-        {"unit_at_start", "Distance", kFromUnit, 0, 0, "XY", "XYinch", 2},
-        {"unit_in_middle", "Distance", kFromUnit, 2, 2, "XY", "inXYch", 4},
-        {"unit_at_end", "Distance", kFromUnit, 4, 4, "es", "inches", 6},
-        {"unit_over_a_selection", "Distance", kFromUnit, 1, 3, "XY", "iXYh", 3},
-        {"unit_to_side", "Distance", kToUnit, 0, 0, "XY", "XYinch", 2},
-        {"heading_at_start", "Constants", kFromUnit, 0, 0, "XY", "XYMathematical", 2},
-        {"constant_in_middle", "Constants", kToUnit, 1, 1, "XY", "pXYi", 3},
+        {"unit_at_start", "Distance", IDC_FROM_UNIT, 0, 0, "XY", "XYinch", 2},
+        {"unit_in_middle", "Distance", IDC_FROM_UNIT, 2, 2, "XY", "inXYch", 4},
+        {"unit_at_end", "Distance", IDC_FROM_UNIT, 4, 4, "es", "inches", 6},
+        {"unit_over_a_selection", "Distance", IDC_FROM_UNIT, 1, 3, "XY", "iXYh", 3},
+        {"unit_to_side", "Distance", IDC_TO_UNIT, 0, 0, "XY", "XYinch", 2},
+        {"heading_at_start", "Constants", IDC_FROM_UNIT, 0, 0, "XY", "XYMathematical", 2},
+        {"constant_in_middle", "Constants", IDC_TO_UNIT, 1, 1, "XY", "pXYi", 3},
     };
     for (const auto& row : rows) {
         CPanelHarness panel;
@@ -440,70 +444,70 @@ TEST(UnitsPanelRename, CaretStaysWhereTheTypingLeftIt) {
 
 TEST_F(UnitsPanel, ConstantsBrowseByHeading) {
     // Shown at start.
-    EXPECT_EQ(panel.Items(kFromUnit), (Strings{"Mathematical", "Universal", "ElectroMagnetic", "Atomic", "Computer"}));
-    EXPECT_EQ(panel.Items(kToUnit), (Strings{"pi", "e", "sqrt(2)", "ln(10)"}));
-    EXPECT_EQ(panel.Text(kFromUnit), "Mathematical");
-    EXPECT_EQ(panel.Text(kToUnit), "pi");
-    EXPECT_EQ(panel.Text(kToValue), "3.14159");
-    EXPECT_FALSE(panel.m_host.GetControl(kFromValue).visible);
-    EXPECT_TRUE(panel.m_host.GetControl(kToValue).visible);
+    EXPECT_EQ(panel.Items(IDC_FROM_UNIT), (Strings{"Mathematical", "Universal", "ElectroMagnetic", "Atomic", "Computer"}));
+    EXPECT_EQ(panel.Items(IDC_TO_UNIT), (Strings{"pi", "e", "sqrt(2)", "ln(10)"}));
+    EXPECT_EQ(panel.Text(IDC_FROM_UNIT), "Mathematical");
+    EXPECT_EQ(panel.Text(IDC_TO_UNIT), "pi");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "3.14159");
+    EXPECT_FALSE(panel.m_host.GetControl(IDC_FROM_VALUE).visible);
+    EXPECT_TRUE(panel.m_host.GetControl(IDC_TO_VALUE).visible);
 
     panel.PickTo("ln(10)");
-    EXPECT_EQ(panel.Text(kToValue), "2.30259");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "2.30259");
     panel.PickFrom("Computer");  // a new heading starts at its first constant
-    EXPECT_EQ(panel.Items(kToUnit), (Strings{"KB", "MB", "GB"}));
-    EXPECT_EQ(panel.Text(kToUnit), "KB");
-    EXPECT_EQ(panel.Text(kToValue), "1024");
+    EXPECT_EQ(panel.Items(IDC_TO_UNIT), (Strings{"KB", "MB", "GB"}));
+    EXPECT_EQ(panel.Text(IDC_TO_UNIT), "KB");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "1024");
     panel.PickTo("GB");
-    EXPECT_EQ(panel.Text(kToValue), "1.07374e+009");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "1.07374e+009");
     panel.PickFrom("Universal");
     panel.PickTo("c (Speed of Light)");
-    EXPECT_EQ(panel.Text(kToValue), "2.99792e+008");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "2.99792e+008");
     panel.PickTo("G (Newtonian)");
-    EXPECT_EQ(panel.Text(kToValue), "6.67259e-011");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "6.67259e-011");
     panel.PickFrom("ElectroMagnetic");
     panel.PickTo("Mp (Proton mass)");
-    EXPECT_EQ(panel.Text(kToValue), "1.67262e-027");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "1.67262e-027");
 
     panel.PickCategory("Lab");
-    EXPECT_EQ(panel.Items(kToUnit), (Strings{"r"}));
-    EXPECT_EQ(panel.Text(kToValue), "6");
+    EXPECT_EQ(panel.Items(IDC_TO_UNIT), (Strings{"r"}));
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "6");
 }
 
 TEST_F(UnitsPanel, TypedConstantValueAndRenamesAreKept) {
     const std::string constants = panel.m_strConstants;
     panel.PickFrom("Computer");
     panel.PickTo("GB");
-    panel.TypeOver(kToValue, "4*2");
-    EXPECT_EQ(panel.Text(kToValue), "4*2");  // stored unevaluated
+    panel.TypeOver(IDC_TO_VALUE, "4*2");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "4*2");  // stored unevaluated
     panel.PickTo("MB");
-    EXPECT_EQ(panel.Text(kToValue), "1.04858e+006");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "1.04858e+006");
     panel.PickTo("GB");
-    EXPECT_EQ(panel.Text(kToValue), "4*2");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "4*2");
 
     // A heading typed as it stands changes nothing; another text replaces it.
-    panel.m_host.UserReplaceText(kFromUnit, "Computer");
-    EXPECT_EQ(panel.Items(kFromUnit)[4], "Computer");
-    panel.TypeAt(kFromUnit, 8, "s");
-    EXPECT_EQ(panel.Items(kFromUnit)[4], "Computers");
+    panel.m_host.UserReplaceText(IDC_FROM_UNIT, "Computer");
+    EXPECT_EQ(panel.Items(IDC_FROM_UNIT)[4], "Computer");
+    panel.TypeAt(IDC_FROM_UNIT, 8, "s");
+    EXPECT_EQ(panel.Items(IDC_FROM_UNIT)[4], "Computers");
     EXPECT_EQ(panel.Constants()->m_aHeadings[4], "Computers");
-    EXPECT_EQ(panel.m_host.GetControl(kFromUnit).selStart, 9);
+    EXPECT_EQ(panel.m_host.GetControl(IDC_FROM_UNIT).selStart, 9);
 
     // Every key lands where the previous one left the caret.
-    panel.TypeAt(kToUnit, 0, "Giga");
-    EXPECT_EQ(panel.Items(kToUnit), (Strings{"KB", "MB", "GigaGB"}));
-    EXPECT_EQ(panel.Text(kToUnit), "GigaGB");
+    panel.TypeAt(IDC_TO_UNIT, 0, "Giga");
+    EXPECT_EQ(panel.Items(IDC_TO_UNIT), (Strings{"KB", "MB", "GigaGB"}));
+    EXPECT_EQ(panel.Text(IDC_TO_UNIT), "GigaGB");
     panel.PickTo("KB");
     panel.PickTo("GigaGB");
-    EXPECT_EQ(panel.Text(kToValue), "4*2");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "4*2");
 
     panel.PickCategory("Distance");
-    EXPECT_TRUE(panel.m_host.GetControl(kFromValue).visible);
+    EXPECT_TRUE(panel.m_host.GetControl(IDC_FROM_VALUE).visible);
     panel.PickCategory("Constants");
-    EXPECT_FALSE(panel.m_host.GetControl(kFromValue).visible);
-    EXPECT_EQ(panel.Text(kFromUnit), "Computers");
-    EXPECT_EQ(panel.Text(kToUnit), "GigaGB");
-    EXPECT_EQ(panel.Text(kToValue), "4*2");
+    EXPECT_FALSE(panel.m_host.GetControl(IDC_FROM_VALUE).visible);
+    EXPECT_EQ(panel.Text(IDC_FROM_UNIT), "Computers");
+    EXPECT_EQ(panel.Text(IDC_TO_UNIT), "GigaGB");
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "4*2");
     EXPECT_EQ(panel.m_strConstants, constants);  // identifiers and values of the constants text stay
 }
 
@@ -511,23 +515,23 @@ TEST_F(UnitsPanel, TypedConstantValueAndRenamesAreKept) {
 TEST_F(UnitsPanel, CategoryWithoutUnitsIsSafe) {
     for (const char* name : {"Empty", "No formulas"}) {
         panel.PickCategory(name);
-        EXPECT_TRUE(panel.Items(kFromUnit).empty()) << name;
-        EXPECT_TRUE(panel.Items(kToUnit).empty()) << name;
+        EXPECT_TRUE(panel.Items(IDC_FROM_UNIT).empty()) << name;
+        EXPECT_TRUE(panel.Items(IDC_TO_UNIT).empty()) << name;
         std::string initial = std::string(name) == "Empty" ? "1" : "0";
-        EXPECT_EQ(panel.Text(kFromValue), initial) << name;
-        EXPECT_EQ(panel.Text(kToValue), initial) << name;
+        EXPECT_EQ(panel.Text(IDC_FROM_VALUE), initial) << name;
+        EXPECT_EQ(panel.Text(IDC_TO_VALUE), initial) << name;
 
-        panel.TypeOver(kToValue, "8");
-        EXPECT_EQ(panel.Text(kFromValue), "8") << name;
-        panel.m_host.UserType(kFromUnit, "renamed");
-        panel.m_host.UserType(kToUnit, "x");
-        EXPECT_TRUE(panel.Items(kFromUnit).empty()) << name;
+        panel.TypeOver(IDC_TO_VALUE, "8");
+        EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "8") << name;
+        panel.m_host.UserType(IDC_FROM_UNIT, "renamed");
+        panel.m_host.UserType(IDC_TO_UNIT, "x");
+        EXPECT_TRUE(panel.Items(IDC_FROM_UNIT).empty()) << name;
         // No host delivers these without lines to pick, but they must be harmless all the same.
         panel.m_panel.OnSelchangeFromUnit();
         panel.m_panel.OnSelchangeToUnit();
         panel.m_panel.OnEditchangeFromUnit();
-        EXPECT_EQ(panel.Text(kFromValue), "8") << name;
-        EXPECT_EQ(panel.Text(kToValue), "8") << name;
+        EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "8") << name;
+        EXPECT_EQ(panel.Text(IDC_TO_VALUE), "8") << name;
         EXPECT_FALSE(panel.AnyGuardSet()) << name;
     }
 }
@@ -542,8 +546,8 @@ TEST_F(UnitsPanel, ConversionIgnoresTheProcessLocale) {
     german.PickCategory("Distance");
     german.PickFrom("mile");
     german.PickTo("km");
-    german.TypeOver(kFromValue, "1.5");
-    std::string shown = german.Text(kToValue);
+    german.TypeOver(IDC_FROM_VALUE, "1.5");
+    std::string shown = german.Text(IDC_TO_VALUE);
     std::setlocale(LC_ALL, saved.c_str());
     EXPECT_EQ(shown, "2.41402");
     EXPECT_EQ(german.m_strConstants.rfind("pi=3.141592653589793\r\n", 0), 0u);
