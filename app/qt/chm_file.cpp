@@ -146,16 +146,21 @@ bool DirectoryIsSound(const QByteArray& dir, std::map<QByteArray, DirEntry>& ent
 }
 
 // The decompressor's settings, as chmlib will take them: a window of 2^15 to 2^21 bytes (the
-// only ones its decoder has), a reset interval that is a whole number of half windows.
+// only ones its decoder has), a reset interval that is a whole number of half windows, and a
+// count of windows a reset spans. chmlib multiplies the half windows of an interval by that count
+// in 32 bits and divides every block number by the product, so it must be neither 0 nor wrap.
 bool ControlDataIsSound(const QByteArray& d) {
     if (d.size() < 0x18 || d.mid(4, 4) != "LZXC") return false;
     quint64 version = Little(d, 8, 4), reset = Little(d, 0xc, 4), window = Little(d, 0x10, 4);
+    const quint64 windowsPerReset = Little(d, 0x14, 4);
     if (version == 2) {
         reset *= 0x8000;
         window *= 0x8000;
     }
     if (window < (1u << 15) || window > (1u << 21) || (window & (window - 1)) != 0) return false;
-    return reset != 0 && reset % (window / 2) == 0 && reset <= 0xffffffffu;
+    if (reset == 0 || reset % (window / 2) != 0 || reset > 0xffffffffu) return false;
+    const quint64 blocksPerReset = reset / (window / 2);
+    return windowsPerReset != 0 && windowsPerReset <= 0xffffffffu / blocksPerReset;
 }
 
 QString DecodeEntities(QString s) {

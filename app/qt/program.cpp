@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/qt/app_icon.h"
 #include "app/qt/display_check.h"
 #include "app/qt/scalvane_app.h"
 #include "resources/version.h"
@@ -42,7 +41,6 @@ int ScalvaneMain(int argc, char* argv[], const std::function<void(QApplication&)
     // Qt hands the desktop's locale to the C library too; numbers are read and written in the C
     // form whatever the desktop says.
     std::setlocale(LC_NUMERIC, "C");
-    QApplication::setWindowIcon(AppIcon());
     QApplication::setDesktopFileName(QStringLiteral("scalvane"));
     if (prepare) prepare(application);
     CScalvaneApp app;

@@ -30,8 +30,10 @@
 #include <QStyleOptionFrame>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "app/qt/about_dlg.h"
@@ -142,11 +144,18 @@ protected:
     }
 };
 
+void FitPopupWidth(QComboBox* combo);
+
 // The unit combo boxes, a class of their own so that they get the accessible interface below.
+// The drop-down list is fitted to its lines when it opens; until then nobody sees it.
 class CComboWidget : public QComboBox {
     Q_OBJECT
 public:
     using QComboBox::QComboBox;
+    void showPopup() override {
+        FitPopupWidth(this);
+        QComboBox::showPopup();
+    }
 };
 
 // Qt's own interface for combo boxes names them by their current line on Linux and expects a
@@ -230,6 +239,18 @@ void FitLabel(QPushButton* button, const QFont& base) {
     int room = button->width() - 2 * (frame + 2);
     QFont font = base;
     const QString text = button->text().remove(QLatin1Char('&'));
+    // Shaping a label costs a hundred times more than adding up its letters' widths, which is
+    // what shaping gives but for kerning: a label whose letters fit with a pixel to spare for
+    // that fits, and only the others are shaped.
+    {
+        QFontMetricsF metrics(font);
+        qreal letters = 0;
+        for (QChar c : text) letters += metrics.horizontalAdvance(c);
+        if (std::ceil(letters) + 1 <= room) {
+            if (button->testAttribute(Qt::WA_SetFont)) button->setFont(QFont());
+            return;
+        }
+    }
     qreal size = font.pointSizeF();
     while (size > 4 && QFontMetrics(font).horizontalAdvance(text) > room) {
         size -= 0.5;
@@ -455,7 +476,6 @@ void CQtHost::BuildControls(const DialogTemplate& dialog) {
         if (auto* combo = qobject_cast<QComboBox*>(e.widget)) {
             combo->lineEdit()->setAccessibleName(RoleNameOf(t) + QStringLiteral(" field"));
             combo->view()->setAccessibleName(RoleNameOf(t) + QStringLiteral(" list"));
-            FitPopupWidth(combo);
         }
         if (QWidget* field = FieldOf(e.widget)) DrawSelection(field, false);
         if (auto* button = qobject_cast<QPushButton*>(e.widget)) FitLabel(button, font());
@@ -955,7 +975,6 @@ int CQtHost::InsertString(int id, int index, std::string_view text) {
         CComboKeeper keep(combo);
         combo->insertItem(index, item);
         keep.Restore(current);
-        FitPopupWidth(combo);
         return index;
     }
     return -1;
@@ -980,7 +999,6 @@ int CQtHost::DeleteString(int id, int index) {
         CComboKeeper keep(combo);
         combo->removeItem(index);
         keep.Restore(current);
-        FitPopupWidth(combo);
         return combo->count();
     }
     return -1;
@@ -1095,10 +1113,12 @@ void CQtHost::SetFocus(int id) {
 // --- messages, strings, settings ---
 
 void CQtHost::MessageBox(std::string_view text) {
+    RunDeferred();  // a box ahead of the window's first paint finds the icons in place
     if (m_fnMessage) m_fnMessage({std::string(text), m_strApplicationName.toStdString(), false});
 }
 
 void CQtHost::PlainMessageBox(std::string_view text, std::string_view caption) {
+    RunDeferred();
     if (m_fnMessage) m_fnMessage({std::string(text), std::string(caption), true});
 }
 
@@ -1160,7 +1180,32 @@ void CQtHost::MoveWindow(int x, int y) {
 }
 
 void CQtHost::SetIcon(int iconId) {
-    if (iconId == IDR_MAINFRAME) setWindowIcon(AppIcon());
+    // Every size of the icon is decoded (and on X11 converted for the window manager) when it is
+    // set; the first paint does not show it.
+    if (iconId == IDR_MAINFRAME) AfterFirstPaint([this] { setWindowIcon(AppIcon()); });
+}
+
+void CQtHost::AfterFirstPaint(std::function<void()> work) {
+    if (m_bPainted)
+        work();
+    else
+        m_aDeferred.push_back(std::move(work));
+}
+
+void CQtHost::RunDeferred() {
+    m_bPainted = true;
+    std::vector<std::function<void()>> work;
+    work.swap(m_aDeferred);
+    for (const auto& w : work) w();
+}
+
+void CQtHost::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    // The waiting work runs once this paint, the controls' included, has reached the screen.
+    if (!m_bPaintSeen) {
+        m_bPaintSeen = true;
+        QTimer::singleShot(0, this, [this] { RunDeferred(); });
+    }
 }
 
 void CQtHost::RunAboutBox() {

@@ -71,6 +71,9 @@ public:
     // False where the window system places windows itself (Wayland): a stored position is then
     // neither applied nor overwritten.
     static bool PlacesItsWindows();
+    // Runs `work` once the window has been painted for the first time (at once if it has), or
+    // before any box appears ahead of that: what the first paint does not show waits for it.
+    void AfterFirstPaint(std::function<void()> work);
 
     // --- CDialogPort ---
     void SetWindowText(int id, std::string_view text) override;
@@ -122,6 +125,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     struct Entry {
@@ -148,6 +152,7 @@ private:
     static bool ControlEnabled(const Entry& e);
     void EnableControl(Entry& e, bool enable);
     QSettings& Settings();
+    void RunDeferred();
 
     QString m_strApplicationName;
     QString m_strOrganization = kOrganizationName;
@@ -164,6 +169,9 @@ private:
     bool m_bCreated = false;
     bool m_bEnded = false;
     bool m_bDestroyed = false;
+    bool m_bPaintSeen = false;
+    bool m_bPainted = false;  // and what waited for it has run
+    std::vector<std::function<void()>> m_aDeferred;  // until the first paint
     int m_nEndResult = 0;
     WindowPos m_posRequested;  // the last MoveWindow, as given
 };

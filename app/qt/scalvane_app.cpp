@@ -1,6 +1,7 @@
 // Start-up, run and shutdown of the program.
 #include "app/qt/scalvane_app.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -51,6 +52,10 @@ bool CScalvaneApp::InitInstance() {
         CScalvaneDlg dialog(host, engine.Get(), m_strHelpFilePath);
         dialog.Units().m_strDataFile = m_strDataFile;
         host.SetEvents(&dialog);
+        host.Create();
+        // The program's icon, for its boxes and windows without one of their own; after the
+        // main window's own (set as it is created), which it would otherwise replace first.
+        host.AfterFirstPaint([] { QApplication::setWindowIcon(AppIcon()); });
         host.Run();  // the result is not used
         host.Destroy();
         host.SetEvents(nullptr);

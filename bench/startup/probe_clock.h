@@ -1,5 +1,7 @@
 // What both start-up probes report: the wall clock when their window was first painted, and
-// their peak resident memory, one "key value" per line on standard output.
+// their peak resident memory, one "key value" per line on standard output. Under callgrind the
+// count of instructions ends there too: what a program does after its first paint (work it put
+// off until then, closing down) is not its start.
 #pragma once
 
 #include <QEvent>
@@ -12,6 +14,13 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define SCALVANE_PROBE_STOP_COUNTING() CALLGRIND_TOGGLE_COLLECT  // collecting is on from the start
+#else
+#define SCALVANE_PROBE_STOP_COUNTING() (void)0
+#endif
 
 inline long long WallClockNs() {
     timespec t{};
@@ -39,6 +48,7 @@ protected:
             if (w->isWindow() && m_isTarget(w)) {
                 m_bSeen = true;
                 QTimer::singleShot(0, w, [this, w] {  // after the paint, children included
+                    SCALVANE_PROBE_STOP_COUNTING();
                     std::printf("shown_ns %lld\nwindow %dx%d\n", WallClockNs(), w->width(), w->height());
                     std::fflush(stdout);
                     m_finish(w);

@@ -4,7 +4,8 @@
 Time = from just before the process is started to the end of the window's first paint, as the
 probes report it; the probes run alternately in the same session (also a dialog with one line of
 text, which pays the font set-up that the empty dialog never needs, and one with plain widgets for
-the main window's 64 controls, each with its text: the fair baseline), offscreen and on a private
+the main window's 64 controls as its first paint showed them, at their places, with their texts,
+list lines, states and focus: the fair baseline), offscreen and on a private
 Xvfb server. Also reports each program's peak resident memory. Exit status 1 when Scalvane
 takes more than TARGET times the empty dialog's median on any platform. Scalvane runs with
 --no-data-file; with --data-file PATH it also runs with that file, and its instructions must stay
@@ -59,11 +60,13 @@ def measure(platform, build, runs, display=None, instructions=False, data_file=N
         os.makedirs(f"{home}/runtime", mode=0o700)
         if display:
             env["DISPLAY"] = display
-        _, _, size = run_probe([str(probe), "--no-data-file"], env)
+        # The window's controls as its first paint showed them, for the fair baseline.
+        controls = f"{home}/controls.txt"
+        _, _, size = run_probe([str(probe), "--no-data-file", "--describe", controls], env)
         width, height = size.split("x")
         commands = {"scalvane": [str(probe), "--no-data-file"], "empty dialog": [str(empty), width, height],
                     "dialog+label": [str(empty), width, height, "label"],
-                    "dialog+64": [str(empty), width, height, "controls"]}
+                    "dialog+64": [str(empty), width, height, "controls", controls]}
         if data_file:
             commands["scalvane+data"] = [str(probe), "--data-file", str(data_file)]
         for _ in range(3):  # warm the file cache for all
@@ -103,7 +106,8 @@ def measure(platform, build, runs, display=None, instructions=False, data_file=N
 
 
 def count_instructions(command, env):
-    """Instructions the probe's own process executes up to its first paint, counted by callgrind.
+    """Instructions the probe's own process executes up to its first paint, counted by callgrind
+    (the probe stops the count once its window's first paint is done).
 
     Qt's D-Bus library may fork a helper (autolaunch when no session bus is set); callgrind then
     writes one file per process, and only the one named by the probe's own pid counts."""

@@ -89,11 +89,11 @@ TEST(HostileHelpFile, ADamagedOrSpecialFileCannotBeRead) {
 
 // Files the help reader's fuzzer made, each of which once hung or crashed the reader inside
 // chmlib: a listing chunk whose next chunk is itself, an object chmlib's opening reads in a
-// space it does not know (a division by zero).
+// space it does not know, decompressor settings with no windows per reset (both divisions by zero).
 TEST(HostileHelpFile, FilesTheFuzzerFoundAreRefusedQuickly) {
     QDir findings(QStringLiteral(SCALVANE_HELP_FINDINGS));
     const QStringList files = findings.entryList({QStringLiteral("*.chm")}, QDir::Files);
-    ASSERT_GE(files.size(), 2);
+    ASSERT_GE(files.size(), 3);
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         QString path = findings.filePath(name);

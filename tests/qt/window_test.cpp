@@ -77,8 +77,23 @@ TEST_F(WindowTest, StartsWithTheStartUpState) {
     EXPECT_FALSE(w.host.Control(1003)->isVisible());
     EXPECT_EQ(w.user.Focus(), 1100);
     EXPECT_EQ(w.host.WindowMenuItems().back().second, "&About Scalvane...");
-    EXPECT_FALSE(w.host.windowIcon().isNull());
+    // The icon is set right after the first paint, which does not show it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.host.windowIcon().isNull(); }, 2000));
     EXPECT_TRUE(w.messages.empty());
+}
+
+// The icon waits for the first paint, but a box that comes before it (an error at start-up)
+// finds the window's icon in place.
+TEST_F(WindowTest, ABoxBeforeTheFirstPaintFindsTheIconSet) {
+    ASSERT_TRUE(QApplication::windowIcon().isNull());
+    CQtHost host(nullptr, QStringLiteral("scalvane-window-test"));
+    std::vector<CQtHost::Message> messages;
+    host.SetMessagePresenter([&](const CQtHost::Message& m) { messages.push_back(m); });
+    host.SetIcon(IDR_MAINFRAME);
+    EXPECT_TRUE(host.windowIcon().isNull());
+    host.MessageBox("The data file cannot be read");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(host.windowIcon().isNull());
 }
 
 TEST_F(WindowTest, DistanceMileToKmFollowsEveryKeystroke) {
