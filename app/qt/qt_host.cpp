@@ -51,16 +51,16 @@ struct RoleName {
     const char* name;
 };
 constexpr RoleName kRoleNames[] = {
-    {1100, "Calculator display"},
-    {1049, "Category"},
-    {1001, "From unit"},
-    {1003, "From value"},
-    {1002, "To unit"},
-    {1004, "To value"},
-    {1031, "Result"},
-    {1030, "Expression"},
-    {1102, "Operand"},
-    {1101, "Memory"},
+    {IDC_DISPLAY, "Calculator display"},
+    {IDC_CATEGORY_LIST, "Category"},
+    {IDC_FROM_UNIT, "From unit"},
+    {IDC_FROM_VALUE, "From value"},
+    {IDC_TO_UNIT, "To unit"},
+    {IDC_TO_VALUE, "To value"},
+    {IDC_RESULT, "Result"},
+    {IDC_EXPRESSION, "Expression"},
+    {IDC_OPERAND, "Operand"},
+    {IDC_MEMORY, "Memory"},
 };
 
 // What a screen reader says for a key whose label is a symbol or an abbreviation. Keys change
@@ -72,8 +72,8 @@ struct KeyWord {
     const char* words;
 };
 constexpr KeyWord kKeyWords[] = {
-    {1025, "C", "clear"},
-    {1028, "E", "exponent"},
+    {IDC_KEY_CLEAR, "C", "clear"},
+    {IDC_KEY_EXPONENT, "E", "exponent"},
     {0, "A", "hex digit A"},
     {0, "B", "hex digit B"},
     {0, "C", "hex digit C"},

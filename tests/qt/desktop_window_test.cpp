@@ -90,22 +90,22 @@ TEST_F(DesktopWindowTest, TheMemoryFieldIsLegibleReadOnlyAndCopyable) {
         SCOPED_TRACE(c.tag);
         QApplication::setPalette(c.dark ? DarkPalette() : QApplication::style()->standardPalette());
         ScalvaneWindow w({}, kApp);
-        for (int id : {1012, 1013, 1014, 1021}) w.user.Click(id);  // 7 8 9 MS
-        ASSERT_EQ(w.Text(1101), "789");
+        for (int id : {IDC_KEY_7, IDC_KEY_8, IDC_KEY_9, IDC_KEY_MEMORY_STORE}) w.user.Click(id);  // 7 8 9 MS
+        ASSERT_EQ(w.Text(IDC_MEMORY), "789");
         QTest::qWait(10);
-        EXPECT_GE(TextContrast(w.host.Control(1101)->grab().toImage()), 4.5);
-        EXPECT_FALSE(w.host.IsWindowEnabled(1101));
+        EXPECT_GE(TextContrast(w.host.Control(IDC_MEMORY)->grab().toImage()), 4.5);
+        EXPECT_FALSE(w.host.IsWindowEnabled(IDC_MEMORY));
 
         // Out of the tab order: Tab from the display walks every control without landing on it.
-        w.host.SetFocus(1100);
+        w.host.SetFocus(IDC_DISPLAY);
         for (int i = 0; i < 80; ++i) {
             w.user.PressKey(Key::Tab);
-            EXPECT_NE(w.user.Focus(), 1101);
+            EXPECT_NE(w.user.Focus(), IDC_MEMORY);
         }
         // Typing changes nothing; selecting and copying works.
-        w.user.Type(1101, "5");
-        EXPECT_EQ(w.Text(1101), "789");
-        auto* field = qobject_cast<QLineEdit*>(w.host.Control(1101));
+        w.user.Type(IDC_MEMORY, "5");
+        EXPECT_EQ(w.Text(IDC_MEMORY), "789");
+        auto* field = qobject_cast<QLineEdit*>(w.host.Control(IDC_MEMORY));
         ASSERT_NE(field, nullptr);
         QTest::mouseDClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
         EXPECT_EQ(field->selectedText(), QStringLiteral("789"));
@@ -117,13 +117,13 @@ TEST_F(DesktopWindowTest, TheMemoryFieldIsLegibleReadOnlyAndCopyable) {
 // "u0 (Permeability of Vacuum)" is wider than the field and than the field's width of list.
 TEST_F(DesktopWindowTest, ALongNameShowsItsStartAndTheListShowsItWhole) {
     ScalvaneWindow w({}, kApp);
-    w.user.Pick(1001, 1);  // Universal
+    w.user.Pick(IDC_FROM_UNIT, 1);  // Universal
     int u0 = -1;
-    for (int i = 0; i < w.host.GetCount(1002); ++i)
-        if (w.host.GetItemText(1002, i).rfind("u0 ", 0) == 0) u0 = i;
+    for (int i = 0; i < w.host.GetCount(IDC_TO_UNIT); ++i)
+        if (w.host.GetItemText(IDC_TO_UNIT, i).rfind("u0 ", 0) == 0) u0 = i;
     ASSERT_GE(u0, 0);
-    w.user.Pick(1002, u0);
-    auto* combo = qobject_cast<QComboBox*>(w.host.Control(1002));
+    w.user.Pick(IDC_TO_UNIT, u0);
+    auto* combo = qobject_cast<QComboBox*>(w.host.Control(IDC_TO_UNIT));
     ASSERT_NE(combo, nullptr);
     QLineEdit* field = combo->lineEdit();
     ASSERT_GT(field->fontMetrics().horizontalAdvance(field->text()), field->width());
@@ -133,11 +133,11 @@ TEST_F(DesktopWindowTest, ALongNameShowsItsStartAndTheListShowsItWhole) {
     (void)field->grab();
     EXPECT_EQ(field->cursorPositionAt(left), 0);
     EXPECT_EQ(field->selectedText(), field->text());  // typing still replaces the whole name
-    w.host.SetFocus(1100);
+    w.host.SetFocus(IDC_DISPLAY);
     (void)field->grab();
     EXPECT_EQ(field->cursorPositionAt(left), 0);
 
-    for (int id : {1001, 1002}) {
+    for (int id : {IDC_FROM_UNIT, IDC_TO_UNIT}) {
         SCOPED_TRACE(id);
         auto* box = qobject_cast<QComboBox*>(w.host.Control(id));
         box->showPopup();
@@ -167,21 +167,21 @@ int HighlightPixels(QWidget* field) {
 
 TEST_F(DesktopWindowTest, OnlyTheFocusedFieldShowsItsSelection) {
     ScalvaneWindow w({}, kApp);
-    QWidget* from = qobject_cast<QComboBox*>(w.host.Control(1001))->lineEdit();
-    QWidget* to = qobject_cast<QComboBox*>(w.host.Control(1002))->lineEdit();
+    QWidget* from = qobject_cast<QComboBox*>(w.host.Control(IDC_FROM_UNIT))->lineEdit();
+    QWidget* to = qobject_cast<QComboBox*>(w.host.Control(IDC_TO_UNIT))->lineEdit();
     // A new category fills both unit fields, each selected whole, while the list keeps the focus.
-    w.user.Pick(1049, 1);
-    EXPECT_EQ(w.user.Focus(), 1049);
+    w.user.Pick(IDC_CATEGORY_LIST, 1);
+    EXPECT_EQ(w.user.Focus(), IDC_CATEGORY_LIST);
     int s = 0, e = 0;
-    w.host.GetSel(1001, s, e);
-    EXPECT_EQ(e - s, static_cast<int>(w.Text(1001).size()));  // selected, as the panel made it
+    w.host.GetSel(IDC_FROM_UNIT, s, e);
+    EXPECT_EQ(e - s, static_cast<int>(w.Text(IDC_FROM_UNIT).size()));  // selected, as the panel made it
     EXPECT_EQ(HighlightPixels(from), 0);
     EXPECT_EQ(HighlightPixels(to), 0);
-    w.user.Pick(1002, 3);  // km, picked: the focus is there now
-    EXPECT_EQ(w.user.Focus(), 1002);
+    w.user.Pick(IDC_TO_UNIT, 3);  // km, picked: the focus is there now
+    EXPECT_EQ(w.user.Focus(), IDC_TO_UNIT);
     EXPECT_EQ(HighlightPixels(from), 0);
     EXPECT_GT(HighlightPixels(to), 0);
-    w.host.SetFocus(1100);
+    w.host.SetFocus(IDC_DISPLAY);
     EXPECT_EQ(HighlightPixels(from), 0);
     EXPECT_EQ(HighlightPixels(to), 0);
 }
@@ -201,7 +201,7 @@ TEST_F(DesktopWindowTest, EveryLabelFitsItsKeyInEveryModeAndFont) {
             QApplication::setFont(big);
         }
         ScalvaneWindow w({}, kApp);
-        for (int radio : {1052, 1051}) {  // the integer labels, then the decimal ones again
+        for (int radio : {IDC_MODE_SIGNED_HEX, IDC_MODE_DECIMAL}) {  // the integer labels, then the decimal ones again
             w.user.Click(radio);
             for (QPushButton* key : w.host.findChildren<QPushButton*>()) {
                 if (!key->isVisible()) continue;
@@ -241,11 +241,11 @@ struct SpokenCase {
     const char* name;
 };
 const SpokenCase kSpoken[] = {
-    {1021, 1051, "memory store"}, {1029, 1051, "memory recall"}, {1020, 1051, "memory clear"},
-    {1022, 1051, "memory add"},   {1023, 1051, "memory subtract"}, {1027, 1051, "change sign"},
-    {1024, 1051, "clear entry"},  {1018, 1051, "multiply"},      {1046, 1051, "square root"},
-    {1047, 1051, "sign"},         {1025, 1051, "clear"},         {1039, 1052, "hex digit C"},
-    {1041, 1052, "hex digit E"},  {1028, 1052, "exponent"},      {1047, 1052, "shift left"},
+    {IDC_KEY_MEMORY_STORE, IDC_MODE_DECIMAL, "memory store"}, {IDC_KEY_MEMORY_RECALL, IDC_MODE_DECIMAL, "memory recall"}, {IDC_KEY_MEMORY_CLEAR, IDC_MODE_DECIMAL, "memory clear"},
+    {IDC_KEY_MEMORY_ADD, IDC_MODE_DECIMAL, "memory add"},   {IDC_KEY_MEMORY_SUBTRACT, IDC_MODE_DECIMAL, "memory subtract"}, {IDC_KEY_CHANGE_SIGN, IDC_MODE_DECIMAL, "change sign"},
+    {IDC_KEY_CLEAR_ENTRY, IDC_MODE_DECIMAL, "clear entry"},  {IDC_KEY_TIMES, IDC_MODE_DECIMAL, "multiply"},      {IDC_KEY_SQRT, IDC_MODE_DECIMAL, "square root"},
+    {IDC_KEY_SGN, IDC_MODE_DECIMAL, "sign"},         {IDC_KEY_CLEAR, IDC_MODE_DECIMAL, "clear"},         {IDC_KEY_HEX_C, IDC_MODE_SIGNED_HEX, "hex digit C"},
+    {IDC_KEY_COS, IDC_MODE_SIGNED_HEX, "hex digit E"},  {IDC_KEY_EXPONENT, IDC_MODE_SIGNED_HEX, "exponent"},      {IDC_KEY_SGN, IDC_MODE_SIGNED_HEX, "shift left"},
 };
 
 // As a screen reader walks the window: every control has a name and the role of its kind, the
@@ -254,7 +254,7 @@ TEST_F(DesktopWindowTest, AScreenReaderHearsEveryControlByName) {
     ScalvaneWindow w({}, kApp);
     const DialogTemplate* dialog = FindDialogTemplate(IDD_SCALVANE_DIALOG);
     ASSERT_NE(dialog, nullptr);
-    for (int radio : {1051, 1052, 1053, 1054}) {
+    for (int radio : {IDC_MODE_DECIMAL, IDC_MODE_SIGNED_HEX, IDC_MODE_UNSIGNED_HEX, IDC_MODE_BINARY}) {
         SCOPED_TRACE(radio);
         w.user.Click(radio);
         std::vector<QAccessibleInterface*> tree;
@@ -286,10 +286,10 @@ TEST_F(DesktopWindowTest, AScreenReaderHearsEveryControlByName) {
         }
         EXPECT_GT(controls, 50);
     }
-    w.user.Click(1051);
-    for (int id : {1001, 1002}) {
+    w.user.Click(IDC_MODE_DECIMAL);
+    for (int id : {IDC_FROM_UNIT, IDC_TO_UNIT}) {
         QAccessibleInterface* combo = QAccessible::queryAccessibleInterface(w.host.Control(id));
-        EXPECT_EQ(combo->text(QAccessible::Name), id == 1001 ? QStringLiteral("From unit") : QStringLiteral("To unit"));
+        EXPECT_EQ(combo->text(QAccessible::Name), id == IDC_FROM_UNIT ? QStringLiteral("From unit") : QStringLiteral("To unit"));
         EXPECT_EQ(combo->text(QAccessible::Value).toStdString(), w.Text(id));
     }
     for (const SpokenCase& c : kSpoken) {
@@ -309,8 +309,8 @@ TEST_F(DesktopWindowTest, TheEnginesBoxAppearsOverTheMainWindow) {
     host.Create();
     CQtUser user(host);
     user.Show();
-    user.PressChar('a', true, 1030);
-    user.Type(1030, "y = (1");
+    user.PressChar('a', true, IDC_EXPRESSION);
+    user.Type(IDC_EXPRESSION, "y = (1");
     struct Seen {
         bool box = false, owned = false, modal = false, over = false;
         QString text;
@@ -323,7 +323,7 @@ TEST_F(DesktopWindowTest, TheEnginesBoxAppearsOverTheMainWindow) {
                 host.frameGeometry().contains(box->frameGeometry().center()), box->text()};
         box->accept();
     });
-    user.Click(1032);
+    user.Click(IDC_EVALUATE);
     EXPECT_TRUE(seen.box);
     EXPECT_TRUE(seen.owned);
     EXPECT_TRUE(seen.modal);
@@ -334,7 +334,7 @@ TEST_F(DesktopWindowTest, TheEnginesBoxAppearsOverTheMainWindow) {
 
 TEST_F(DesktopWindowTest, TheHelpWindowBelongsToTheMainWindowFitsAndClosesOnEscape) {
     ScalvaneWindow w(qEnvironmentVariable("SCALVANE_TEST_HELP_FILE").toStdString(), kApp);
-    w.user.PressKey(Key::F1, 1100);
+    w.user.PressKey(Key::F1, IDC_DISPLAY);
     CHelpViewer* help = w.host.HelpViewer();
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));

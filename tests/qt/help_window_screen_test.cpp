@@ -23,7 +23,7 @@ TEST(HelpWindowOnScreen, TheFramedHelpWindowLiesWithinTheAvailableArea) {
     font.setPointSize(11);
     QGuiApplication::setFont(font);
     ScalvaneWindow w(qEnvironmentVariable("SCALVANE_TEST_HELP_FILE").toStdString(), "scalvane-help-screen-test");
-    w.user.PressKey(Key::F1, 1100);
+    w.user.PressKey(Key::F1, IDC_DISPLAY);
     CHelpViewer* help = w.host.HelpViewer();
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));

@@ -107,7 +107,7 @@ TEST(HostileHelpFile, TheWindowSaysATruncatedFileCannotBeRead) {
     QTemporaryDir dir;
     QString path = MakeHelpFile(kHelpFiles[0], dir);
     ScalvaneWindow w(path.toStdString(), kApp);
-    w.user.PressKey(Key::F1, 1100);
+    w.user.PressKey(Key::F1, IDC_DISPLAY);
     CHelpViewer* help = w.host.HelpViewer();
     ASSERT_NE(help, nullptr);
     EXPECT_FALSE(help->IsOpen());
@@ -129,7 +129,7 @@ struct PlaceCase {
 };
 
 const QRect kPrimary(0, 0, 1920, 1080);
-const QRect kLeftOfPrimary(-1280, 56, 1280, 1024);
+const QRect kLeftOfPrimary(-1280, 56, 1280, IDC_KEY_CLEAR_ENTRY);
 
 const PlaceCase kPlaces[] = {
     {"on_the_primary", QRect(140, 90, 780, 320), {kPrimary}, QPoint(140, 90)},

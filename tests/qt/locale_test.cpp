@@ -10,17 +10,17 @@ TEST(GermanDesktop, NumbersKeepTheirPoint) {
     ASSERT_STREQ(std::localeconv()->decimal_point, ",") << "de_DE.UTF-8 is not installed or not in the environment";
     ClearSettings("scalvane-locale-test");
     ScalvaneWindow w({}, "scalvane-locale-test");
-    w.user.Pick(1049, 1);  // Distance
-    w.user.Pick(1001, 7);  // mile
-    w.user.Pick(1002, 3);  // km
-    w.Retype(1003, "1");
-    EXPECT_EQ(w.Text(1004), "1.60934");
-    w.Retype(1003, "2.5");
-    EXPECT_EQ(w.Text(1004), "4.02336");
+    w.user.Pick(IDC_CATEGORY_LIST, 1);  // Distance
+    w.user.Pick(IDC_FROM_UNIT, 7);  // mile
+    w.user.Pick(IDC_TO_UNIT, 3);  // km
+    w.Retype(IDC_FROM_VALUE, "1");
+    EXPECT_EQ(w.Text(IDC_TO_VALUE), "1.60934");
+    w.Retype(IDC_FROM_VALUE, "2.5");
+    EXPECT_EQ(w.Text(IDC_TO_VALUE), "4.02336");
 
-    w.Retype(1030, "0.5*3");
-    w.user.Click(1032);
-    EXPECT_EQ(w.Text(1031), "1.5");
+    w.Retype(IDC_EXPRESSION, "0.5*3");
+    w.user.Click(IDC_EVALUATE);
+    EXPECT_EQ(w.Text(IDC_RESULT), "1.5");
     EXPECT_TRUE(w.messages.empty());
 }
 

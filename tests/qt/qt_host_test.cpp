@@ -59,7 +59,7 @@ public:
         OnCommand(IDCANCEL);
     }
     void OnDestroy() override { log.push_back("destroy"); }
-    int TranslateAccelerator(char key, bool control) override { return control && key == 'R' ? 1032 : 0; }
+    int TranslateAccelerator(char key, bool control) override { return control && key == 'R' ? IDC_EVALUATE : 0; }
 
 private:
     CQtHost& m_host;
@@ -95,7 +95,7 @@ TEST_F(QtHostTest, NoButtonIsDefaultSoEnterNeverClicksOne) {
         EXPECT_FALSE(b->autoDefault());
         EXPECT_FALSE(b->isDefault());
     }
-    for (int id : {1003, 1004, 1031, 1001}) {
+    for (int id : {IDC_FROM_VALUE, IDC_TO_VALUE, IDC_RESULT, IDC_FROM_UNIT}) {
         user.PressKey(Key::Enter, id);
         EXPECT_TRUE(host.isVisible());
     }
@@ -104,13 +104,13 @@ TEST_F(QtHostTest, NoButtonIsDefaultSoEnterNeverClicksOne) {
 
 TEST_F(QtHostTest, EnterOnAFocusedButtonClicksItAndBreaksLinesInTheDisplay) {
     Start();
-    user.PressKey(Key::Enter, 1032);
-    host.SetWindowText(1100, "12");
-    host.SetSel(1100, 2, 2);
+    user.PressKey(Key::Enter, IDC_EVALUATE);
+    host.SetWindowText(IDC_DISPLAY, "12");
+    host.SetSel(IDC_DISPLAY, 2, 2);
     dialog.log.clear();
-    user.PressKey(Key::Enter, 1100);
+    user.PressKey(Key::Enter, IDC_DISPLAY);
     EXPECT_EQ(dialog.log, (Log{"1100 TextChanged"}));
-    EXPECT_EQ(host.GetWindowText(1100), "12\r\n");
+    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), "12\r\n");
 }
 
 // The display's document positions are the program's only while its text is ASCII on one line;
@@ -118,26 +118,26 @@ TEST_F(QtHostTest, EnterOnAFocusedButtonClicksItAndBreaksLinesInTheDisplay) {
 // whole write gives it a plain text again.
 TEST_F(QtHostTest, TheDisplaysChangesAreToldWhileItsTextMapsOneToOne) {
     Start();
-    auto known = [&] { return host.GetLastTextChange(1100).known; };
-    host.SetWindowText(1100, "12");
-    host.SetSel(1100, 2, 2);
-    user.Type(1100, "3");
+    auto known = [&] { return host.GetLastTextChange(IDC_DISPLAY).known; };
+    host.SetWindowText(IDC_DISPLAY, "12");
+    host.SetSel(IDC_DISPLAY, 2, 2);
+    user.Type(IDC_DISPLAY, "3");
     EXPECT_TRUE(known());
-    user.PressKey(Key::Enter, 1100);
+    user.PressKey(Key::Enter, IDC_DISPLAY);
     EXPECT_FALSE(known());
-    user.Type(1100, "4");
+    user.Type(IDC_DISPLAY, "4");
     EXPECT_FALSE(known());
-    EXPECT_EQ(host.GetTextRange(1100, 3, 6), "\r\n4");
+    EXPECT_EQ(host.GetTextRange(IDC_DISPLAY, 3, 6), "\r\n4");
 
-    host.SetWindowText(1100, "56");
+    host.SetWindowText(IDC_DISPLAY, "56");
     EXPECT_TRUE(known());
-    host.SetSel(1100, 2, 2);
-    user.Type(1100, "7");
+    host.SetSel(IDC_DISPLAY, 2, 2);
+    user.Type(IDC_DISPLAY, "7");
     EXPECT_TRUE(known());
-    user.Paste(1100, "\xc2\xb0");
+    user.Paste(IDC_DISPLAY, "\xc2\xb0");
     EXPECT_FALSE(known());
-    EXPECT_EQ(host.GetWindowText(1100), "567\xc2\xb0");
-    EXPECT_EQ(host.GetWindowTextLength(1100), 5);
+    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), "567\xc2\xb0");
+    EXPECT_EQ(host.GetWindowTextLength(IDC_DISPLAY), 5);
 }
 
 // Qt's own undo replays changes the host never made itself; whatever it reports of them turns
@@ -147,9 +147,9 @@ TEST_F(QtHostTest, UndoneChangesAreToldTruly) {
     std::string before;
     int checked = 0;
     dialog.onNotify = [&](int id, Notify code) {
-        if (id != 1100 || code != Notify::TextChanged) return;
-        const std::string now = host.GetWindowText(1100);
-        const TextChange change = host.GetLastTextChange(1100);
+        if (id != IDC_DISPLAY || code != Notify::TextChanged) return;
+        const std::string now = host.GetWindowText(IDC_DISPLAY);
+        const TextChange change = host.GetLastTextChange(IDC_DISPLAY);
         if (change.known) {
             ++checked;
             ASSERT_LE(change.position + change.removed, static_cast<int>(before.size())) << now;
@@ -160,21 +160,21 @@ TEST_F(QtHostTest, UndoneChangesAreToldTruly) {
         }
         before = now;
     };
-    host.SetWindowText(1100, "123");
-    host.SetSel(1100, 0, -1);
-    user.Paste(1100, "9");
-    host.SetSel(1100, 1, 1);
-    user.Type(1100, "8");
-    user.PressChar('z', true, 1100);  // the paste and the key are one step back
-    EXPECT_EQ(host.GetWindowText(1100), "123");
-    QTest::keyClick(Widget<QPlainTextEdit>(1100), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(host.GetWindowText(1100), "98");
+    host.SetWindowText(IDC_DISPLAY, "123");
+    host.SetSel(IDC_DISPLAY, 0, -1);
+    user.Paste(IDC_DISPLAY, "9");
+    host.SetSel(IDC_DISPLAY, 1, 1);
+    user.Type(IDC_DISPLAY, "8");
+    user.PressChar('z', true, IDC_DISPLAY);  // the paste and the key are one step back
+    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), "123");
+    QTest::keyClick(Widget<QPlainTextEdit>(IDC_DISPLAY), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), "98");
     EXPECT_GE(checked, 3);
 }
 
 TEST_F(QtHostTest, EscapeAndTheCloseBoxLeaveTheDecisionToTheDialog) {
     Start();
-    user.PressKey(Key::Escape, 1003);
+    user.PressKey(Key::Escape, IDC_FROM_VALUE);
     host.close();
     EXPECT_TRUE(host.isVisible());  // the dialog did not end it
     EXPECT_EQ(dialog.log, (Log{"command 2", "close", "command 2"}));
@@ -188,40 +188,40 @@ TEST_F(QtHostTest, EscapeAndTheCloseBoxLeaveTheDecisionToTheDialog) {
 
 TEST_F(QtHostTest, AddingLinesToAnEmptyComboChoosesNothing) {
     Start();
-    host.SetWindowText(1001, "kept");
-    host.AddString(1001, "mm");
-    host.AddString(1001, "cm");
-    EXPECT_EQ(host.GetCurSel(1001), -1);
-    EXPECT_EQ(host.GetWindowText(1001), "kept");
-    host.SetCurSel(1001, 1);
-    host.DeleteString(1001, 1);  // the current line goes; the field keeps its text
-    EXPECT_EQ(host.GetCurSel(1001), -1);
-    EXPECT_EQ(host.GetWindowText(1001), "cm");
-    host.ResetContent(1001);
-    EXPECT_EQ(host.GetWindowText(1001), "");
+    host.SetWindowText(IDC_FROM_UNIT, "kept");
+    host.AddString(IDC_FROM_UNIT, "mm");
+    host.AddString(IDC_FROM_UNIT, "cm");
+    EXPECT_EQ(host.GetCurSel(IDC_FROM_UNIT), -1);
+    EXPECT_EQ(host.GetWindowText(IDC_FROM_UNIT), "kept");
+    host.SetCurSel(IDC_FROM_UNIT, 1);
+    host.DeleteString(IDC_FROM_UNIT, 1);  // the current line goes; the field keeps its text
+    EXPECT_EQ(host.GetCurSel(IDC_FROM_UNIT), -1);
+    EXPECT_EQ(host.GetWindowText(IDC_FROM_UNIT), "cm");
+    host.ResetContent(IDC_FROM_UNIT);
+    EXPECT_EQ(host.GetWindowText(IDC_FROM_UNIT), "");
     EXPECT_TRUE(dialog.log.empty());
 }
 
 TEST_F(QtHostTest, ARenameTypedIntoAComboFieldStaysARenameWhenFocusLeaves) {
     Start();
-    for (const char* unit : {"mm", "cm", "m"}) host.AddString(1002, unit);
-    host.SetCurSel(1002, 0);
-    host.SetSel(1002, 0, -1);
-    user.Type(1002, "c");  // replaces "mm" by "c"
-    user.Type(1002, "m");  // now reads "cm", the text of line 1
-    user.PressKey(Key::Tab, 1002);
+    for (const char* unit : {"mm", "cm", "m"}) host.AddString(IDC_TO_UNIT, unit);
+    host.SetCurSel(IDC_TO_UNIT, 0);
+    host.SetSel(IDC_TO_UNIT, 0, -1);
+    user.Type(IDC_TO_UNIT, "c");  // replaces "mm" by "c"
+    user.Type(IDC_TO_UNIT, "m");  // now reads "cm", the text of line 1
+    user.PressKey(Key::Tab, IDC_TO_UNIT);
     EXPECT_EQ(dialog.log, (Log{"1002 EditChange", "1002 EditChange"}));
-    EXPECT_EQ(host.GetCurSel(1002), 0);
-    EXPECT_EQ(host.GetWindowText(1002), "cm");
-    EXPECT_EQ(user.Focus(), 1004);
+    EXPECT_EQ(host.GetCurSel(IDC_TO_UNIT), 0);
+    EXPECT_EQ(host.GetWindowText(IDC_TO_UNIT), "cm");
+    EXPECT_EQ(user.Focus(), IDC_TO_VALUE);
 }
 
 TEST_F(QtHostTest, PickingAComboLineSelectsItsWholeText) {
     Start();
-    for (const char* unit : {"mm", "cm", "inch"}) host.AddString(1001, unit);
-    user.Pick(1001, 2);
+    for (const char* unit : {"mm", "cm", "inch"}) host.AddString(IDC_FROM_UNIT, unit);
+    user.Pick(IDC_FROM_UNIT, 2);
     int start = -1, end = -1;
-    host.GetSel(1001, start, end);
+    host.GetSel(IDC_FROM_UNIT, start, end);
     EXPECT_EQ(dialog.log, (Log{"1001 SelChange"}));
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 4);
@@ -229,16 +229,16 @@ TEST_F(QtHostTest, PickingAComboLineSelectsItsWholeText) {
 
 TEST_F(QtHostTest, AProgramCheckTouchesOneRadioOnly) {
     Start();
-    host.SetCheck(1051, 1);
-    host.SetCheck(1052, 1);  // an exclusive group would clear 1051 by itself
-    EXPECT_EQ(host.GetCheck(1051), 1);
-    host.SetCheck(1051, 0);
-    host.SetCheck(1052, 0);  // and would refuse to leave the group with none checked
-    EXPECT_EQ(host.GetCheck(1052), 0);
-    user.Click(1054);
-    EXPECT_EQ(host.GetCheck(1054), 1);
-    user.Click(1053);
-    EXPECT_EQ(host.GetCheck(1054), 0);  // the user's click still keeps the group exclusive
+    host.SetCheck(IDC_MODE_DECIMAL, 1);
+    host.SetCheck(IDC_MODE_SIGNED_HEX, 1);  // an exclusive group would clear 1051 by itself
+    EXPECT_EQ(host.GetCheck(IDC_MODE_DECIMAL), 1);
+    host.SetCheck(IDC_MODE_DECIMAL, 0);
+    host.SetCheck(IDC_MODE_SIGNED_HEX, 0);  // and would refuse to leave the group with none checked
+    EXPECT_EQ(host.GetCheck(IDC_MODE_SIGNED_HEX), 0);
+    user.Click(IDC_MODE_BINARY);
+    EXPECT_EQ(host.GetCheck(IDC_MODE_BINARY), 1);
+    user.Click(IDC_MODE_UNSIGNED_HEX);
+    EXPECT_EQ(host.GetCheck(IDC_MODE_BINARY), 0);  // the user's click still keeps the group exclusive
     EXPECT_EQ(dialog.log, (Log{"1054 Clicked", "1053 Clicked"}));
 }
 
@@ -267,8 +267,8 @@ TEST_F(QtHostTest, EveryControlSitsAtItsTemplatePlaceInDialogUnits) {
             EXPECT_EQ(user.Reachable(t.id), w);
         }
     }
-    EXPECT_EQ(host.Control(1003)->accessibleName(), QStringLiteral("From value"));
-    EXPECT_EQ(host.Control(1100)->accessibleName(), QStringLiteral("Calculator display"));
+    EXPECT_EQ(host.Control(IDC_FROM_VALUE)->accessibleName(), QStringLiteral("From value"));
+    EXPECT_EQ(host.Control(IDC_DISPLAY)->accessibleName(), QStringLiteral("Calculator display"));
 }
 
 TEST(DialogUnits, FollowTheFontSoTheLayoutKeepsItsProportions) {
@@ -285,28 +285,28 @@ TEST(DialogUnits, FollowTheFontSoTheLayoutKeepsItsProportions) {
 
 TEST_F(QtHostTest, TabFollowsTheTemplateOrderAndFocusStartsOnTheDisplay) {
     Start();
-    EXPECT_EQ(user.Focus(), 1100);
+    EXPECT_EQ(user.Focus(), IDC_DISPLAY);
     std::vector<int> order;
     for (int i = 0; i < 6; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order.push_back(user.Focus());
     }
     // 1100, then the checked radio of the group (none is checked yet: the first), the list, ...
-    EXPECT_EQ(order.front(), 1051);
-    EXPECT_NE(std::find(order.begin(), order.end(), 1049), order.end());
-    EXPECT_NE(std::find(order.begin(), order.end(), 1001), order.end());
+    EXPECT_EQ(order.front(), IDC_MODE_DECIMAL);
+    EXPECT_NE(std::find(order.begin(), order.end(), IDC_CATEGORY_LIST), order.end());
+    EXPECT_NE(std::find(order.begin(), order.end(), IDC_FROM_UNIT), order.end());
 }
 
 TEST_F(QtHostTest, AcceleratorsAndHelpWorkFromAnyControl) {
     Start();
-    for (int id : {1049, 1032, 1035, 1001, 1030}) {
+    for (int id : {IDC_CATEGORY_LIST, IDC_EVALUATE, IDC_SHOW_CONSTANTS, IDC_FROM_UNIT, IDC_EXPRESSION}) {
         user.PressChar('r', true, id);
         user.PressKey(Key::F1, id);
     }
-    user.PressChar('x', true, 1003);  // not in the table: nothing
+    user.PressChar('x', true, IDC_FROM_VALUE);  // not in the table: nothing
     EXPECT_EQ(dialog.log, (Log{"command 1032", "help", "command 1032", "help", "command 1032", "help",
                                "command 1032", "help", "command 1032", "help"}));
-    EXPECT_EQ(host.GetWindowText(1030), "");  // the keys did not reach the edit
+    EXPECT_EQ(host.GetWindowText(IDC_EXPRESSION), "");  // the keys did not reach the edit
 }
 
 TEST_F(QtHostTest, TheWindowMenuHoldsTheAppendedItemsAndDeliversTheirCommand) {
@@ -327,7 +327,7 @@ TEST_F(QtHostTest, TheWindowMenuHoldsTheAppendedItemsAndDeliversTheirCommand) {
     EXPECT_EQ(dialog.log, (Log{"syscommand 16"}));
 
     // The menu key on a control without a menu of its own opens it too.
-    user.PressKey(Key::ContextMenu, 1032);
+    user.PressKey(Key::ContextMenu, IDC_EVALUATE);
     shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(shown, nullptr);
     shown->close();
@@ -422,7 +422,7 @@ TEST_F(QtHostTest, OnDestroyArrivesOnceAndEndsDelivery) {
     Start();
     host.Destroy();
     host.Destroy();
-    host.SetWindowText(1003, "x");
+    host.SetWindowText(IDC_FROM_VALUE, "x");
     EXPECT_EQ(dialog.log, (Log{"destroy"}));
 }
 

@@ -16,10 +16,10 @@ TEST(Screenshot, TheWindowIsDrawnAtItsTemplateSize) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run me through xvfb_screenshot.sh";
     ClearSettings("scalvane-screenshot-test");
     ScalvaneWindow w({}, "scalvane-screenshot-test");
-    w.user.Pick(1049, 1);  // Distance, mile to km, 1
-    w.user.Pick(1001, 7);
-    w.user.Pick(1002, 3);
-    w.Retype(1003, "1");
+    w.user.Pick(IDC_CATEGORY_LIST, 1);  // Distance, mile to km, 1
+    w.user.Pick(IDC_FROM_UNIT, 7);
+    w.user.Pick(IDC_TO_UNIT, 3);
+    w.Retype(IDC_FROM_VALUE, "1");
     QTest::qWait(200);  // let the server finish drawing
 
     QImage shot = w.host.screen()->grabWindow(w.host.winId()).toImage();
@@ -38,7 +38,7 @@ TEST(Screenshot, TheWindowIsDrawnAtItsTemplateSize) {
     for (int y = 0; y < shot.height(); y += 2)
         for (int x = 0; x < shot.width(); x += 2) colours.insert(shot.pixel(x, y));
     EXPECT_GT(colours.size(), 16);
-    QImage edit = shot.copy(w.host.Control(1004)->geometry());
+    QImage edit = shot.copy(w.host.Control(IDC_TO_VALUE)->geometry());
     QSet<QRgb> editColours;
     for (int y = 0; y < edit.height(); ++y)
         for (int x = 0; x < edit.width(); ++x) editColours.insert(edit.pixel(x, y));

@@ -24,10 +24,10 @@ TEST(Wayland, TheWindowMapsTakesKeysAndKeepsTheStoredPosition) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.host));
         EXPECT_FALSE(CQtHost::PlacesItsWindows());
 
-        w.Retype(1100, "12*3=");
-        EXPECT_EQ(w.Text(1100), "36");
+        w.Retype(IDC_DISPLAY, "12*3=");
+        EXPECT_EQ(w.Text(IDC_DISPLAY), "36");
 
-        w.user.PressKey(Key::F1, 1100);
+        w.user.PressKey(Key::F1, IDC_DISPLAY);
         CHelpViewer* help = w.host.HelpViewer();
         ASSERT_NE(help, nullptr);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(help));
@@ -35,7 +35,7 @@ TEST(Wayland, TheWindowMapsTakesKeysAndKeepsTheStoredPosition) {
         QTest::keyClick(help->focusWidget() != nullptr ? help->focusWidget() : help, Qt::Key_Escape);
         EXPECT_FALSE(help->isVisible());
 
-        w.user.PressKey(Key::Escape, 1100);
+        w.user.PressKey(Key::Escape, IDC_DISPLAY);
         EXPECT_TRUE(w.host.Ended());
     }
     QSettings after(QStringLiteral("Kelmarq"), QString::fromLatin1(kApp));

@@ -63,19 +63,19 @@ TEST_F(WindowTest, FollowsADarkPalette) {
 
 TEST_F(WindowTest, StartsWithTheStartUpState) {
     ScalvaneWindow w;
-    EXPECT_EQ(w.Text(1100), "0");
-    EXPECT_EQ(w.Text(1031), "12");
-    EXPECT_EQ(w.Text(1030), "a=2+2\r\nb=3\r\na*b");
-    EXPECT_EQ(w.host.GetCheck(1051), 1);
-    EXPECT_EQ(w.host.GetCheck(1035), 0);
-    EXPECT_EQ(w.host.GetCurSel(1049), 0);
-    EXPECT_EQ(w.host.GetItemText(1049, 0), "Constants");
-    EXPECT_EQ(w.host.GetCount(1049), 10);
-    EXPECT_EQ(w.Text(1001), "Mathematical");
-    EXPECT_EQ(w.Text(1002), "pi");
-    EXPECT_EQ(w.Text(1004), "3.14159");
-    EXPECT_FALSE(w.host.Control(1003)->isVisible());
-    EXPECT_EQ(w.user.Focus(), 1100);
+    EXPECT_EQ(w.Text(IDC_DISPLAY), "0");
+    EXPECT_EQ(w.Text(IDC_RESULT), "12");
+    EXPECT_EQ(w.Text(IDC_EXPRESSION), "a=2+2\r\nb=3\r\na*b");
+    EXPECT_EQ(w.host.GetCheck(IDC_MODE_DECIMAL), 1);
+    EXPECT_EQ(w.host.GetCheck(IDC_SHOW_CONSTANTS), 0);
+    EXPECT_EQ(w.host.GetCurSel(IDC_CATEGORY_LIST), 0);
+    EXPECT_EQ(w.host.GetItemText(IDC_CATEGORY_LIST, 0), "Constants");
+    EXPECT_EQ(w.host.GetCount(IDC_CATEGORY_LIST), 10);
+    EXPECT_EQ(w.Text(IDC_FROM_UNIT), "Mathematical");
+    EXPECT_EQ(w.Text(IDC_TO_UNIT), "pi");
+    EXPECT_EQ(w.Text(IDC_TO_VALUE), "3.14159");
+    EXPECT_FALSE(w.host.Control(IDC_FROM_VALUE)->isVisible());
+    EXPECT_EQ(w.user.Focus(), IDC_DISPLAY);
     EXPECT_EQ(w.host.WindowMenuItems().back().second, "&About Scalvane...");
     // The icon is set right after the first paint, which does not show it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w.host.windowIcon().isNull(); }, 2000));
@@ -98,122 +98,122 @@ TEST_F(WindowTest, ABoxBeforeTheFirstPaintFindsTheIconSet) {
 
 TEST_F(WindowTest, DistanceMileToKmFollowsEveryKeystroke) {
     ScalvaneWindow w;
-    w.user.Pick(1049, 1);
-    EXPECT_EQ(w.Text(1001), "inch");
-    w.user.Pick(1001, 7);
-    w.user.Pick(1002, 3);
-    EXPECT_EQ(w.Text(1001), "mile");
-    EXPECT_EQ(w.Text(1002), "km");
-    w.Retype(1003, "1");
-    EXPECT_EQ(w.Text(1004), "1.60934");
-    w.user.Type(1003, "0");  // 10 miles
-    EXPECT_EQ(w.Text(1004), "16.0934");
-    w.Retype(1004, "1");  // and back the other way
-    EXPECT_EQ(w.Text(1003), "0.621371");
+    w.user.Pick(IDC_CATEGORY_LIST, 1);
+    EXPECT_EQ(w.Text(IDC_FROM_UNIT), "inch");
+    w.user.Pick(IDC_FROM_UNIT, 7);
+    w.user.Pick(IDC_TO_UNIT, 3);
+    EXPECT_EQ(w.Text(IDC_FROM_UNIT), "mile");
+    EXPECT_EQ(w.Text(IDC_TO_UNIT), "km");
+    w.Retype(IDC_FROM_VALUE, "1");
+    EXPECT_EQ(w.Text(IDC_TO_VALUE), "1.60934");
+    w.user.Type(IDC_FROM_VALUE, "0");  // 10 miles
+    EXPECT_EQ(w.Text(IDC_TO_VALUE), "16.0934");
+    w.Retype(IDC_TO_VALUE, "1");  // and back the other way
+    EXPECT_EQ(w.Text(IDC_FROM_VALUE), "0.621371");
 }
 
 // A half-typed expression shows no box, so no keystroke goes to one: the value follows each key.
 TEST_F(WindowTest, TypingAnExpressionNeverRaisesABox) {
     ScalvaneWindow w;
-    w.user.Pick(1049, 1);  // Distance, inch on both sides
-    w.user.Pick(1002, 1);  // cm
-    w.user.PressChar('a', true, 1003);
+    w.user.Pick(IDC_CATEGORY_LIST, 1);  // Distance, inch on both sides
+    w.user.Pick(IDC_TO_UNIT, 1);  // cm
+    w.user.PressChar('a', true, IDC_FROM_VALUE);
     const struct {
         const char* key;
         const char* shown;  // edit 1004 afterwards
     } keys[] = {{"2", "5.08"}, {"*", ""}, {"3", "15.24"}};
     for (const auto& k : keys) {
-        w.user.Type(1003, k.key);
-        EXPECT_EQ(w.Text(1004), k.shown) << "after " << k.key;
+        w.user.Type(IDC_FROM_VALUE, k.key);
+        EXPECT_EQ(w.Text(IDC_TO_VALUE), k.shown) << "after " << k.key;
     }
-    EXPECT_EQ(w.Text(1003), "2*3");
+    EXPECT_EQ(w.Text(IDC_FROM_VALUE), "2*3");
 
-    w.user.Pick(1049, 3);  // Temperature
-    w.user.Pick(1002, 1);  // Fahrenheit
-    w.Retype(1003, "2+");
-    EXPECT_EQ(w.Text(1004), "");
-    w.user.Type(1003, "3");
-    EXPECT_EQ(w.Text(1004), "41");
+    w.user.Pick(IDC_CATEGORY_LIST, 3);  // Temperature
+    w.user.Pick(IDC_TO_UNIT, 1);  // Fahrenheit
+    w.Retype(IDC_FROM_VALUE, "2+");
+    EXPECT_EQ(w.Text(IDC_TO_VALUE), "");
+    w.user.Type(IDC_FROM_VALUE, "3");
+    EXPECT_EQ(w.Text(IDC_TO_VALUE), "41");
     EXPECT_TRUE(w.messages.empty());
 }
 
 TEST_F(WindowTest, TemperatureByPickingUnits) {
     ScalvaneWindow w;
-    w.user.Pick(1049, 3);
-    EXPECT_EQ(w.Text(1003), "0");
-    w.user.Pick(1001, 1);  // Fahrenheit
-    w.user.Pick(1002, 0);  // Celsius
-    w.Retype(1003, "100");
-    EXPECT_EQ(w.Text(1004), "37.7778");
-    w.user.Pick(1002, 2);  // Kelvin: the from side's value is kept
-    EXPECT_EQ(w.Text(1003), "100");
-    EXPECT_EQ(w.Text(1004), "310.928");
+    w.user.Pick(IDC_CATEGORY_LIST, 3);
+    EXPECT_EQ(w.Text(IDC_FROM_VALUE), "0");
+    w.user.Pick(IDC_FROM_UNIT, 1);  // Fahrenheit
+    w.user.Pick(IDC_TO_UNIT, 0);  // Celsius
+    w.Retype(IDC_FROM_VALUE, "100");
+    EXPECT_EQ(w.Text(IDC_TO_VALUE), "37.7778");
+    w.user.Pick(IDC_TO_UNIT, 2);  // Kelvin: the from side's value is kept
+    EXPECT_EQ(w.Text(IDC_FROM_VALUE), "100");
+    EXPECT_EQ(w.Text(IDC_TO_VALUE), "310.928");
 }
 
 TEST_F(WindowTest, ARenameTypedIntoAUnitFieldTakesEveryKeystroke) {
     ScalvaneWindow w;
-    w.user.Pick(1049, 4);  // Mass: gram kilogram ounce pound
-    w.user.Pick(1001, 3);  // pound, shown fully selected: typing replaces it
-    w.user.Type(1001, "l");
-    EXPECT_EQ(w.host.GetItemText(1001, 3), "l");
-    w.user.Type(1001, "b");
-    EXPECT_EQ(w.host.GetItemText(1001, 3), "lb");
-    EXPECT_EQ(w.host.GetItemText(1002, 3), "lb");  // both lists show the same units
-    EXPECT_EQ(w.Text(1001), "lb");
-    EXPECT_EQ(w.host.GetCurSel(1001), 3);
-    w.user.Type(1001, "s");
-    EXPECT_EQ(w.Text(1001), "lbs");  // the caret stayed at the end
+    w.user.Pick(IDC_CATEGORY_LIST, 4);  // Mass: gram kilogram ounce pound
+    w.user.Pick(IDC_FROM_UNIT, 3);  // pound, shown fully selected: typing replaces it
+    w.user.Type(IDC_FROM_UNIT, "l");
+    EXPECT_EQ(w.host.GetItemText(IDC_FROM_UNIT, 3), "l");
+    w.user.Type(IDC_FROM_UNIT, "b");
+    EXPECT_EQ(w.host.GetItemText(IDC_FROM_UNIT, 3), "lb");
+    EXPECT_EQ(w.host.GetItemText(IDC_TO_UNIT, 3), "lb");  // both lists show the same units
+    EXPECT_EQ(w.Text(IDC_FROM_UNIT), "lb");
+    EXPECT_EQ(w.host.GetCurSel(IDC_FROM_UNIT), 3);
+    w.user.Type(IDC_FROM_UNIT, "s");
+    EXPECT_EQ(w.Text(IDC_FROM_UNIT), "lbs");  // the caret stayed at the end
     // Units convert by position: the renamed pound still converts as before.
-    w.user.Pick(1002, 0);  // gram
-    w.Retype(1003, "1");
-    EXPECT_EQ(w.Text(1004), "453.592");
+    w.user.Pick(IDC_TO_UNIT, 0);  // gram
+    w.Retype(IDC_FROM_VALUE, "1");
+    EXPECT_EQ(w.Text(IDC_TO_VALUE), "453.592");
 }
 
 // Each keystroke rebuilds the list line; the caret stays where the user's typing left it.
 TEST_F(WindowTest, ARenameKeepsTheCaretWhereTheUserTypes) {
     ScalvaneWindow w;
-    w.user.Pick(1049, 1);  // Distance, inch on both sides
-    w.user.PressKey(Key::Home, 1001);
-    w.user.Type(1001, "XY");
-    EXPECT_EQ(w.Text(1001), "XYinch");
-    EXPECT_EQ(w.host.GetItemText(1001, 4), "XYinch");
-    EXPECT_EQ(w.host.GetItemText(1002, 4), "XYinch");
-    w.user.PressKey(Key::Left, 1001);
-    w.user.Type(1001, "-");
-    EXPECT_EQ(w.Text(1001), "X-Yinch");
+    w.user.Pick(IDC_CATEGORY_LIST, 1);  // Distance, inch on both sides
+    w.user.PressKey(Key::Home, IDC_FROM_UNIT);
+    w.user.Type(IDC_FROM_UNIT, "XY");
+    EXPECT_EQ(w.Text(IDC_FROM_UNIT), "XYinch");
+    EXPECT_EQ(w.host.GetItemText(IDC_FROM_UNIT, 4), "XYinch");
+    EXPECT_EQ(w.host.GetItemText(IDC_TO_UNIT, 4), "XYinch");
+    w.user.PressKey(Key::Left, IDC_FROM_UNIT);
+    w.user.Type(IDC_FROM_UNIT, "-");
+    EXPECT_EQ(w.Text(IDC_FROM_UNIT), "X-Yinch");
     int start = -1, end = -1;
-    w.host.GetSel(1001, start, end);
+    w.host.GetSel(IDC_FROM_UNIT, start, end);
     EXPECT_EQ(start, 2);
     EXPECT_EQ(end, 2);
 
     // A constant renamed in the other list's field.
-    w.user.Pick(1049, 0);
-    w.user.PressKey(Key::Home, 1002);  // pi
-    w.user.Type(1002, "my ");
-    EXPECT_EQ(w.Text(1002), "my pi");
-    EXPECT_EQ(w.host.GetItemText(1002, 0), "my pi");
+    w.user.Pick(IDC_CATEGORY_LIST, 0);
+    w.user.PressKey(Key::Home, IDC_TO_UNIT);  // pi
+    w.user.Type(IDC_TO_UNIT, "my ");
+    EXPECT_EQ(w.Text(IDC_TO_UNIT), "my pi");
+    EXPECT_EQ(w.host.GetItemText(IDC_TO_UNIT, 0), "my pi");
 }
 
 TEST_F(WindowTest, CtrlREvaluatesFromAnywhereAndEnterNeverCloses) {
     ScalvaneWindow w;
-    w.Retype(1030, "x = 6\n7*x");
-    EXPECT_EQ(w.Text(1030), "x = 6\r\n7*x");
-    w.user.PressChar('r', true, 1049);
-    EXPECT_EQ(w.Text(1031), "42");
-    w.Retype(1030, "zz_never_set");
-    w.user.PressChar('R', true, 1100);
-    EXPECT_EQ(w.Text(1031), "12345");
+    w.Retype(IDC_EXPRESSION, "x = 6\n7*x");
+    EXPECT_EQ(w.Text(IDC_EXPRESSION), "x = 6\r\n7*x");
+    w.user.PressChar('r', true, IDC_CATEGORY_LIST);
+    EXPECT_EQ(w.Text(IDC_RESULT), "42");
+    w.Retype(IDC_EXPRESSION, "zz_never_set");
+    w.user.PressChar('R', true, IDC_DISPLAY);
+    EXPECT_EQ(w.Text(IDC_RESULT), "12345");
 
-    for (int id : {1003, 1004, 1031, 1049, 1001}) w.user.PressKey(Key::Enter, id);
+    for (int id : {IDC_FROM_VALUE, IDC_TO_VALUE, IDC_RESULT, IDC_CATEGORY_LIST, IDC_FROM_UNIT}) w.user.PressKey(Key::Enter, id);
     EXPECT_FALSE(w.host.Ended());
     EXPECT_TRUE(w.host.isVisible());
 }
 
 TEST_F(WindowTest, AFailedScriptShowsTheEnginesBoxAndTheClampedValue) {
     ScalvaneWindow w;
-    w.Retype(1030, "y = (1");
-    w.user.Click(1032);
-    EXPECT_EQ(w.Text(1031), "1e+100");
+    w.Retype(IDC_EXPRESSION, "y = (1");
+    w.user.Click(IDC_EVALUATE);
+    EXPECT_EQ(w.Text(IDC_RESULT), "1e+100");
     ASSERT_FALSE(w.messages.empty());
     EXPECT_EQ(w.messages.back().text, " parse tree build failed ");
     EXPECT_EQ(w.messages.back().caption, "Scalvane");
@@ -222,23 +222,23 @@ TEST_F(WindowTest, AFailedScriptShowsTheEnginesBoxAndTheClampedValue) {
 
 TEST_F(WindowTest, ShowConstantsSwapsTheTexts) {
     ScalvaneWindow w;
-    w.user.Click(1035);
-    EXPECT_EQ(w.Text(1030).rfind("pi=3.141592653589793\r\n", 0), 0u);
-    w.user.Click(1035);
-    EXPECT_EQ(w.Text(1030), "a=2+2\r\nb=3\r\na*b");
+    w.user.Click(IDC_SHOW_CONSTANTS);
+    EXPECT_EQ(w.Text(IDC_EXPRESSION).rfind("pi=3.141592653589793\r\n", 0), 0u);
+    w.user.Click(IDC_SHOW_CONSTANTS);
+    EXPECT_EQ(w.Text(IDC_EXPRESSION), "a=2+2\r\nb=3\r\na*b");
 }
 
 TEST_F(WindowTest, TheKeypadCalculates) {
     ScalvaneWindow w;
-    for (int id : {1007, 1016, 1008, 1018, 1009, 1015}) w.user.Click(id);  // 2 + 3 X 4 =
-    EXPECT_EQ(w.Text(1100), "20");
-    w.user.Click(1015);  // = again repeats "X 4"
-    EXPECT_EQ(w.Text(1100), "80");
-    w.user.Click(1021);  // MS
-    EXPECT_EQ(w.Text(1101), "80");
-    w.user.Click(1025);  // C clears the memory too
-    EXPECT_EQ(w.Text(1100), "0");
-    EXPECT_EQ(w.Text(1101), "");
+    for (int id : {IDC_KEY_2, IDC_KEY_PLUS, IDC_KEY_3, IDC_KEY_TIMES, IDC_KEY_4, IDC_KEY_EQUALS}) w.user.Click(id);  // 2 + 3 X 4 =
+    EXPECT_EQ(w.Text(IDC_DISPLAY), "20");
+    w.user.Click(IDC_KEY_EQUALS);  // = again repeats "X 4"
+    EXPECT_EQ(w.Text(IDC_DISPLAY), "80");
+    w.user.Click(IDC_KEY_MEMORY_STORE);  // MS
+    EXPECT_EQ(w.Text(IDC_MEMORY), "80");
+    w.user.Click(IDC_KEY_CLEAR);  // C clears the memory too
+    EXPECT_EQ(w.Text(IDC_DISPLAY), "0");
+    EXPECT_EQ(w.Text(IDC_MEMORY), "");
 }
 
 struct ModeCase {
@@ -252,10 +252,10 @@ struct ModeCase {
 };
 
 const ModeCase kModes[] = {
-    {"signed_hex", 1052, "D", "Hex Input", false, true, true},
-    {"unsigned_hex", 1053, "D", "Hex Input", false, true, true},
-    {"binary", 1054, "D", "Hex Input", false, true, false},
-    {"decimal", 1051, "sin", "Trig", true, false, true},
+    {"signed_hex", IDC_MODE_SIGNED_HEX, "D", "Hex Input", false, true, true},
+    {"unsigned_hex", IDC_MODE_UNSIGNED_HEX, "D", "Hex Input", false, true, true},
+    {"binary", IDC_MODE_BINARY, "D", "Hex Input", false, true, false},
+    {"decimal", IDC_MODE_DECIMAL, "sin", "Trig", true, false, true},
 };
 
 TEST_F(WindowTest, ModeRadiosRelabelTheFunctionKeys) {
@@ -264,27 +264,27 @@ TEST_F(WindowTest, ModeRadiosRelabelTheFunctionKeys) {
         SCOPED_TRACE(c.tag);
         w.user.Click(c.radio);
         EXPECT_EQ(w.host.GetCheck(c.radio), 1);
-        EXPECT_EQ(w.Text(1040), c.d1040);
-        EXPECT_EQ(w.Text(1055), c.group1055);
-        EXPECT_EQ(w.host.Control(1036)->isVisible(), c.hyperbolicShown);
-        EXPECT_EQ(w.host.Control(1038)->isVisible(), c.bShown);
-        EXPECT_EQ(w.host.Control(1014)->isEnabled(), c.digit9Enabled);
+        EXPECT_EQ(w.Text(IDC_KEY_SIN), c.d1040);
+        EXPECT_EQ(w.Text(IDC_GROUP_TRIG), c.group1055);
+        EXPECT_EQ(w.host.Control(IDC_KEY_HYPERBOLIC)->isVisible(), c.hyperbolicShown);
+        EXPECT_EQ(w.host.Control(IDC_KEY_HEX_B)->isVisible(), c.bShown);
+        EXPECT_EQ(w.host.Control(IDC_KEY_9)->isEnabled(), c.digit9Enabled);
     }
     // Signed Hex: keyed F is -1 in decimal.
-    w.user.Click(1052);
-    w.user.Click(1042);  // F
-    EXPECT_EQ(w.Text(1100), "F");
-    w.user.Click(1051);
-    EXPECT_EQ(w.Text(1100), "-1");
+    w.user.Click(IDC_MODE_SIGNED_HEX);
+    w.user.Click(IDC_KEY_TAN);  // F
+    EXPECT_EQ(w.Text(IDC_DISPLAY), "F");
+    w.user.Click(IDC_MODE_DECIMAL);
+    EXPECT_EQ(w.Text(IDC_DISPLAY), "-1");
 }
 
 TEST_F(WindowTest, TypingIntoTheDisplayReplaysTheKeys) {
     ScalvaneWindow w;
-    w.Retype(1100, "12*3=");
-    EXPECT_EQ(w.Text(1100), "36");
-    w.user.Click(1054);  // Binary refuses other characters with a beep
+    w.Retype(IDC_DISPLAY, "12*3=");
+    EXPECT_EQ(w.Text(IDC_DISPLAY), "36");
+    w.user.Click(IDC_MODE_BINARY);  // Binary refuses other characters with a beep
     int before = w.beeps;
-    w.user.Type(1100, "7");
+    w.user.Type(IDC_DISPLAY, "7");
     EXPECT_GT(w.beeps, before);
 }
 
@@ -304,24 +304,24 @@ std::string Ones(size_t terms) {
 
 TEST_F(WindowTest, TypingIntoTheDisplayComesOutAsOnTheMemoryHost) {
     const TypingCase cases[] = {
-        {"decimal sum", 1051, "12*3="},
-        {"decimal with Enter", 1051, "7-2\n1="},
-        {"decimal long sum", 1051, Ones(400) + "="},
-        {"decimal long sum typed on", 1051, Ones(300) + "=*2="},
-        {"unsigned hex within 8 digits", 1053, "FFFFFFFF+1="},
-        {"unsigned hex run too long", 1053, "123456789"},
-        {"unsigned hex long run in a long text", 1053, Ones(300) + "+ABCDEF0123"},
-        {"signed hex letters", 1052, "a+b="},
-        {"unsigned hex refused characters", 1053, "12G4.5="},
-        {"binary refused characters", 1054, "1012+1="},
-        {"binary long sum", 1054, Ones(300) + "="},
+        {"decimal sum", IDC_MODE_DECIMAL, "12*3="},
+        {"decimal with Enter", IDC_MODE_DECIMAL, "7-2\n1="},
+        {"decimal long sum", IDC_MODE_DECIMAL, Ones(400) + "="},
+        {"decimal long sum typed on", IDC_MODE_DECIMAL, Ones(300) + "=*2="},
+        {"unsigned hex within 8 digits", IDC_MODE_UNSIGNED_HEX, "FFFFFFFF+1="},
+        {"unsigned hex run too long", IDC_MODE_UNSIGNED_HEX, "123456789"},
+        {"unsigned hex long run in a long text", IDC_MODE_UNSIGNED_HEX, Ones(300) + "+ABCDEF0123"},
+        {"signed hex letters", IDC_MODE_SIGNED_HEX, "a+b="},
+        {"unsigned hex refused characters", IDC_MODE_UNSIGNED_HEX, "12G4.5="},
+        {"binary refused characters", IDC_MODE_BINARY, "1012+1="},
+        {"binary long sum", IDC_MODE_BINARY, Ones(300) + "="},
     };
     for (const TypingCase& c : cases) {
         SCOPED_TRACE(c.tag);
         ScalvaneWindow w;
         w.user.Click(c.radio);
-        w.host.SetSel(1100, 0, -1);
-        w.user.Type(1100, c.typed);
+        w.host.SetSel(IDC_DISPLAY, 0, -1);
+        w.user.Type(IDC_DISPLAY, c.typed);
 
         CMemoryHost memory;
         std::ostringstream diagnostics;
@@ -330,13 +330,13 @@ TEST_F(WindowTest, TypingIntoTheDisplayComesOutAsOnTheMemoryHost) {
         memory.SetEvents(&dialog);
         memory.Create();
         memory.UserClick(c.radio);
-        memory.SetSel(1100, 0, -1);
-        memory.UserType(1100, c.typed);
+        memory.SetSel(IDC_DISPLAY, 0, -1);
+        memory.UserType(IDC_DISPLAY, c.typed);
 
-        for (int id : {1100, 1102, 1101}) EXPECT_EQ(w.Text(id), memory.GetWindowText(id)) << id;
+        for (int id : {IDC_DISPLAY, IDC_OPERAND, IDC_MEMORY}) EXPECT_EQ(w.Text(id), memory.GetWindowText(id)) << id;
         int start = -1, end = -1, memoryStart = -1, memoryEnd = -1;
-        w.host.GetSel(1100, start, end);
-        memory.GetSel(1100, memoryStart, memoryEnd);
+        w.host.GetSel(IDC_DISPLAY, start, end);
+        memory.GetSel(IDC_DISPLAY, memoryStart, memoryEnd);
         EXPECT_EQ(start, memoryStart);
         EXPECT_EQ(end, memoryEnd);
         EXPECT_EQ(w.beeps, static_cast<int>(memory.Beeps().size()));
@@ -350,7 +350,7 @@ TEST_F(WindowTest, EscapeStoresThePositionAndTheNextStartRestoresIt) {
     {
         ScalvaneWindow w;
         w.host.move(140, 90);  // the user moved the window
-        w.user.PressKey(Key::Escape, 1100);
+        w.user.PressKey(Key::Escape, IDC_DISPLAY);
         EXPECT_TRUE(w.host.Ended());
         EXPECT_FALSE(w.host.isVisible());
     }
@@ -369,22 +369,22 @@ TEST_F(WindowTest, EscapeStoresThePositionAndTheNextStartRestoresIt) {
 
 TEST_F(WindowTest, F1AndTheHelpButtonOpenTheHelpWindow) {
     ScalvaneWindow w(BuiltHelpFile());
-    w.user.PressKey(Key::F1, 1031);
+    w.user.PressKey(Key::F1, IDC_RESULT);
     CHelpViewer* help = w.host.HelpViewer();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_TRUE(help->IsOpen());
     EXPECT_GT(help->Contents()->topLevelItemCount(), 0);
     help->close();
-    w.user.Click(1050);
+    w.user.Click(IDC_HELP);
     EXPECT_EQ(w.host.HelpViewer(), help);
     EXPECT_TRUE(help->isVisible());
 }
 
 TEST_F(WindowTest, F1WithoutAHelpFileSaysSoInTheHelpWindow) {
     ScalvaneWindow w("/nonexistent/scalvane.chm");
-    w.user.PressKey(Key::F1, 1030);
-    w.user.PressKey(Key::F1, 1030);
+    w.user.PressKey(Key::F1, IDC_EXPRESSION);
+    w.user.PressKey(Key::F1, IDC_EXPRESSION);
     CHelpViewer* help = w.host.HelpViewer();
     ASSERT_NE(help, nullptr);
     EXPECT_FALSE(help->IsOpen());
@@ -424,7 +424,7 @@ TEST_F(WindowTest, TheAboutItemOpensTheAboutBoxAndOkOrEscapeCloseIt) {
     EXPECT_EQ(seen[0].text, QStringLiteral("Scalvane Version 1.1"));
     EXPECT_TRUE(seen[0].icon);
     EXPECT_TRUE(w.host.isVisible());  // back to the main window, unchanged
-    EXPECT_EQ(w.Text(1031), "12");
+    EXPECT_EQ(w.Text(IDC_RESULT), "12");
 }
 
 TEST_F(WindowTest, WithoutString101ThereIsNoAboutItem) {
@@ -522,7 +522,7 @@ TEST(ScalvaneApp, DataFileOptionChoosesTheCatalogue) {
         QTimer::singleShot(0, [&] {
             auto* host = qobject_cast<CQtHost*>(QApplication::activeModalWidget());
             ASSERT_NE(host, nullptr);
-            shown = host->GetCount(1049);
+            shown = host->GetCount(IDC_CATEGORY_LIST);
             host->EndDialog(IDCANCEL);
         });
         CScalvaneApp app(dir.filePath(QStringLiteral("scalvane-data-file-test")));
