@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/engine.h"
+#include "engine/lexer.h"
 #include "engine/number_format.h"
 
 void CCategory::SetSelection(int32_t from, int32_t to) {
@@ -93,7 +94,40 @@ std::string FormatSignificant(double value, int precision) {
 // The engine's own reading decides: its reader is not correctly rounded for every literal, so the
 // shortest correctly rounded digits may read back as a neighbour, and the value of a literal such
 // as 6.626075e-34 has a shortest text of 16 digits that only the engine's reading shortens again.
+//
+// A whole evaluation for every precision tried costs more than building the window's constants
+// list did otherwise. The engine's value of a signed literal is its number reader's, so between
+// the out-of-range limits the reader alone passes over the precisions that cannot do, and one
+// evaluation confirms the precision it stops at; the engine is left as that evaluation leaves it,
+// as when each precision was evaluated in turn. Should the two ever differ, every precision is
+// evaluated as before.
 std::string CCategory::FullValueText(Engine& engine, double value) {
+    if (!std::isfinite(value)) value = std::isinf(value) && value < 0 ? -OUT_OF_RANGE_VALUE : OUT_OF_RANGE_VALUE;
+    constexpr int kMostDigits = 17;  // enough for any double
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e90 && (magnitude == 0 || magnitude > 1e-250)) {
+        int precision = 1;
+        std::string text;
+        for (; precision < kMostDigits; ++precision) {
+            text = FormatSignificant(value, precision);
+            const char* cursor = text.c_str();
+            bool failed = false;
+            const double read = ScanNumber(cursor, failed);
+            if (!failed && *cursor == '\0' && read == value) break;
+        }
+        const bool found = precision < kMostDigits;
+        if (!found) text = FormatSignificant(value, kMostDigits - 1);
+        QuietEvaluation back = engine.EvalTextQuietly(text);
+        if (back.evaluated && back.value == value) {
+            if (found) return text;
+        } else if (!found) {
+            return FormatSignificant(value, kMostDigits);
+        }
+    }
+    return FullValueTextByEvaluation(engine, value);
+}
+
+std::string CCategory::FullValueTextByEvaluation(Engine& engine, double value) {
     if (!std::isfinite(value)) value = std::isinf(value) && value < 0 ? -OUT_OF_RANGE_VALUE : OUT_OF_RANGE_VALUE;
     constexpr int kMostDigits = 17;  // enough for any double
     for (int precision = 1; precision < kMostDigits; ++precision) {
