@@ -79,7 +79,9 @@ TEST(CategoryEval, FullValueTextReadsBackAsTheSameNumber) {
 TEST(CategoryEval, FullValueTextIsTheTextThatEvaluatingEveryPrecisionFinds) {
     std::vector<double> values = {0.0, -0.0, 1e90, -1e90, 9.999999999999999e89, 1e-250, 1.0000000000000001e-250,
                                   9.99e-251, 1e99, 1e100, 1.5e100, 1e200, -1e300, 1e-300, 5e-324, 2.2250738585072014e-308,
-                                  std::numeric_limits<double>::max(), 6.626075e-34, 1.0 / 3, 0.1 + 0.2};
+                                  std::numeric_limits<double>::max(), 6.626075e-34, 1.0 / 3, 0.1 + 0.2,
+                                  // halves and carries at some precision
+                                  0.125, 2.5, -9.5, 99.95, 999999.5, 0.9999999999, 9.999999999999999e22, 1.5e-5};
     std::mt19937_64 random(20261222);
     Engine literals;
     for (int i = 0; i < 5000; ++i) {  // a literal of 1 to 17 digits, read as the catalogue's are read
