@@ -74,6 +74,9 @@ public:
     // the value. A non-finite value goes on as the out-of-range value with its sign, since
     // "inf" would read back as a name.
     static std::string FullValueText(Engine& engine, double value);
+    // The same text found by evaluating every precision in turn, the slow way FullValueText
+    // falls back on and is checked against.
+    static std::string FullValueTextByEvaluation(Engine& engine, double value);
 
 protected:
     explicit CCategory(int32_t kind) : m_nKind(kind) {}

@@ -251,10 +251,26 @@ void FitLabel(QPushButton* button, const QFont& base) {
             return;
         }
     }
+    // The label takes the largest of the sizes 0.5 pt apart, down from the base size, at which it
+    // fits. Every size measured loads a font that is kept, so rather than measuring each size on the
+    // way down, the size is scaled from the base width, and only a scaled size that turns out too
+    // wide for the key is stepped down from.
     qreal size = font.pointSizeF();
-    while (size > 4 && QFontMetrics(font).horizontalAdvance(text) > room) {
-        size -= 0.5;
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    if (size > 4 && width > room) {
+        // Fonts are drawn at whole pixel sizes, so widths go with those rather than with points.
+        const qreal pixelsPerPoint = button->logicalDpiY() / 72.0;
+        const auto pixels = [&](qreal points) { return std::max(1, qRound(points * pixelsPerPoint)); };
+        const qreal perPixel = qreal(width) / pixels(size);
+        qreal guess = size - 0.5;
+        // A pixel of slack for rounding and hinting: a guess too large only costs one more step.
+        while (guess > 4 && perPixel * pixels(guess) > room + 1) guess -= 0.5;
+        size = guess;
         font.setPointSizeF(size);
+        while (size > 4 && QFontMetrics(font).horizontalAdvance(text) > room) {
+            size -= 0.5;
+            font.setPointSizeF(size);
+        }
     }
     if (font == base) {
         if (button->testAttribute(Qt::WA_SetFont)) button->setFont(QFont());

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "panel_harness.h"
 #include "units/category_base.h"
@@ -67,6 +71,45 @@ TEST(CategoryEval, FullValueTextReadsBackAsTheSameNumber) {
     EXPECT_EQ(CCategory::FullValueText(engine, std::numeric_limits<double>::infinity()), "1e+100");
     EXPECT_EQ(CCategory::FullValueText(engine, -std::numeric_limits<double>::infinity()), "-1e+100");
     EXPECT_EQ(CCategory::FullValueText(engine, std::numeric_limits<double>::quiet_NaN()), "1e+100");
+}
+
+// The shortcut through the engine's number reader gives the text that evaluating every precision
+// gives, and leaves the engine as that does: literals of every length and exponent as a catalogue
+// writes them, results of arithmetic, arbitrary bit patterns, and the edges of the reader's range.
+TEST(CategoryEval, FullValueTextIsTheTextThatEvaluatingEveryPrecisionFinds) {
+    std::vector<double> values = {0.0, -0.0, 1e90, -1e90, 9.999999999999999e89, 1e-250, 1.0000000000000001e-250,
+                                  9.99e-251, 1e99, 1e100, 1.5e100, 1e200, -1e300, 1e-300, 5e-324, 2.2250738585072014e-308,
+                                  std::numeric_limits<double>::max(), 6.626075e-34, 1.0 / 3, 0.1 + 0.2,
+                                  // halves and carries at some precision
+                                  0.125, 2.5, -9.5, 99.95, 999999.5, 0.9999999999, 9.999999999999999e22, 1.5e-5};
+    std::mt19937_64 random(20261222);
+    Engine literals;
+    for (int i = 0; i < 5000; ++i) {  // a literal of 1 to 17 digits, read as the catalogue's are read
+        std::string digits = std::to_string(random() % 9 + 1);
+        for (int n = static_cast<int>(random() % 17); n > 0; --n) digits += static_cast<char>('0' + random() % 10);
+        std::string literal = digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(static_cast<int>(random() % 200) - 100);
+        double value = literals.EvalText(literal);
+        values.push_back(random() % 2 == 0 ? value : -value);
+    }
+    for (int i = 0; i < 400; ++i) {  // quotients and products, which rarely have short texts
+        double a = static_cast<double>(random() % 100000 + 1), b = static_cast<double>(random() % 997 + 1);
+        values.push_back(i % 2 == 0 ? a / b : a * b * 1e-7);
+    }
+    for (int i = 0; i < 400; ++i) {  // any finite double
+        uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value)) values.push_back(value);
+    }
+    Engine quick, slow;
+    for (double value : values) {
+        SCOPED_TRACE(value);
+        std::string text = CCategory::FullValueText(quick, value);
+        EXPECT_EQ(text, CCategory::FullValueTextByEvaluation(slow, value));
+        EXPECT_EQ(quick.GetEngineError(), slow.GetEngineError());
+        const double results[] = {quick.EngineResult(), slow.EngineResult()};
+        EXPECT_EQ(std::memcmp(&results[0], &results[1], sizeof(double)), 0) << text;
+    }
 }
 
 }  // namespace
