@@ -1,20 +1,16 @@
 // Any bytes as scripts: the input is cut at NUL bytes into texts that run one after another in
 // one fresh engine, so state carried between calls (lexer memory, variables) is exercised too.
-// The loop bounds are lowered, as the tests lower them: a loop that runs to the program's own
-// bounds takes seconds under the sanitizers, and one input must take milliseconds, so that a
-// timeout is a finding.
+// The fuzzing build's small loop bounds (SCALVANE_FUZZ_LIMITS) keep one input to milliseconds,
+// so that a timeout is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/engine_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SilentEngineSink sink;
     Engine engine(&sink);
-    StateOf(engine).loopLimit = 10000;
-    StateOf(engine).statementLimit = 100000;
     std::string text(reinterpret_cast<const char*>(data), size);
     size_t start = 0;
     for (int scripts = 0; scripts < 8; ++scripts) {

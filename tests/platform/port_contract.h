@@ -18,6 +18,7 @@
 #include "platform/controls.h"
 #include "platform/memory_host.h"
 #include "platform/port.h"
+#include "tests/platform/text_change_check.h"
 
 class PortHarness {
 public:
@@ -290,11 +291,7 @@ TEST_P(PortContract, PartsOfAnEditAndItsLatestChange) {
             if (previous.known) {
                 EXPECT_EQ(change.serial, previous.serial + 1) << now;
             }
-            ASSERT_LE(change.position + change.removed, static_cast<int>(before.size())) << now;
-            const size_t at = static_cast<size_t>(change.position);
-            EXPECT_EQ(before.substr(0, at) + now.substr(at, static_cast<size_t>(change.inserted)) +
-                          before.substr(at + static_cast<size_t>(change.removed)),
-                      now);
+            ExpectChangeLeadsFromTo(change, before, now);
         }
         previous = change;
         before = now;

@@ -25,6 +25,7 @@
 
 #include "app/qt/dialog_units.h"
 #include "app/qt/qt_host.h"
+#include "tests/platform/text_change_check.h"
 #include "tests/qt/qt_user.h"
 
 namespace {
@@ -152,11 +153,7 @@ TEST_F(QtHostTest, UndoneChangesAreToldTruly) {
         const TextChange change = host.GetLastTextChange(IDC_DISPLAY);
         if (change.known) {
             ++checked;
-            ASSERT_LE(change.position + change.removed, static_cast<int>(before.size())) << now;
-            const size_t at = static_cast<size_t>(change.position);
-            EXPECT_EQ(before.substr(0, at) + now.substr(at, static_cast<size_t>(change.inserted)) +
-                          before.substr(at + static_cast<size_t>(change.removed)),
-                      now);
+            ExpectChangeLeadsFromTo(change, before, now);
         }
         before = now;
     };
