@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -431,8 +432,16 @@ void CQtHost::BuildControls(const DialogTemplate& dialog) {
             }
             case ControlKind::ComboBox: {
                 auto* combo = new CComboWidget(this);
-                combo->setEditable(true);
-                combo->setCompleter(nullptr);                    // the field takes exactly what is typed
+                // The field takes exactly what is typed, so it has no completer. A combo box made
+                // editable builds one over its whole list unless its field brings one along: the
+                // field gets an empty stand-in for that moment, dropped as soon as it is in place.
+                auto* typed = new QLineEdit(combo);
+                {
+                    QCompleter standIn;
+                    typed->setCompleter(&standIn);
+                    combo->setLineEdit(typed);
+                    typed->setCompleter(nullptr);
+                }
                 combo->setInsertPolicy(QComboBox::NoInsert);      // Return never adds a line
                 combo->setDuplicatesEnabled(true);
                 QLineEdit* field = combo->lineEdit();
