@@ -44,7 +44,8 @@ if [ "$actual" != "$wanted" ]; then
   diff <(echo "$wanted") <(echo "$actual") | grep '^[<>]' >&2 || true
 fi
 
-# Dependencies: dpkg-shlibdeps names the libraries the binaries link.
+# Dependencies: dpkg-shlibdeps names the libraries the binaries link; chmlib, loaded when the
+# help is first read, is named by the package itself.
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libchm1 libedit2; do
   [[ ", $depends," == *", $library "* ]] || fail "Depends lacks $library: $depends"

@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 
 #include <chm_lib.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -21,6 +22,39 @@
 #include <set>
 
 namespace {
+
+// chmlib is loaded when the first help file is opened, not with the program: a library linked
+// in is mapped, relocated and searched past by every symbol lookup before the window's first
+// paint, and the help is read later if at all. Nothing of it is used but these five functions.
+struct ChmLibrary {
+    decltype(&chm_open) open = nullptr;
+    decltype(&chm_close) close = nullptr;
+    decltype(&chm_resolve_object) resolve = nullptr;
+    decltype(&chm_retrieve_object) retrieve = nullptr;
+    decltype(&chm_enumerate) enumerate = nullptr;
+};
+
+template <typename Function>
+bool Find(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// The loaded library, or nullptr (said once on standard error) when it cannot be loaded.
+const ChmLibrary* Chm() {
+    static const ChmLibrary* const loaded = []() -> const ChmLibrary* {
+        static ChmLibrary chm;
+        void* library = dlopen(SCALVANE_CHMLIB_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (library != nullptr && Find(library, "chm_open", chm.open) && Find(library, "chm_close", chm.close) &&
+            Find(library, "chm_resolve_object", chm.resolve) && Find(library, "chm_retrieve_object", chm.retrieve) &&
+            Find(library, "chm_enumerate", chm.enumerate))
+            return &chm;
+        const char* why = dlerror();
+        qWarning("Help files cannot be read: %s", why != nullptr ? why : SCALVANE_CHMLIB_SONAME " lacks a function");
+        return nullptr;
+    }();
+    return loaded;
+}
 
 constexpr qint64 kMaxObjectSize = 64 * 1024 * 1024;
 
@@ -267,7 +301,9 @@ std::unique_ptr<CChmFile> CChmFile::Open(const QString& path) {
         !ControlDataIsSound(raw.read(static_cast<qint64>(control->length))))
         return nullptr;
     raw.close();
-    chmFile* handle = chm_open(QFile::encodeName(path).constData());
+    const ChmLibrary* chm = Chm();
+    if (chm == nullptr) return nullptr;
+    chmFile* handle = chm->open(QFile::encodeName(path).constData());
     if (handle == nullptr) return nullptr;
     std::unique_ptr<CChmFile> file(new CChmFile(handle));
     file->m_nFileSize = size;
@@ -321,13 +357,13 @@ bool CChmFile::InFile(const chmUnitInfo& ui) const {
 bool CChmFile::CheckCompressedSection() {
     m_nUncompressedLength = 0;
     chmUnitInfo content{}, reset{};
-    if (chm_resolve_object(m_pHandle, kContentPath, &content) != CHM_RESOLVE_SUCCESS) return false;
-    if (chm_resolve_object(m_pHandle, kResetTablePath, &reset) != CHM_RESOLVE_SUCCESS) return false;
+    if (Chm()->resolve(m_pHandle, kContentPath, &content) != CHM_RESOLVE_SUCCESS) return false;
+    if (Chm()->resolve(m_pHandle, kResetTablePath, &reset) != CHM_RESOLVE_SUCCESS) return false;
     if (content.space != CHM_UNCOMPRESSED || reset.space != CHM_UNCOMPRESSED || !InFile(content) || !InFile(reset))
         return false;
     if (reset.length < 0x28 || reset.length > static_cast<LONGUINT64>(kMaxObjectSize)) return false;
     QByteArray table(static_cast<qsizetype>(reset.length), '\0');
-    if (chm_retrieve_object(m_pHandle, &reset, reinterpret_cast<unsigned char*>(table.data()), 0,
+    if (Chm()->retrieve(m_pHandle, &reset, reinterpret_cast<unsigned char*>(table.data()), 0,
                             static_cast<LONGINT64>(reset.length)) != static_cast<LONGINT64>(reset.length))
         return false;
     quint64 count = Little(table, 4, 4), at = Little(table, 0xc, 4);
@@ -347,18 +383,19 @@ bool CChmFile::CheckCompressedSection() {
     return true;
 }
 
-CChmFile::~CChmFile() { chm_close(m_pHandle); }
+// A file is open only once the library is loaded.
+CChmFile::~CChmFile() { Chm()->close(m_pHandle); }
 
 std::optional<QByteArray> CChmFile::Read(const QString& path) const {
     QByteArray name = path.toUtf8();
     if (!name.startsWith('/')) name.prepend('/');
     if (name.size() > CHM_MAX_PATHLEN) return std::nullopt;
     chmUnitInfo ui{};
-    if (chm_resolve_object(m_pHandle, name.constData(), &ui) != CHM_RESOLVE_SUCCESS) return std::nullopt;
+    if (Chm()->resolve(m_pHandle, name.constData(), &ui) != CHM_RESOLVE_SUCCESS) return std::nullopt;
     if (ui.length > static_cast<LONGUINT64>(kMaxObjectSize) || !InFile(ui)) return std::nullopt;
     QByteArray data(static_cast<qsizetype>(ui.length), '\0');
     if (ui.length == 0) return data;
-    LONGINT64 got = chm_retrieve_object(m_pHandle, &ui, reinterpret_cast<unsigned char*>(data.data()), 0,
+    LONGINT64 got = Chm()->retrieve(m_pHandle, &ui, reinterpret_cast<unsigned char*>(data.data()), 0,
                                         static_cast<LONGINT64>(ui.length));
     if (got != static_cast<LONGINT64>(ui.length)) return std::nullopt;  // a short read is a damaged file
     return data;
@@ -370,7 +407,7 @@ std::vector<QString> CChmFile::List() const {
         static_cast<std::vector<QString>*>(context)->push_back(QString::fromUtf8(ui->path));
         return CHM_ENUMERATOR_CONTINUE;
     };
-    chm_enumerate(m_pHandle, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, collect, &paths);
+    Chm()->enumerate(m_pHandle, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, collect, &paths);
     return paths;
 }
 
