@@ -120,13 +120,13 @@ QString KeyName(int id, const QString& label) {
     return plain;
 }
 
-QString RoleNameOf(const ControlTemplate& t) {
+// A control's name by its template line; a key's follows its label (KeyName).
+QString RoleNameOf(int id, ControlKind kind, const char* templateLabel) {
     for (const RoleName& r : kRoleNames)
-        if (r.id == t.id) return QString::fromLatin1(r.name);
-    QString label = QString::fromUtf8(t.label);
-    if (t.kind == ControlKind::PushButton || t.kind == ControlKind::DefPushButton) return KeyName(t.id, label);
+        if (r.id == id) return QString::fromLatin1(r.name);
+    QString label = QString::fromUtf8(templateLabel);
     label.remove(QLatin1Char('&'));
-    if (label.isEmpty() && t.kind == ControlKind::GroupBox) return QStringLiteral("Memory keys");
+    if (label.isEmpty() && kind == ControlKind::GroupBox) return QStringLiteral("Memory keys");
     return label;
 }
 
@@ -282,6 +282,7 @@ void FitLabel(QPushButton* button, const QFont& base) {
 
 // The drop-down list is as wide as its longest line, so no name is cut in the middle.
 void FitPopupWidth(QComboBox* combo) {
+    combo->view()->setTextElideMode(Qt::ElideRight);
     QFontMetrics metrics(combo->view()->font());
     int widest = 0;
     for (int i = 0; i < combo->count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
@@ -368,10 +369,34 @@ CQtHost::CQtHost(const DialogTemplate* dialog, QString applicationName, QWidget*
     }();
     (void)factory;
     BuildControls(*dialog);
+    QAccessible::installActivationObserver(this);
+    if (QAccessible::isActive()) NameControls();
 }
 
 // The dialog object may already be gone when the window is: no event from here.
-CQtHost::~CQtHost() { m_pEvents = nullptr; }
+CQtHost::~CQtHost() {
+    QAccessible::removeActivationObserver(this);
+    m_pEvents = nullptr;
+}
+
+void CQtHost::accessibilityActiveChanged(bool active) {
+    if (active) NameControls();
+}
+
+void CQtHost::NameControls() {
+    if (m_bNamed) return;
+    m_bNamed = true;
+    for (const Entry& e : m_aControls) {
+        // A key is named by the label it shows now, which follows the number mode.
+        auto* push = qobject_cast<QPushButton*>(e.widget);
+        const QString name = push != nullptr ? KeyName(e.id, push->text()) : RoleNameOf(e.id, e.kind, e.label);
+        e.widget->setAccessibleName(name);
+        if (auto* combo = qobject_cast<QComboBox*>(e.widget)) {
+            combo->lineEdit()->setAccessibleName(name + QStringLiteral(" field"));
+            combo->view()->setAccessibleName(name + QStringLiteral(" list"));
+        }
+    }
+}
 
 void CQtHost::BuildControls(const DialogTemplate& dialog) {
     CDialogUnits du(font());
@@ -381,6 +406,7 @@ void CQtHost::BuildControls(const DialogTemplate& dialog) {
     QWidget* previousFocusable = nullptr;
     for (const ControlTemplate& t : dialog.controls) {
         Entry e;
+        e.label = t.label;
         e.id = t.id;
         e.kind = t.kind;
         e.style = t.style;
@@ -449,7 +475,6 @@ void CQtHost::BuildControls(const DialogTemplate& dialog) {
                 // it as a pick; a rename typed into the field must stay a rename.
                 disconnect(field, &QLineEdit::editingFinished, combo, nullptr);
                 connect(field, &QLineEdit::textEdited, this, [this, id = t.id] { Deliver(id, Notify::EditChange); });
-                combo->view()->setTextElideMode(Qt::ElideRight);
                 connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo, id = t.id](int) {
                     SelectAllFromStart(combo->lineEdit());  // a picked line shows fully selected
                     Deliver(id, Notify::SelChange);
@@ -497,11 +522,6 @@ void CQtHost::BuildControls(const DialogTemplate& dialog) {
 
         e.widget->setGeometry(rect);
         if (t.id != IDC_STATIC) e.widget->setObjectName(QString::number(t.id));
-        e.widget->setAccessibleName(RoleNameOf(t));
-        if (auto* combo = qobject_cast<QComboBox*>(e.widget)) {
-            combo->lineEdit()->setAccessibleName(RoleNameOf(t) + QStringLiteral(" field"));
-            combo->view()->setAccessibleName(RoleNameOf(t) + QStringLiteral(" list"));
-        }
         if (QWidget* field = FieldOf(e.widget)) DrawSelection(field, false);
         if (auto* button = qobject_cast<QPushButton*>(e.widget)) FitLabel(button, font());
         if ((t.style & kHidden) != 0) e.widget->setHidden(true);
@@ -747,7 +767,7 @@ void CQtHost::SetWindowText(int id, std::string_view text) {
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(ToQtText(text, false));
         if (auto* push = qobject_cast<QPushButton*>(button)) {
-            push->setAccessibleName(KeyName(id, push->text()));
+            if (m_bNamed) push->setAccessibleName(KeyName(id, push->text()));
             FitLabel(push, font());
         }
     } else if (auto* group = qobject_cast<QGroupBox*>(w)) {

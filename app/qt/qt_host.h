@@ -3,6 +3,7 @@
 // in the same order, as the in-memory host.
 #pragma once
 
+#include <QAccessible>
 #include <QDialog>
 #include <QPointer>
 #include <QSettings>
@@ -24,7 +25,7 @@ class QMenu;
 // The organisation under which the settings are kept (~/.config/<organisation>/<program>.conf).
 inline const QString kOrganizationName = QStringLiteral("Kelmarq");
 
-class CQtHost : public QDialog, public CDialogPort {
+class CQtHost : public QDialog, public CDialogPort, private QAccessible::ActivationObserver {
     Q_OBJECT
 public:
     struct Message {
@@ -132,6 +133,7 @@ private:
         int id = IDC_STATIC;
         ControlKind kind = ControlKind::Static;
         unsigned style = 0;
+        const char* label = "";  // in the template
         QWidget* widget = nullptr;
         QButtonGroup* group = nullptr;  // radio buttons
         // A multi-line edit's text, followed change by change from its document.
@@ -141,6 +143,10 @@ private:
     };
 
     void BuildControls(const DialogTemplate& dialog);
+    // Every control's name for a screen reader, given once accessibility is active: until then
+    // nobody asks, and each name given costs an accessibility event.
+    void accessibilityActiveChanged(bool active) override;
+    void NameControls();
     Entry* Find(int id);
     bool MultiLine(const Entry& e) const { return (e.style & kMultiLine) != 0; }
     std::string FieldText(const Entry& e) const;  // edit or combo field, in the program's form
@@ -169,6 +175,7 @@ private:
     bool m_bCreated = false;
     bool m_bEnded = false;
     bool m_bDestroyed = false;
+    bool m_bNamed = false;  // the controls have their accessible names
     bool m_bPaintSeen = false;
     bool m_bPainted = false;  // and what waited for it has run
     std::vector<std::function<void()>> m_aDeferred;  // until the first paint

@@ -252,6 +252,13 @@ const SpokenCase kSpoken[] = {
 // unit boxes are named by what they are, and no two keys sound alike in any mode.
 TEST_F(DesktopWindowTest, AScreenReaderHearsEveryControlByName) {
     ScalvaneWindow w({}, kApp);
+    // The names are given once a screen reader turns accessibility on, here in a mode that has
+    // relabelled the keys.
+    w.user.Click(IDC_MODE_SIGNED_HEX);
+    EXPECT_TRUE(w.host.Control(IDC_KEY_HEX_C)->accessibleName().isEmpty());
+    QAccessible::setActive(true);
+    EXPECT_EQ(w.host.Control(IDC_KEY_HEX_C)->accessibleName(), QStringLiteral("hex digit C"));
+    EXPECT_EQ(w.host.Control(IDC_KEY_CLEAR)->accessibleName(), QStringLiteral("clear"));
     const DialogTemplate* dialog = FindDialogTemplate(IDD_SCALVANE_DIALOG);
     ASSERT_NE(dialog, nullptr);
     for (int radio : {IDC_MODE_DECIMAL, IDC_MODE_SIGNED_HEX, IDC_MODE_UNSIGNED_HEX, IDC_MODE_BINARY}) {

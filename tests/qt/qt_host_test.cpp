@@ -2,6 +2,7 @@
 // (auto-default buttons, a combo box that chooses lines by itself, exclusive radio groups),
 // layout in dialog units, the window menu, message boxes and settings.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -241,6 +242,7 @@ TEST_F(QtHostTest, AProgramCheckTouchesOneRadioOnly) {
 
 TEST_F(QtHostTest, EveryControlSitsAtItsTemplatePlaceInDialogUnits) {
     Start();
+    QAccessible::setActive(true);  // as a screen reader does: the controls are named then
     CDialogUnits du(host.font());
     const DialogTemplate* dialogTemplate = FindDialogTemplate(IDD_SCALVANE_DIALOG);
     EXPECT_EQ(host.size(), du.Size(dialogTemplate->cx, dialogTemplate->cy));
