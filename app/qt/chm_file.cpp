@@ -364,7 +364,7 @@ bool CChmFile::CheckCompressedSection() {
     if (reset.length < 0x28 || reset.length > static_cast<LONGUINT64>(kMaxObjectSize)) return false;
     QByteArray table(static_cast<qsizetype>(reset.length), '\0');
     if (Chm()->retrieve(m_pHandle, &reset, reinterpret_cast<unsigned char*>(table.data()), 0,
-                            static_cast<LONGINT64>(reset.length)) != static_cast<LONGINT64>(reset.length))
+                        static_cast<LONGINT64>(reset.length)) != static_cast<LONGINT64>(reset.length))
         return false;
     quint64 count = Little(table, 4, 4), at = Little(table, 0xc, 4);
     quint64 uncompressed = Little(table, 0x10, 8), compressed = Little(table, 0x18, 8), block = Little(table, 0x20, 8);
@@ -396,7 +396,7 @@ std::optional<QByteArray> CChmFile::Read(const QString& path) const {
     QByteArray data(static_cast<qsizetype>(ui.length), '\0');
     if (ui.length == 0) return data;
     LONGINT64 got = Chm()->retrieve(m_pHandle, &ui, reinterpret_cast<unsigned char*>(data.data()), 0,
-                                        static_cast<LONGINT64>(ui.length));
+                                    static_cast<LONGINT64>(ui.length));
     if (got != static_cast<LONGINT64>(ui.length)) return std::nullopt;  // a short read is a damaged file
     return data;
 }
