@@ -31,7 +31,7 @@ CScalvaneDlg::CScalvaneDlg(CDialogPort& port, Engine& engine, std::string helpFi
       m_engine(engine),
       m_table(engine),
       m_units(port, m_table),
-      m_calc(port, m_table),
+      m_calc(port, engine),
       m_strHelpFile(std::move(helpFile)),
       m_hIcon(IDR_MAINFRAME),
       m_bAccelLoaded(!FindAcceleratorTable(IDR_ACCELERATOR).empty()),
@@ -58,7 +58,6 @@ bool CScalvaneDlg::OnInitDialog() {
     m_editExpression.SetWindowText(m_strExpression);
     m_editResult.SetWindowText("12");
 
-    // After the catalogue: the display's guard belongs to the category shown first.
     m_calc.OnInitDialog();
 
     int left = m_port.GetProfileInt("Preferences", "left", 0);

@@ -10,8 +10,8 @@
 #include "engine/engine.h"
 #include "platform/controls.h"
 #include "platform/port.h"
+#include "app/units_panel.h"
 #include "units/category_table.h"
-#include "units/units_panel.h"
 
 // The sink of the engine that a dialog uses: its message boxes are the dialog's own boxes; its
 // diagnostics and standard-output text go to a stream (standard error in the program and in
@@ -50,7 +50,8 @@ public:
     CScalvaneDlg(CDialogPort& port, Engine& engine, std::string helpFile = {});
     ~CScalvaneDlg() override;
 
-    CCategory* GetCurrentCategory() { return m_table.GetCurrentCategory(); }
+    // The category object of the current list selection; null while the table has none.
+    CCategory* GetCurrentCategory() { return m_table.CurrentRow(); }
 
     // --- CDialogEvents: the toolkit side ---
     bool OnInitDialog() override;
@@ -88,7 +89,7 @@ private:
     bool m_bAccelLoaded = false;  // accelerator table 131
     bool m_bDestroyed = false;
 
-    CEdit m_editResult;       // 1031
-    CEdit m_editExpression;   // 1030
-    CButton m_checkConstants; // 1035
+    CEdit m_editResult;       // IDC_RESULT
+    CEdit m_editExpression;   // IDC_EXPRESSION
+    CButton m_checkConstants; // IDC_SHOW_CONSTANTS
 };

@@ -10,14 +10,13 @@
 #include "calculator/calculator.h"
 #include "engine/engine.h"
 #include "platform/memory_host.h"
-#include "units/category_table.h"
 
 namespace {
 
 // The calculator alone on the dialog, as the window routes its events.
 class CCalculatorOnly : public CDialogEvents {
 public:
-    explicit CCalculatorOnly(CMemoryHost& host) : m_table(m_engine), m_calc(host, m_table) {}
+    explicit CCalculatorOnly(CMemoryHost& host) : m_calc(host, m_engine) {}
     bool OnInitDialog() override {
         m_calc.OnInitDialog();
         return true;
@@ -26,7 +25,6 @@ public:
 
 private:
     Engine m_engine;
-    CCategoryTable m_table;
     CCalculator m_calc;
 };
 

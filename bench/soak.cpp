@@ -48,7 +48,7 @@ class CWindow {
 public:
     explicit CWindow(const std::string& dataFile)
         : m_engine(m_host, m_diagnostics), m_dialog(m_host, m_engine.Get(), "/nonexistent/help") {
-        m_dialog.Units().m_strDataFile = dataFile;
+        m_dialog.Units().Loader().m_strDataFile = dataFile;
         m_host.SetEvents(&m_dialog);
         m_host.Create();
     }
@@ -66,17 +66,11 @@ public:
         m_diagnostics.str({});
     }
 
-    // The guards of every category of the table, and of the one shown while there is none.
+    // The panels whose edits have a change guard left set.
     std::string SetGuards() {
         std::string found;
-        CCategoryTable& table = m_dialog.Categories();
-        auto look = [&](CCategory* c, int row) {
-            for (int g = 0; g < kChangeGuardCount; ++g)
-                if (c != nullptr && c->m_bChangeGuards[g] != 0)
-                    found += " category " + std::to_string(row) + " guard " + std::to_string(g);
-        };
-        for (int row = 0; row < table.m_nCategoryCount; ++row) look(table.m_aCategories[row].get(), row);
-        if (table.CurrentRow() == nullptr) look(table.GetCurrentCategory(), -1);
+        if (m_dialog.Units().AnyChangeGuardSet()) found += " units panel";
+        if (m_dialog.Calculator().AnyChangeGuardSet()) found += " calculator";
         return found;
     }
 
@@ -150,11 +144,12 @@ int main(int argc, char** argv) {
     auto window = std::make_unique<CWindow>(dataFile);
     const Memory start = ReadMemory();
     std::printf("data file: %s\ncategories: %d\nstart: RSS %ld KiB\n", dataFile.empty() ? "(none)" : dataFile.c_str(),
-                window->Dialog().Categories().m_nCategoryCount, start.rss);
+                window->Dialog().Categories().Count(), start.rss);
 
     const auto began = std::chrono::steady_clock::now();
     const auto deadline = began + std::chrono::duration<double>(seconds);
     long done = 0, windows = 1, guardFaults = 0, slowEvents = 0, notifications = 0, messages = 0;
+    std::string guardsLeftSet;
     double slowest = 0;
     const long report = events >= 10 ? events / 10 : 1;
     for (; done < events; ++done) {
@@ -232,14 +227,13 @@ int main(int argc, char** argv) {
         if (took > 0.1) ++slowEvents;
 
         // Idle again: every guarded write has seen its own notification.
+        // A guard left set stays set until its edit's next notification, so a fault is counted
+        // when it appears, not at every event it lasts.
         std::string set = window->SetGuards();
-        if (!set.empty()) {
+        if (!set.empty() && set != guardsLeftSet) {
             if (++guardFaults <= 5) std::printf("event %ld: guard left set:%s\n", done, set.c_str());
-            // Clear them so that the next faults are counted afresh.
-            for (int row = 0; row < window->Dialog().Categories().m_nCategoryCount; ++row)
-                std::memset(window->Dialog().Categories().m_aCategories[row]->m_bChangeGuards, 0, kChangeGuardCount);
-            std::memset(window->Dialog().Categories().GetCurrentCategory()->m_bChangeGuards, 0, kChangeGuardCount);
         }
+        guardsLeftSet = set;
         if (host.Ended()) {
             window->Forget();
             notifications += window->notifications;

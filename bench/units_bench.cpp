@@ -13,7 +13,7 @@
 #include "engine/engine.h"
 #include "platform/memory_host.h"
 #include "units/category_table.h"
-#include "units/units_panel.h"
+#include "app/units_panel.h"
 
 namespace {
 
@@ -57,13 +57,13 @@ void BM_LoadCatalogue(benchmark::State& state) {
     CCategoryTable table(engine);
     for (auto _ : state) {
         CUnitsPanel panel(host, table);  // a fresh reader each time; the table is emptied first
-        panel.m_strDataFile = path;
+        panel.Loader().m_strDataFile = path;
         std::string constants;
         panel.LoadCatalogue(constants);
         benchmark::DoNotOptimize(constants.data());
     }
-    if (table.m_nCategoryCount != 10 + categories) state.SkipWithError("catalogue did not load completely");
-    state.counters["categories"] = table.m_nCategoryCount;
+    if (table.Count() != 10 + categories) state.SkipWithError("catalogue did not load completely");
+    state.counters["categories"] = table.Count();
     state.SetComplexityN(categories);
 }
 BENCHMARK(BM_LoadCatalogue)->Arg(100)->Arg(500)->Arg(1014)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
@@ -86,7 +86,7 @@ void BM_KeystrokeInFromValue(benchmark::State& state) {
     CUnitsPanel panel(host, table);
     CValueEvents events(panel);
     host.SetEvents(&events);  // before the picks, so their guarded writes are consumed
-    panel.m_strDataFile = "/nonexistent/Scalvane.Dat";
+    panel.Loader().m_strDataFile = "/nonexistent/Scalvane.Dat";
     std::string constants;
     panel.LoadCatalogue(constants);
     host.SetCurSel(IDC_CATEGORY_LIST, 1);  // Distance

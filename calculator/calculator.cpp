@@ -2,15 +2,12 @@
 // routine shared by operators, memory keys and bitwise keys, and the sign change.
 #include "calculator/calculator.h"
 
-#include <cmath>
-
 #include "engine/engine.h"
 #include "engine/number_format.h"
 #include "platform/event_table.h"
+#include "units/category_base.h"
 
 namespace {
-
-// Keypad command numbers.
 
 // The calculator's rows of the window's event table.
 constexpr EventRow<CCalculator> kCalculatorEvents[] = {
@@ -32,29 +29,24 @@ std::string ToggleExponentSign(const std::string& exponent) {
 
 }  // namespace
 
-CCalculator::CCalculator(CDialogPort& port, CCategoryTable& table)
+CCalculator::CCalculator(CDialogPort& port, Engine& engine)
     : m_port(port),
-      m_table(table),
+      m_engine(engine),
       m_editDisplay(&port, IDC_DISPLAY),
       m_editOperand(&port, IDC_OPERAND),
       m_editMemory(&port, IDC_MEMORY) {}
 
 void CCalculator::OnInitDialog() {
-    SetRadioGroupValue(m_port, IDC_MODE_FIRST, kCalcModeCount, ModeIndex(g_nCalcMode));
-    GuardedWrite(m_editDisplay, kGuardDisplay, "0");
+    SetRadioGroupValue(m_port, IDC_MODE_FIRST, kCalcModeCount, ModeIndex(m_nCalcMode));
+    m_editDisplay.GuardedSetWindowText("0");
 }
 
 bool CCalculator::OnNotify(int control, Notify code) {
     return RouteEvent<CCalculator>(*this, kCalculatorEvents, control, code);
 }
 
-void CCalculator::GuardedWrite(CEdit& field, int guard, std::string_view text) {
-    m_table.GetCurrentCategory()->SetChangeGuard(guard);
-    field.SetWindowText(text);
-}
-
 bool CCalculator::CheckHexOverflow(CEdit& field) {
-    if (!IsHexMode(g_nCalcMode)) return true;
+    if (!IsHexMode(m_nCalcMode)) return true;
     std::string text = field.GetWindowText();
     if (!HasOverlongHexRun(text)) return true;
     ReportOverflow(text);
@@ -63,13 +55,13 @@ bool CCalculator::CheckHexOverflow(CEdit& field) {
 }
 
 void CCalculator::CheckDisplay() {
-    if (!CheckHexOverflow(m_editDisplay)) m_bEntering = false;
+    if (!CheckHexOverflow(m_editDisplay)) m_reg.m_bEntering = false;
 }
 
 void CCalculator::OnKeypad(int id) {
     if (id < IDC_KEY_FIRST || id > IDC_KEY_LAST) return;
-    m_bArc = false;
-    m_bHyperbolic = false;
+    m_reg.m_bArc = false;
+    m_reg.m_bHyperbolic = false;
     if (id <= IDC_KEY_9)
         AppendToEntry(static_cast<char>('0' + (id - IDC_KEY_0)));
     else if (id == IDC_KEY_POINT)
@@ -87,41 +79,41 @@ void CCalculator::OnCalcKey(int id) {
         case IDC_KEY_MINUS: OnOperator('-'); break;
         case IDC_KEY_TIMES: OnOperator('*'); break;
         case IDC_KEY_DIVIDE: OnOperator('/'); break;
-        case IDC_KEY_MEMORY_CLEAR: GuardedWrite(m_editMemory, kGuardMemory, ""); break;
+        case IDC_KEY_MEMORY_CLEAR: m_editMemory.GuardedSetWindowText(""); break;
         case IDC_KEY_MEMORY_STORE:
             CheckDisplay();
-            GuardedWrite(m_editMemory, kGuardMemory, m_editDisplay.GetWindowText());
+            m_editMemory.GuardedSetWindowText(m_editDisplay.GetWindowText());
             break;
         case IDC_KEY_MEMORY_ADD:  // memory = display + (memory)
-            ApplyOperation('+', m_editMemory, m_editDisplay, kGuardMemory);
-            m_bEntering = false;
+            ApplyOperation('+', m_editMemory, m_editDisplay);
+            m_reg.m_bEntering = false;
             break;
         case IDC_KEY_MEMORY_SUBTRACT:  // memory = memory - (display)
-            ApplyOperation('-', m_editMemory, m_editDisplay, kGuardMemory);
-            m_bEntering = false;
+            ApplyOperation('-', m_editMemory, m_editDisplay);
+            m_reg.m_bEntering = false;
             break;
         case IDC_KEY_CLEAR_ENTRY:  // the pending operator and the operand stay
-            m_strAccumulator = "0";
-            GuardedWrite(m_editDisplay, kGuardDisplay, "0");
-            m_bEntering = false;
+            m_reg.m_strAccumulator = "0";
+            m_editDisplay.GuardedSetWindowText("0");
+            m_reg.m_bEntering = false;
             break;
         case IDC_KEY_CLEAR:  // everything, the memory included
-            m_strAccumulator = "0";
-            m_strOperand = "0";
-            GuardedWrite(m_editDisplay, kGuardDisplay, "0");
-            GuardedWrite(m_editOperand, kGuardOperand, "");
-            GuardedWrite(m_editMemory, kGuardMemory, "");
-            m_bEntering = false;
-            m_bAfterEquals = false;
-            m_cPendingOp = 0;
+            m_reg.m_strAccumulator = "0";
+            m_reg.m_strOperand = "0";
+            m_editDisplay.GuardedSetWindowText("0");
+            m_editOperand.GuardedSetWindowText("");
+            m_editMemory.GuardedSetWindowText("");
+            m_reg.m_bEntering = false;
+            m_reg.m_bAfterEquals = false;
+            m_reg.m_cPendingOp = 0;
             break;
         case IDC_KEY_CHANGE_SIGN: ChangeSign(); break;
         case IDC_KEY_MEMORY_RECALL: {
             std::string memory = m_editMemory.GetWindowText();
             if (memory.empty()) break;
             // Digits keyed next extend the recalled value; the next operator takes it.
-            m_bEntering = true;
-            GuardedWrite(m_editDisplay, kGuardDisplay, memory);
+            m_reg.m_bEntering = true;
+            m_editDisplay.GuardedSetWindowText(memory);
             break;
         }
         default: break;
@@ -132,26 +124,26 @@ void CCalculator::OnCalcKey(int id) {
 // as the first character of a number. Refusals beep and change nothing.
 void CCalculator::AppendToEntry(char c) {
     std::string working;
-    if (m_bEntering) {
+    if (m_reg.m_bEntering) {
         CheckDisplay();
         working = m_editDisplay.GetWindowText();
     }
     const bool refused = (c == '.' && working.find('.') != std::string::npos) ||
-                         (c == 'e' && (working.find('e') != std::string::npos || !m_bEntering));
+                         (c == 'e' && (working.find('e') != std::string::npos || !m_reg.m_bEntering));
     if (refused) {
         m_port.MessageBeep(BeepKind::Plain);
         return;
     }
-    m_bEntering = true;
+    m_reg.m_bEntering = true;
     working += c;
-    GuardedWrite(m_editDisplay, kGuardDisplay, working);
+    m_editDisplay.GuardedSetWindowText(working);
 }
 
 void CCalculator::AppendRunToEntry(std::string_view keys) {
     if (keys.empty()) return;
-    m_bArc = false;
-    m_bHyperbolic = false;
-    bool entering = m_bEntering;
+    m_reg.m_bArc = false;
+    m_reg.m_bHyperbolic = false;
+    bool entering = m_reg.m_bEntering;
     std::string working = entering ? m_editDisplay.GetWindowText() : std::string();
     bool hasPoint = working.find('.') != std::string::npos;
     bool hasExponent = working.find('e') != std::string::npos;
@@ -168,47 +160,47 @@ void CCalculator::AppendRunToEntry(std::string_view keys) {
         hasExponent = hasExponent || c == 'e';
     }
     if (!changed) return;
-    m_bEntering = true;
-    GuardedWrite(m_editDisplay, kGuardDisplay, working);
+    m_reg.m_bEntering = true;
+    m_editDisplay.GuardedSetWindowText(working);
 }
 
 // OnOperator: with an operation pending (and not merely after "="), complete it, taking the
 // display as operand only while a number is being keyed; otherwise start a new chain with the
 // display as operand and accumulator.
 void CCalculator::OnOperator(char op) {
-    if ((op == '=' || !m_bAfterEquals) && m_cPendingOp != 0) {
-        if (m_bEntering) {
+    if ((op == '=' || !m_reg.m_bAfterEquals) && m_reg.m_cPendingOp != 0) {
+        if (m_reg.m_bEntering) {
             CheckDisplay();
-            m_strOperand = m_editDisplay.GetWindowText();
-            GuardedWrite(m_editOperand, kGuardOperand, m_strOperand);
+            m_reg.m_strOperand = m_editDisplay.GetWindowText();
+            m_editOperand.GuardedSetWindowText(m_reg.m_strOperand);
         }
-        GuardedWrite(m_editDisplay, kGuardDisplay, m_strAccumulator);
-        ApplyOperation(m_cPendingOp, m_editDisplay, m_editOperand, kGuardDisplay);
+        m_editDisplay.GuardedSetWindowText(m_reg.m_strAccumulator);
+        ApplyOperation(m_reg.m_cPendingOp, m_editDisplay, m_editOperand);
         RecordOperator(op);
-        m_bEntering = false;
+        m_reg.m_bEntering = false;
         return;
     }
     CheckDisplay();
-    m_strOperand = m_editDisplay.GetWindowText();
-    GuardedWrite(m_editOperand, kGuardOperand, m_strOperand);
-    m_strAccumulator = m_strOperand;
+    m_reg.m_strOperand = m_editDisplay.GetWindowText();
+    m_editOperand.GuardedSetWindowText(m_reg.m_strOperand);
+    m_reg.m_strAccumulator = m_reg.m_strOperand;
     RecordOperator(op);
 }
 
 // RecordOperator: "=" keeps the pending operator, so a second "=" repeats it.
 void CCalculator::RecordOperator(char op) {
     if (op == '=') {
-        m_bAfterEquals = true;
-        m_bEntering = false;
+        m_reg.m_bAfterEquals = true;
+        m_reg.m_bEntering = false;
         return;
     }
-    m_cPendingOp = op;
-    m_bAfterEquals = false;
-    m_bEntering = false;
+    m_reg.m_cPendingOp = op;
+    m_reg.m_bAfterEquals = false;
+    m_reg.m_bEntering = false;
 }
 
 std::string CCalculator::ModeToDecimal(const std::string& text) {
-    switch (g_nCalcMode) {
+    switch (m_nCalcMode) {
         case CalcMode::SignedHex: return HexToDecimal(text, true);
         case CalcMode::UnsignedHex: return HexToDecimal(text, false);
         case CalcMode::Binary: return BinaryToDecimal(text);
@@ -218,7 +210,7 @@ std::string CCalculator::ModeToDecimal(const std::string& text) {
 
 std::string CCalculator::DecimalToMode(const std::string& decimal) {
     ConvertResult converted;
-    switch (g_nCalcMode) {
+    switch (m_nCalcMode) {
         case CalcMode::SignedHex: converted = DecimalToHex(decimal, true); break;
         case CalcMode::UnsignedHex: converted = DecimalToHex(decimal, false); break;
         case CalcMode::Binary: converted = DecimalToBinary(decimal); break;
@@ -228,44 +220,43 @@ std::string CCalculator::DecimalToMode(const std::string& decimal) {
     return converted.text;
 }
 
-// The chain hands every result on as text; "inf" or "nan" would read back as a variable name
-// (12345), so a non-finite result becomes 1e+100 or -1e+100 as the engine's own clamps do.
+// The chain hands every result on as text, so it must read back as a number: a non-finite result
+// goes on as the engine's out-of-range value (ValueText). An "ERROR %d" text stays as it is.
 std::string CCalculator::EvalDecimal(const std::string& expression) {
     double value = 0;
-    std::string text = CCategory::EvalToString(m_table.GetEngine(), expression, &value);
-    if (std::isfinite(value)) return text;  // value stays 0 for an "ERROR %d" text
-    return FormatG(std::signbit(value) ? -OUT_OF_RANGE_VALUE : OUT_OF_RANGE_VALUE);
+    std::string text = CCategory::EvalToString(m_engine, expression, &value);
+    return m_engine.GetEngineError() != 0 ? text : ValueText(value);
 }
 
 // ApplyOperation: "-" and "/" compute target op source, every other operator source op target;
 // in Decimal the engine evaluates L op (R), only the right operand in parentheses.
-void CCalculator::ApplyOperation(char op, CEdit& target, CEdit& source, int guard) {
+void CCalculator::ApplyOperation(char op, CGuardedEdit& target, CEdit& source) {
     if (source.GetDlgCtrlID() == IDC_DISPLAY) CheckDisplay();
     std::string s = source.GetWindowText();
     if (s.empty()) s = "0";
     if (target.GetDlgCtrlID() == IDC_DISPLAY) CheckDisplay();
     std::string t = target.GetWindowText();
     if (t.empty()) t = "0";
-    if (IsIntegerMode(g_nCalcMode)) {
+    if (IsIntegerMode(m_nCalcMode)) {
         s = ModeToDecimal(s);
         t = ModeToDecimal(t);
     }
     const bool targetFirst = op == '-' || op == '/';
     const std::string& left = targetFirst ? t : s;
     const std::string& right = targetFirst ? s : t;
-    if (g_nCalcMode == CalcMode::Decimal) {
+    if (m_nCalcMode == CalcMode::Decimal) {
         std::string expression = left;
         expression += op;
         expression += '(';
         expression += right;
         expression += ')';
-        m_strAccumulator = EvalDecimal(expression);
+        m_reg.m_strAccumulator = EvalDecimal(expression);
     } else {
-        IntegerResult result = IntegerOperation(left, op, right, g_nCalcMode == CalcMode::SignedHex);
-        m_strAccumulator = result.text;
+        IntegerResult result = IntegerOperation(left, op, right, m_nCalcMode == CalcMode::SignedHex);
+        m_reg.m_strAccumulator = result.text;
         FinishIntegerOperation(left, right, result.status);
     }
-    GuardedWrite(target, guard, m_strAccumulator);
+    target.GuardedSetWindowText(m_reg.m_strAccumulator);
 }
 
 // Operand check, result check, conversion back. Signed Hex shows every result from
@@ -275,21 +266,21 @@ void CCalculator::ApplyOperation(char op, CEdit& target, CEdit& source, int guar
 void CCalculator::FinishIntegerOperation(const std::string& left, const std::string& right, IntegerStatus status) {
     DecimalToMode(left);  // only the report matters: the operands themselves stay
     DecimalToMode(right);
-    const bool outOfRange = g_nCalcMode == CalcMode::SignedHex ? status == IntegerStatus::Overflow
-                                                         : FailsUnsignedRoundTrip(m_strAccumulator);
+    const bool outOfRange = m_nCalcMode == CalcMode::SignedHex ? status == IntegerStatus::Overflow
+                                                         : FailsUnsignedRoundTrip(m_reg.m_strAccumulator);
     bool failed = true;
     if (status == IntegerStatus::DivisionByZero)
         m_port.MessageBox(kDivisionByZeroMessage);
     else if (outOfRange)
-        ReportOverflow(m_strAccumulator);
+        ReportOverflow(m_reg.m_strAccumulator);
     else
         failed = false;
     if (failed) {
         m_port.MessageBeep(BeepKind::Stop);
-        m_strAccumulator = "0";
-        m_bEntering = false;
+        m_reg.m_strAccumulator = "0";
+        m_reg.m_bEntering = false;
     }
-    m_strAccumulator = DecimalToMode(m_strAccumulator);
+    m_reg.m_strAccumulator = DecimalToMode(m_reg.m_strAccumulator);
 }
 
 // "+/-": Decimal toggles the sign of the number, or of its exponent once an "e" is keyed;
@@ -297,7 +288,7 @@ void CCalculator::FinishIntegerOperation(const std::string& left, const std::str
 void CCalculator::ChangeSign() {
     CheckDisplay();
     std::string t = m_editDisplay.GetWindowText();
-    if (g_nCalcMode == CalcMode::Decimal) {
+    if (m_nCalcMode == CalcMode::Decimal) {
         std::string::size_type e = t.find('e');
         if (t.empty())
             t = "-";
@@ -308,7 +299,7 @@ void CCalculator::ChangeSign() {
         else
             t = t.substr(0, e + 1) + ToggleExponentSign(t.substr(e + 1));
         m_editDisplay.SetWindowText(t);
-    } else if (g_nCalcMode == CalcMode::SignedHex) {
+    } else if (m_nCalcMode == CalcMode::SignedHex) {
         m_editDisplay.SetWindowText(FormatX(0u - ReadHex32(t)));
     }
 }

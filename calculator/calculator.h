@@ -1,7 +1,8 @@
 // The keypad calculator: a left-to-right accumulator machine with memory, in four number modes.
-// Its numbers live as texts in three edits of the dialog (display 1100, operand field 1102,
-// memory field 1101); the object holds the registers and flags and reaches the change guards
-// and the engine through the current category.
+// The display (IDC_DISPLAY), the operand field (IDC_OPERAND) and the memory field (IDC_MEMORY)
+// hold their numbers as the texts they show, and the machine reads them back from there: the user
+// may type or paste into any of them, and what is read is what is shown. The registers and flags
+// below are the machine's own; the edits are owned here with their change guards.
 #pragma once
 
 #include <string>
@@ -11,13 +12,24 @@
 #include "calculator/number_modes.h"
 #include "platform/controls.h"
 #include "platform/port.h"
-#include "units/category_table.h"
 
-// The calculator's edits, with their change guards.
+class Engine;
+
+// The register machine's state besides the three fields, start values as at dialog construction.
+struct CalcRegisters {
+    char m_cPendingOp = 0;  // pending operator character; 0 = none
+    bool m_bEntering = false;      // a number is being keyed into the display
+    bool m_bAfterEquals = false;   // the last step was "=": a second "=" repeats the pending operator
+    std::string m_strOperand;      // the right operand of the pending operation
+    std::string m_strAccumulator;  // the chain's result so far, in the mode's notation
+    bool m_bArc = false;           // "arc" pressed: the next sin, cos or tan is the inverse
+    bool m_bHyperbolic = false;    // "hyperbolic" pressed: the next one is hyperbolic
+};
 
 class CCalculator {
 public:
-    CCalculator(CDialogPort& port, CCategoryTable& table);
+    // engine: what Decimal mode evaluates with; it outlives the calculator.
+    CCalculator(CDialogPort& port, Engine& engine);
 
     // The calculator's start-up step: the radio group shows the number mode, and the display
     // shows "0" (a guarded write, so the change handler leaves it alone).
@@ -33,6 +45,15 @@ public:
     void OnChangeOperandField();
     void OnChangeMemoryField();
 
+    // Read access for the command line tool and tests.
+    const CalcRegisters& Registers() const { return m_reg; }
+    CalcMode Mode() const { return m_nCalcMode; }
+    // Whether one of the fields' change guards is left set (a write whose notification never came).
+    bool AnyChangeGuardSet() const {
+        return m_editDisplay.ChangeGuardSet() || m_editOperand.ChangeGuardSet() || m_editMemory.ChangeGuardSet();
+    }
+
+private:
     // --- the steps the handlers share ---
     // Appends a digit, ".", "e" or a hex letter to the number being keyed.
     void AppendToEntry(char c);
@@ -41,26 +62,14 @@ public:
     // One register-machine step with an operator character or "=".
     void OnOperator(char op);
     void RecordOperator(char op);
-    // target op source into m_strAccumulator, shown in target (guarded with guard).
-    void ApplyOperation(char op, CEdit& target, CEdit& source, int guard);
+    // target op source into m_strAccumulator, shown in target (a guarded write).
+    void ApplyOperation(char op, CGuardedEdit& target, CEdit& source);
     // Replays a field's text as key presses (typed text in the display once "=" arrives).
-    void ReplayFieldText(int guard, CEdit& field);
+    void ReplayFieldText(CGuardedEdit& field);
     // Hex modes: refuses a field with more than 8 hex digits in a row, leaving "0" in it.
     // Returns true when the field is accepted.
     bool CheckHexOverflow(CEdit& field);
 
-    // --- state, start values as at dialog construction ---
-    char m_cPendingOp = 0;  // pending operator character; 0 = none
-    bool m_bEntering = false;
-    bool m_bAfterEquals = false;
-    std::string m_strOperand;
-    std::string m_strAccumulator;
-    bool m_bArc = false;
-    bool m_bHyperbolic = false;
-    CalcMode g_nCalcMode = CalcMode::Decimal;  // kept per calculator so tests can start afresh
-
-private:
-    void GuardedWrite(CEdit& field, int guard, std::string_view text);
     // CheckHexOverflow of the display; a refusal ends the number being keyed.
     void CheckDisplay();
     void ChangeSign();
@@ -81,9 +90,11 @@ private:
     std::string ConvertForModeSwitch(const std::string& text, CalcMode from, CalcMode to, bool& refused);
 
     CDialogPort& m_port;
-    CCategoryTable& m_table;
-    CEdit m_editDisplay;  // 1100
-    CEdit m_editOperand;  // 1102
-    CEdit m_editMemory;   // 1101
+    Engine& m_engine;
+    CalcRegisters m_reg;
+    CalcMode m_nCalcMode = CalcMode::Decimal;
+    CGuardedEdit m_editDisplay;  // IDC_DISPLAY
+    CGuardedEdit m_editOperand;  // IDC_OPERAND
+    CGuardedEdit m_editMemory;   // IDC_MEMORY
     CDisplayText m_displayText;  // what OnChangeDisplay needs of the display's text
 };

@@ -19,12 +19,12 @@ char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a'
 }  // namespace
 
 void CCalculator::OnChangeDisplay() {
-    m_displayText.Update(m_editDisplay, g_nCalcMode);  // every change, our own writes too
-    if (m_table.GetCurrentCategory()->TestAndClearChangeGuard(kGuardDisplay)) return;  // our own write
+    m_displayText.Update(m_editDisplay, m_nCalcMode);  // every change, our own writes too
+    if (m_editDisplay.TestAndClearChangeGuard()) return;  // our own write
     // CheckDisplay, asked of the summary first: only a refusal reads the whole text.
-    if (IsHexMode(g_nCalcMode) && m_displayText.HasOverlongHexRun(m_editDisplay)) CheckDisplay();
+    if (IsHexMode(m_nCalcMode) && m_displayText.HasOverlongHexRun(m_editDisplay)) CheckDisplay();
 
-    if (IsIntegerMode(g_nCalcMode)) {
+    if (IsIntegerMode(m_nCalcMode)) {
         // Flag every foreign character; the last one stays selected so the next key replaces it.
         for (int i : m_displayText.Refused()) {
             m_port.MessageBeep(BeepKind::Stop);
@@ -41,21 +41,21 @@ void CCalculator::OnChangeDisplay() {
     work.reserve(t.size());
     for (char c : t) {
         if (c == '\r')
-            work += m_cPendingOp != 0 ? m_cPendingOp : '+';
+            work += m_reg.m_cPendingOp != 0 ? m_reg.m_cPendingOp : '+';
         else if (c != '\n')
             work += c;
     }
     work.resize(work.find('=') + 1);
-    GuardedWrite(m_editDisplay, kGuardDisplay, work);
-    ReplayFieldText(kGuardDisplay, m_editDisplay);
+    m_editDisplay.GuardedSetWindowText(work);
+    ReplayFieldText(m_editDisplay);
 }
 
 void CCalculator::OnChangeOperandField() {
-    if (!m_table.GetCurrentCategory()->TestAndClearChangeGuard(kGuardOperand)) ReplayFieldText(kGuardOperand, m_editOperand);
+    if (!m_editOperand.TestAndClearChangeGuard()) ReplayFieldText(m_editOperand);
 }
 
 void CCalculator::OnChangeMemoryField() {
-    if (!m_table.GetCurrentCategory()->TestAndClearChangeGuard(kGuardMemory)) ReplayFieldText(kGuardMemory, m_editMemory);
+    if (!m_editMemory.TestAndClearChangeGuard()) ReplayFieldText(m_editMemory);
 }
 
 // ReplayFieldText: digits build the number, each operator completes the pending operation and
@@ -65,14 +65,14 @@ void CCalculator::OnChangeMemoryField() {
 // keyed characters is appended in one write, and the caret, which nothing reads meanwhile, is
 // placed once before the next key: the outcome is that of one key per character, in linear
 // rather than quadratic time.
-void CCalculator::ReplayFieldText(int guard, CEdit& field) {
+void CCalculator::ReplayFieldText(CGuardedEdit& field) {
     if (field.GetDlgCtrlID() == IDC_DISPLAY) CheckDisplay();
     const std::string t = field.GetWindowText();
     if (t.empty()) return;
-    GuardedWrite(field, guard, "");
+    field.GuardedSetWindowText("");
 
-    const bool integer = IsIntegerMode(g_nCalcMode);
-    const bool hex = IsHexMode(g_nCalcMode);
+    const bool integer = IsIntegerMode(m_nCalcMode);
+    const bool hex = IsHexMode(m_nCalcMode);
     const std::string_view table = hex ? kHexReplayTable : kDecimalReplayTable;
     std::string run;  // keyed characters not yet appended
     int caret = -1;   // caret position not yet placed
@@ -109,14 +109,14 @@ void CCalculator::ReplayFieldText(int guard, CEdit& field) {
         // An operator or "=": the field shows the result after "=", nothing after an operator.
         settle();
         if (c == '=') {
-            GuardedWrite(field, guard, m_strAccumulator);
-            const int end = static_cast<int>(m_strAccumulator.size());
+            field.GuardedSetWindowText(m_reg.m_strAccumulator);
+            const int end = static_cast<int>(m_reg.m_strAccumulator.size());
             field.SetSel(end, end);
             field.ScrollCaret();
         } else {
-            GuardedWrite(field, guard, "");
+            field.GuardedSetWindowText("");
         }
-        m_bEntering = false;
+        m_reg.m_bEntering = false;
     }
     settle();
 }

@@ -47,12 +47,12 @@ constexpr ModeState kModeEnabling[] = {
 }  // namespace
 
 void CCalculator::SetModeControls() {
-    const bool decimal = g_nCalcMode == CalcMode::Decimal;
+    const bool decimal = m_nCalcMode == CalcMode::Decimal;
     for (const ModeLabel& label : kModeLabels) m_port.SetWindowText(label.id, decimal ? label.decimal : label.integer);
     for (const ModeState& row : kModeVisibility)
-        for (int id = row.first; id <= row.last; ++id) m_port.ShowWindow(id, row.on[ModeIndex(g_nCalcMode)]);
+        for (int id = row.first; id <= row.last; ++id) m_port.ShowWindow(id, row.on[ModeIndex(m_nCalcMode)]);
     for (const ModeState& row : kModeEnabling)
-        for (int id = row.first; id <= row.last; ++id) m_port.EnableWindow(id, row.on[ModeIndex(g_nCalcMode)]);
+        for (int id = row.first; id <= row.last; ++id) m_port.EnableWindow(id, row.on[ModeIndex(m_nCalcMode)]);
 }
 
 // One field's text in the notation of mode `to`, read in that of mode `from`.
@@ -78,22 +78,17 @@ void CCalculator::OnModeRadio(int id) {
     const int index = id - IDC_MODE_FIRST;
     if (index < 0 || index >= kCalcModeCount) return;
     const CalcMode mode = static_cast<CalcMode>(index);
-    const CalcMode old = g_nCalcMode;
-    g_nCalcMode = mode;
+    const CalcMode old = m_nCalcMode;
+    m_nCalcMode = mode;
     SetModeControls();
     if (mode != old) {
-        struct Field {
-            CEdit& edit;
-            int guard;
-        };
-        Field fields[] = {{m_editDisplay, kGuardDisplay}, {m_editOperand, kGuardOperand}, {m_editMemory, kGuardMemory}};
-        for (Field& f : fields) {
-            const std::string text = f.edit.GetWindowText();
+        for (CGuardedEdit* field : {&m_editDisplay, &m_editOperand, &m_editMemory}) {
+            const std::string text = field->GetWindowText();
             bool refused = false;
             std::string converted = ConvertForModeSwitch(text, old, mode, refused);
             if (refused) ReportOverflow(text);
-            GuardedWrite(f.edit, f.guard, converted);
+            field->GuardedSetWindowText(converted);
         }
     }
-    SetRadioGroupValue(m_port, IDC_MODE_FIRST, kCalcModeCount, ModeIndex(g_nCalcMode));
+    SetRadioGroupValue(m_port, IDC_MODE_FIRST, kCalcModeCount, ModeIndex(m_nCalcMode));
 }

@@ -4,13 +4,12 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/port.h"
 
-// Read limits of the buffer forms the program uses: a combo box field is read into 255 bytes,
-// an edit's first line into 257.
+// Read limit of the buffer form the program reads a combo box field into: 255 bytes.
 inline constexpr int kComboTextLimit = 254;
-inline constexpr int kEditLineLimit = 256;
 
 class CWnd {
 public:
@@ -37,14 +36,6 @@ protected:
 class CEdit : public CWnd {
 public:
     using CWnd::CWnd;
-    // Line 0, at most kEditLineLimit characters.
-    std::string GetFirstLine() const {
-        std::string text = GetWindowText();
-        std::string::size_type end = text.find_first_of("\r\n");
-        if (end != std::string::npos) text.resize(end);
-        if (text.size() > static_cast<std::string::size_type>(kEditLineLimit)) text.resize(kEditLineLimit);
-        return text;
-    }
     int GetWindowTextLength() const { return m_pPort->GetWindowTextLength(m_nID); }
     std::string GetTextRange(int start, int end) const { return m_pPort->GetTextRange(m_nID, start, end); }
     TextChange GetLastTextChange() const { return m_pPort->GetLastTextChange(m_nID); }
@@ -53,6 +44,31 @@ public:
     void ReplaceSel(std::string_view text) { m_pPort->ReplaceSel(m_nID, text); }
     void Clear() { m_pPort->ReplaceSel(m_nID, {}); }  // deletes the selection, if any
     void ScrollCaret() { m_pPort->ScrollCaret(m_nID); }
+};
+
+// An edit that the program writes as well as the user. The host tells of every write with a
+// text-changed notification, synchronously, inside the write; the edit's one-shot change guard,
+// set just before a write of the program's own, lets the handler of that notification tell it
+// from the user's typing and leave it alone. The guard belongs to the edit, and the panel that
+// owns the edit is the only one to set and clear it.
+class CGuardedEdit : public CEdit {
+public:
+    using CEdit::CEdit;
+    CGuardedEdit(const CGuardedEdit&) = delete;
+    CGuardedEdit& operator=(const CGuardedEdit&) = delete;
+
+    // A write the text-changed handler is to leave alone.
+    void GuardedSetWindowText(std::string_view text) {
+        m_bChangeGuard = true;
+        SetWindowText(text);
+    }
+    // True, clearing the guard, when the notification being handled is of a guarded write.
+    bool TestAndClearChangeGuard() { return std::exchange(m_bChangeGuard, false); }
+    // Test and tooling access: whether a guard is left set.
+    bool ChangeGuardSet() const { return m_bChangeGuard; }
+
+private:
+    bool m_bChangeGuard = false;
 };
 
 class CComboBox : public CWnd {

@@ -1,6 +1,7 @@
 // scalvane-cli calc: builds the dialog on the in-memory host, picks the number mode by clicking
 // its radio, and types each text into the calculator display. Registers, operand, memory and
-// the pending operator carry over from one text to the next, as in the window.
+// the pending operator carry over from one text to the next, as in the window. Typing keys is
+// what this command means, so it alone runs the dialog.
 #include "tools/calc_command.h"
 
 #include <optional>
@@ -10,10 +11,44 @@
 #include "calculator/calculator.h"
 #include "engine/engine.h"
 #include "platform/memory_host.h"
-#include "tools/cli_session.h"
+#include "tools/cli_output.h"
 #include "tools/list_command.h"
 
 namespace {
+
+// What the window would show in a box or a sound becomes a line on standard error: "Scalvane:"
+// followed by the message text as it stands, "beep" or "stop sound".
+class CStreamEcho : public CMemoryHost::Echo {
+public:
+    explicit CStreamEcho(std::ostream& err) : m_err(err) {}
+    void OnMessage(const CMemoryHost::Message& message) override { m_err << "Scalvane:" << message.text << '\n'; }
+    void OnBeep(BeepKind kind) override { m_err << (kind == BeepKind::Stop ? "stop sound" : "beep") << '\n'; }
+
+private:
+    std::ostream& m_err;
+};
+
+// The window's dialog on the in-memory host, created on construction (start-up runs, the
+// catalogue loads) and destroyed again.
+class CCalcSession {
+public:
+    explicit CCalcSession(std::ostream& err) : m_echo(err), m_engine(host, err), m_dialog(host, m_engine.Get()) {
+        host.SetEcho(&m_echo);
+        m_dialog.Units().Loader().m_strDataFile = CliDataFile();
+        host.SetEvents(&m_dialog);
+        host.Create();
+    }
+    ~CCalcSession() { host.Destroy(); }
+    CCalcSession(const CCalcSession&) = delete;
+    CCalcSession& operator=(const CCalcSession&) = delete;
+
+    CMemoryHost host;
+
+private:
+    CStreamEcho m_echo;
+    CDialogEngine m_engine;
+    CScalvaneDlg m_dialog;
+};
 
 // Mode names on the command line, in the order of the radios (ORDER CalcMode).
 constexpr std::string_view kModeNames[kCalcModeCount] = {"decimal", "signed-hex", "unsigned-hex", "binary"};
@@ -93,7 +128,7 @@ int RunCalcCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
     if (texts.empty()) return UsageError(err, "no TEXT given");
 
-    CCliSession session(err);
+    CCalcSession session(err);
     CMemoryHost& host = session.host;
     if (modeGiven) host.UserClick(IDC_MODE_FIRST + ModeIndex(mode));
     for (const std::string& text : texts) {

@@ -1,15 +1,15 @@
-// scalvane-cli convert: builds the dialog on the in-memory host and does what a user would do
-// in the units panel: pick the category, the from and to units, type the value into the from
-// side, and read the to side. For Constants the two lists are heading and constant.
+// scalvane-cli convert: loads the catalogue as the window does at start and converts with the
+// units core, by the rules the units panel converts a typed value by. For constants the two names
+// are a heading and a constant, and the result is the constant's value text.
 #include "tools/convert_command.h"
 
 #include <algorithm>
 
-#include "app/scalvane_dlg.h"
 #include "engine/engine.h"
-#include "platform/memory_host.h"
-#include "tools/cli_session.h"
+#include "tools/cli_output.h"
 #include "tools/list_command.h"
+#include "units/constant_category.h"
+#include "units/converter.h"
 #include "units/unit_category.h"
 
 namespace {
@@ -36,57 +36,68 @@ std::string NameList(const std::vector<std::string>& items) {
     return list;
 }
 
-// Picks the line called name in a list or combo box as a user would; false (with a message)
-// when there is no such line.
-bool PickByName(CMemoryHost& host, int id, const std::string& name, const char* what, const std::string& where,
-                std::ostream& err) {
-    const std::vector<std::string>& items = host.GetControl(id).items;
+// The position of name in items, the list a user would pick it from; -1 (with a message) when
+// there is no such line.
+int PickByName(const std::vector<std::string>& items, const std::string& name, const char* what,
+               const std::string& where, std::ostream& err) {
     int index = IndexOf(items, name);
-    if (index < 0) {
+    if (index < 0)
         err << "scalvane-cli convert: unknown " << what << " '" << PrintableName(name) << "'" << where << "; valid: "
             << NameList(items) << '\n';
-        return false;
-    }
-    host.UserPick(id, index);
-    return true;
+    return index;
 }
 
 int Convert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    CCliSession session(err);
-    CMemoryHost& host = session.host;
-    CScalvaneDlg& dialog = session.Dialog();
+    CStreamEngineSink sink(err);
+    Engine engine(&sink);
+    CCliCatalogue catalogue(engine);
+    CCategoryTable& table = catalogue.Table();
 
-    const std::string& category = args[0];
-    if (!PickByName(host, IDC_CATEGORY_LIST, category, "category", "", err)) return 2;
-    bool constants = dialog.Categories().m_aCategories[host.GetControl(IDC_CATEGORY_LIST).curSel]->m_nKind == ConstantList;
+    std::vector<std::string> categories;
+    for (int32_t row = 0; row < table.Count(); ++row) categories.push_back(table.Name(row));
+    const std::string& name = args[0];
+    const int row = PickByName(categories, name, "category", "", err);
+    if (row < 0) return 2;
+    CCategory* category = table.Row(row);
+    const bool constants = category->m_nKind == ConstantList;
     if (constants != (args.size() == 3)) {
-        err << "scalvane-cli convert: " << PrintableName(category)
+        err << "scalvane-cli convert: " << PrintableName(name)
             << (constants ? " takes HEADING CONSTANT and no VALUE\n" : " needs FROM TO VALUE\n");
         return 2;
     }
 
-    std::string in = " in " + PrintableName(category);
-    if (!PickByName(host, IDC_FROM_UNIT, args[1], constants ? "heading" : "unit", in, err)) return 2;
-    if (!PickByName(host, IDC_TO_UNIT, args[2], constants ? "constant" : "unit",
-                    constants ? " under " + PrintableName(args[1]) : in, err))
-        return 2;
-    if (!constants) {
-        // Pasted over the whole field as one change, so the panel converts the final text.
-        host.UserReplaceText(IDC_FROM_VALUE, args[3]);
+    const std::string in = " in " + PrintableName(name);
+    if (constants) {
+        const auto& list = *static_cast<const CConstantCategory*>(category);
+        const int heading = PickByName(list.m_aHeadings, args[1], "heading", in, err);
+        if (heading < 0) return 2;
+        const int line = PickByName(list.ConstantNames(heading), args[2], "constant", " under " + PrintableName(args[1]), err);
+        if (line < 0) return 2;
+        const std::string& shown = list.m_aValues[static_cast<size_t>(list.ItemOf(heading, line))];
+        out << shown << '\n';
+        return shown.empty() || shown.rfind("ERROR", 0) == 0 ? 1 : 0;
     }
 
-    std::string shown = host.GetControl(IDC_TO_VALUE).text;
-    out << shown << '\n';
-    if (!constants) {
-        // The panel gives no number for a value that does not evaluate; say why.
-        const std::string& why = static_cast<CUnitCategory*>(dialog.GetCurrentCategory())->m_strEvalFailure;
-        if (!why.empty()) {
-            err << "scalvane-cli convert: the value '" << PrintableName(args[3]) << "' cannot be evaluated: "
-                << Trimmed(why) << '\n';
-            return 1;
-        }
+    auto& units = *static_cast<CUnitCategory*>(category);
+    const int from = PickByName(units.m_aItems, args[1], "unit", in, err);
+    if (from < 0) return 2;
+    const int to = PickByName(units.m_aItems, args[2], "unit", in, err);
+    if (to < 0) return 2;
+    // As in the panel, picking each unit recomputes its side first; the value is converted in the
+    // engine those evaluations leave (the conditional operator keeps state between evaluations).
+    units.SetSelection(from, -1);
+    Recompute(engine, units, Side::From);
+    units.SetSelection(-1, to);
+    Recompute(engine, units, Side::To);
+    // The whole value as one change of the from side, read as the panel reads its edit.
+    const Conversion conversion = TakeTypedValue(engine, units, Side::From, ValueLine(args[3]));
+    out << conversion.text << '\n';
+    if (!conversion.why.empty()) {
+        err << "scalvane-cli convert: the value '" << PrintableName(args[3]) << "' cannot be evaluated: "
+            << Trimmed(conversion.why) << '\n';
+        return 1;
     }
-    return shown.empty() || shown.rfind("ERROR", 0) == 0 ? 1 : 0;
+    return conversion.text.empty() || conversion.text.rfind("ERROR", 0) == 0 ? 1 : 0;
 }
 
 }  // namespace

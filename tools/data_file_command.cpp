@@ -1,15 +1,14 @@
-// scalvane-cli data-file: runs the start-up as every command does and reports what the units
-// panel made of the data file, so that a user can see which file the catalogue came from.
+// scalvane-cli data-file: loads the catalogue as every command does and reports what the loader
+// made of the data file, so that a user can see which file the catalogue came from.
 #include "tools/data_file_command.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "app/scalvane_dlg.h"
-#include "tools/cli_session.h"
+#include "engine/engine.h"
+#include "tools/cli_output.h"
 #include "tools/list_command.h"
 #include "units/data_file.h"
-#include "units/units_panel.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ void PrintDataFileUsage(std::ostream& out) {
            "      started in (your home folder when started from the desktop menu).\n";
 }
 
-std::string DataFileReport(const CUnitsPanel& units, const std::string& path, int& status) {
+std::string DataFileReport(const CatalogueReport& units, const std::string& path, int& status) {
     status = 0;
     if (path.empty()) return "no data file: the built-in catalogue alone";
     const std::string shown = Shown(path);
@@ -71,7 +70,9 @@ int RunDataFileCommand(const std::vector<std::string>& args, std::ostream& out, 
         return 2;
     }
     int status = 0;
-    CCliSession session(err);
-    out << DataFileReport(session.Dialog().Units(), CliDataFile(), status) << '\n';
+    CStreamEngineSink sink(err);
+    Engine engine(&sink);
+    CCliCatalogue catalogue(engine);
+    out << DataFileReport(catalogue.Report(), CliDataFile(), status) << '\n';
     return status;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-class CUnitsPanel;
+struct CatalogueReport;
 
 // args: the words after "data-file" (none, or --help). Loads the catalogue as the other commands
 // do and prints one line: the file and the categories it added, or why it added none. Exit 0
@@ -14,5 +14,5 @@ class CUnitsPanel;
 int RunDataFileCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 void PrintDataFileUsage(std::ostream& out);
 
-// The line itself, from the state the last load left in the panel; path as it was chosen.
-std::string DataFileReport(const CUnitsPanel& units, const std::string& path, int& status);
+// The line itself, from what the last load reported; path as it was chosen.
+std::string DataFileReport(const CatalogueReport& units, const std::string& path, int& status);

@@ -20,7 +20,6 @@
 #include "engine/engine.h"
 #include "engine/number_format.h"
 #include "resources/version.h"
-#include "tools/cli_session.h"
 #include "tools/eval_command.h"
 
 namespace {

@@ -1,11 +1,9 @@
-// scalvane-cli list: loads the catalogue as the dialog does at start and prints it, category by
+// scalvane-cli list: loads the catalogue as the window does at start and prints it, category by
 // category: units one per line, constants under their headings with their value texts.
 #include "tools/list_command.h"
 
-#include "app/scalvane_dlg.h"
 #include "engine/engine.h"
-#include "platform/memory_host.h"
-#include "tools/cli_session.h"
+#include "tools/cli_output.h"
 #include "units/constant_category.h"
 #include "units/unit_category.h"
 
@@ -44,13 +42,13 @@ int RunListCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
 
     {
-        CCliSession session(err);
-        CCategoryTable& table = session.Dialog().Categories();
-        const std::vector<std::string>& names = session.host.GetControl(IDC_CATEGORY_LIST).items;
-        for (int32_t row = 0; row < table.m_nCategoryCount; ++row) {
-            const CCategory* category = table.m_aCategories[row].get();
-            out << PrintableName(static_cast<size_t>(row) < names.size() ? names[static_cast<size_t>(row)] : "")
-                << '\n';
+        CStreamEngineSink sink(err);
+        Engine engine(&sink);
+        CCliCatalogue catalogue(engine);
+        CCategoryTable& table = catalogue.Table();
+        for (int32_t row = 0; row < table.Count(); ++row) {
+            const CCategory* category = table.Row(row);
+            out << PrintableName(table.Name(row)) << '\n';
             if (category->m_nKind == ConstantList) {
                 const auto* list = static_cast<const CConstantCategory*>(category);
                 for (size_t h = 0; h < list->m_aHeadings.size() && h < list->m_aGroupStart.size(); ++h) {

@@ -1,5 +1,5 @@
-// scalvane-cli: the dialog core on the in-memory host, on the command line. Each subcommand
-// drives the same code the window runs.
+// scalvane-cli: the engine, the units core and the calculator on the command line. Each
+// subcommand runs the same code the window runs.
 #include <unistd.h>
 
 #include <exception>
@@ -15,7 +15,7 @@
 #include "tools/data_file_command.h"
 #include "tools/eval_command.h"
 #include "tools/interactive_command.h"
-#include "tools/cli_session.h"
+#include "tools/cli_output.h"
 #include "tools/list_command.h"
 #include "units/data_file_search.h"
 
@@ -40,7 +40,7 @@ void PrintUsage(std::ostream& out) {
 }
 
 // The catalogue constants, exactly as the window's expression panel puts them ahead of a
-// script: loading the catalogue defines them in the engine as a side effect.
+// script.
 bool WantsConstants(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "-e") {
@@ -53,11 +53,10 @@ bool WantsConstants(const std::vector<std::string>& args) {
 }
 
 int RunEval(const std::vector<std::string>& args) {
-    std::string constants;
-    if (WantsConstants(args)) constants = CCliSession(std::cerr).Dialog().Constants();
-    // The engine's boxes become "Scalvane:" lines on standard error, with its diagnostics.
     CStreamEngineSink sink(std::cerr);
     Engine engine(&sink);
+    std::string constants;
+    if (WantsConstants(args)) constants = CCliCatalogue(engine).Constants();
     if (WantsInteractive(args)) return RunInteractiveCommand(args, engine, constants);
     return RunEvalCommand(args, std::cin, std::cout, std::cerr, engine, constants);
 }

@@ -9,6 +9,7 @@
 
 #include "engine/byte_set.h"
 #include "engine/engine.h"
+#include "engine/number_format.h"
 #include "units/constant_category.h"
 #include "units/unit_category.h"
 
@@ -161,7 +162,7 @@ bool ParseConstantCategory(Engine& engine, std::string_view body, std::unique_pt
         std::string text = CCategory::EvalToString(engine, std::string(value), &full);
         constants += ConstantIdentifier(name);
         constants += '=';
-        constants += engine.GetEngineError() != 0 ? text : CCategory::FullValueText(engine, full);
+        constants += engine.GetEngineError() != 0 ? text : FullValueText(engine, full);
         constants += "\r\n";
         list->m_aItems.emplace_back(name);
         list->m_aValues.push_back(std::move(text));

@@ -1,6 +1,5 @@
-// The base of every category object: its kind, its two selections, its lists of texts, and the
-// two services the units panel and the calculator share: EvalToString and the five one-shot
-// change guards of the edits the program writes itself.
+// The base of every category object: its kind, its two selections, its lists of texts, and
+// EvalToString, the evaluation service the units panel and the calculator share.
 #pragma once
 
 #include <cstdint>
@@ -16,16 +15,6 @@ enum CategoryKind : int32_t {
     FormulaUnits = 2,
 };
 
-// Change-guard indexes, one per guarded edit.
-enum ChangeGuard : int {
-    kGuardFromValue = 0,   // 1003
-    kGuardToValue = 1,     // 1004
-    kGuardDisplay = 2,     // 1100
-    kGuardOperand = 3,     // 1102
-    kGuardMemory = 4,      // 1101
-};
-inline constexpr int kChangeGuardCount = 5;
-
 // How a quiet evaluation of the live conversion ended.
 enum class EvalOutcome {
     Number,       // text is the "%g" result, value the full one
@@ -40,11 +29,11 @@ struct QuietResult {
     std::string why;
 };
 
-// The two sides of the units panel: the from unit with its value (1001, 1003) and the to unit
-// with its value (1002, 1004). A conversion is named by the side it writes.
+// The two sides of the units panel: the from unit with its value (IDC_FROM_UNIT, IDC_FROM_VALUE)
+// and the to unit with its value (IDC_TO_UNIT, IDC_TO_VALUE). A conversion is named by the side it
+// writes.
 enum class Side { From, To };
 inline Side OtherSide(Side side) { return side == Side::From ? Side::To : Side::From; }
-inline int ValueGuard(Side side) { return side == Side::From ? kGuardFromValue : kGuardToValue; }
 
 // The category objects have no virtual operations besides their destructor: what the units
 // panel does with one depends on its kind as the catalogue defines it, and each handler says so
@@ -54,7 +43,6 @@ public:
     virtual ~CCategory() = default;
 
     const int32_t m_nKind;
-    unsigned char m_bChangeGuards[kChangeGuardCount] = {};
     int32_t m_nFrom = 0;
     int32_t m_nTo = 0;
     std::vector<std::string> m_aItems;   // unit names, or constant names in heading order
@@ -62,21 +50,11 @@ public:
 
     // -1 leaves that side unchanged.
     void SetSelection(int32_t from, int32_t to);
-    void SetChangeGuard(int index);
-    bool TestAndClearChangeGuard(int index);
     // Evaluates text with engine: the "%g" text of the result, or "ERROR %d" when the engine
     // reports an error (value is then left alone). Reads no state of the object.
     static std::string EvalToString(Engine& engine, const std::string& text, double* value = nullptr);
     // The same without any message box, for conversions that run at every keystroke.
     static QuietResult EvalQuietly(Engine& engine, const std::string& text);
-    // A result handed on to the next evaluation with all its digits: the shortest text, laid out
-    // as "%g" does, that engine reads back as value; the "%g" text itself when six digits hold
-    // the value. A non-finite value goes on as the out-of-range value with its sign, since
-    // "inf" would read back as a name.
-    static std::string FullValueText(Engine& engine, double value);
-    // The same text found by evaluating every precision in turn, the slow way FullValueText
-    // falls back on and is checked against.
-    static std::string FullValueTextByEvaluation(Engine& engine, double value);
 
 protected:
     explicit CCategory(int32_t kind) : m_nKind(kind) {}

@@ -1,24 +1,30 @@
 // The category table: the current category, and adding and releasing rows.
 #include "units/category_table.h"
 
-CCategory* CCategoryTable::CurrentRow() {
+int32_t CCategoryTable::Find(const std::string& name) const {
+    for (int32_t i = 0; i < m_nCategoryCount; ++i)
+        if (m_aNames[static_cast<size_t>(i)] == name) return i;
+    return -1;
+}
+
+CCategory* CCategoryTable::CurrentRow() const {
     if (m_nCurCategory < 0 || m_nCurCategory >= m_nCategoryCount) return nullptr;
-    return m_aCategories[m_nCurCategory].get();
+    return m_aCategories[static_cast<size_t>(m_nCurCategory)].get();
 }
 
-CCategory* CCategoryTable::GetCurrentCategory() {
-    CCategory* category = CurrentRow();
-    return category != nullptr ? category : &m_spare;
-}
-
-bool CCategoryTable::Append(std::unique_ptr<CCategory> category) {
+bool CCategoryTable::Append(std::string name, std::unique_ptr<CCategory> category) {
     if (m_nCategoryCount >= MAX_CATEGORIES) return false;
-    m_aCategories[m_nCategoryCount++] = std::move(category);
+    // Room for the name first, so that a failure leaves both lists as they were.
+    m_aNames.reserve(m_aNames.size() + 1);
+    m_aCategories.push_back(std::move(category));
+    m_aNames.push_back(std::move(name));
+    ++m_nCategoryCount;
     return true;
 }
 
 void CCategoryTable::ReleaseAll() {
-    for (int32_t i = 0; i < m_nCategoryCount && i < MAX_CATEGORIES; ++i) m_aCategories[i].reset();
+    m_aCategories.clear();
+    m_aNames.clear();
     m_nCategoryCount = 0;
     m_nCurCategory = 0;
 }

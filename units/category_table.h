@@ -1,10 +1,12 @@
-// The category table: one row per line of the category list, each row the category's object
-// (which knows its own kind). The dialog owns the table; the units panel and the calculator
-// reach the current category and the engine through it.
+// The category table: one row per line of the category list, each row the category's name and
+// object (which knows its own kind). The dialog owns the table; the units panel shows and converts
+// its current row, the command line tool reads it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "units/category_base.h"
 
@@ -19,28 +21,28 @@ public:
     CCategoryTable(const CCategoryTable&) = delete;
     CCategoryTable& operator=(const CCategoryTable&) = delete;
 
-    std::unique_ptr<CCategory> m_aCategories[MAX_CATEGORIES];  // rows 0 to m_nCategoryCount - 1
-    int32_t m_nCurCategory = 0;
-    int32_t m_nCategoryCount = 0;
+    int32_t Count() const { return m_nCategoryCount; }
+    // Row i's object and name; i must be below Count().
+    CCategory* Row(int32_t i) const { return m_aCategories[static_cast<size_t>(i)].get(); }
+    const std::string& Name(int32_t i) const { return m_aNames[static_cast<size_t>(i)]; }
+    // The first row called name, or -1.
+    int32_t Find(const std::string& name) const;
 
-    // The object of row m_nCurCategory. Never null: while the table has no such row (before the
-    // catalogue is loaded) a spare object stands in, so guards and evaluation stay safe.
-    CCategory* GetCurrentCategory();
-    // The object of row m_nCurCategory, or null while there is none.
-    CCategory* CurrentRow();
+    int32_t CurrentIndex() const { return m_nCurCategory; }
+    void SetCurrentIndex(int32_t i) { m_nCurCategory = i; }
+    // The object of the current row, or null while there is none (before the catalogue is loaded).
+    CCategory* CurrentRow() const;
     // Adds a row at the end; false (and category dropped) when the table is full.
-    bool Append(std::unique_ptr<CCategory> category);
+    bool Append(std::string name, std::unique_ptr<CCategory> category);
     // Releases every object and empties the table.
     void ReleaseAll();
 
     Engine& GetEngine() { return m_engine; }
 
 private:
-    // Stands in for the current category while the table has none; never shown or converted.
-    class CSpareCategory final : public CCategory {
-    public:
-        CSpareCategory() : CCategory(ConstantList) {}
-    };
     Engine& m_engine;
-    CSpareCategory m_spare;
+    std::vector<std::unique_ptr<CCategory>> m_aCategories;  // rows 0 to m_nCategoryCount - 1
+    std::vector<std::string> m_aNames;                      // the category list's lines
+    int32_t m_nCurCategory = 0;
+    int32_t m_nCategoryCount = 0;
 };

@@ -1,12 +1,11 @@
-// Constants under headings: the heading list in the from combo box, the selected heading's
-// constants in the to combo box, and the selected constant's value text in the to value edit.
+// Constants under headings: the heading names, and per heading the run of its constants in
+// m_aItems with their value texts in m_aValues.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
 #include "units/category_base.h"
 
 class CConstantCategory : public CCategory {
@@ -18,13 +17,12 @@ public:
     std::vector<uint16_t> m_aGroupStart;
     std::vector<uint16_t> m_aGroupCount;
 
-    // Headings in 1001, the selected heading's constants in 1002, the selected value in 1004.
-    void FillControls(CComboBox& fromUnit, CEdit& fromValue, CComboBox& toUnit, CEdit& toValue);
-    // Takes a heading (the from side) or constant name (the to side) typed into its combo box.
-    void RenameItem(Side side, CComboBox& fromUnit, CComboBox& toUnit);
-    // Stores a value typed into 1004 for the selected constant, unevaluated.
+    // The names of the constants under heading `heading`, in order; none for no such heading.
+    std::vector<std::string> ConstantNames(int32_t heading) const;
+    // Position in m_aItems of constant `line` under heading `heading`, or -1.
+    int32_t ItemOf(int32_t heading, int32_t line) const;
+    // Position in m_aItems of the selected constant (heading m_nFrom, line m_nTo), or -1.
+    int32_t SelectedItem() const { return ItemOf(m_nFrom, m_nTo); }
+    // Stores a value typed for the selected constant, unevaluated.
     void SetValueText(const std::string& text);
-
-private:
-    int32_t SelectedItem() const;  // position in m_aItems of the selected constant
 };

@@ -50,7 +50,7 @@ bool CScalvaneApp::InitInstance() {
     {
         CDialogEngine engine(host, std::cerr);
         CScalvaneDlg dialog(host, engine.Get(), m_strHelpFilePath);
-        dialog.Units().m_strDataFile = m_strDataFile;
+        dialog.Units().Loader().m_strDataFile = m_strDataFile;
         host.SetEvents(&dialog);
         host.Create();
         // The program's icon, for its boxes and windows without one of their own; after the

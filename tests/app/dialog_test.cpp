@@ -63,7 +63,7 @@ TEST_F(DialogTest, StartUpState) {
 TEST_F(DialogTest, TheStartUpDisplayWriteIsSwallowedByItsGuard) {
     Start();
     // The guard set at start-up was consumed: a typed change is processed by the calculator.
-    EXPECT_FALSE(dialog->GetCurrentCategory()->TestAndClearChangeGuard(kGuardDisplay));
+    EXPECT_FALSE(dialog->Calculator().AnyChangeGuardSet());
 }
 
 TEST_F(DialogTest, AnEmptyAboutStringLeavesTheMenuAlone) {

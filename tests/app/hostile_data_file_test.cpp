@@ -73,7 +73,7 @@ Strings With(Strings names) {
 class CDialogWithDataFile {
 public:
     explicit CDialogWithDataFile(const std::string& dataFile) : m_dialog(m_host, m_engine) {
-        m_dialog.Units().m_strDataFile = dataFile;
+        m_dialog.Units().Loader().m_strDataFile = dataFile;
         m_host.SetEvents(&m_dialog);
         m_host.Create();
     }
@@ -157,8 +157,8 @@ TEST(HostileDataFile, EachEndsInItsCatalogue) {
     for (const Row& row : rows) {
         CDialogWithDataFile dialog(row.path);
         EXPECT_EQ(dialog.Names(), row.names) << row.tag;
-        EXPECT_EQ(dialog.m_dialog.Categories().m_nCategoryCount, static_cast<int32_t>(row.names.size())) << row.tag;
-        EXPECT_EQ(dialog.m_dialog.Units().m_pDataFile, nullptr) << row.tag;  // nothing held after loading
+        EXPECT_EQ(dialog.m_dialog.Categories().Count(), static_cast<int32_t>(row.names.size())) << row.tag;
+        EXPECT_EQ(dialog.m_dialog.Units().Loader().HoldsDataFile(), false) << row.tag;  // nothing held after loading
         // Every category shows and converts.
         for (int line = 0; line < static_cast<int>(row.names.size()); ++line) dialog.m_host.UserPick(IDC_CATEGORY_LIST, line);
     }
@@ -181,14 +181,14 @@ TEST(HostileDataFile, LoadingNeedsASmallMultipleOfWhatItKeeps) {
         CMemoryHost host;
         Engine engine;
         CScalvaneDlg dialog(host, engine);
-        dialog.Units().m_strDataFile = path;
+        dialog.Units().Loader().m_strDataFile = path;
         host.SetEvents(&dialog);
         const size_t before = g_heap.live;
         g_heap.peak = before;
         host.Create();
         const size_t kept = g_heap.live - before;
         const size_t peak = g_heap.peak - before;
-        EXPECT_GT(dialog.Categories().m_nCategoryCount, 10) << path;
+        EXPECT_GT(dialog.Categories().Count(), 10) << path;
         EXPECT_LE(peak, 2 * kept) << path << ": peak " << peak << " for " << kept << " kept";
         host.Destroy();
     }
@@ -220,10 +220,10 @@ TEST(HostileDataFile, OutOfMemoryAnywhereLeavesTheBuiltInCatalogue) {
         g_heap.failAt = -1;
         Strings names = dialog.Names();
         ASSERT_TRUE(names == full || names == kBuiltIn) << "allocation " << failAt << ": " << names.size();
-        ASSERT_EQ(dialog.m_dialog.Categories().m_nCategoryCount, static_cast<int32_t>(names.size()));
+        ASSERT_EQ(dialog.m_dialog.Categories().Count(), static_cast<int32_t>(names.size()));
         if (names == kBuiltIn) {
             ++fellBack;
-            EXPECT_TRUE(dialog.m_dialog.Units().m_bOutOfMemory) << failAt;
+            EXPECT_TRUE(dialog.m_dialog.Units().Report().m_bOutOfMemory) << failAt;
         }
         dialog.m_host.UserPick(IDC_CATEGORY_LIST, static_cast<int>(names.size()) - 1);
     }
@@ -231,7 +231,7 @@ TEST(HostileDataFile, OutOfMemoryAnywhereLeavesTheBuiltInCatalogue) {
     EXPECT_GT(fellBack, 10);  // the data file's own allocations did fail on the way
     dialog.Reload();
     EXPECT_EQ(dialog.Names(), full);
-    EXPECT_FALSE(dialog.m_dialog.Units().m_bOutOfMemory);
+    EXPECT_FALSE(dialog.m_dialog.Units().Report().m_bOutOfMemory);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ struct Row {
 class CHostileDialog {
 public:
     CHostileDialog() : m_engine(m_host, m_diagnostics), m_dialog(m_host, m_engine.Get()) {
-        m_dialog.Units().m_strDataFile.clear();  // the built-in catalogue alone
+        m_dialog.Units().Loader().m_strDataFile.clear();  // the built-in catalogue alone
         m_host.SetEvents(&m_dialog);
         m_host.Create();
         m_host.ClearRecords();
@@ -67,11 +67,7 @@ public:
         return texts;
     }
     bool GuardsClear() {
-        CCategoryTable& table = m_dialog.Categories();
-        for (int row = 0; row < table.m_nCategoryCount; ++row)
-            for (unsigned char guard : table.m_aCategories[row]->m_bChangeGuards)
-                if (guard != 0) return false;
-        return true;
+        return !m_dialog.Calculator().AnyChangeGuardSet() && !m_dialog.Units().AnyChangeGuardSet();
     }
 
     CMemoryHost m_host;

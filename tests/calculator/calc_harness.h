@@ -13,11 +13,10 @@
 #include "calculator/calculator.h"
 #include "engine/engine.h"
 #include "platform/memory_host.h"
-#include "units/category_table.h"
 
 class CCalculatorEvents : public CDialogEvents {
 public:
-    explicit CCalculatorEvents(CMemoryHost& host) : m_host(host), m_table(m_engine), m_calc(host, m_table) {}
+    explicit CCalculatorEvents(CMemoryHost& host) : m_host(host), m_calc(host, m_engine) {}
 
     bool OnInitDialog() override {
         m_calc.OnInitDialog();
@@ -26,12 +25,10 @@ public:
     void OnNotify(int control, Notify code) override { m_calc.OnNotify(control, code); }
 
     CCalculator& Calc() { return m_calc; }
-    CCategoryTable& Table() { return m_table; }
 
 private:
     CMemoryHost& m_host;
     Engine m_engine;
-    CCategoryTable m_table;  // empty: its spare category holds the guards
     CCalculator m_calc;
 };
 
@@ -82,9 +79,7 @@ public:
     CMemoryHost& Host() { return m_host; }
     // Every guard the calculator set has swallowed its one notification.
     bool GuardsClear() {
-        for (unsigned char guard : m_events.Table().GetCurrentCategory()->m_bChangeGuards)
-            if (guard != 0) return false;
-        return true;
+        return !m_events.Calc().AnyChangeGuardSet();
     }
     void Press(const std::string& key) {
         int id = KeyId(key);

@@ -29,9 +29,7 @@ protected:
         m_host.UserType(IDC_DISPLAY, text);
     }
     bool GuardsClear() {
-        for (unsigned char guard : m_dialog.GetCurrentCategory()->m_bChangeGuards)
-            if (guard != 0) return false;
-        return true;
+        return !m_dialog.Calculator().AnyChangeGuardSet() && !m_dialog.Units().AnyChangeGuardSet();
     }
 
     CMemoryHost m_host;
@@ -42,8 +40,8 @@ protected:
 TEST_F(DialogCalc, StartsInDecimalWithZero) {
     EXPECT_EQ(m_host.GetControl(IDC_DISPLAY).text, "0");
     EXPECT_EQ(m_host.GetCheck(IDC_MODE_DECIMAL), 1);
-    EXPECT_EQ(m_dialog.Calculator().g_nCalcMode, CalcMode::Decimal);
-    EXPECT_FALSE(m_dialog.Calculator().m_bEntering);
+    EXPECT_EQ(m_dialog.Calculator().Mode(), CalcMode::Decimal);
+    EXPECT_FALSE(m_dialog.Calculator().Registers().m_bEntering);
     EXPECT_EQ(m_host.GetControl(IDC_MEMORY).text, "");
     EXPECT_TRUE(GuardsClear());
 }

@@ -83,12 +83,12 @@ TEST(DisplayInput, TypedTextDoesNotStartAnEntry) {
     // Typed digits stand in the display without keying a number, so a keypad digit replaces them.
     CalcRig rig;
     rig.TypeIntoDisplay("7");
-    EXPECT_FALSE(rig.Calc().m_bEntering);
+    EXPECT_FALSE(rig.Calc().Registers().m_bEntering);
     rig.Press("8");
     EXPECT_EQ(rig.Display(), "8");
     rig.TypeIntoDisplay("5*");
-    EXPECT_EQ(rig.Calc().m_cPendingOp, 0);
-    EXPECT_EQ(rig.Calc().m_strAccumulator, "");
+    EXPECT_EQ(rig.Calc().Registers().m_cPendingOp, 0);
+    EXPECT_EQ(rig.Calc().Registers().m_strAccumulator, "");
 }
 
 // A pasted text does what pressing its keys one by one does (the keypad dispatch, which does
@@ -129,11 +129,11 @@ TEST(DisplayInput, PasteMatchesKeys) {
         EXPECT_EQ(pasted.MessageTexts(), pressed.MessageTexts()) << c.tag;
         EXPECT_EQ(pasted.BeepLetters(), std::string(c.flagged, 'S') + pressed.BeepLetters()) << c.tag;
         const CCalculator &a = pasted.Calc(), &b = pressed.Calc();
-        EXPECT_EQ(a.m_strAccumulator, b.m_strAccumulator) << c.tag;
-        EXPECT_EQ(a.m_strOperand, b.m_strOperand) << c.tag;
-        EXPECT_EQ(a.m_cPendingOp, b.m_cPendingOp) << c.tag;
-        EXPECT_EQ(a.m_bEntering, b.m_bEntering) << c.tag;
-        EXPECT_EQ(a.m_bAfterEquals, b.m_bAfterEquals) << c.tag;
+        EXPECT_EQ(a.Registers().m_strAccumulator, b.Registers().m_strAccumulator) << c.tag;
+        EXPECT_EQ(a.Registers().m_strOperand, b.Registers().m_strOperand) << c.tag;
+        EXPECT_EQ(a.Registers().m_cPendingOp, b.Registers().m_cPendingOp) << c.tag;
+        EXPECT_EQ(a.Registers().m_bEntering, b.Registers().m_bEntering) << c.tag;
+        EXPECT_EQ(a.Registers().m_bAfterEquals, b.Registers().m_bAfterEquals) << c.tag;
     }
 }
 
@@ -145,7 +145,7 @@ TEST(DisplayInput, UnguardedFieldWriteIsReplayed) {
     EXPECT_EQ(rig.Display(), "5");
     rig.Host().SetWindowText(IDC_OPERAND, "4*");
     EXPECT_EQ(rig.Operand(), "") << "an operator leaves the field empty";
-    EXPECT_EQ(rig.Calc().m_cPendingOp, '*');
+    EXPECT_EQ(rig.Calc().Registers().m_cPendingOp, '*');
     EXPECT_TRUE(rig.GuardsClear());
 }
 
@@ -184,7 +184,7 @@ TEST(DisplayInput, LongPastesFinish) {
             EXPECT_EQ(rig.Display(), keyed) << c.tag;
         }
         rig.PressAll("C 1 + 1 =");
-        EXPECT_EQ(rig.Display(), rig.Calc().g_nCalcMode == CalcMode::Binary ? "10" : "2") << c.tag;
+        EXPECT_EQ(rig.Display(), rig.Calc().Mode() == CalcMode::Binary ? "10" : "2") << c.tag;
     }
 }
 
@@ -213,9 +213,9 @@ std::string StateOf(Rig& rig) {
     for (const auto& m : rig.host.Messages()) messages += m.text + "|";
     return "display [" + display.text + "] sel " + std::to_string(display.selStart) + "-" +
            std::to_string(display.selEnd) + " beeps " + beeps + " messages " + messages + " acc [" +
-           calc.m_strAccumulator + "] operand [" + calc.m_strOperand + "] pending " +
-           std::string(1, calc.m_cPendingOp ? calc.m_cPendingOp : '0') + " entering " +
-           std::to_string(calc.m_bEntering) + " mode " + std::to_string(ModeIndex(calc.g_nCalcMode));
+           calc.Registers().m_strAccumulator + "] operand [" + calc.Registers().m_strOperand + "] pending " +
+           std::string(1, calc.Registers().m_cPendingOp ? calc.Registers().m_cPendingOp : '0') + " entering " +
+           std::to_string(calc.Registers().m_bEntering) + " mode " + std::to_string(ModeIndex(calc.Mode()));
 }
 
 TEST(DisplayInput, FollowingChangesMatchesReadingTheWholeText) {

@@ -237,7 +237,7 @@ TEST(ModeSwitch, ControlsFollowTheMode) {
         for (int id = IDC_KEY_ARC; id <= IDC_KEY_TAN; ++id) EXPECT_EQ(h.GetControl(id).enabled, c.lettersEnabled) << c.tag << " " << id;
         EXPECT_TRUE(h.GetControl(IDC_KEY_1).enabled) << c.tag;
         EXPECT_EQ(h.GetControl(IDC_KEY_HEX_B).text, "B") << c.tag;
-        EXPECT_EQ(h.GetCheck(IDC_MODE_DECIMAL + ModeIndex(rig.Calc().g_nCalcMode)), 1) << c.tag;
+        EXPECT_EQ(h.GetCheck(IDC_MODE_DECIMAL + ModeIndex(rig.Calc().Mode())), 1) << c.tag;
     }
 }
 
@@ -258,36 +258,36 @@ TEST(Keypad, Registers) {
     {
         CalcRig rig;
         rig.Press("=");
-        EXPECT_EQ(rig.Calc().m_strAccumulator, "0");
-        EXPECT_TRUE(rig.Calc().m_bAfterEquals);
-        EXPECT_EQ(rig.Calc().m_cPendingOp, 0);
+        EXPECT_EQ(rig.Calc().Registers().m_strAccumulator, "0");
+        EXPECT_TRUE(rig.Calc().Registers().m_bAfterEquals);
+        EXPECT_EQ(rig.Calc().Registers().m_cPendingOp, 0);
     }
     {
         // A refused integer result ends the entry but keeps operator, operand and memory.
         CalcRig rig;
         rig.PressAll("[shex] 5 MS CE 8 / 0 =");
-        EXPECT_EQ(rig.Calc().m_cPendingOp, '/');
-        EXPECT_EQ(rig.Calc().m_strAccumulator, "0");
+        EXPECT_EQ(rig.Calc().Registers().m_cPendingOp, '/');
+        EXPECT_EQ(rig.Calc().Registers().m_strAccumulator, "0");
         EXPECT_EQ(rig.Operand(), "0");
         EXPECT_EQ(rig.Memory(), "5");
-        EXPECT_FALSE(rig.Calc().m_bEntering);
+        EXPECT_FALSE(rig.Calc().Registers().m_bEntering);
         rig.PressAll("C 6 / 3 =");
         EXPECT_EQ(rig.Display(), "2") << "usable after the refusal";
     }
     {
         CalcRig rig;
         rig.PressAll("1 0 arc");
-        EXPECT_TRUE(rig.Calc().m_bArc);
+        EXPECT_TRUE(rig.Calc().Registers().m_bArc);
         rig.Press("ln");
-        EXPECT_FALSE(rig.Calc().m_bArc);
-        EXPECT_FALSE(rig.Calc().m_bEntering);
+        EXPECT_FALSE(rig.Calc().Registers().m_bArc);
+        EXPECT_FALSE(rig.Calc().Registers().m_bEntering);
     }
     {
         // The unary keys go through "=" and leave it set.
         CalcRig rig;
         rig.PressAll("[uhex] 7 >>");
-        EXPECT_TRUE(rig.Calc().m_bAfterEquals);
-        EXPECT_EQ(rig.Calc().m_cPendingOp, '>');
+        EXPECT_TRUE(rig.Calc().Registers().m_bAfterEquals);
+        EXPECT_EQ(rig.Calc().Registers().m_cPendingOp, '>');
     }
 }
 
@@ -296,8 +296,8 @@ TEST(FunctionKeys, ModifierOnAnEmptyDisplayIsDropped) {
     rig.Host().UserReplaceText(IDC_DISPLAY, "");
     rig.Press("arc");
     rig.Press("hyperbolic");
-    EXPECT_FALSE(rig.Calc().m_bArc);
-    EXPECT_FALSE(rig.Calc().m_bHyperbolic);
+    EXPECT_FALSE(rig.Calc().Registers().m_bArc);
+    EXPECT_FALSE(rig.Calc().Registers().m_bHyperbolic);
     EXPECT_EQ(rig.Display(), "");
     rig.Press("+/-");
     EXPECT_EQ(rig.Display(), "-") << "sign change of an empty display";

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "tools/cli_session.h"
+#include "tools/cli_output.h"
 #include "tools/eval_command.h"
 
 namespace {

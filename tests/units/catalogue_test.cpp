@@ -219,27 +219,27 @@ TEST(BuiltInCatalogue, ListsTheTenCategoriesWithTheirDefaults) {
     EXPECT_EQ(panel.Items(IDC_CATEGORY_LIST), (Strings{"Constants", "Distance", "Area", "Temperature", "Mass", "Velocity",
                                                    "Energy", "Force", "Pressure", "Angular"}));
     EXPECT_EQ(panel.CurSel(IDC_CATEGORY_LIST), 0);
-    ASSERT_EQ(panel.m_table.m_nCategoryCount, 10);
+    ASSERT_EQ(panel.m_table.Count(), 10);
     const int32_t kinds[] = {ConstantList, FactorUnits, FactorUnits, FormulaUnits, FactorUnits,
                              FactorUnits,  FactorUnits, FactorUnits, FactorUnits,  FactorUnits};
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(panel.m_table.m_aCategories[i]->m_nKind, kinds[i]) << i;
+        EXPECT_EQ(panel.m_table.Row(i)->m_nKind, kinds[i]) << i;
     }
 
-    auto* distance = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[1].get());
+    auto* distance = static_cast<CUnitCategory*>(panel.m_table.Row(1));
     EXPECT_EQ(distance->m_aItems, (Strings{"mm", "cm", "m", "km", "inch", "foot", "yard", "mile"}));
     EXPECT_EQ(distance->m_nFrom, 4);
     EXPECT_EQ(distance->m_nTo, 4);
-    auto* area = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[2].get());
+    auto* area = static_cast<CUnitCategory*>(panel.m_table.Row(2));
     EXPECT_EQ(area->m_nFrom, 4);
-    auto* temperature = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[3].get());
+    auto* temperature = static_cast<CUnitCategory*>(panel.m_table.Row(3));
     EXPECT_EQ(temperature->m_aItems, (Strings{"Celsius", "Fahrenheit", "Kelvin"}));
     EXPECT_EQ(temperature->m_aValues[0], "1:#,   2:5/9*(#-32),   3:#-273.15,");
     EXPECT_EQ(temperature->m_strFromValue, "0");
-    auto* pressure = static_cast<CUnitCategory*>(panel.m_table.m_aCategories[8].get());
+    auto* pressure = static_cast<CUnitCategory*>(panel.m_table.Row(8));
     EXPECT_EQ(pressure->m_aItems.back(), "mm Hg");
 
-    auto* constants = static_cast<CConstantCategory*>(panel.m_table.m_aCategories[0].get());
+    auto* constants = static_cast<CConstantCategory*>(panel.m_table.Row(0));
     EXPECT_EQ(constants->m_aHeadings, (Strings{"Mathematical", "Universal", "ElectroMagnetic", "Atomic", "Computer"}));
     EXPECT_EQ(constants->m_aGroupStart, (std::vector<uint16_t>{0, 4, 10, 18, 23}));
     EXPECT_EQ(constants->m_aGroupCount, (std::vector<uint16_t>{4, 6, 8, 5, 3}));
@@ -271,7 +271,7 @@ TEST(BuiltInCatalogue, ConstantsTextHasOneLinePerConstant) {
     EXPECT_EQ(lines, 26u);
 
     // Each value reads back as the number whose six-digit text the browser shows.
-    auto* constants = static_cast<CConstantCategory*>(panel.m_table.m_aCategories[0].get());
+    auto* constants = static_cast<CConstantCategory*>(panel.m_table.Row(0));
     size_t start = 0;
     for (const std::string& shown : constants->m_aValues) {
         size_t end = text.find("\r\n", start);
@@ -303,22 +303,19 @@ TEST(BuiltInCatalogue, RejectedTextEndsTheCatalogue) {
         panel.m_host.SetStringOverride(row.number, row.text);
         panel.Create();
         EXPECT_EQ(panel.Items(IDC_CATEGORY_LIST), row.names) << row.tag;
-        EXPECT_EQ(panel.m_table.m_nCategoryCount, static_cast<int32_t>(row.names.size())) << row.tag;
+        EXPECT_EQ(panel.m_table.Count(), static_cast<int32_t>(row.names.size())) << row.tag;
     }
 }
 
-// With no category at all the spare object stands in: guards and handlers stay harmless.
+// With no category at all the handlers find no current row and stay harmless.
 TEST(BuiltInCatalogue, EmptyCatalogueLeavesHandlersHarmless) {
     CPanelHarness panel;
-    EXPECT_NE(panel.m_table.GetCurrentCategory(), nullptr);  // before loading, too
+    EXPECT_EQ(panel.m_table.CurrentRow(), nullptr);  // before loading, too
     panel.m_host.SetStringOverride(1000, "1;Constants;H;p=1;Ends on a heading");
     panel.Create();
-    EXPECT_EQ(panel.m_table.m_nCategoryCount, 0);
+    EXPECT_EQ(panel.m_table.Count(), 0);
     EXPECT_TRUE(panel.Items(IDC_CATEGORY_LIST).empty());
-    CCategory* spare = panel.m_table.GetCurrentCategory();
-    ASSERT_NE(spare, nullptr);
-    spare->SetChangeGuard(kGuardDisplay);
-    EXPECT_TRUE(panel.m_table.GetCurrentCategory()->TestAndClearChangeGuard(kGuardDisplay));
+    EXPECT_EQ(panel.m_table.CurrentRow(), nullptr);
 
     panel.m_host.UserType(IDC_FROM_VALUE, "12");
     panel.m_host.UserType(IDC_TO_VALUE, "3");
@@ -335,11 +332,10 @@ TEST(BuiltInCatalogue, EmptyCatalogueLeavesHandlersHarmless) {
 TEST(BuiltInCatalogue, DestroyReleasesEveryCategory) {
     CPanelHarness panel(FixturePath("panel_categories.dat"));
     panel.Create();
-    EXPECT_EQ(panel.m_table.m_nCategoryCount, 15);
+    EXPECT_EQ(panel.m_table.Count(), 15);
     panel.m_host.Destroy();
-    EXPECT_EQ(panel.m_table.m_nCategoryCount, 0);
-    for (const auto& row : panel.m_table.m_aCategories) EXPECT_EQ(row, nullptr);
-    EXPECT_NE(panel.m_table.GetCurrentCategory(), nullptr);
+    EXPECT_EQ(panel.m_table.Count(), 0);
+    EXPECT_EQ(panel.m_table.CurrentRow(), nullptr);
 }
 
 }  // namespace

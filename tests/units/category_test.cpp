@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "panel_harness.h"
+#include "engine/number_format.h"
 #include "units/category_base.h"
 
 namespace {
@@ -63,14 +64,14 @@ TEST(CategoryEval, FullValueTextReadsBackAsTheSameNumber) {
     Engine engine;
     for (const auto& row : rows) {
         double value = engine.EvalText(row.expression);
-        std::string text = CCategory::FullValueText(engine, value);
+        std::string text = FullValueText(engine, value);
         EXPECT_EQ(text, row.text) << row.tag;
         EXPECT_EQ(engine.EvalText(text), value) << row.tag;
     }
     // "inf" or "nan" would read back as a name; the out-of-range value keeps the sign.
-    EXPECT_EQ(CCategory::FullValueText(engine, std::numeric_limits<double>::infinity()), "1e+100");
-    EXPECT_EQ(CCategory::FullValueText(engine, -std::numeric_limits<double>::infinity()), "-1e+100");
-    EXPECT_EQ(CCategory::FullValueText(engine, std::numeric_limits<double>::quiet_NaN()), "1e+100");
+    EXPECT_EQ(FullValueText(engine, std::numeric_limits<double>::infinity()), "1e+100");
+    EXPECT_EQ(FullValueText(engine, -std::numeric_limits<double>::infinity()), "-1e+100");
+    EXPECT_EQ(FullValueText(engine, std::numeric_limits<double>::quiet_NaN()), "1e+100");
 }
 
 // The shortcut through the engine's number reader gives the text that evaluating every precision
@@ -104,8 +105,8 @@ TEST(CategoryEval, FullValueTextIsTheTextThatEvaluatingEveryPrecisionFinds) {
     Engine quick, slow;
     for (double value : values) {
         SCOPED_TRACE(value);
-        std::string text = CCategory::FullValueText(quick, value);
-        EXPECT_EQ(text, CCategory::FullValueTextByEvaluation(slow, value));
+        std::string text = FullValueText(quick, value);
+        EXPECT_EQ(text, FullValueTextByEvaluation(slow, value));
         EXPECT_EQ(quick.GetEngineError(), slow.GetEngineError());
         const double results[] = {quick.EngineResult(), slow.EngineResult()};
         EXPECT_EQ(std::memcmp(&results[0], &results[1], sizeof(double)), 0) << text;

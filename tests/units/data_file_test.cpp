@@ -27,7 +27,7 @@ Strings DataFileNames(CPanelHarness& panel) {
 }
 
 CUnitCategory* UnitsOfRow(CPanelHarness& panel, int row) {
-    return static_cast<CUnitCategory*>(panel.m_table.m_aCategories[row].get());
+    return static_cast<CUnitCategory*>(panel.m_table.Row(row));
 }
 
 struct FileRow {
@@ -61,26 +61,26 @@ TEST(DataFile, ReaderSplitsCategoriesByLookAhead) {
             EXPECT_EQ(first->m_aItems, row.firstUnits) << row.tag;
             EXPECT_EQ(first->m_aValues, row.firstExpressions) << row.tag;
         }
-        EXPECT_EQ(panel.m_panel.m_pDataFile, nullptr) << row.tag;  // never left open
+        EXPECT_FALSE(panel.m_panel.Loader().HoldsDataFile()) << row.tag;  // never left open
     }
 }
 
 TEST(DataFile, ExampleCategoriesKeepTheirDefaultsAndLastUnits) {
     CPanelHarness panel(FixturePath("two_categories.dat"));
     panel.Create();
-    ASSERT_EQ(panel.m_table.m_nCategoryCount, 12);
+    ASSERT_EQ(panel.m_table.Count(), 12);
     EXPECT_EQ(UnitsOfRow(panel, 10)->m_nFrom, 1);  // *ft
     EXPECT_EQ(UnitsOfRow(panel, 11)->m_aItems, (Strings{"s", "min", "h"}));
     EXPECT_EQ(UnitsOfRow(panel, 11)->m_aValues.back(), "3600");
 
     CPanelHarness shortLines(FixturePath("short_lines.dat"));
     shortLines.Create();
-    ASSERT_EQ(shortLines.m_table.m_nCategoryCount, 12);
+    ASSERT_EQ(shortLines.m_table.Count(), 12);
     EXPECT_EQ(UnitsOfRow(shortLines, 11)->m_aItems, (Strings{"kz\nq"}));
 
     CPanelHarness noEnd(FixturePath("no_final_line_end.dat"));
     noEnd.Create();
-    ASSERT_EQ(noEnd.m_table.m_nCategoryCount, 12);
+    ASSERT_EQ(noEnd.m_table.Count(), 12);
     EXPECT_EQ(UnitsOfRow(noEnd, 11)->m_aValues, (Strings{"2"}));
 }
 
@@ -88,7 +88,7 @@ TEST(DataFile, ExampleCategoriesKeepTheirDefaultsAndLastUnits) {
 TEST(DataFile, LastOneCharacterLineIsKept) {
     CPanelHarness panel(FixturePath("last_line_one_character.dat"));
     panel.Create();
-    ASSERT_EQ(panel.m_table.m_nCategoryCount, 11);
+    ASSERT_EQ(panel.m_table.Count(), 11);
     EXPECT_EQ(UnitsOfRow(panel, 10)->m_aItems, (Strings{"x", "k"}));
     EXPECT_EQ(UnitsOfRow(panel, 10)->m_aValues, (Strings{"1", "5"}));
 }
@@ -108,11 +108,11 @@ TEST(DataFile, TableFullStopsLoading) {
     CTempDataFile data(file);
     CPanelHarness panel(data.Path());
     panel.Create();
-    EXPECT_EQ(panel.m_table.m_nCategoryCount, MAX_CATEGORIES);
+    EXPECT_EQ(panel.m_table.Count(), MAX_CATEGORIES);
     Strings names = panel.Items(IDC_CATEGORY_LIST);
     ASSERT_EQ(names.size(), static_cast<size_t>(MAX_CATEGORIES));
     EXPECT_EQ(names.back(), "C1013");
-    EXPECT_EQ(panel.m_panel.m_pDataFile, nullptr);
+    EXPECT_FALSE(panel.m_panel.Loader().HoldsDataFile());
     panel.PickCategory("C1013");
     panel.PickTo("v");
     EXPECT_EQ(panel.Text(IDC_TO_VALUE), "0.5");
@@ -187,9 +187,9 @@ TEST(DataFile, BinaryBytesNeverBreakLoading) {
         CTempDataFile data(bytes);
         CPanelHarness random(data.Path());
         random.Create();
-        EXPECT_EQ(random.Items(IDC_CATEGORY_LIST).size(), static_cast<size_t>(random.m_table.m_nCategoryCount));
-        EXPECT_GE(random.m_table.m_nCategoryCount, 10);
-        for (int row = 10; row < random.m_table.m_nCategoryCount; ++row) {
+        EXPECT_EQ(random.Items(IDC_CATEGORY_LIST).size(), static_cast<size_t>(random.m_table.Count()));
+        EXPECT_GE(random.m_table.Count(), 10);
+        for (int row = 10; row < random.m_table.Count(); ++row) {
             random.m_host.UserPick(IDC_CATEGORY_LIST, row);
             random.TypeOver(IDC_FROM_VALUE, "3");
         }

@@ -63,7 +63,7 @@ bool EvaluateFactor(Engine& engine, const std::string& text, double& value, std:
 CCategory* CategoryNamed(CPanelHarness& panel, std::string_view name) {
     Strings names = panel.Items(IDC_CATEGORY_LIST);
     for (size_t row = 0; row < names.size(); ++row)
-        if (names[row] == name) return panel.m_table.m_aCategories[row].get();
+        if (names[row] == name) return panel.m_table.Row(row);
     return nullptr;
 }
 
@@ -179,7 +179,7 @@ void ExpectTableCoversCatalogue(CPanelHarness& panel, Source source, int first, 
     }
     Strings names = panel.Items(IDC_CATEGORY_LIST);
     for (int row = first; row < end && row < static_cast<int>(names.size()); ++row) {
-        if (panel.m_table.m_aCategories[row]->m_nKind == FactorUnits) {
+        if (panel.m_table.Row(row)->m_nKind == FactorUnits) {
             EXPECT_EQ(covered.count(names[row]), 1u) << names[row] << " has no rows";
         }
     }
@@ -224,7 +224,7 @@ std::vector<FactorCheck> CheckFactors(CPanelHarness& panel, Source source) {
 TEST(GnuUnitsReference, ShippedFactorsAgreeToOnePartInABillion) {
     CPanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
     panel.Create();
-    ExpectTableCoversCatalogue(panel, Source::Shipped, kBuiltInCategoryCount, panel.m_table.m_nCategoryCount);
+    ExpectTableCoversCatalogue(panel, Source::Shipped, kBuiltInCategoryCount, panel.m_table.Count());
     std::vector<FactorCheck> checks = CheckFactors(panel, Source::Shipped);
     EXPECT_GT(checks.size(), 100u);
     for (const FactorCheck& check : checks)
@@ -380,10 +380,8 @@ const ConstantRow kConstants[] = {
 // The constants category's value texts as the file writes them. The loaded category keeps only
 // the six-digit result, so the text is read again through the data-file reader.
 std::vector<std::pair<std::string, std::string>> ShippedConstantExpressions() {
-    CMemoryHost host;
     Engine engine;
-    CCategoryTable table(engine);
-    CUnitsPanel reader(host, table);
+    CCatalogueLoader reader(engine);
     reader.m_strDataFile = SCALVANE_SHIPPED_CATALOGUE;
     std::vector<std::pair<std::string, std::string>> constants;
     for (std::string_view text = reader.ReadDataFileCategory(); !text.empty(); text = reader.ReadDataFileCategory()) {

@@ -18,7 +18,7 @@
 #include "units/constant_category.h"
 #include "units/unit_category.h"
 #include "units/category_table.h"
-#include "units/units_panel.h"
+#include "app/units_panel.h"
 
 // A data file path that never exists, so no test depends on the current directory.
 inline constexpr const char* kNoDataFile = "/nonexistent/scalvane-units-test/Scalvane.Dat";
@@ -60,7 +60,7 @@ public:
 class CPanelHarness : public CDialogEvents {
 public:
     explicit CPanelHarness(std::string dataFile = kNoDataFile) : m_panel(m_host, m_table) {
-        m_panel.m_strDataFile = std::move(dataFile);
+        m_panel.Loader().m_strDataFile = std::move(dataFile);
         m_host.SetEvents(this);
     }
     ~CPanelHarness() override { m_host.Destroy(); }
@@ -100,13 +100,9 @@ public:
     std::string Text(int id) { return m_host.GetControl(id).text; }
     std::vector<std::string> Items(int id) { return m_host.GetControl(id).items; }
     int CurSel(int id) { return m_host.GetControl(id).curSel; }
-    CUnitCategory* Units() { return static_cast<CUnitCategory*>(m_table.GetCurrentCategory()); }
-    CConstantCategory* Constants() { return static_cast<CConstantCategory*>(m_table.GetCurrentCategory()); }
-    bool AnyGuardSet() {
-        CCategory* c = m_table.GetCurrentCategory();
-        return std::any_of(std::begin(c->m_bChangeGuards), std::end(c->m_bChangeGuards),
-                           [](unsigned char g) { return g != 0; });
-    }
+    CUnitCategory* Units() { return static_cast<CUnitCategory*>(m_table.CurrentRow()); }
+    CConstantCategory* Constants() { return static_cast<CConstantCategory*>(m_table.CurrentRow()); }
+    bool AnyGuardSet() const { return m_panel.AnyChangeGuardSet(); }
 
     CEngineRecorder m_recorder;  // what the engine showed or wrote
     Engine m_engine{&m_recorder};

@@ -56,9 +56,9 @@ TEST(ShippedCatalogue, ConstantIdentifiersAreUniqueAndNoFunctionName) {
     CPanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
     panel.Create();
     Strings identifiers, values;
-    for (size_t row = 0; row < static_cast<size_t>(panel.m_table.m_nCategoryCount); ++row) {
-        if (panel.m_table.m_aCategories[row]->m_nKind != ConstantList) continue;
-        auto* constants = static_cast<CConstantCategory*>(panel.m_table.m_aCategories[row].get());
+    for (size_t row = 0; row < static_cast<size_t>(panel.m_table.Count()); ++row) {
+        if (panel.m_table.Row(row)->m_nKind != ConstantList) continue;
+        auto* constants = static_cast<CConstantCategory*>(panel.m_table.Row(row));
         for (const std::string& name : constants->m_aItems) identifiers.push_back(ConstantIdentifier(name));
         values.insert(values.end(), constants->m_aValues.begin(), constants->m_aValues.end());
     }
@@ -86,12 +86,12 @@ TEST(ShippedCatalogue, TheHelpPageListsEveryCategoryAndUnit) {
     const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     CPanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
     panel.Create();
-    ASSERT_GT(static_cast<size_t>(panel.m_table.m_nCategoryCount), kBuiltInCategoryCount);
+    ASSERT_GT(static_cast<size_t>(panel.m_table.Count()), kBuiltInCategoryCount);
     const Strings names = panel.Items(IDC_CATEGORY_LIST);
-    ASSERT_EQ(names.size(), static_cast<size_t>(panel.m_table.m_nCategoryCount));
+    ASSERT_EQ(names.size(), static_cast<size_t>(panel.m_table.Count()));
     for (size_t row = kBuiltInCategoryCount; row < names.size(); ++row) {
         EXPECT_NE(page.find("<td>" + names[row] + "</td>"), std::string::npos) << names[row];
-        for (const std::string& item : panel.m_table.m_aCategories[row]->m_aItems) {
+        for (const std::string& item : panel.m_table.Row(row)->m_aItems) {
             EXPECT_NE(page.find(item), std::string::npos) << names[row] << ": " << item;
         }
     }

@@ -9,6 +9,7 @@
 #include "engine/engine_state.h"
 #include "engine/number_format.h"
 #include "panel_harness.h"
+#include "units/converter.h"
 
 namespace {
 
@@ -119,8 +120,8 @@ TEST(UnitsPanelFactors, EveryBuiltInPairShowsTheRatioOfItsFactors) {
     CPanelHarness panel;
     panel.Create();
     int pairs = 0;
-    for (int row = 0; row < panel.m_table.m_nCategoryCount; ++row) {
-        if (panel.m_table.m_aCategories[row]->m_nKind != FactorUnits) continue;
+    for (int row = 0; row < panel.m_table.Count(); ++row) {
+        if (panel.m_table.Row(row)->m_nKind != FactorUnits) continue;
         panel.m_host.UserPick(IDC_CATEGORY_LIST, row);
         const std::vector<std::string> factors = panel.Units()->m_aValues;
         const std::vector<std::string> names = panel.Units()->m_aItems;
@@ -257,7 +258,11 @@ TEST(UnitsPanelTyping, UnevaluableTextGivesNoNumberAndNoBox) {
             const std::string& stored = row.side == 0 ? panel.Units()->m_strToValue : panel.Units()->m_strFromValue;
             EXPECT_EQ(stored, row.stored[i]) << row.tag << " key " << i;
         }
-        EXPECT_EQ(panel.Units()->m_strEvalFailure, row.why) << row.tag;
+        // What the panel held back is what the converter says of the last text.
+        const CUnitCategory& units = *panel.Units();
+        const Side edited = row.side == 0 ? Side::From : Side::To;
+        EXPECT_EQ(ConvertTyped(panel.m_engine, units, units.Unit(edited), units.Unit(OtherSide(edited)), typed).why, row.why)
+            << row.tag;
         EXPECT_EQ(panel.m_recorder.m_aBoxes, Strings{}) << row.tag;
         EXPECT_FALSE(panel.AnyGuardSet()) << row.tag;
     }
@@ -320,13 +325,10 @@ TEST_F(UnitsPanel, ProgramWritesNeverConvert) {
     EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "1");
     EXPECT_EQ(panel.Units()->m_strFromValue, "1");
 
-    // One guard swallows exactly one write; the next write counts as typed.
-    panel.m_table.GetCurrentCategory()->SetChangeGuard(kGuardToValue);
-    panel.m_host.SetWindowText(IDC_TO_VALUE, "2");
-    EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "1");
-    EXPECT_FALSE(panel.AnyGuardSet());
+    // A write by anyone but the panel counts as typed.
     panel.m_host.SetWindowText(IDC_TO_VALUE, "2");
     EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "126720");
+    EXPECT_FALSE(panel.AnyGuardSet());
 }
 
 TEST_F(UnitsPanel, EachCategoryKeepsItsStateWhileAnotherIsShown) {

@@ -1,0 +1,112 @@
+// Loading the catalogue: the built-in texts, then the data file's, until the first number without
+// a valid category.
+#include "units/catalogue_loader.h"
+
+#include <new>
+
+#include "resources/resources.h"
+#include "units/catalogue.h"
+
+namespace {
+
+constexpr int kBuiltInCategoryCount = 10;  // string resources FIRST_CATEGORY_ID to FIRST_CATEGORY_ID + 9
+
+}  // namespace
+
+CCatalogueLoader::CCatalogueLoader(Engine& engine, StringSource strings)
+    : m_engine(engine), m_strings(strings ? std::move(strings) : StringSource(&LoadResourceString)) {}
+
+CCatalogueLoader::~CCatalogueLoader() = default;
+
+void CCatalogueLoader::Load(CCategoryTable& table, std::string& constants, const Shown& shown) {
+    const std::string::size_type constantsBefore = constants.size();
+    m_report.m_bOutOfMemory = false;
+    try {
+        LoadCategories(table, constants, shown);
+        return;
+    } catch (const std::bad_alloc&) {
+        // Whatever ran out, the data file was the part that grew: start again without it.
+    }
+    CloseDataFile();
+    table.ReleaseAll();
+    std::string dataFile;
+    dataFile.swap(m_strDataFile);
+    try {
+        constants.resize(constantsBefore);
+        m_bDataFileOpened = false;
+        LoadCategories(table, constants, shown);
+    } catch (const std::bad_alloc&) {
+        // Not even the built-in texts fit: an empty table beats an abort.
+        CloseDataFile();
+        table.ReleaseAll();
+        if (shown) shown(table);
+    }
+    m_strDataFile.swap(dataFile);
+    m_report = {};
+    m_report.m_bOutOfMemory = true;
+}
+
+void CCatalogueLoader::LoadCategories(CCategoryTable& table, std::string& constants, const Shown& shown) {
+    table.ReleaseAll();
+    m_report = {};
+    m_bDataFileOpened = false;  // each load looks at the file afresh
+    for (int number = FIRST_CATEGORY_ID; table.Count() < MAX_CATEGORIES; ++number) {
+        std::string name;
+        std::unique_ptr<CCategory> category;
+        if (!LoadCategory(number, name, category, constants)) {
+            // The reader still open means a text came and was rejected, rather than the end.
+            if (m_pDataFile != nullptr)
+                m_report.m_strDataFileProblem = "its category " + std::to_string(m_report.m_nDataFileCategories + 1) +
+                                                ", which breaks the catalogue format";
+            break;
+        }
+        table.Append(std::move(name), std::move(category));
+        if (number >= FIRST_CATEGORY_ID + kBuiltInCategoryCount) ++m_report.m_nDataFileCategories;
+    }
+    // A full table or a rejected text may stop reading part-way; nothing reads the file later.
+    CloseDataFile();
+    table.SetCurrentIndex(0);
+    if (shown) shown(table);
+}
+
+bool CCatalogueLoader::LoadCategory(int number, std::string& name, std::unique_ptr<CCategory>& category,
+                                    std::string& constants) {
+    category.reset();
+    std::string builtIn;
+    std::string_view text;
+    if (number >= FIRST_CATEGORY_ID && number < FIRST_CATEGORY_ID + kBuiltInCategoryCount) {
+        builtIn = m_strings(number);
+        text = builtIn;
+    }
+    if (text.empty()) text = ReadDataFileCategory();
+    if (text.empty()) return false;
+
+    std::string_view body;
+    int32_t kind = ConstantList;
+    if (!SplitCategoryText(text, kind, name, body)) return false;
+    if (kind == ConstantList) return ParseConstantCategory(m_engine, body, category, constants);
+    return ParseUnitCategory(body, category, kind);
+}
+
+void CCatalogueLoader::CloseDataFile() { m_pDataFile.reset(); }
+
+// The file is read whole when first needed, then split by the look-ahead rules (data_file.h).
+std::string_view CCatalogueLoader::ReadDataFileCategory() {
+    if (!m_bDataFileOpened) {
+        m_bDataFileOpened = true;
+        if (m_strDataFile.empty()) return {};
+        DataFileBytes bytes;
+        m_report.m_nDataFileStatus = ReadDataFileBytes(m_strDataFile, bytes, m_report.m_strDataFileProblem);
+        if (m_report.m_nDataFileStatus != DataFileStatus::Read && m_report.m_nDataFileStatus != DataFileStatus::Cut)
+            return {};
+        m_pDataFile = std::make_unique<CDataFileText>(std::move(bytes));
+    }
+    if (m_pDataFile == nullptr) return {};
+    std::string_view text;
+    if (m_pDataFile->NextCategory(text)) return text;
+    if (m_pDataFile->StoppedAtLongText())
+        m_report.m_strDataFileProblem =
+            "a category text longer than " + std::to_string(kMaxCategoryTextBytes >> 20) + " MiB";
+    CloseDataFile();
+    return {};
+}

@@ -1,0 +1,68 @@
+// The catalogue as the programs load it at start: the built-in category texts (string resources
+// FIRST_CATEGORY_ID on), then the categories of the data file, into a category table, with the
+// constants text that puts every catalogue constant ahead of a script.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "units/category_table.h"
+#include "units/data_file.h"
+
+// What the last load made of the data file, for those who ask which file was loaded.
+struct CatalogueReport {
+    DataFileStatus m_nDataFileStatus = DataFileStatus::None;
+    std::string m_strDataFileProblem;   // why an existing file was not read, or where reading stopped
+    int32_t m_nDataFileCategories = 0;  // categories it added
+    bool m_bOutOfMemory = false;        // the load ran out of memory and fell back
+};
+
+class CCatalogueLoader {
+public:
+    // Where the built-in texts come from: a string resource by number, empty when there is none.
+    using StringSource = std::function<std::string(int)>;
+
+    // The constants' values are evaluated with engine. strings defaults to the resources.
+    explicit CCatalogueLoader(Engine& engine, StringSource strings = {});
+    ~CCatalogueLoader();
+    CCatalogueLoader(const CCatalogueLoader&) = delete;
+    CCatalogueLoader& operator=(const CCatalogueLoader&) = delete;
+
+    // Called with the loaded table, so that whoever shows it does so while running out of memory
+    // still falls back: a failure in it counts as one of the load.
+    using Shown = std::function<void(const CCategoryTable&)>;
+
+    // Fills table and appends one line "identifier=value\r\n" per constant to constants; row 0 is
+    // current. Running out of memory part-way leaves the built-in catalogue alone, as if there
+    // were no data file, and not even that fitting an empty table.
+    void Load(CCategoryTable& table, std::string& constants, const Shown& shown = {});
+
+    // True when the category text of this number was found and parsed into category. Built-in
+    // texts first, then the data file.
+    bool LoadCategory(int number, std::string& name, std::unique_ptr<CCategory>& category, std::string& constants);
+    // The next category text of the data file, valid until the next call; empty when there is
+    // none (no file, an unreadable one, its end, or a text over the size limit).
+    std::string_view ReadDataFileCategory();
+
+    // The data file to read; empty for none. The programs set the one they found; the bare name
+    // is the current directory's.
+    std::string m_strDataFile = "Scalvane.Dat";
+
+    const CatalogueReport& Report() const { return m_report; }
+    // Whether the data file's bytes are still held (only while a load reads them).
+    bool HoldsDataFile() const { return m_pDataFile != nullptr; }
+
+private:
+    void LoadCategories(CCategoryTable& table, std::string& constants, const Shown& shown);
+    void CloseDataFile();
+
+    Engine& m_engine;
+    StringSource m_strings;
+    CatalogueReport m_report;
+    // The data file's bytes while they are being read.
+    std::unique_ptr<CDataFileText> m_pDataFile;
+    bool m_bDataFileOpened = false;
+};

@@ -1,0 +1,119 @@
+// Converting by unit factors and by the target unit's formula list. Every step evaluates quietly,
+// so a half-typed value ("2*") gives no number and no box.
+#include "units/converter.h"
+
+#include "engine/engine.h"
+#include "engine/number_format.h"
+
+namespace {
+
+// Only a text with a digit somewhere is worth evaluating; 'pi' alone or '' is not.
+bool ContainsDigit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
+
+Conversion Unchanged(const std::string& text) {
+    Conversion conversion;
+    conversion.text = text;
+    conversion.stores = true;
+    return conversion;
+}
+
+// x units of A are x * factor(A) / factor(B) units of B. Each step hands on the full value of the
+// last, so only the result is cut to six digits; the first failing step decides what is shown. A
+// step that yields no number empties the target and leaves its stored text alone, as a source
+// without a digit does.
+Conversion ConvertByFactor(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
+                           const std::string& sourceText) {
+    Conversion conversion;
+    if (!ContainsDigit(sourceText)) return conversion;
+    const std::string* steps[] = {&sourceText, &category.m_aValues[static_cast<size_t>(source)],
+                                  &category.m_aValues[static_cast<size_t>(target)]};
+    std::string expression;  // X*A/B
+    QuietResult step;
+    for (size_t i = 0; i < 3; ++i) {
+        step = CCategory::EvalQuietly(engine, *steps[i]);
+        if (step.outcome != EvalOutcome::Number) break;
+        if (i > 0) expression += i == 1 ? "*" : "/";
+        expression += FullValueText(engine, step.value);
+    }
+    if (step.outcome == EvalOutcome::Number) step = CCategory::EvalQuietly(engine, expression);
+    if (step.outcome == EvalOutcome::Unevaluable) {
+        conversion.why = step.why;
+        return conversion;
+    }
+    conversion.text = step.text;
+    conversion.stores = true;
+    conversion.hasValue = step.outcome == EvalOutcome::Number;
+    conversion.value = step.value;
+    return conversion;
+}
+
+// The target unit's formula list holds one piece per source position, "k:formula," with "#"
+// standing for the source text, which goes in bracketed so that a typed expression converts as a
+// whole ('2+3' Celsius is 5 Celsius). No number stores the empty text.
+Conversion ConvertByFormula(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
+                            const std::string& sourceText) {
+    const std::string& list = category.m_aValues[static_cast<size_t>(target)];
+    const std::string key = FormatD(source + 1) + ":";
+    const std::string::size_type keyAt = list.find(key);
+    const std::string::size_type comma = keyAt == std::string::npos ? keyAt : list.find(',', keyAt + key.size());
+    std::string formula;
+    std::string::size_type hash = std::string::npos;
+    if (comma != std::string::npos) {
+        formula = list.substr(keyAt + key.size(), comma - keyAt - key.size());
+        hash = formula.find('#');
+    }
+    Conversion conversion;
+    if (hash == std::string::npos) {
+        conversion.text = kFormulaNotFoundText;
+        return conversion;
+    }
+    conversion.stores = true;
+    if (!ContainsDigit(sourceText)) return conversion;
+    QuietResult outcome =
+        CCategory::EvalQuietly(engine, formula.substr(0, hash) + "(" + sourceText + ")" + formula.substr(hash + 1));
+    if (outcome.outcome == EvalOutcome::Unevaluable) {
+        conversion.why = outcome.why;
+        return conversion;
+    }
+    conversion.text = outcome.text;
+    conversion.hasValue = outcome.outcome == EvalOutcome::Number;
+    conversion.value = outcome.value;
+    return conversion;
+}
+
+}  // namespace
+
+std::string ValueLine(std::string_view text) {
+    std::string_view line = text.substr(0, text.find_first_of("\r\n"));
+    return std::string(line.substr(0, kValueLineLimit));
+}
+
+Conversion Convert(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
+                   const std::string& sourceText) {
+    if (!category.HasUnit(source) || !category.HasUnit(target)) return Unchanged(sourceText);
+    if (category.m_nKind == FactorUnits) return ConvertByFactor(engine, category, source, target, sourceText);
+    return ConvertByFormula(engine, category, source, target, sourceText);
+}
+
+Conversion ConvertTyped(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
+                        const std::string& typed) {
+    if (source == target) return Unchanged(typed);
+    if (typed.empty()) return {};  // the target is emptied too, but keeps its stored text
+    return Convert(engine, category, source, target, typed);
+}
+
+Conversion Recompute(Engine& engine, CUnitCategory& category, Side target) {
+    const Side source = OtherSide(target);
+    Conversion conversion =
+        Convert(engine, category, category.Unit(source), category.Unit(target), category.StoredValue(source));
+    if (conversion.stores) category.StoreValue(target, conversion.text);
+    return conversion;
+}
+
+Conversion TakeTypedValue(Engine& engine, CUnitCategory& category, Side edited, const std::string& typed) {
+    const Side target = OtherSide(edited);
+    category.StoreValue(edited, typed);
+    Conversion conversion = ConvertTyped(engine, category, category.Unit(edited), category.Unit(target), typed);
+    if (conversion.stores) category.StoreValue(target, conversion.text);
+    return conversion;
+}
