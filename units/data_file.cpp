@@ -192,10 +192,9 @@ bool CDataFileText::NextCategory(std::string_view& text) {
         }
         AppendLine();
         if (tooLong()) return false;
-        int read = ReadLookAhead();
-        if (read < 2) {
-            // A last line of one character without a line end still belongs to this text.
-            if (read == 1 && m_lookAhead1.c != '\n') Append(m_lookAhead1);
+        // The end of the file within the two characters ahead ends the text without them: a
+        // last line of one character (a stray ";" or digit) is dropped.
+        if (ReadLookAhead() < 2) {
             m_bFinished = true;
             break;
         }

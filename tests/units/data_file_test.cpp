@@ -84,13 +84,31 @@ TEST(DataFile, ExampleCategoriesKeepTheirDefaultsAndLastUnits) {
     EXPECT_EQ(UnitsOfRow(noEnd, 11)->m_aValues, (Strings{"2"}));
 }
 
-// A last line of a single character and no line end still belongs to the text before it.
-TEST(DataFile, LastOneCharacterLineIsKept) {
-    CPanelHarness panel(FixturePath("last_line_one_character.dat"));
-    panel.Create();
-    ASSERT_EQ(panel.m_table.Count(), 11);
-    EXPECT_EQ(UnitsOfRow(panel, 10)->m_aItems, (Strings{"x", "k"}));
-    EXPECT_EQ(UnitsOfRow(panel, 10)->m_aValues, (Strings{"1", "5"}));
+// The end of the file within the two characters ahead ends the text without them, so a last line
+// of one character and no line end is dropped and the category before it loads whole.
+TEST(DataFile, LastOneCharacterLineIsDropped) {
+    struct Row {
+        const char* tag;
+        const char* bytes;
+        Strings values;
+    };
+    const Row rows[] = {
+        {"semicolon", "2;A;x=1;\n;", {"1"}},
+        {"semicolon_crlf", "2;A;x=1;\r\n;", {"1"}},
+        {"digit", "2;A;x=1;\n2", {"1"}},
+        {"digit_crlf", "2;A;x=1;\r\n2", {"1"}},
+        {"letter", "2;A;x=1;\nq", {"1"}},
+        {"letter_crlf", "2;A;x=1;\r\nq", {"1"}},
+        // The line before ends without ";": the lone character does not reach the expression.
+        {"after_open_entry", "2;A;x=1;k=\n5", {"1", ""}},
+    };
+    for (const Row& row : rows) {
+        CTempDataFile file(row.bytes);
+        CPanelHarness panel(file.Path());
+        panel.Create();
+        ASSERT_EQ(DataFileNames(panel), (Strings{"A"})) << row.tag;
+        EXPECT_EQ(UnitsOfRow(panel, 10)->m_aValues, row.values) << row.tag;
+    }
 }
 
 TEST(DataFile, ConstantsOfTheFileJoinTheConstantsText) {
