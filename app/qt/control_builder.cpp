@@ -23,6 +23,11 @@
 #include "app/qt/label_fitting.h"
 #include "app/qt/list_box_widget.h"
 
+template <typename Sender, typename Signal>
+void CControlBuilder::Report(Sender* sender, Signal signal, int id, Notify code) {
+    QObject::connect(sender, signal, m_pDialog, [to = &m_listener, id, code] { to->Deliver(id, code); });
+}
+
 BuiltControl CControlBuilder::Build(const ControlTemplate& t, QRect rect) {
     if (t.kind != ControlKind::RadioButton) m_pRadios = nullptr;
     QWidget* w = nullptr;
@@ -48,7 +53,7 @@ BuiltControl CControlBuilder::Build(const ControlTemplate& t, QRect rect) {
 
 QWidget* CControlBuilder::BuildEdit(const ControlTemplate& t) {
     auto* edit = new CFieldEdit(m_pDialog);
-    QObject::connect(edit, &QLineEdit::textEdited, m_pDialog, [to = &m_listener, id = t.id] { to->Deliver(id, Notify::TextChanged); });
+    Report(edit, &QLineEdit::textEdited, t.id, Notify::TextChanged);
     return edit;
 }
 
@@ -64,7 +69,7 @@ QWidget* CControlBuilder::BuildMultiLineEdit(const ControlTemplate& t) {
                      [to = &m_listener, id = t.id](int position, int removed, int added) {
                          to->OnContentsChange(id, position, removed, added);
                      });
-    QObject::connect(edit, &QPlainTextEdit::textChanged, m_pDialog, [to = &m_listener, id = t.id] { to->Deliver(id, Notify::TextChanged); });
+    Report(edit, &QPlainTextEdit::textChanged, t.id, Notify::TextChanged);
     return edit;
 }
 
@@ -75,7 +80,7 @@ QWidget* CControlBuilder::BuildRadioButton(const ControlTemplate& t) {
         m_pRadios->setExclusive(true);
     }
     m_pRadios->addButton(radio);
-    QObject::connect(radio, &QRadioButton::clicked, m_pDialog, [to = &m_listener, id = t.id] { to->Deliver(id, Notify::Clicked); });
+    Report(radio, &QRadioButton::clicked, t.id, Notify::Clicked);
     return radio;
 }
 
@@ -85,7 +90,7 @@ QWidget* CControlBuilder::BuildListBox(const ControlTemplate& t) {
     list->setUniformItemSizes(true);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QObject::connect(list, &CListBoxWidget::picked, m_pDialog, [to = &m_listener, id = t.id] { to->Deliver(id, Notify::SelChange); });
+    Report(list, &CListBoxWidget::picked, t.id, Notify::SelChange);
     return list;
 }
 
@@ -107,7 +112,7 @@ QWidget* CControlBuilder::BuildComboBox(const ControlTemplate& t, QRect& rect) {
     // When the field loses focus Qt would choose the line matching its text and report it as a
     // pick; a rename typed into the field must stay a rename.
     QObject::disconnect(field, &QLineEdit::editingFinished, combo, nullptr);
-    QObject::connect(field, &QLineEdit::textEdited, m_pDialog, [to = &m_listener, id = t.id] { to->Deliver(id, Notify::EditChange); });
+    Report(field, &QLineEdit::textEdited, t.id, Notify::EditChange);
     QObject::connect(combo, qOverload<int>(&QComboBox::activated), m_pDialog, [to = &m_listener, combo, id = t.id](int) {
         SelectAllFromStart(combo->lineEdit());  // a picked line shows fully selected
         to->Deliver(id, Notify::SelChange);
@@ -122,7 +127,7 @@ QWidget* CControlBuilder::BuildComboBox(const ControlTemplate& t, QRect& rect) {
 
 QWidget* CControlBuilder::BuildCheckBox(const ControlTemplate& t) {
     auto* check = new QCheckBox(QString::fromUtf8(t.label), m_pDialog);
-    QObject::connect(check, &QCheckBox::clicked, m_pDialog, [to = &m_listener, id = t.id] { to->Deliver(id, Notify::Clicked); });
+    Report(check, &QCheckBox::clicked, t.id, Notify::Clicked);
     return check;
 }
 
@@ -131,7 +136,7 @@ QWidget* CControlBuilder::BuildPushButton(const ControlTemplate& t) {
     // No button answers Enter on its own: the dialog decides (CQtHost::keyPressEvent).
     button->setAutoDefault(false);
     button->setDefault(false);
-    QObject::connect(button, &QPushButton::clicked, m_pDialog, [to = &m_listener, id = t.id] { to->Deliver(id, Notify::Clicked); });
+    Report(button, &QPushButton::clicked, t.id, Notify::Clicked);
     return button;
 }
 

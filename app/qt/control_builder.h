@@ -40,6 +40,10 @@ public:
     BuiltControl Build(const ControlTemplate& t, QRect rect);
 
 private:
+    // The user's `signal` of `sender` reaches the listener as `code` of control `id`.
+    template <typename Sender, typename Signal>
+    void Report(Sender* sender, Signal signal, int id, Notify code);
+
     QWidget* BuildEdit(const ControlTemplate& t);
     QWidget* BuildMultiLineEdit(const ControlTemplate& t);
     QWidget* BuildRadioButton(const ControlTemplate& t);

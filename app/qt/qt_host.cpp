@@ -66,6 +66,26 @@ QString DocumentRange(const QPlainTextEdit* edit, int start, int end) {
     return cursor.selectedText();
 }
 
+// The field of a single-line edit or a combo box, or nullptr.
+QLineEdit* LineOf(QWidget* control) {
+    if (auto* line = qobject_cast<QLineEdit*>(control)) return line;
+    auto* combo = qobject_cast<QComboBox*>(control);
+    return combo != nullptr ? combo->lineEdit() : nullptr;
+}
+
+// The selection that SetSel(start, end) asks for in a text of `len` positions: with start < 0
+// none, the caret staying where the selection ended (`caret`); an end < 0 or past the text is
+// the text's end.
+void ClampSelection(int& start, int& end, int len, int caret) {
+    if (start < 0) {
+        start = end = caret;
+        return;
+    }
+    if (end < 0 || end > len) end = len;
+    start = std::min(start, len);
+    if (start > end) std::swap(start, end);
+}
+
 }  // namespace
 
 CQtHost::CQtHost(const DialogTemplate* dialog, QString applicationName, QWidget* parent)
@@ -447,13 +467,7 @@ void CQtHost::SetSel(int id, int start, int end) {
         // Positions are the document's own: no need to read the text.
         const int len = DocumentLength(plain);
         QTextCursor c = plain->textCursor();
-        if (start < 0) {  // no selection: the caret stays where the selection ended
-            start = end = c.selectionEnd();
-        } else {
-            if (end < 0 || end > len) end = len;
-            start = std::min(start, len);
-            if (start > end) std::swap(start, end);
-        }
+        ClampSelection(start, end, len, c.selectionEnd());
         QSignalBlocker block(plain);
         c.setPosition(start);
         c.setPosition(end, QTextCursor::KeepAnchor);
@@ -465,13 +479,7 @@ void CQtHost::SetSel(int id, int start, int end) {
     int len = Clamp32(static_cast<qsizetype>(text.size()));
     int s = 0, t = 0;
     GetSel(id, s, t);
-    if (start < 0) {  // no selection: the caret stays where the selection ended
-        start = end = t;
-    } else {
-        if (end < 0 || end > len) end = len;
-        start = std::min(start, len);
-        if (start > end) std::swap(start, end);
-    }
+    ClampSelection(start, end, len, t);
     int qs = QtPosFromPort(text, start, multi), qe = QtPosFromPort(text, end, multi);
     if (auto* plain = qobject_cast<QPlainTextEdit*>(e->widget)) {
         QSignalBlocker block(plain);
@@ -481,10 +489,7 @@ void CQtHost::SetSel(int id, int start, int end) {
         plain->setTextCursor(c);
         return;
     }
-    QLineEdit* line = qobject_cast<QLineEdit*>(e->widget);
-    if (line == nullptr) {
-        if (auto* combo = qobject_cast<QComboBox*>(e->widget)) line = combo->lineEdit();
-    }
+    QLineEdit* line = LineOf(e->widget);
     if (line == nullptr) return;
     QSignalBlocker block(line);
     if (qs == qe) {
@@ -511,10 +516,7 @@ void CQtHost::GetSel(int id, int& start, int& end) {
         end = PortPosFromQt(text, c.selectionEnd(), true);
         return;
     }
-    QLineEdit* line = qobject_cast<QLineEdit*>(e->widget);
-    if (line == nullptr) {
-        if (auto* combo = qobject_cast<QComboBox*>(e->widget)) line = combo->lineEdit();
-    }
+    QLineEdit* line = LineOf(e->widget);
     if (line == nullptr) return;
     int qs = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
     int qe = line->hasSelectedText() ? line->selectionEnd() : line->cursorPosition();
