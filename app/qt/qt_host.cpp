@@ -1,18 +1,14 @@
-// The window host on Qt widgets. Qt's own signals are never the notifications: every program
-// write runs with the widget's signals blocked and delivers its notification itself, and user
-// changes come only from the signals that Qt raises for user input (textEdited, activated,
-// clicked, and the list box's own pick signal).
+// The window host on Qt widgets: the dialog port on the controls that control_builder.h makes.
+// Qt's own signals are never the notifications: every program write runs with the widget's
+// signals blocked and delivers its notification itself, and user changes come only from the
+// user's signals that the builder connects.
 #include "app/qt/qt_host.h"
 
-#include <QAbstractItemView>
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -23,301 +19,30 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
-#include <QSignalBlocker>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "app/qt/about_dlg.h"
+#include "app/qt/accessible_names.h"
 #include "app/qt/app_icon.h"
+#include "app/qt/combo_accessible.h"
 #include "app/qt/dialog_units.h"
+#include "app/qt/field_edit.h"
+#include "app/qt/field_selection.h"
 #include "app/qt/help_viewer.h"
+#include "app/qt/label_fitting.h"
+#include "app/qt/list_box_widget.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/window_place.h"
 
 namespace {
-
-// Names for screen readers and tests of the controls that carry no label of their own.
-struct RoleName {
-    int id;
-    const char* name;
-};
-constexpr RoleName kRoleNames[] = {
-    {IDC_DISPLAY, "Calculator display"},
-    {IDC_CATEGORY_LIST, "Category"},
-    {IDC_FROM_UNIT, "From unit"},
-    {IDC_FROM_VALUE, "From value"},
-    {IDC_TO_UNIT, "To unit"},
-    {IDC_TO_VALUE, "To value"},
-    {IDC_RESULT, "Result"},
-    {IDC_EXPRESSION, "Expression"},
-    {IDC_OPERAND, "Operand"},
-    {IDC_MEMORY, "Memory"},
-};
-
-// What a screen reader says for a key whose label is a symbol or an abbreviation. Keys change
-// their labels with the number mode, so the name follows the label; a few labels mean different
-// things on different keys ("C" clears on the keypad and is a hex digit among the function keys).
-struct KeyWord {
-    int id;  // 0: any key with this label
-    const char* label;
-    const char* words;
-};
-constexpr KeyWord kKeyWords[] = {
-    {IDC_KEY_CLEAR, "C", "clear"},
-    {IDC_KEY_EXPONENT, "E", "exponent"},
-    {0, "A", "hex digit A"},
-    {0, "B", "hex digit B"},
-    {0, "C", "hex digit C"},
-    {0, "D", "hex digit D"},
-    {0, "E", "hex digit E"},
-    {0, "F", "hex digit F"},
-    {0, ".", "decimal point"},
-    {0, "=", "equals"},
-    {0, "+", "plus"},
-    {0, "-", "minus"},
-    {0, "X", "multiply"},
-    {0, "/", "divide"},
-    {0, "CE", "clear entry"},
-    {0, "+/-", "change sign"},
-    {0, "MS", "memory store"},
-    {0, "MR", "memory recall"},
-    {0, "MC", "memory clear"},
-    {0, "M+", "memory add"},
-    {0, "M-", "memory subtract"},
-    {0, "arc", "arc, inverse function"},
-    {0, "sin", "sine"},
-    {0, "cos", "cosine"},
-    {0, "tan", "tangent"},
-    {0, "ln", "natural logarithm"},
-    {0, "log10", "logarithm to base 10"},
-    {0, "exp", "exponential"},
-    {0, "sqrt", "square root"},
-    {0, "sgn", "sign"},
-    {0, "abs", "absolute value"},
-    {0, "and", "bitwise and"},
-    {0, "or", "bitwise or"},
-    {0, "xor", "bitwise exclusive or"},
-    {0, "not", "bitwise not"},
-    {0, "<<", "shift left"},
-    {0, ">>", "shift right"},
-};
-
-QString KeyName(int id, const QString& label) {
-    QString plain = label;
-    plain.remove(QLatin1Char('&'));
-    for (const KeyWord& k : kKeyWords)
-        if ((k.id == 0 || k.id == id) && plain == QLatin1String(k.label)) return QString::fromLatin1(k.words);
-    return plain;
-}
-
-// A control's name by its template line; a key's follows its label (KeyName).
-QString RoleNameOf(int id, ControlKind kind, const char* templateLabel) {
-    for (const RoleName& r : kRoleNames)
-        if (r.id == id) return QString::fromLatin1(r.name);
-    QString label = QString::fromUtf8(templateLabel);
-    label.remove(QLatin1Char('&'));
-    if (label.isEmpty() && kind == ControlKind::GroupBox) return QStringLiteral("Memory keys");
-    return label;
-}
-
-// A field that the program writes and the user only reads (a disabled edit of the template):
-// drawn on the window's background, as read-only fields are, but in the full text colour, so it
-// stays legible; its text can still be selected and copied.
-class CFieldEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    void initStyleOption(QStyleOptionFrame* option) const override {
-        QLineEdit::initStyleOption(option);
-        if (isReadOnly()) option->palette.setBrush(QPalette::Base, option->palette.window());
-    }
-};
-
-void FitPopupWidth(QComboBox* combo);
-
-// The unit combo boxes, a class of their own so that they get the accessible interface below.
-// The drop-down list is fitted to its lines when it opens; until then nobody sees it.
-class CComboWidget : public QComboBox {
-    Q_OBJECT
-public:
-    using QComboBox::QComboBox;
-    void showPopup() override {
-        FitPopupWidth(this);
-        QComboBox::showPopup();
-    }
-};
-
-// Qt's own interface for combo boxes names them by their current line on Linux and expects a
-// label beside them to say what they are. These have no label: their name is their own.
-class CComboAccessible : public QAccessibleWidget {
-public:
-    explicit CComboAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::ComboBox) {
-        addControllingSignal(QStringLiteral("activated(int)"));
-    }
-    QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return Combo()->lineEdit() != nullptr ? Combo()->lineEdit()->text() : Combo()->currentText();
-        return QAccessibleWidget::text(t);
-    }
-    int childCount() const override { return Combo()->lineEdit() != nullptr ? 2 : 1; }
-    QAccessibleInterface* child(int index) const override {
-        if (index == 0) return QAccessible::queryAccessibleInterface(Combo()->view());
-        if (index == 1 && Combo()->lineEdit() != nullptr) return QAccessible::queryAccessibleInterface(Combo()->lineEdit());
-        return nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        if (child == nullptr) return -1;
-        if (child->object() == Combo()->view()) return 0;
-        if (Combo()->lineEdit() != nullptr && child->object() == Combo()->lineEdit()) return 1;
-        return -1;
-    }
-    QStringList actionNames() const override {
-        return {showMenuAction(), pressAction()};
-    }
-    void doAction(const QString& action) override {
-        if (action == showMenuAction() || action == pressAction()) Combo()->showPopup();
-    }
-};
-
-QAccessibleInterface* ComboAccessibleFactory(const QString& key, QObject* object) {
-    if (key == QLatin1String("CComboWidget") && object != nullptr && object->isWidgetType())
-        return new CComboAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
-
-// Shows the whole text selected with its start in view: typing replaces it, and a long name
-// shows its symbol rather than its end.
-void SelectAllFromStart(QLineEdit* field) {
-    int n = static_cast<int>(field->text().size());
-    if (n == 0)
-        field->setCursorPosition(0);
-    else
-        field->setSelection(n, -n);  // the caret ends at the start
-}
-
-// A selection is drawn only where the focus is; elsewhere it is kept but drawn as plain text,
-// so that no two fields look active at once.
-void DrawSelection(QWidget* field, bool draw) {
-    if (draw) {
-        if (field->testAttribute(Qt::WA_SetPalette)) field->setPalette(QPalette());
-        return;
-    }
-    QWidget* parent = field->parentWidget();
-    QPalette natural = parent != nullptr ? parent->palette() : QApplication::palette();
-    QPalette quiet;
-    quiet.setBrush(QPalette::Highlight, natural.brush(QPalette::Base));
-    quiet.setBrush(QPalette::HighlightedText, natural.brush(QPalette::Text));
-    field->setPalette(quiet);
-}
-
-bool IsField(QObject* o) { return qobject_cast<QLineEdit*>(o) != nullptr || qobject_cast<QPlainTextEdit*>(o) != nullptr; }
-
-// The widget that draws the text of a control with a text field, or nullptr. An editable combo
-// box keeps the focus itself and hands its focus events to its field directly.
-QWidget* FieldOf(QObject* control) {
-    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->lineEdit();
-    if (IsField(control) && qobject_cast<QComboBox*>(static_cast<QWidget*>(control)->parentWidget()) == nullptr)
-        return static_cast<QWidget*>(control);
-    return nullptr;
-}
-
-// Labels are fixed by the template and button widths by dialog units; a label wider than its
-// button ("log10") gets a smaller font rather than touching the button's edges.
-void FitLabel(QPushButton* button, const QFont& base) {
-    int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
-    int room = button->width() - 2 * (frame + 2);
-    QFont font = base;
-    const QString text = button->text().remove(QLatin1Char('&'));
-    // Shaping a label costs a hundred times more than adding up its letters' widths, which is
-    // what shaping gives but for kerning: a label whose letters fit with a pixel to spare for
-    // that fits, and only the others are shaped.
-    {
-        QFontMetricsF metrics(font);
-        qreal letters = 0;
-        for (QChar c : text) letters += metrics.horizontalAdvance(c);
-        if (std::ceil(letters) + 1 <= room) {
-            if (button->testAttribute(Qt::WA_SetFont)) button->setFont(QFont());
-            return;
-        }
-    }
-    // The label takes the largest of the sizes 0.5 pt apart, down from the base size, at which it
-    // fits. Every size measured loads a font that is kept, so rather than measuring each size on the
-    // way down, the size is scaled from the base width, and only a scaled size that turns out too
-    // wide for the key is stepped down from.
-    qreal size = font.pointSizeF();
-    const int width = QFontMetrics(font).horizontalAdvance(text);
-    if (size > 4 && width > room) {
-        // Fonts are drawn at whole pixel sizes, so widths go with those rather than with points.
-        const qreal pixelsPerPoint = button->logicalDpiY() / 72.0;
-        const auto pixels = [&](qreal points) { return std::max(1, qRound(points * pixelsPerPoint)); };
-        const qreal perPixel = qreal(width) / pixels(size);
-        qreal guess = size - 0.5;
-        // A pixel of slack for rounding and hinting: a guess too large only costs one more step.
-        while (guess > 4 && perPixel * pixels(guess) > room + 1) guess -= 0.5;
-        size = guess;
-        font.setPointSizeF(size);
-        while (size > 4 && QFontMetrics(font).horizontalAdvance(text) > room) {
-            size -= 0.5;
-            font.setPointSizeF(size);
-        }
-    }
-    if (font == base) {
-        if (button->testAttribute(Qt::WA_SetFont)) button->setFont(QFont());
-    } else {
-        button->setFont(font);
-    }
-}
-
-// The drop-down list is as wide as its longest line, so no name is cut in the middle.
-void FitPopupWidth(QComboBox* combo) {
-    combo->view()->setTextElideMode(Qt::ElideRight);
-    QFontMetrics metrics(combo->view()->font());
-    int widest = 0;
-    for (int i = 0; i < combo->count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
-    int chrome = 2 * combo->view()->frameWidth() + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo) +
-                 4 * combo->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, combo) + metrics.averageCharWidth() * 2;
-    combo->view()->setMinimumWidth(std::max(combo->width(), widest + chrome));
-}
-
-// The list box reports picks made by mouse or keyboard; a program selection raises nothing.
-// A click on the line already chosen is a pick too, as the memory host's UserPick is.
-class CListBoxWidget : public QListWidget {
-    Q_OBJECT
-public:
-    using QListWidget::QListWidget;
-
-    int SelectedRow() const {
-        const QList<QListWidgetItem*> items = selectedItems();
-        return items.isEmpty() ? -1 : row(items.first());
-    }
-
-signals:
-    void picked();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        QListWidget::mousePressEvent(event);
-        QListWidgetItem* it = itemAt(event->position().toPoint());
-        if (it != nullptr && it->isSelected()) emit picked();
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        int before = SelectedRow();
-        QListWidget::keyPressEvent(event);
-        if (SelectedRow() != before && SelectedRow() >= 0) emit picked();
-    }
-};
 
 int Clamp32(qsizetype n) { return static_cast<int>(std::min<qsizetype>(n, std::numeric_limits<int>::max())); }
 
@@ -339,6 +64,26 @@ QString DocumentRange(const QPlainTextEdit* edit, int start, int end) {
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     return cursor.selectedText();
+}
+
+// The field of a single-line edit or a combo box, or nullptr.
+QLineEdit* LineOf(QWidget* control) {
+    if (auto* line = qobject_cast<QLineEdit*>(control)) return line;
+    auto* combo = qobject_cast<QComboBox*>(control);
+    return combo != nullptr ? combo->lineEdit() : nullptr;
+}
+
+// The selection that SetSel(start, end) asks for in a text of `len` positions: with start < 0
+// none, the caret staying where the selection ended (`caret`); an end < 0 or past the text is
+// the text's end.
+void ClampSelection(int& start, int& end, int len, int caret) {
+    if (start < 0) {
+        start = end = caret;
+        return;
+    }
+    if (end < 0 || end > len) end = len;
+    start = std::min(start, len);
+    if (start > end) std::swap(start, end);
 }
 
 }  // namespace
@@ -363,11 +108,7 @@ CQtHost::CQtHost(const DialogTemplate* dialog, QString applicationName, QWidget*
         box.exec();
     };
     m_fnBeep = [](BeepKind) { QApplication::beep(); };
-    static const bool factory = [] {
-        QAccessible::installFactory(ComboAccessibleFactory);
-        return true;
-    }();
-    (void)factory;
+    InstallComboAccessible();
     BuildControls(*dialog);
     QAccessible::installActivationObserver(this);
     if (QAccessible::isActive()) NameControls();
@@ -386,149 +127,25 @@ void CQtHost::accessibilityActiveChanged(bool active) {
 void CQtHost::NameControls() {
     if (m_bNamed) return;
     m_bNamed = true;
-    for (const Entry& e : m_aControls) {
-        // A key is named by the label it shows now, which follows the number mode.
-        auto* push = qobject_cast<QPushButton*>(e.widget);
-        const QString name = push != nullptr ? KeyName(e.id, push->text()) : RoleNameOf(e.id, e.kind, e.label);
-        e.widget->setAccessibleName(name);
-        if (auto* combo = qobject_cast<QComboBox*>(e.widget)) {
-            combo->lineEdit()->setAccessibleName(name + QStringLiteral(" field"));
-            combo->view()->setAccessibleName(name + QStringLiteral(" list"));
-        }
-    }
+    for (const Entry& e : m_aControls) NameControl(e.widget, e.id, e.kind, e.label);
 }
 
 void CQtHost::BuildControls(const DialogTemplate& dialog) {
     CDialogUnits du(font());
     setFixedSize(du.Size(dialog.cx, dialog.cy));
-
-    QButtonGroup* radios = nullptr;
+    CControlBuilder builder(this, *this);
     QWidget* previousFocusable = nullptr;
     for (const ControlTemplate& t : dialog.controls) {
+        const BuiltControl built = builder.Build(t, du.Rect(t.x, t.y, t.cx, t.cy));
         Entry e;
         e.label = t.label;
         e.id = t.id;
         e.kind = t.kind;
         e.style = t.style;
-        QString label = QString::fromUtf8(t.label);
-        QRect rect = du.Rect(t.x, t.y, t.cx, t.cy);
-        if (t.kind != ControlKind::RadioButton) radios = nullptr;
-
-        switch (t.kind) {
-            case ControlKind::Edit:
-                if ((t.style & kMultiLine) != 0) {
-                    auto* edit = new QPlainTextEdit(this);
-                    edit->setTabChangesFocus(true);  // Tab moves on, as in every dialog
-                    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                    edit->setVerticalScrollBarPolicy((t.style & kVScroll) != 0 ? Qt::ScrollBarAlwaysOn
-                                                                                : Qt::ScrollBarAlwaysOff);
-                    if ((t.style & kVScroll) == 0) edit->document()->setDocumentMargin(1);
-                    // The document reports where it changed before the edit reports that it did.
-                    connect(edit->document(), &QTextDocument::contentsChange, this,
-                            [this, id = t.id](int position, int removed, int added) { OnContentsChange(id, position, removed, added); });
-                    connect(edit, &QPlainTextEdit::textChanged, this, [this, id = t.id] { Deliver(id, Notify::TextChanged); });
-                    e.widget = edit;
-                } else {
-                    auto* edit = new CFieldEdit(this);
-                    connect(edit, &QLineEdit::textEdited, this, [this, id = t.id] { Deliver(id, Notify::TextChanged); });
-                    e.widget = edit;
-                }
-                break;
-            case ControlKind::RadioButton: {
-                auto* radio = new QRadioButton(label, this);
-                if (radios == nullptr || (t.style & kGroup) != 0) {
-                    radios = new QButtonGroup(this);
-                    radios->setExclusive(true);
-                }
-                radios->addButton(radio);
-                e.group = radios;
-                connect(radio, &QRadioButton::clicked, this, [this, id = t.id] { Deliver(id, Notify::Clicked); });
-                e.widget = radio;
-                break;
-            }
-            case ControlKind::ListBox: {
-                auto* list = new CListBoxWidget(this);
-                list->setSelectionMode(QAbstractItemView::SingleSelection);
-                list->setUniformItemSizes(true);
-                list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-                list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                connect(list, &CListBoxWidget::picked, this, [this, id = t.id] { Deliver(id, Notify::SelChange); });
-                e.widget = list;
-                break;
-            }
-            case ControlKind::ComboBox: {
-                auto* combo = new CComboWidget(this);
-                // The field takes exactly what is typed, so it has no completer. A combo box made
-                // editable builds one over its whole list unless its field brings one along: the
-                // field gets an empty stand-in for that moment, dropped as soon as it is in place.
-                auto* typed = new QLineEdit(combo);
-                {
-                    QCompleter standIn;
-                    typed->setCompleter(&standIn);
-                    combo->setLineEdit(typed);
-                    typed->setCompleter(nullptr);
-                }
-                combo->setInsertPolicy(QComboBox::NoInsert);      // Return never adds a line
-                combo->setDuplicatesEnabled(true);
-                QLineEdit* field = combo->lineEdit();
-                // When the field loses focus Qt would choose the line matching its text and report
-                // it as a pick; a rename typed into the field must stay a rename.
-                disconnect(field, &QLineEdit::editingFinished, combo, nullptr);
-                connect(field, &QLineEdit::textEdited, this, [this, id = t.id] { Deliver(id, Notify::EditChange); });
-                connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo, id = t.id](int) {
-                    SelectAllFromStart(combo->lineEdit());  // a picked line shows fully selected
-                    Deliver(id, Notify::SelChange);
-                });
-                // The template height is the dropped-down list; the field is as tall as the font needs.
-                int fieldHeight = std::min(rect.height(), combo->sizeHint().height());
-                int rowHeight = std::max(1, combo->fontMetrics().height() + 2);
-                combo->setMaxVisibleItems(std::max(3, (rect.height() - fieldHeight) / rowHeight));
-                rect.setHeight(fieldHeight);
-                e.widget = combo;
-                break;
-            }
-            case ControlKind::CheckBox: {
-                auto* check = new QCheckBox(label, this);
-                connect(check, &QCheckBox::clicked, this, [this, id = t.id] { Deliver(id, Notify::Clicked); });
-                e.widget = check;
-                break;
-            }
-            case ControlKind::PushButton:
-            case ControlKind::DefPushButton: {
-                auto* button = new QPushButton(label, this);
-                // No button answers Enter on its own: the dialog decides (see keyPressEvent).
-                button->setAutoDefault(false);
-                button->setDefault(false);
-                connect(button, &QPushButton::clicked, this, [this, id = t.id] { Deliver(id, Notify::Clicked); });
-                e.widget = button;
-                break;
-            }
-            case ControlKind::GroupBox:
-                e.widget = new QGroupBox(label, this);
-                break;
-            case ControlKind::Icon: {
-                auto* icon = new QLabel(this);
-                icon->setPixmap(AppIcon().pixmap(rect.size()));
-                e.widget = icon;
-                break;
-            }
-            case ControlKind::Static: {
-                auto* text = new QLabel(label, this);
-                text->setTextFormat(Qt::PlainText);
-                e.widget = text;
-                break;
-            }
-        }
-
-        e.widget->setGeometry(rect);
-        if (t.id != IDC_STATIC) e.widget->setObjectName(QString::number(t.id));
-        if (QWidget* field = FieldOf(e.widget)) DrawSelection(field, false);
-        if (auto* button = qobject_cast<QPushButton*>(e.widget)) FitLabel(button, font());
-        if ((t.style & kHidden) != 0) e.widget->setHidden(true);
+        e.widget = built.widget;
+        e.group = built.group;
         if ((t.style & kDisabled) != 0) EnableControl(e, false);
-        // Frames sit behind the controls they surround, so they never take their clicks.
-        if (t.kind == ControlKind::GroupBox) e.widget->lower();
-        if (t.kind != ControlKind::GroupBox && t.kind != ControlKind::Static && t.kind != ControlKind::Icon) {
+        if (TakesInput(t.kind)) {
             e.widget->installEventFilter(this);
             if (t.kind == ControlKind::ComboBox) static_cast<QComboBox*>(e.widget)->lineEdit()->installEventFilter(this);
             if (previousFocusable != nullptr) setTabOrder(previousFocusable, e.widget);
@@ -570,9 +187,12 @@ void CQtHost::EnableControl(Entry& e, bool enable) {
     e.widget->setEnabled(enable);
 }
 
+bool CQtHost::TakesInput(ControlKind kind) {
+    return kind != ControlKind::GroupBox && kind != ControlKind::Static && kind != ControlKind::Icon;
+}
+
 bool CQtHost::TakesFocus(const Entry& e) const {
-    if (e.id == IDC_STATIC || e.widget->isHidden() || !ControlEnabled(e)) return false;
-    return e.kind != ControlKind::GroupBox && e.kind != ControlKind::Static && e.kind != ControlKind::Icon;
+    return e.id != IDC_STATIC && !e.widget->isHidden() && ControlEnabled(e) && TakesInput(e.kind);
 }
 
 // --- life cycle ---
@@ -847,13 +467,7 @@ void CQtHost::SetSel(int id, int start, int end) {
         // Positions are the document's own: no need to read the text.
         const int len = DocumentLength(plain);
         QTextCursor c = plain->textCursor();
-        if (start < 0) {  // no selection: the caret stays where the selection ended
-            start = end = c.selectionEnd();
-        } else {
-            if (end < 0 || end > len) end = len;
-            start = std::min(start, len);
-            if (start > end) std::swap(start, end);
-        }
+        ClampSelection(start, end, len, c.selectionEnd());
         QSignalBlocker block(plain);
         c.setPosition(start);
         c.setPosition(end, QTextCursor::KeepAnchor);
@@ -865,13 +479,7 @@ void CQtHost::SetSel(int id, int start, int end) {
     int len = Clamp32(static_cast<qsizetype>(text.size()));
     int s = 0, t = 0;
     GetSel(id, s, t);
-    if (start < 0) {  // no selection: the caret stays where the selection ended
-        start = end = t;
-    } else {
-        if (end < 0 || end > len) end = len;
-        start = std::min(start, len);
-        if (start > end) std::swap(start, end);
-    }
+    ClampSelection(start, end, len, t);
     int qs = QtPosFromPort(text, start, multi), qe = QtPosFromPort(text, end, multi);
     if (auto* plain = qobject_cast<QPlainTextEdit*>(e->widget)) {
         QSignalBlocker block(plain);
@@ -881,10 +489,7 @@ void CQtHost::SetSel(int id, int start, int end) {
         plain->setTextCursor(c);
         return;
     }
-    QLineEdit* line = qobject_cast<QLineEdit*>(e->widget);
-    if (line == nullptr) {
-        if (auto* combo = qobject_cast<QComboBox*>(e->widget)) line = combo->lineEdit();
-    }
+    QLineEdit* line = LineOf(e->widget);
     if (line == nullptr) return;
     QSignalBlocker block(line);
     if (qs == qe) {
@@ -911,10 +516,7 @@ void CQtHost::GetSel(int id, int& start, int& end) {
         end = PortPosFromQt(text, c.selectionEnd(), true);
         return;
     }
-    QLineEdit* line = qobject_cast<QLineEdit*>(e->widget);
-    if (line == nullptr) {
-        if (auto* combo = qobject_cast<QComboBox*>(e->widget)) line = combo->lineEdit();
-    }
+    QLineEdit* line = LineOf(e->widget);
     if (line == nullptr) return;
     int qs = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
     int qe = line->hasSelectedText() ? line->selectionEnd() : line->cursorPosition();
@@ -1268,5 +870,3 @@ int CQtHost::CallHtmlHelp(const std::string& helpFile) {
     m_pHelp->activateWindow();
     return opened ? 1 : 0;
 }
-
-#include "qt_host.moc"

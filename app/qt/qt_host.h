@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/qt/control_builder.h"
 #include "app/qt/help_viewer.h"
 #include "platform/port.h"
 #include "resources/resources.h"
@@ -25,7 +26,10 @@ class QMenu;
 // The organisation under which the settings are kept (~/.config/<organisation>/<program>.conf).
 inline const QString kOrganizationName = QStringLiteral("Kelmarq");
 
-class CQtHost : public QDialog, public CDialogPort, private QAccessible::ActivationObserver {
+class CQtHost : public QDialog,
+                public CDialogPort,
+                private CControlListener,
+                private QAccessible::ActivationObserver {
     Q_OBJECT
 public:
     struct Message {
@@ -38,8 +42,8 @@ public:
     using MessagePresenter = std::function<void(const Message&)>;
     using BeepPresenter = std::function<void(BeepKind)>;
 
-    // Builds the window and the controls of `dialog` (102 when none is given); nothing is shown
-    // and no event is delivered until Create.
+    // Builds the window and the controls of `dialog` (IDD_SCALVANE_DIALOG when none is given);
+    // nothing is shown and no event is delivered until Create.
     explicit CQtHost(const DialogTemplate* dialog = nullptr, QString applicationName = QStringLiteral("scalvane"),
                      QWidget* parent = nullptr);
     ~CQtHost() override;
@@ -150,10 +154,10 @@ private:
     Entry* Find(int id);
     bool MultiLine(const Entry& e) const { return (e.style & kMultiLine) != 0; }
     std::string FieldText(const Entry& e) const;  // edit or combo field, in the program's form
-    // The document of a multi-line edit changed: `removed` characters at `position` gave way to
-    // `added` ones, as Qt reports it.
-    void OnContentsChange(int id, int position, int removed, int added);
-    void Deliver(int id, Notify code);
+    // --- CControlListener: what the user does to the controls ---
+    void OnContentsChange(int id, int position, int removed, int added) override;
+    void Deliver(int id, Notify code) override;
+    static bool TakesInput(ControlKind kind);  // keys and focus, unlike frames, labels and icons
     bool TakesFocus(const Entry& e) const;
     static bool ControlEnabled(const Entry& e);
     void EnableControl(Entry& e, bool enable);
