@@ -6,7 +6,7 @@
 #   mixed:     an indexed variable, a conditional and a function call in the body
 #   bench/loop_instructions.sh [path/to/scalvane-cli]
 set -euo pipefail
-cli=${1:-build/tools/scalvane-cli}
+cli=${1:-build/bin/scalvane-cli}
 command -v valgrind >/dev/null || { echo "valgrind is needed (apt-get install valgrind)" >&2; exit 2; }
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT

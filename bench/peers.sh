@@ -6,7 +6,7 @@
 #   bench/peers.sh [path/to/scalvane-cli]      (or SCALVANE_CLI=...; ROUNDS=5 by default)
 set -euo pipefail
 
-cli=${1:-${SCALVANE_CLI:-build/tools/scalvane-cli}}
+cli=${1:-${SCALVANE_CLI:-build/bin/scalvane-cli}}
 rounds=${ROUNDS:-5}
 if [ ! -x "$cli" ]; then
   echo "peers.sh: no scalvane-cli at $cli (pass its path or set SCALVANE_CLI)" >&2

@@ -5,7 +5,7 @@
 # the difference between three evaluations and one is two evaluations' worth.
 #   bench/symbol_table_bench.sh [path/to/scalvane-cli] [names] [constants]
 set -euo pipefail
-cli=$(realpath "${1:-build/tools/scalvane-cli}")
+cli=$(realpath "${1:-build/bin/scalvane-cli}")
 names=${2:-40000}
 constants=${3:-100000}
 dir=$(mktemp -d)

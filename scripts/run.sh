@@ -7,4 +7,4 @@ bash scripts/setup.sh
 build=${SCALVANE_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "${SCALVANE_JOBS:-$(nproc)}" --target scalvane
-exec "$build/app/qt/scalvane" "$@"
+exec "$build/bin/scalvane" "$@"

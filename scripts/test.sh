@@ -7,7 +7,8 @@ bash scripts/setup.sh
 build=${SCALVANE_BUILD_DIR:-build}
 jobs=${SCALVANE_JOBS:-$(nproc)}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The benchmarks are built here even though a plain configure skips them without Google Benchmark.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCALVANE_BUILD_BENCH=ON -DSCALVANE_REQUIRE_BENCH=ON
 cmake --build "$build" -j "$jobs"
 # Tests that need a window run offscreen or under their own Xvfb; none touches the user's
 # settings (each sets its own XDG folders).

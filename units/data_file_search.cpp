@@ -8,16 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifndef SCALVANE_BUILD_DIR
-#define SCALVANE_BUILD_DIR ""
-#endif
-#ifndef SCALVANE_BUILD_TREE_DATA_FILE
-#define SCALVANE_BUILD_TREE_DATA_FILE ""
-#endif
+#include "resources/organization.h"
 
 namespace {
-
-constexpr const char* kSettingsFolder = "Kelmarq";  // where the settings file lives, as the window keeps it
 
 std::string EnvironmentValue(const char* name) {
     const char* value = std::getenv(name);
@@ -28,11 +21,6 @@ std::string ParentFolder(const std::string& path) {
     std::string::size_type slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool StartsWithFolder(const std::string& path, const std::string& folder) {
-    if (folder.empty() || path.size() <= folder.size()) return false;
-    return path.compare(0, folder.size(), folder) == 0 && (folder.back() == '/' || path[folder.size()] == '/');
 }
 
 }  // namespace
@@ -49,20 +37,15 @@ DataFilePlaces DataFilePlacesOfThisProcess() {
     char own[4096];
     ssize_t length = ::readlink("/proc/self/exe", own, sizeof own - 1);
     if (length > 0) places.programPath.assign(own, static_cast<size_t>(length));
-    places.buildDir = SCALVANE_BUILD_DIR;
-    places.buildTreeDataFile = SCALVANE_BUILD_TREE_DATA_FILE;
     return places;
 }
 
 std::vector<std::string> DataFileCandidates(const DataFilePlaces& places) {
     std::vector<std::string> candidates{kDataFileName};
     if (!places.configHome.empty())
-        candidates.push_back(places.configHome + "/" + kSettingsFolder + "/" + kDataFileName);
-    if (!places.programPath.empty()) {
+        candidates.push_back(places.configHome + "/" + kSettingsOrganization + "/" + kDataFileName);
+    if (!places.programPath.empty())
         candidates.push_back(ParentFolder(ParentFolder(places.programPath)) + "/share/scalvane/" + kDataFileName);
-        if (!places.buildTreeDataFile.empty() && StartsWithFolder(places.programPath, places.buildDir))
-            candidates.push_back(places.buildTreeDataFile);
-    }
     return candidates;
 }
 

@@ -12,15 +12,13 @@ inline constexpr const char* kDataFileName = "Scalvane.Dat";
 struct DataFilePlaces {
     std::string configHome;   // the XDG configuration folder; empty when there is none
     std::string programPath;  // the program's own file; empty when unknown
-    std::string buildDir;     // the build tree the program was built in
-    std::string buildTreeDataFile;  // the shipped catalogue as a program in that tree finds it
 };
 
 DataFilePlaces DataFilePlacesOfThisProcess();
 
 // In order: Scalvane.Dat in the current directory; beside the settings file, in
 // <config>/Kelmarq/; the shipped catalogue, <program's folder>/../share/scalvane/Scalvane.Dat
-// as installed, or the build tree's when the program runs from there.
+// (installed, and in the build tree, which has the same layout).
 std::vector<std::string> DataFileCandidates(const DataFilePlaces& places);
 
 // The first candidate for which something of that name exists, readable or not (a FIFO or a

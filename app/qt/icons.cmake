@@ -8,6 +8,8 @@ set(icon_dir ${CMAKE_CURRENT_BINARY_DIR}/icons)
 
 add_executable(scalvane_icon_render ${CMAKE_CURRENT_SOURCE_DIR}/icon_render.cpp)
 target_link_libraries(scalvane_icon_render PRIVATE Qt6::Gui Qt6::Svg)
+# A build step, not a program of the runtime folder.
+set_target_properties(scalvane_icon_render PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 
 # Renders the icon SVG at build time into DIR, one scalvane-<size>.png for each size given after
 # COMMENT; the list of PNG paths goes to OUT_VAR. The packaging renders its own sizes with it.

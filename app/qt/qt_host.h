@@ -18,13 +18,14 @@
 #include "app/qt/control_builder.h"
 #include "app/qt/help_viewer.h"
 #include "platform/port.h"
+#include "resources/organization.h"
 #include "resources/resources.h"
 
 class QButtonGroup;
 class QMenu;
 
 // The organisation under which the settings are kept (~/.config/<organisation>/<program>.conf).
-inline const QString kOrganizationName = QStringLiteral("Kelmarq");
+inline const QString kOrganizationName = QString::fromLatin1(kSettingsOrganization);
 
 class CQtHost : public QDialog,
                 public CDialogPort,

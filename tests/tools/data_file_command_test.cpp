@@ -1,5 +1,6 @@
 // The built scalvane-cli as a user starts it: the data file options before the command, the
-// search from the current directory and the configuration folder, and data-file's report.
+// search from the current directory, the configuration folder and the tool's own share folder, and
+// data-file's report.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -90,6 +91,16 @@ TEST(DataFileCommand, OptionsAndSearchAsStarted) {
         EXPECT_EQ(run.status, row.status) << row.tag;
         EXPECT_EQ(run.output, row.output) << row.tag;
     }
+    // Nothing in the current directory or the configuration folder: the shipped catalogue, found
+    // from the tool's own folder (bin/ beside share/ in the build tree as when installed).
+    const fs::path emptyConfig = root / "empty_config";
+    fs::create_directories(emptyConfig);
+    CliRun shipped = RunCli(emptyCwd, emptyConfig, "data-file");
+    EXPECT_EQ(shipped.status, 0);
+    EXPECT_TRUE(shipped.output.starts_with(SCALVANE_BUILD_DATA_DIR "/Scalvane.Dat: ") &&
+                shipped.output.ends_with(" categories\n") && shipped.output.find("stopped") == std::string::npos)
+        << shipped.output;
+
     CliRun help = RunCli(cwd, config, "--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("scalvane-cli data-file"), std::string::npos);

@@ -1,4 +1,4 @@
-// Which data file is chosen: the search order over the four places, the rule that an existing
+// Which data file is chosen: the search order over the three places, the rule that an existing
 // but unreadable file still wins, and the two command line options.
 #include <gtest/gtest.h>
 
@@ -62,37 +62,27 @@ private:
 TEST(DataFileSearch, FirstExistingCandidateWinsReadableOrNot) {
     struct Row {
         const char* tag;
-        Kind cwd, config, installed, buildTree;
-        bool inBuildTree;  // the program runs from the build folder
+        Kind cwd, config, shipped;
         const char* expected;  // relative to the scratch root; "" for none
     };
     const Row rows[] = {
-        {"nothing_anywhere", Kind::Absent, Kind::Absent, Kind::Absent, Kind::Absent, false, ""},
-        {"current_directory_first", Kind::File, Kind::File, Kind::File, Kind::File, true, "Scalvane.Dat"},
-        {"then_the_users_own", Kind::Absent, Kind::File, Kind::File, Kind::File, true,
-         "config/Kelmarq/Scalvane.Dat"},
-        {"then_installed", Kind::Absent, Kind::Absent, Kind::File, Kind::Absent, false,
-         "prefix/share/scalvane/Scalvane.Dat"},
-        {"then_build_tree", Kind::Absent, Kind::Absent, Kind::Absent, Kind::File, true, "source/Scalvane.Dat"},
-        {"build_tree_only_from_inside_it", Kind::Absent, Kind::Absent, Kind::Absent, Kind::File, false, ""},
-        {"fifo_in_cwd_is_chosen", Kind::Fifo, Kind::File, Kind::Absent, Kind::Absent, false, "Scalvane.Dat"},
-        {"folder_in_config_is_chosen", Kind::Absent, Kind::Folder, Kind::File, Kind::Absent, false,
-         "config/Kelmarq/Scalvane.Dat"},
-        {"dangling_link_is_chosen", Kind::DanglingLink, Kind::File, Kind::Absent, Kind::Absent, false,
-         "Scalvane.Dat"},
+        {"nothing_anywhere", Kind::Absent, Kind::Absent, Kind::Absent, ""},
+        {"current_directory_first", Kind::File, Kind::File, Kind::File, "Scalvane.Dat"},
+        {"then_the_users_own", Kind::Absent, Kind::File, Kind::File, "config/Kelmarq/Scalvane.Dat"},
+        {"then_shipped", Kind::Absent, Kind::Absent, Kind::File, "prefix/share/scalvane/Scalvane.Dat"},
+        {"fifo_in_cwd_is_chosen", Kind::Fifo, Kind::File, Kind::Absent, "Scalvane.Dat"},
+        {"folder_in_config_is_chosen", Kind::Absent, Kind::Folder, Kind::File, "config/Kelmarq/Scalvane.Dat"},
+        {"dangling_link_is_chosen", Kind::DanglingLink, Kind::File, Kind::Absent, "Scalvane.Dat"},
     };
     for (const Row& row : rows) {
         CScratch scratch;
         const fs::path root = scratch.Root();
         Make(root / "cwd/Scalvane.Dat", row.cwd);
         Make(root / "config/Kelmarq/Scalvane.Dat", row.config);
-        Make(root / "prefix/share/scalvane/Scalvane.Dat", row.installed);
-        Make(root / "source/Scalvane.Dat", row.buildTree);
+        Make(root / "prefix/share/scalvane/Scalvane.Dat", row.shipped);
         DataFilePlaces places;
         places.configHome = (root / "config").string();
-        places.programPath = (row.inBuildTree ? root / "build/app/qt/scalvane" : root / "prefix/bin/scalvane").string();
-        places.buildDir = (root / "build").string();
-        places.buildTreeDataFile = (root / "source/Scalvane.Dat").string();
+        places.programPath = (root / "prefix/bin/scalvane").string();
 
         std::string chosen = FindDataFile(DataFileCandidates(places));
         std::string expected = row.expected;
@@ -105,15 +95,16 @@ TEST(DataFileSearch, FirstExistingCandidateWinsReadableOrNot) {
     }
 }
 
-TEST(DataFileSearch, PlacesWithoutConfigOrProgram) {
+TEST(DataFileSearch, CandidatesFromConfigAndProgram) {
     DataFilePlaces places;
     EXPECT_EQ(DataFileCandidates(places), (std::vector<std::string>{"Scalvane.Dat"}));
-    // A sibling folder whose name merely begins like the build folder is not inside it.
-    places.programPath = "/work/build-other/scalvane";
-    places.buildDir = "/work/build";
-    places.buildTreeDataFile = "/src/Scalvane.Dat";
+    places.programPath = "/work/build/bin/scalvane-cli";
     EXPECT_EQ(DataFileCandidates(places),
-              (std::vector<std::string>{"Scalvane.Dat", "/work/share/scalvane/Scalvane.Dat"}));
+              (std::vector<std::string>{"Scalvane.Dat", "/work/build/share/scalvane/Scalvane.Dat"}));
+    places.configHome = "/home/u/.config";
+    places.programPath = "/usr/bin/scalvane";
+    EXPECT_EQ(DataFileCandidates(places), (std::vector<std::string>{"Scalvane.Dat", "/home/u/.config/Kelmarq/Scalvane.Dat",
+                                                                     "/usr/share/scalvane/Scalvane.Dat"}));
 }
 
 TEST(DataFileSearch, Options) {
