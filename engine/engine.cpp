@@ -55,7 +55,6 @@ double Evaluate(EngineState& state, const char* text) {
         }
         ReleaseScript(state);
         if (text) {
-            if (state.memoryExhausted) throw std::bad_alloc();
             state.script.parseFailed = false;
             SplitLines(state.script, text);
             TrimLines(state.script);

@@ -87,7 +87,6 @@ struct EngineState {
     bool inLoop = false;                   // the runner is repeating the loop's lines
     bool loopErrorShown = false;           // this loop run has shown its evaluation error
     QuietEvaluation* quiet = nullptr;      // set while EvalTextQuietly runs: messages are held back here
-    bool memoryExhausted = false;          // tests: every text runs out of memory as it is read
 };
 
 EngineState& StateOf(Engine& engine);

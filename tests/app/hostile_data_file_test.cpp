@@ -1,6 +1,6 @@
 // Hostile data files through the dialog on the in-memory host, as the window loads them: each
-// row ends in the catalogue it names, at once. This program counts and can fail the heap, so it
-// also shows that loading stays within a small multiple of what it keeps and that running out of
+// row ends in the catalogue it names, at once. This program counts and can fail the heap
+// (tests/support/test_heap.h), so it also shows that loading stays within a small multiple of what it keeps and that running out of
 // memory anywhere while loading leaves the built-in catalogue.
 #include <gtest/gtest.h>
 
@@ -17,43 +17,9 @@
 
 #include "app/scalvane_dlg.h"
 #include "platform/memory_host.h"
+#include "tests/support/test_heap.h"
 #include "units/data_file.h"
 
-// --- a heap that counts what is live and fails one chosen allocation on request ---
-
-namespace {
-
-struct CHeapWatch {
-    size_t live = 0;
-    size_t peak = 0;
-    long failAt = -1;  // the allocation, counted from arming, that throws; -1 none
-    long count = 0;
-};
-CHeapWatch g_heap;
-
-constexpr size_t kHeader = alignof(std::max_align_t);
-
-}  // namespace
-
-void* operator new(size_t size) {
-    if (g_heap.failAt >= 0 && g_heap.count++ == g_heap.failAt) throw std::bad_alloc();
-    auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
-    if (block == nullptr) throw std::bad_alloc();
-    *reinterpret_cast<size_t*>(block) = size;
-    g_heap.live += size;
-    if (g_heap.live > g_heap.peak) g_heap.peak = g_heap.live;
-    return block + kHeader;
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept {
-    if (p == nullptr) return;
-    auto* block = static_cast<unsigned char*>(p) - kHeader;
-    g_heap.live -= *reinterpret_cast<size_t*>(block);
-    std::free(block);
-}
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -183,11 +149,11 @@ TEST(HostileDataFile, LoadingNeedsASmallMultipleOfWhatItKeeps) {
         CScalvaneDlg dialog(host, engine);
         dialog.Units().Loader().m_strDataFile = path;
         host.SetEvents(&dialog);
-        const size_t before = g_heap.live;
-        g_heap.peak = before;
+        const size_t before = g_testHeap.live;
+        g_testHeap.peak = before;
         host.Create();
-        const size_t kept = g_heap.live - before;
-        const size_t peak = g_heap.peak - before;
+        const size_t kept = g_testHeap.live - before;
+        const size_t peak = g_testHeap.peak - before;
         EXPECT_GT(dialog.Categories().Count(), 10) << path;
         EXPECT_LE(peak, 2 * kept) << path << ": peak " << peak << " for " << kept << " kept";
         host.Destroy();
@@ -208,16 +174,16 @@ TEST(HostileDataFile, OutOfMemoryAnywhereLeavesTheBuiltInCatalogue) {
     int fellBack = 0;
     bool reachedTheEnd = false;
     for (long failAt = 0; failAt < 100000 && !reachedTheEnd; ++failAt) {
-        g_heap.count = 0;
-        g_heap.failAt = failAt;
+        g_testHeap.count = 0;
+        g_testHeap.failAt = failAt;
         try {
             dialog.Reload();
         } catch (...) {
-            g_heap.failAt = -1;
+            g_testHeap.failAt = -1;
             FAIL() << "an exception left loading at allocation " << failAt;
         }
-        reachedTheEnd = g_heap.count <= failAt;  // the chosen allocation never came: all ran
-        g_heap.failAt = -1;
+        reachedTheEnd = g_testHeap.count <= failAt;  // the chosen allocation never came: all ran
+        g_testHeap.failAt = -1;
         Strings names = dialog.Names();
         ASSERT_TRUE(names == full || names == kBuiltIn) << "allocation " << failAt << ": " << names.size();
         ASSERT_EQ(dialog.m_dialog.Categories().Count(), static_cast<int32_t>(names.size()));

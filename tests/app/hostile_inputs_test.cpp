@@ -18,7 +18,7 @@ namespace {
 
 using namespace std::string_literals;
 
-enum class Do { Pick, Type, Paste, Click, RunOutOfMemory, HaveMemory };
+enum class Do { Pick, Type, Paste, Click };
 struct Step {
     Do what;
     int control;
@@ -56,9 +56,6 @@ public:
             case Do::Type: return m_host.UserType(step.control, step.text);
             case Do::Paste: return m_host.UserReplaceText(step.control, step.text);
             case Do::Click: return m_host.UserClick(step.control);
-            // Every evaluation from here on runs out of memory as its text is read, or none does.
-            case Do::RunOutOfMemory: StateOf(m_engine.Get()).memoryExhausted = true; return;
-            case Do::HaveMemory: StateOf(m_engine.Get()).memoryExhausted = false; return;
         }
     }
     std::vector<std::string> Messages() const {
@@ -80,8 +77,6 @@ Step Pick(int control, std::string text) { return {Do::Pick, control, std::move(
 Step Type(int control, std::string text) { return {Do::Type, control, std::move(text)}; }
 Step Paste(int control, std::string text) { return {Do::Paste, control, std::move(text)}; }
 Step Click(int control) { return {Do::Click, control, {}}; }
-Step RunOutOfMemory() { return {Do::RunOutOfMemory, 0, {}}; }
-Step HaveMemory() { return {Do::HaveMemory, 0, {}}; }
 
 const std::vector<Step> kMileToKm = {Pick(IDC_CATEGORY_LIST, "Distance"), Pick(IDC_FROM_UNIT, "mile"), Pick(IDC_TO_UNIT, "km")};
 std::vector<Step> Then(std::vector<Step> first, const std::vector<Step>& more) {
@@ -102,9 +97,6 @@ TEST(HostileInputs, EachEndsAsItsRowSays) {
         // The text ends at a NUL byte, as a C string does.
         {"conversion_nul_byte", Then(kMileToKm, {Paste(IDC_FROM_VALUE, "2\0" "5"s)}), IDC_TO_VALUE, "3.21869", {}},
         // A value edit is read up to its first 256 characters: 256 nines are about 1e256.
-        // One failed evaluation sets the error flag; the next one starts with it clear.
-        {"conversion_after_running_out_of_memory",
-         Then(kMileToKm, {RunOutOfMemory(), Paste(IDC_FROM_VALUE, "2"), HaveMemory(), Paste(IDC_FROM_VALUE, "3")}), IDC_TO_VALUE, "4.82803", {}},
         {"conversion_hundred_thousand_digits", Then(kMileToKm, {Paste(IDC_FROM_VALUE, longNumber)}), IDC_TO_VALUE, "1.60934e+256", {}},
         // The expression panel.
         // The script ends at its first NUL byte; with nothing before it the constants run alone.

@@ -9,6 +9,7 @@
 #include "engine/engine_state.h"
 #include "engine/number_format.h"
 #include "panel_harness.h"
+#include "tests/support/test_heap.h"
 #include "units/converter.h"
 
 namespace {
@@ -268,35 +269,35 @@ TEST(UnitsPanelTyping, UnevaluableTextGivesNoNumberAndNoBox) {
     }
 }
 
-// The engine's error flag shows as "ERROR %d", stored as the target's text, whether the text
-// would parse or not.
+// The engine's error flag (an evaluation that ran out of memory) shows as "ERROR %d" and is
+// stored as the target's text. The unit "big" has a factor text of 12 KiB, which the engine copies
+// when it evaluates it; the test heap refuses blocks of 8 KiB and more, which nothing else of a
+// conversion asks for.
 TEST(UnitsPanelTyping, EngineErrorFlagShowsAndStoresItsText) {
-    CPanelHarness panel;
+    std::string factor = "1";
+    while (factor.size() < 12 * 1024) factor += "+0";
+    CTempDataFile file("2;Long;*m=1;big=" + factor + ";\n");
+    CPanelHarness panel(file.Path());
     panel.Create();
-    StateOf(panel.m_engine).memoryExhausted = true;  // each evaluation fails and sets the flag
-    const struct {
-        const char* tag;
-        const char* category;
-        const char* to;
-        const char* typed;
-    } rows[] = {
-        {"factor_number", "Distance", "cm", "5"},
-        {"factor_unparsable", "Distance", "cm", "2*"},
-        {"formula_number", "Temperature", "Kelvin", "5"},
-        {"formula_unparsable", "Temperature", "Kelvin", "2+"},
-    };
-    for (const auto& row : rows) {
-        panel.PickCategory(row.category);
-        panel.PickTo(row.to);
-        panel.m_host.UserReplaceText(IDC_FROM_VALUE, row.typed);
-        EXPECT_EQ(panel.Text(IDC_TO_VALUE), "ERROR 1") << row.tag;
-        EXPECT_EQ(panel.Units()->m_strToValue, "ERROR 1") << row.tag;
+    panel.PickCategory("Long");
+    const long refusedBefore = g_testHeap.refused;
+    {
+        CLargeAllocationsFail noLargeBlocks(8 * 1024);
+        panel.PickTo("big");  // the new unit's side is recomputed
+        EXPECT_EQ(panel.Text(IDC_TO_VALUE), "ERROR 1");
+        panel.m_host.UserReplaceText(IDC_FROM_VALUE, "5");
+        EXPECT_EQ(panel.Text(IDC_TO_VALUE), "ERROR 1");
+        EXPECT_EQ(panel.Units()->m_strToValue, "ERROR 1");
+        // A text that does not parse fails before the factor is reached: no number, as always.
+        panel.m_host.UserReplaceText(IDC_FROM_VALUE, "2*");
+        EXPECT_EQ(panel.Text(IDC_TO_VALUE), "");
+        EXPECT_EQ(panel.Units()->m_strToValue, "ERROR 1");
     }
-    StateOf(panel.m_engine).memoryExhausted = false;
+    EXPECT_GE(g_testHeap.refused - refusedBefore, 1);  // the engine did run out
     EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
     // The flag tells of the latest evaluation only: the next conversion that succeeds shows its number.
     panel.m_host.UserReplaceText(IDC_FROM_VALUE, "5");
-    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "278.15");  // still Temperature, to Kelvin
+    EXPECT_EQ(panel.Text(IDC_TO_VALUE), "5");
     EXPECT_EQ(StateOf(panel.m_engine).engineError, 0);
 }
 
