@@ -44,17 +44,20 @@ double OutOfRangeValue(const char* first, const char* last, std::chars_format fo
 
 }  // namespace
 
-std::string FormatG(double v) {
+std::string FormatG(double v) { return FormatG(v, 6); }
+
+std::string FormatG(double v, int digits) {
     if (std::isnan(v)) return "nan";
     if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+    digits = std::clamp(digits, 1, 17);
     char buf[64];
-    auto sci = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 5);
+    auto sci = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits - 1);
     std::string_view text(buf, static_cast<size_t>(sci.ptr - buf));
     size_t e = text.find('e');
     int exponent = 0;
     std::from_chars(text.data() + e + 2, text.data() + text.size(), exponent);
     if (text[e + 1] == '-') exponent = -exponent;
-    if (exponent < -4 || exponent >= 6) {
+    if (exponent < -4 || exponent >= digits) {
         std::string out = StripFraction(text.substr(0, e));
         out += 'e';
         out += exponent < 0 ? '-' : '+';
@@ -65,7 +68,7 @@ std::string FormatG(double v) {
         return out;
     }
     char fixed[64];
-    auto f = std::to_chars(fixed, fixed + sizeof fixed, v, std::chars_format::fixed, 5 - exponent);
+    auto f = std::to_chars(fixed, fixed + sizeof fixed, v, std::chars_format::fixed, digits - 1 - exponent);
     return StripFraction(std::string_view(fixed, static_cast<size_t>(f.ptr - fixed)));
 }
 

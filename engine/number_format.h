@@ -11,6 +11,9 @@ class Engine;
 // "%g": six significant digits, exponent form below 1e-4 and from 1e6, exponent with its sign and at
 // least three digits (1e+010). Infinities are "inf" and "-inf"; every NaN is "nan".
 std::string FormatG(double v);
+// The same with `digits` significant digits (1 to 17; FormatG(v) is FormatG(v, 6)): exponent form
+// below 1e-4 and from 10^digits.
+std::string FormatG(double v, int digits);
 std::string FormatD(int64_t v);     // "%d" (wide enough for exact 32-bit products)
 std::string FormatU(uint32_t v);    // "%u"
 std::string FormatX(uint32_t v);    // "%X": upper-case hex, no prefix

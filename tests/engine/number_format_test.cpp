@@ -47,6 +47,32 @@ TEST(FormatG, MatchesPercentGWithThreeDigitExponent) {
     for (const FormatRow& row : kFormatGRows) EXPECT_EQ(FormatG(row.value), row.expected) << row.tag;
 }
 
+// More or fewer digits keep the style: the same exponent rule against the precision, three
+// exponent digits, trailing zeros dropped.
+TEST(FormatG, TakesItsNumberOfDigits) {
+    const struct {
+        const char* tag;
+        double value;
+        int digits;
+        const char* expected;
+    } rows[] = {
+        {"kib_ten", 1000.0 / 1024, 10, "0.9765625"},
+        {"gib_ten", 5.0 * 1024 * 1024 * 1024, 10, "5368709120"},
+        {"gib_fifteen", 5.0 * 1024 * 1024 * 1024, 15, "5368709120"},
+        {"boltzmann_ten", 1.380649e-23, 10, "1.380649e-023"},
+        {"eleven_digits_at_ten", 12345678901.0, 10, "1.23456789e+010"},
+        {"fifteen_digits", 0.1 + 0.2, 15, "0.3"},
+        {"seventeen_digits", 0.1 + 0.2, 17, "0.30000000000000004"},
+        {"one_digit", 2.54, 1, "3"},
+        {"one_digit_exponent", 25.4, 1, "3e+001"},
+        {"six_is_the_default", 299792458, 6, "2.99792e+008"},
+        {"below_range_clamps_to_one", 2.54, 0, "3"},
+        {"above_range_clamps_to_seventeen", 1.0 / 3, 40, "0.33333333333333331"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(FormatG(row.value, row.digits), row.expected) << row.tag;
+    for (const FormatRow& row : kFormatGRows) EXPECT_EQ(FormatG(row.value, 6), row.expected) << row.tag;
+}
+
 TEST(FormatIntegers, DecimalUnsignedAndHex) {
     EXPECT_EQ(FormatD(0), "0");
     EXPECT_EQ(FormatD(-2147483647 - 1), "-2147483648");
