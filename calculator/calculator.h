@@ -38,9 +38,9 @@ public:
     bool OnNotify(int control, Notify code);
 
     // --- event handlers ---
-    void OnKeypad(int id);       // 1005..1029
-    void OnFunctionKey(int id);  // 1036..1048
-    void OnModeRadio(int id);    // 1051..1054
+    void OnKeypad(int id);       // IDC_KEY_FIRST..IDC_KEY_LAST
+    void OnFunctionKey(int id);  // IDC_KEY_FIRST_FUNCTION..IDC_KEY_LAST_FUNCTION
+    void OnModeRadio(int id);    // IDC_MODE_FIRST..IDC_MODE_LAST
     void OnChangeDisplay();
     void OnChangeOperandField();
     void OnChangeMemoryField();

@@ -4,7 +4,7 @@
 
 namespace {
 
-// Replay tables: position p of a typed character is keypad button 1005 + p; the "?" positions
+// Replay tables: position p of a typed character is keypad button IDC_KEY_0 + p; the "?" positions
 // are keys without a typed form. In the hex table positions 15 and up are the letters A-F.
 constexpr std::string_view kDecimalReplayTable = "0123456789=+-*/??????.?e?";
 constexpr std::string_view kHexReplayTable = "0123456789=+-*/ABCDEFabcdef";

@@ -1,4 +1,4 @@
-// The thirteen keys beside the keypad (1036-1048). In Decimal they apply an engine function to
+// The thirteen keys beside the keypad (IDC_KEY_FIRST_FUNCTION to IDC_KEY_LAST_FUNCTION). In Decimal they apply an engine function to
 // the display, with "arc" and "hyperbolic" as modifiers of the next sine, cosine or tangent;
 // in the integer modes they are the hex letters A-F and the bitwise operators.
 #include "calculator/calculator.h"
@@ -23,7 +23,7 @@ constexpr DecimalFunction kDecimalFunctions[] = {
     {IDC_KEY_ABS, "abs", false},
 };
 
-// Integer-mode operators of the keys 1043-1048; the last three are unary and act at once.
+// Integer-mode operators of the keys IDC_KEY_LN to IDC_KEY_ABS; the last three are unary and act at once.
 struct BitwiseKey {
     int id;
     char op;
@@ -76,7 +76,7 @@ void CCalculator::OnFunctionKey(int id) {
             m_reg.m_bEntering = false;
             return;
         }
-        return;  // 1038, 1039: hidden in Decimal, no meaning
+        return;  // IDC_KEY_HEX_B, IDC_KEY_HEX_C: hidden in Decimal, no meaning
     }
 
     if (id >= IDC_KEY_HEX_A && id <= IDC_KEY_HEX_F) {
@@ -89,5 +89,5 @@ void CCalculator::OnFunctionKey(int id) {
         if (key.unary) OnOperator('=');  // through the "=" path: leaves m_reg.m_bAfterEquals set
         return;
     }
-    // 1036 has no integer-mode meaning.
+    // IDC_KEY_HYPERBOLIC has no integer-mode meaning.
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-// Labels the switch writes; 1038 "B" and 1039 "C" keep the template's.
+// Labels the switch writes; IDC_KEY_HEX_B "B" and IDC_KEY_HEX_C "C" keep the template's.
 struct ModeLabel {
     int id;
     const char* decimal;

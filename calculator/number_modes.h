@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-// The calculator's number mode; its index is that of the mode radio (first radio 1051).
+// The calculator's number mode; its index is that of the mode radio (first radio IDC_MODE_FIRST).
 enum class CalcMode : int {
     Decimal = 0,
     SignedHex = 1,

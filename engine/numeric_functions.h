@@ -10,11 +10,13 @@
 inline constexpr double TINY_VALUE = 1e-100;
 inline constexpr double TRUTH_THRESHOLD = 0.5;
 
+// The conditional operator's state machine: "c ? x : y" evaluates every operand, and the "?"
+// and ":" routines pick the value between them through these fields, which outlive a statement.
 struct ConditionalState {
-    int32_t active = 1;
-    int32_t depth = 0;
-    int32_t seen = 0;
-    double saved = 0;
+    int32_t active = 1;  // 1 while the conditions met so far hold: the ":" returns the saved value
+    int32_t depth = 0;   // "?" routines minus ":" routines run, so a nested "?" knows it is nested
+    int32_t seen = 0;    // 1 once a "?" ran since the last reset
+    double saved = 0;    // the "?" branch's value, taken while active
 
     // Fresh counters, at the start of a statement and for a "?" nested right of a ":"; saved stays.
     void Reset() {

@@ -18,7 +18,7 @@ TEST(HelpWindowOnScreen, TheFramedHelpWindowLiesWithinTheAvailableArea) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run me through openbox_run.sh";
     ClearSettings("scalvane-help-screen-test");
     // A desktop font a little larger than Qt's fallback, as many desktops set: the help window's
-    // wish for 44 lines no longer fits a 768-line screen.
+    // wish for 44 lines does not fit a 768-line screen.
     QFont font = QGuiApplication::font();
     font.setPointSize(11);
     QGuiApplication::setFont(font);

@@ -163,7 +163,7 @@ TEST_F(WindowTest, ARenameTypedIntoAUnitFieldTakesEveryKeystroke) {
     EXPECT_EQ(w.host.GetCurSel(IDC_FROM_UNIT), 3);
     w.user.Type(IDC_FROM_UNIT, "s");
     EXPECT_EQ(w.Text(IDC_FROM_UNIT), "lbs");  // the caret stayed at the end
-    // Units convert by position: the renamed pound still converts as before.
+    // Units convert by position: the renamed pound converts as the pound does.
     w.user.Pick(IDC_TO_UNIT, 0);  // gram
     w.Retype(IDC_FROM_VALUE, "1");
     EXPECT_EQ(w.Text(IDC_TO_VALUE), "453.592");

@@ -142,8 +142,8 @@ TEST(UnitsPanelFactors, EveryBuiltInPairShowsTheRatioOfItsFactors) {
     EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
 }
 
-// Built-in factors that once were wrong in the digits shown (a pressure factor off by ten
-// orders of magnitude, the inch of mercury as mm Hg, rounded pounds).
+// Built-in factors that are easy to get wrong in the digits shown (a pressure factor off by ten
+// orders of magnitude, the inch of mercury read as mm Hg, rounded pounds).
 TEST_F(UnitsPanel, BuiltInFactorsGiveTheRightValues) {
     const ConversionRow rows[] = {
         {"pascal_in_millibar", "Pressure", "pascal", "millibar", 0, false, "1", "1", "0.01"},
