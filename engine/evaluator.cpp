@@ -169,8 +169,6 @@ bool IsOperatorKind(NodeKind kind) {
     }
 }
 
-// The same rules as the fast walker, with the pending nodes on an explicit stack. Frames were
-// reserved at parse time, so this does not allocate either.
 }  // namespace
 
 int ClampOperator(EngineState& state, double a, double b, const ExprNode* node, double& out) {
@@ -185,6 +183,8 @@ int ClampFunction(EngineState& state, double a, const ExprNode* node, double& ou
     return 0;
 }
 
+// The same rules as the fast walker, with the pending nodes on an explicit stack. The frames were
+// reserved at parse time, so this does not allocate either.
 int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
     std::vector<EvalFrame>& frames = state.frames;
     frames.clear();

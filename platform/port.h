@@ -19,8 +19,6 @@ enum class Notify {
 
 enum class BeepKind { Plain, Stop };
 
-// The toolkit issues IDOK and IDCANCEL (resources/control_ids.h) for keys that no control takes.
-
 // What a host delivers to its dialog. Every call happens on the one user-interface thread.
 // Only notifications must be handled; the rest do nothing unless a dialog needs them.
 class CDialogEvents {
@@ -28,7 +26,8 @@ public:
     virtual ~CDialogEvents() = default;
     virtual bool OnInitDialog() { return true; }      // controls exist; return true to focus the first one
     virtual void OnNotify(int control, Notify code) = 0;
-    // A command not tied to a control notification: IDOK, IDCANCEL, an accelerator's command.
+    // A command not tied to a control notification: an accelerator's command, or IDOK and IDCANCEL
+    // (resources/control_ids.h), which the host issues for Enter and Escape when no control takes them.
     virtual void OnCommand(int) {}
     virtual void OnSysCommand(int) {}                 // system menu item (IDM_ABOUTBOX)
     virtual void OnHelpInfo() {}                      // F1
