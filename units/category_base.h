@@ -1,5 +1,5 @@
 // The base of every category object: its kind, its two selections, its lists of texts, and
-// EvalToString, the evaluation service the units panel and the calculator share.
+// EvalToString, the evaluation service every tool that needs a number from a text shares.
 #pragma once
 
 #include <cstdint>
