@@ -42,6 +42,7 @@
 #include "app/qt/dialog_units.h"
 #include "app/qt/help_viewer.h"
 #include "app/qt/qt_text.h"
+#include "app/qt/settings_check.h"
 #include "app/qt/window_place.h"
 
 namespace {
@@ -1198,7 +1199,8 @@ void CQtHost::WriteProfileInt(std::string_view section, std::string_view entry, 
     QString key = QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + QLatin1Char('/') +
                   QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
     Settings().setValue(key, value);
-    Settings().sync();  // a failed write is ignored
+    Settings().sync();
+    if (Settings().status() != QSettings::NoError) ReportSettingsFailure(Settings());
 }
 
 bool CQtHost::PlacesItsWindows() {
