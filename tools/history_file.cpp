@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <ctime>
 
 #include "tools/printable_name.h"
 
@@ -82,6 +82,21 @@ bool StoredEntries(std::string_view bytes, std::vector<std::string_view>& entrie
     for (size_t end; (end = bytes.find('\n')) != std::string_view::npos; bytes.remove_prefix(end + 1))
         entries.push_back(bytes.substr(0, end));
     return true;
+}
+
+// A rewrite that a kill cut short leaves its temporary file behind ("history.XXXXXX"); one of
+// this user's that has not changed for a minute belongs to no rewrite under way.
+void RemoveStaleTemporaries(const std::filesystem::path& path) {
+    const std::string prefix = path.filename().string() + ".";
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(path.parent_path(), error), end; !error && it != end; it.increment(error)) {
+        const std::filesystem::path& candidate = it->path();
+        std::string name = candidate.filename().string();
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+        struct stat info {};
+        if (::lstat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        if (std::time(nullptr) - info.st_mtime >= 60) ::unlink(candidate.c_str());
+    }
 }
 
 int OctalDigit(char c) { return c >= '0' && c <= '7' ? c - '0' : -1; }
@@ -309,6 +324,7 @@ bool CHistoryFile::Rewrite() {
         kept.append(from, static_cast<size_t>(entries.back().end() - from));
         kept += '\n';
     }
+    RemoveStaleTemporaries(*m_path);
     std::string pattern = m_path->string() + ".XXXXXX";
     int fd = ::mkostemp(pattern.data(), O_APPEND | O_CLOEXEC);  // made 0600
     if (fd < 0) {
