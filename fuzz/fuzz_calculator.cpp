@@ -1,5 +1,6 @@
 // Any bytes as calculator input: the first byte picks the mode, then the rest arrives as
-// keystrokes into the display, as key clicks and as one paste.
+// keystrokes into the display and key clicks (its first 1 KiB: each keystroke redraws the
+// display), then all of it as one paste, however long.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -9,7 +10,8 @@
 #include "platform/memory_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0 || size > 4096) return 0;
+    if (size == 0) return 0;
+    constexpr size_t kTyped = 1024;
     CMemoryHost host;
     SilentEngineSink sink;
     Engine engine(&sink);  // fresh per input, so a finding reproduces from its own bytes
@@ -18,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host.Create();
     host.UserClick(IDC_MODE_DECIMAL + data[0] % 4);
     std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    for (size_t i = 0; i < rest.size(); ++i) {
+    for (size_t i = 0; i < rest.size() && i < kTyped; ++i) {
         unsigned char c = static_cast<unsigned char>(rest[i]);
         if (c >= 0xC0) {
             // A key click: keypad, function keys or another mode.

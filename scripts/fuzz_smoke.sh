@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 build=${SCALVANE_FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${SCALVANE_FUZZ_SECONDS:-60}
 jobs=${SCALVANE_JOBS:-$(nproc)}
-fuzzers=(fuzz_eval fuzz_data_file fuzz_calculator fuzz_help)
+fuzzers=(fuzz_eval fuzz_data_file fuzz_calculator fuzz_help fuzz_interactive)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSCALVANE_FUZZ=ON -DSCALVANE_SANITIZE=ON -DSCALVANE_BUILD_GUI=OFF -DSCALVANE_BUILD_TESTS=OFF \
@@ -25,12 +25,13 @@ for f in "${fuzzers[@]}"; do
   cp fuzz/corpus/"$name"/* "$work/corpus/"
   dict=()
   [ -f "fuzz/$name.dict" ] && dict=("-dict=fuzz/$name.dict")
-  # Texts stay short; a help file holds at least one 4 KiB directory chunk, so it gets more room.
-  max_len=4096
-  [ "$name" = help ] && max_len=32768
+  # Long inputs are where faults hide: the seeds include pastes, lines and scripts of tens of
+  # kilobytes, and -len_control=0 lets mutations reach the whole -max_len at once instead of
+  # growing inputs a few bytes at a time.
+  max_len=131072
   # One input may take at most 10 s: a loop bound of the fuzzing build keeps honest inputs far
   # below that, so a timeout is a finding.
-  "$build/fuzz/$f" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
+  "$build/fuzz/$f" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" -len_control=0 \
       -artifact_prefix="$work/artifacts/" -print_final_stats=1 "${dict[@]}" "$work/corpus" \
       >"$work/log" 2>&1 &
   pids+=($!)

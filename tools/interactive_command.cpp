@@ -1,11 +1,10 @@
-// The interactive evaluator. In a terminal, libedit reads the lines (editing, and a history saved
-// after every line so that a killed session loses nothing); from a pipe the lines are read plainly,
-// with no prompt and no history, so that scripted use sees only results.
+// The interactive evaluator. In a terminal, libedit reads the lines (editing, and a history file
+// that each line is appended to as it is entered, so that a killed session loses nothing); from a
+// pipe the lines are read plainly, with no prompt and no history, so that scripted use sees only
+// results.
 #include "tools/interactive_command.h"
 
-#include <fcntl.h>
 #include <histedit.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "engine/number_format.h"
 #include "resources/version.h"
 #include "tools/eval_command.h"
+#include "tools/history_file.h"
 
 namespace {
 
@@ -45,20 +45,10 @@ std::optional<std::filesystem::path> HistoryPath() {
     return std::nullopt;
 }
 
-// Missing folders are made private (0700), as the XDG rules ask for the state folder.
-bool MakeFolders(const std::filesystem::path& folder) {
-    std::filesystem::path partial;
-    for (const auto& part : folder) {
-        partial /= part;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    return std::filesystem::is_directory(folder);
-}
-
 // One line: a script for the engine, its result on standard output.
-void EvaluateLine(Engine& engine, std::string_view line) {
+void EvaluateLine(Engine& engine, std::string_view line, std::ostream& out) {
     double value = engine.EvalText(std::string(line));
-    std::cout << FormatG(value) << '\n' << std::flush;
+    out << FormatG(value) << '\n' << std::flush;
 }
 
 void RunFromStream(Engine& engine) {
@@ -66,40 +56,9 @@ void RunFromStream(Engine& engine) {
     while (std::getline(std::cin, read)) {
         std::string_view line = Trimmed(read);
         if (line == "quit") break;
-        if (!line.empty()) EvaluateLine(engine, line);
+        if (!line.empty()) EvaluateLine(engine, line, std::cout);
     }
 }
-
-class CHistoryFile {
-public:
-    explicit CHistoryFile(History* history) : m_history(history), m_path(HistoryPath()) {
-        HistEvent event;
-        if (m_path && std::filesystem::exists(*m_path)) ::history(m_history, &event, H_LOAD, m_path->c_str());
-    }
-
-    void Add(std::string_view line) {
-        HistEvent event;
-        ::history(m_history, &event, H_ENTER, std::string(line).c_str());
-        if (!m_path || m_failed) return;
-        // The history is private: created 0600 before libedit writes it.
-        bool ok = MakeFolders(m_path->parent_path());
-        if (ok) {
-            int fd = ::open(m_path->c_str(), O_WRONLY | O_CREAT, 0600);
-            ok = fd >= 0;
-            if (ok) ::close(fd);
-        }
-        if (ok) ok = ::history(m_history, &event, H_SAVE, m_path->c_str()) >= 0;
-        if (!ok) {
-            m_failed = true;
-            std::cerr << "scalvane-cli: cannot write the history file " << m_path->string() << '\n';
-        }
-    }
-
-private:
-    History* m_history;
-    std::optional<std::filesystem::path> m_path;
-    bool m_failed = false;
-};
 
 const char* Prompt(EditLine*) { return "> "; }
 
@@ -121,7 +80,8 @@ void RunInTerminal(Engine& engine) {
     el_set(editor.get(), EL_HIST, ::history, history.get());
     el_source(editor.get(), nullptr);  // the user's ~/.editrc
 
-    CHistoryFile historyFile(history.get());
+    CHistoryFile historyFile(HistoryPath(), std::cerr);
+    for (const std::string& entry : historyFile.Loaded()) ::history(history.get(), &event, H_ENTER, entry.c_str());
     if (screen == stdout)
         std::cout << "Scalvane " SCALVANE_VERSION " expression evaluator: an expression or assignment a line; "
                      "quit or Ctrl+D leaves.\n"
@@ -133,15 +93,22 @@ void RunInTerminal(Engine& engine) {
             std::fputc('\n', screen);  // the shell's prompt starts on a line of its own
             break;
         }
-        std::string_view line = Trimmed(read);
-        if (line == "quit") break;
-        if (line.empty()) continue;
-        historyFile.Add(line);
-        EvaluateLine(engine, line);
+        LineTaken taken = TakeInteractiveLine(engine, historyFile, read, std::cout);
+        if (taken == LineTaken::Quit) break;
+        if (taken == LineTaken::Evaluated) ::history(history.get(), &event, H_ENTER, std::string(Trimmed(read)).c_str());
     }
 }
 
 }  // namespace
+
+LineTaken TakeInteractiveLine(Engine& engine, CHistoryFile& history, std::string_view read, std::ostream& out) {
+    std::string_view line = Trimmed(read);
+    if (line == "quit") return LineTaken::Quit;
+    if (line.empty()) return LineTaken::Blank;
+    history.Add(line);
+    EvaluateLine(engine, line, out);
+    return LineTaken::Evaluated;
+}
 
 bool WantsInteractive(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {

@@ -1,10 +1,20 @@
 // "scalvane-cli eval -i", and scalvane-cli with no arguments in a terminal: an evaluator that
 // reads one line at a time with line editing and a history kept between sessions.
 #pragma once
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+class CHistoryFile;
 class Engine;
+
+enum class LineTaken { Quit, Blank, Evaluated };
+
+// One line as the terminal gave it: "quit" (blanks around it allowed) ends the session, a blank
+// line is passed over, any other line is appended to the history and evaluated, its result
+// written to out.
+LineTaken TakeInteractiveLine(Engine& engine, CHistoryFile& history, std::string_view read, std::ostream& out);
 
 // True when the words after "eval" ask for the interactive evaluator (-i or --interactive).
 bool WantsInteractive(const std::vector<std::string>& args);

@@ -4,24 +4,9 @@
 
 #include "engine/engine.h"
 #include "tools/cli_output.h"
+#include "tools/printable_name.h"
 #include "units/constant_category.h"
 #include "units/unit_category.h"
-
-std::string PrintableName(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string shown;
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 0xf];
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
 
 void PrintListUsage(std::ostream& out) {
     out << "  scalvane-cli list\n"

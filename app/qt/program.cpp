@@ -12,6 +12,7 @@
 
 #include "app/qt/display_check.h"
 #include "app/qt/scalvane_app.h"
+#include "app/qt/settings_check.h"
 #include "resources/version.h"
 #include "units/data_file_search.h"
 
@@ -21,6 +22,7 @@ int ScalvaneMain(int argc, char* argv[], const std::function<void(QApplication&)
         std::printf("scalvane " SCALVANE_VERSION "\n");
         return 0;
     }
+    IgnoreRelativeXdgFolders();  // before Qt or the data file search reads them
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     DataFileOption dataFile;
     std::string optionError;

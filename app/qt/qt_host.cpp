@@ -40,6 +40,7 @@
 #include "app/qt/label_fitting.h"
 #include "app/qt/list_box_widget.h"
 #include "app/qt/qt_text.h"
+#include "app/qt/settings_check.h"
 #include "app/qt/window_place.h"
 
 namespace {
@@ -800,7 +801,8 @@ void CQtHost::WriteProfileInt(std::string_view section, std::string_view entry, 
     QString key = QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + QLatin1Char('/') +
                   QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
     Settings().setValue(key, value);
-    Settings().sync();  // a failed write is ignored
+    Settings().sync();
+    if (Settings().status() != QSettings::NoError) ReportSettingsFailure(Settings());
 }
 
 bool CQtHost::PlacesItsWindows() {

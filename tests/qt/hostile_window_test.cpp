@@ -1,23 +1,33 @@
 // What the window meets on a careless or hostile desktop: a help file cut short, a FIFO or a
-// device in its place, no display to reach, and stored positions that lie off every screen.
+// device in its place, no display to reach, stored positions that lie off every screen, a
+// relative XDG folder and a settings folder on a full disk.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <future>
+#include <sstream>
 
 #include "app/qt/chm_file.h"
 #include "app/qt/display_check.h"
 #include "app/qt/help_viewer.h"
+#include "app/qt/qt_host.h"
+#include "app/qt/settings_check.h"
 #include "app/qt/window_place.h"
 #include "tests/qt/window_fixture.h"
 
@@ -282,6 +292,86 @@ TEST(Display, WithoutADisplayTheProgramSaysSoAndExitsWithOne) {
         EXPECT_TRUE(err.contains(QStringLiteral("no display could be reached"))) << err.toStdString();
         EXPECT_FALSE(err.contains(QStringLiteral("Reinstalling"))) << err.toStdString();
     }
+}
+
+// Where Qt keeps settings is fixed by the first QSettings of a process; ctest runs each of these
+// tests as a process of its own, and these two make the first.
+
+// XDG_CONFIG_HOME=relative/dir is to be ignored: the settings go under $HOME/.config, nothing
+// appears in the current folder.
+TEST(Settings, ARelativeXdgFolderIsIgnored) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString before = QDir::currentPath();
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(QDir::setCurrent(home.path()));
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", "relative/dir");
+    qputenv("XDG_STATE_HOME", "relative/state");
+    IgnoreRelativeXdgFolders();
+    EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_STATE_HOME"));
+    {
+        CQtHost host(nullptr, QString::fromLatin1(kApp));
+        host.WriteProfileInt("Preferences", "left", 12);
+    }
+    EXPECT_FALSE(QDir(home.filePath(QStringLiteral("relative"))).exists());
+    EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral(".config/Kelmarq/") + QString::fromLatin1(kApp) +
+                                            QStringLiteral(".conf"))));
+    QDir::setCurrent(before);
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    // An absolute folder stays.
+    IgnoreRelativeXdgFolders();
+    EXPECT_EQ(qgetenv("XDG_CONFIG_HOME"), oldConfig);
+}
+
+// The settings folder on a full file system: the save fails and standard error says so, with the
+// system's reason, once.
+TEST(Settings, AFailedSaveIsReportedWithItsReason) {
+    if (::geteuid() != 0) {
+        std::printf("skipped: mounting a small file system needs root\n");
+        GTEST_SKIP() << "mounting a small file system needs root";
+    }
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QByteArray disk = scratch.filePath(QStringLiteral("config")).toLocal8Bit();
+    ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(disk)));
+    if (::mount("tmpfs", disk.constData(), "tmpfs", 0, "size=16k") != 0) {
+        std::printf("skipped: cannot mount a tmpfs (%s)\n", std::strerror(errno));
+        GTEST_SKIP() << "cannot mount a tmpfs";
+    }
+    ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(disk) + QStringLiteral("/Kelmarq")));
+    int filler = ::open((disk + "/filler").constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    while (filler >= 0 && ::write(filler, "ffffffffffffffff", 16) == 16) {
+    }
+    while (filler >= 0 && ::write(filler, "f", 1) == 1) {
+    }
+    if (filler >= 0) ::close(filler);
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", disk);
+
+    const QByteArray errFile = scratch.filePath(QStringLiteral("stderr")).toLocal8Bit();
+    std::fflush(stderr);
+    int saved = ::dup(STDERR_FILENO), captured = ::open(errFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(captured, STDERR_FILENO);
+    {
+        CQtHost host(nullptr, QString::fromLatin1(kApp));
+        host.WriteProfileInt("Preferences", "left", 12);
+        host.WriteProfileInt("Preferences", "top", 34);
+    }
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::close(captured);
+    ::umount(disk.constData());
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+
+    std::ostringstream err;
+    err << std::ifstream(errFile.constData()).rdbuf();
+    const std::string expected = "scalvane: cannot save the settings in " + disk.toStdString() + "/Kelmarq/" + kApp +
+                                 ".conf (No space left on device)\n";
+    EXPECT_EQ(err.str(), expected);
 }
 
 }  // namespace

@@ -124,6 +124,14 @@ public:
 
     const std::string& Output() const { return m_output; }
 
+    // Ends the program at once, as a kill from outside would, and waits for it.
+    void Kill(int signal) {
+        if (m_pid <= 0 || m_reaped) return;
+        ::kill(m_pid, signal);
+        ::waitpid(m_pid, nullptr, 0);
+        m_reaped = true;
+    }
+
 private:
     pid_t m_pid = -1;
     int m_master = -1;

@@ -158,4 +158,34 @@ TEST(ListCommand, DataFileNamesStayOnOneLine) {
     EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail);
 }
 
+// A data file's names may hold what turns a terminal's line around or is no text at all: the
+// listing shows those bytes, so that what it reads is what the file holds.
+TEST(ListCommand, DataFileNamesShowBidiControlsAndBadBytes) {
+    CDataDirectory data("bidi_names.dat");
+    CommandResult result = RunList({});
+    EXPECT_EQ(result.status, 0);
+    const std::string tail =
+        "Dist\\xe2\\x80\\xaeance\n  \xc2\xb5m (default)\n  k\\xffm\n  \\xe2\\x81\\xa6iso\\xe2\\x81\\xa9\n";
+    ASSERT_GE(result.out.size(), tail.size());
+    EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail);
+}
+
+TEST(PrintableName, EscapesWhatCouldMisleadTheTerminal) {
+    const struct {
+        const char* name;
+        const char* shown;
+    } rows[] = {
+        {"\xc2\xb5m \xe4\xb8\xad \xf0\x9f\x98\x80", "\xc2\xb5m \xe4\xb8\xad \xf0\x9f\x98\x80"},  // UTF-8 as it is
+        {"a\nb\x1b\x7f", "a\\x0ab\\x1b\\x7f"},
+        {"\xe2\x80\xaa|\xe2\x80\xae|\xe2\x81\xa6|\xe2\x81\xa9",
+         "\\xe2\\x80\\xaa|\\xe2\\x80\\xae|\\xe2\\x81\\xa6|\\xe2\\x81\\xa9"},
+        // Neighbours of the bidi controls are ordinary text.
+        {"\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa", "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
+        {"\x80 \xc3 \xe2\x80", "\\x80 \\xc3 \\xe2\\x80"},           // stray and cut-short sequences
+        {"\xc0\xaf \xed\xa0\x80 \xf5\x80\x80\x80", "\\xc0\\xaf \\xed\\xa0\\x80 \\xf5\\x80\\x80\\x80"},  // overlong, surrogate, too high
+        {"\xe2\x80\xaeR", "\\xe2\\x80\\xaeR"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(PrintableName(row.name), row.shown) << row.shown;
+}
+
 }  // namespace

@@ -1,0 +1,45 @@
+// The window's settings store: relative XDG folders ignored and a failed save reported.
+#include "app/qt/settings_check.h"
+
+#include <QSettings>
+
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+void IgnoreRelativeXdgFolders() {
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '/') ::unsetenv(name);
+    }
+}
+
+std::string SettingsFailureReason(const std::string& file, bool formatError) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    fs::path folder = fs::path(file).parent_path();
+    while (!folder.empty() && !fs::exists(folder, ignored) && folder != folder.parent_path()) folder = folder.parent_path();
+    if (!folder.empty()) {
+        if (!fs::is_directory(folder, ignored)) return std::strerror(ENOTDIR);
+        if (::access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+        struct statvfs space {};
+        if (::statvfs(folder.c_str(), &space) == 0 && space.f_bavail == 0) return std::strerror(ENOSPC);
+        if (space.f_flag & ST_RDONLY) return std::strerror(EROFS);
+    }
+    if (fs::exists(file, ignored) && ::access(file.c_str(), W_OK) != 0) return std::strerror(errno);
+    return formatError ? "the file is not in the settings format" : "the file could not be written";
+}
+
+void ReportSettingsFailure(const QSettings& settings) {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    std::string file = settings.fileName().toStdString();
+    std::string reason = SettingsFailureReason(file, settings.status() == QSettings::FormatError);
+    std::fprintf(stderr, "scalvane: cannot save the settings in %s (%s)\n", file.c_str(), reason.c_str());
+}

@@ -1,0 +1,170 @@
+// The history file on its own: what it writes loads back the same through the line editor's own
+// reader and through this one, what the line editor wrote loads here, the file is rewritten to its
+// newest entries, and sessions sharing it lose no one's lines.
+#include <gtest/gtest.h>
+
+#include <histedit.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/history_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CScratch {
+public:
+    CScratch() {
+        std::string pattern = (fs::temp_directory_path() / "scalvane-history-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) m_dir = pattern;
+    }
+    ~CScratch() {
+        if (!m_dir.empty()) fs::remove_all(m_dir);
+    }
+    const fs::path& Dir() const { return m_dir; }
+    fs::path History() const { return m_dir / "state" / "scalvane" / "history"; }
+
+private:
+    fs::path m_dir;
+};
+
+std::string Bytes(const fs::path& file) {
+    std::ostringstream bytes;
+    bytes << std::ifstream(file, std::ios::binary).rdbuf();
+    return bytes.str();
+}
+
+// The entries the line editor reads from `file`, oldest first.
+std::vector<std::string> LoadedByTheLineEditor(const fs::path& file) {
+    std::unique_ptr<History, decltype(&history_end)> history(history_init(), &history_end);
+    HistEvent event;
+    ::history(history.get(), &event, H_SETSIZE, 100000);
+    EXPECT_GE(::history(history.get(), &event, H_LOAD, file.c_str()), 0);
+    std::vector<std::string> entries;
+    for (int got = ::history(history.get(), &event, H_LAST); got != -1; got = ::history(history.get(), &event, H_PREV))
+        entries.emplace_back(event.str);
+    return entries;
+}
+
+const std::vector<std::string> kAwkwardLines = {
+    "1+1",
+    "a = 2  *  3",                     // blanks inside
+    "\tx\t",                           // tabs
+    "back\\slash \\n \\040 \\\\",      // backslashes, and what looks like escapes
+    "\xc2\xb5m = 1e-6; \xe4\xb8\xad",  // UTF-8
+    "\xe2\x80\xae reversed",           // a bidi control
+    "bad \xff\x80 bytes \xc3",         // not UTF-8
+    "ctl \x01\x1b[31m\x7f",            // controls and an escape sequence
+    "\\M-x \\^A",                      // the line editor's own escapes as text
+    "_HiStOrY_V2_",                    // the header as an entry
+};
+
+TEST(HistoryFile, WhatIsWrittenLoadsBackTheSame) {
+    CScratch scratch;
+    std::ostringstream err;
+    {
+        CHistoryFile history(scratch.History(), err);
+        for (const std::string& line : kAwkwardLines) history.Add(line);
+    }
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(Bytes(scratch.History()).rfind("_HiStOrY_V2_\n", 0), 0u);
+    EXPECT_EQ(fs::status(scratch.History()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(LoadedByTheLineEditor(scratch.History()), kAwkwardLines);
+    CHistoryFile next(scratch.History(), err);
+    EXPECT_EQ(next.Loaded(), kAwkwardLines);
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST(HistoryFile, ReadsWhatTheLineEditorWrote) {
+    CScratch scratch;
+    fs::create_directories(scratch.History().parent_path());
+    {
+        std::unique_ptr<History, decltype(&history_end)> history(history_init(), &history_end);
+        HistEvent event;
+        ::history(history.get(), &event, H_SETSIZE, 1000);
+        for (const std::string& line : kAwkwardLines) ::history(history.get(), &event, H_ENTER, line.c_str());
+        ASSERT_GE(::history(history.get(), &event, H_SAVE, scratch.History().c_str()), 0);
+    }
+    std::ostringstream err;
+    {
+        CHistoryFile history(scratch.History(), err);
+        EXPECT_EQ(history.Loaded(), kAwkwardLines);
+        history.Add("3*3");
+    }
+    std::vector<std::string> expected = kAwkwardLines;
+    expected.push_back("3*3");
+    EXPECT_EQ(LoadedByTheLineEditor(scratch.History()), expected);
+    EXPECT_EQ(err.str(), "");
+}
+
+// Kept 3: the file is rewritten to the newest 3 when it holds 6; a repeat is stored once.
+TEST(HistoryFile, KeepsTheNewestAndRewritesWhenItHasGrown) {
+    CScratch scratch;
+    std::ostringstream err;
+    // What a rewrite killed an hour ago left, and what one under way elsewhere has made.
+    fs::create_directories(scratch.History().parent_path());
+    const fs::path stale = scratch.History().string() + ".a1B2c3", fresh = scratch.History().string() + ".x9Y8z7";
+    std::ofstream(stale) << "_HiStOrY_V2_\n";
+    std::ofstream(fresh) << "_HiStOrY_V2_\n";
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    {
+        CHistoryFile history(scratch.History(), err, 3);
+        for (const char* line : {"1", "2", "2", "3", "4", "5", "6", "7"}) history.Add(line);
+    }
+    EXPECT_EQ(LoadedByTheLineEditor(scratch.History()), (std::vector<std::string>{"4", "5", "6", "7"}));
+    CHistoryFile next(scratch.History(), err, 3);
+    EXPECT_EQ(next.Loaded(), (std::vector<std::string>{"5", "6", "7"}));
+    EXPECT_EQ(err.str(), "");
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(scratch.History().parent_path())) left.push_back(entry.path());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<fs::path>{scratch.History(), fresh})) << "only the fresh temporary file is left";
+    EXPECT_EQ(fs::status(scratch.History()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Two sessions at once: one's rewrite replaces the file the other holds open; the other notices
+// and appends to the new file.
+TEST(HistoryFile, SessionsSharingTheFileLoseNoLines) {
+    CScratch scratch;
+    std::ostringstream err;
+    {
+        CHistoryFile first(scratch.History(), err, 2);
+        CHistoryFile second(scratch.History(), err, 2);
+        first.Add("a1");
+        first.Add("a2");
+        first.Add("a3");
+        second.Add("b1");  // four entries: rewritten to a3 b1
+        first.Add("a4");
+    }
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(LoadedByTheLineEditor(scratch.History()), (std::vector<std::string>{"a3", "b1", "a4"}));
+}
+
+// An entry whose write was cut short (the last line has no line end) is not loaded and is taken
+// out before the next entry is appended.
+TEST(HistoryFile, AnEntryCutShortIsDropped) {
+    CScratch scratch;
+    fs::create_directories(scratch.History().parent_path());
+    std::ofstream(scratch.History(), std::ios::binary) << "_HiStOrY_V2_\n1+1\n2\\04";
+    ::chmod(scratch.History().c_str(), 0600);
+    std::ostringstream err;
+    {
+        CHistoryFile history(scratch.History(), err);
+        EXPECT_EQ(history.Loaded(), std::vector<std::string>{"1+1"});
+        history.Add("3");
+    }
+    EXPECT_EQ(Bytes(scratch.History()), "_HiStOrY_V2_\n1+1\n3\n");
+    EXPECT_EQ(err.str(), "");
+}
+
+}  // namespace

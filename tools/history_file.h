@@ -1,0 +1,61 @@
+// The interactive evaluator's history file: read once at start, one line appended per entry,
+// and rewritten to its newest lines (a new file renamed over the old one) when it has grown to
+// twice that many. The format is the line editor's own: a "_HiStOrY_V2_" line, then one entry a
+// line with blanks, backslashes, control bytes and invalid UTF-8 written as \ooo.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One entry as it is stored, without its line end, and back. Decoding also reads the other
+// escapes the line editor writes (\^A, \M-x, \M^x).
+std::string EncodeHistoryLine(std::string_view line);
+std::string DecodeHistoryLine(std::string_view stored);
+
+class CHistoryFile {
+public:
+    static constexpr size_t kKept = 1000;
+
+    // path: where the history lives (nullopt: kept in memory only, nothing said). A problem is
+    // written to err once, with its reason; from then on nothing more is written to the file.
+    CHistoryFile(std::optional<std::filesystem::path> path, std::ostream& err, size_t kept = kKept);
+    ~CHistoryFile();
+    CHistoryFile(const CHistoryFile&) = delete;
+    CHistoryFile& operator=(const CHistoryFile&) = delete;
+
+    // The newest entries read at start, oldest first, at most `kept` of them.
+    const std::vector<std::string>& Loaded() const { return m_loaded; }
+
+    // Appends one entry; the same entry twice in a row is stored once.
+    void Add(std::string_view line);
+
+    bool Saving() const { return m_path.has_value() && !m_failed; }
+
+private:
+    void Load();
+    bool OpenForAppend();
+    bool Rewrite();
+    void Fail(std::string_view what, int error);
+    void Fail(std::string_view what, std::string_view reason);
+
+    std::optional<std::filesystem::path> m_path;
+    std::ostream& m_err;
+    size_t m_nKept;
+    std::vector<std::string> m_loaded;
+    std::string m_strLast;  // the newest entry, so that a repeat is not stored again
+    bool m_bHasLast = false;
+    bool m_failed = false;
+    int m_fd = -1;           // open for appending after the first Add
+    dev_t m_device = 0;      // which file m_fd is, to notice another session's rewrite
+    ino_t m_inode = 0;
+    size_t m_nLines = 0;     // entries in the file as far as this session knows
+    size_t m_nLoadedSize = 0;     // the size of the file read at start
+    bool m_bLoadedWhole = false;  // and whether it ended in a whole entry
+};
