@@ -22,7 +22,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
 # LANG LINES [BYTES]: the script on standard output. Fifty variables are set first; every further
-# line assigns one of them from three others through about twenty nodes, with coefficients that
+# line assigns one of them from five others through 22 nodes, with coefficients that
 # keep every value bounded. With BYTES, lines are added while the text stays within that size.
 generate() {
     python3 - "$@" <<'PY'
@@ -45,11 +45,11 @@ for k in range(1, 51):
     add(f"x{k} = {k}")
 n = 50
 while budget is not None or n < count:
-    a, b, d, g, h = (rng.randint(1, 50) for _ in range(5))
+    a, b, d, g, h, k = (rng.randint(1, 50) for _ in range(6))
     c = rng.choice(("0.3", "0.7", "1.1"))
     e = rng.randint(2, 9)
     f = rng.randint(1, 9)
-    line = f"x{a} = (x{b} * {c} + x{d} / {e} - {f}) * 0.5 + sin(x{g}) - sqrt(abs(x{h}))"
+    line = f"x{a} = (x{b}*{c} + x{d}/{e} - {f})*0.5 + sin(x{g}) - sqrt(abs(x{h})) + x{k}/9"
     if not add(line):
         break
     n += 1

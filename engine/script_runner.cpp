@@ -11,18 +11,35 @@
 #include "engine/messages.h"
 #include "engine/number_format.h"
 
+namespace {
+
+// Empties a buffer of the script; one that a long text made large goes back to the allocator,
+// a small one stays for the next text.
+template <class Buffer>
+void Empty(Buffer& buffer) {
+    constexpr size_t kKeptBytes = size_t{64} << 10;
+    if (buffer.capacity() * sizeof(buffer[0]) > kKeptBytes)
+        Buffer().swap(buffer);
+    else
+        buffer.clear();
+}
+
+}  // namespace
+
 void ReleaseScript(EngineState& state) {
     Script& script = state.script;
-    script.statements.clear();
+    Empty(script.statements);
     script.nodes.Release();
     script.scratch.Release();
-    script.kinds.clear();
-    script.lineStart.clear();
+    Empty(script.kinds);
+    Empty(script.lineStart);
+    Empty(script.text);
     script.count = 0;
     script.parsedAgainThrough = -1;
-    state.names.emptyNames.clear();
+    Empty(state.names.emptyNames);
     state.names.nextEmptyName = 0;
-    state.compiled.code.clear();  // it points into the statements
+    Empty(state.frames);
+    Empty(state.compiled.code);  // it points into the statements
     if (state.symbols) state.symbols->retired.clear();  // no statement points into it any more
 }
 
