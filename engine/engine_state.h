@@ -72,14 +72,21 @@ struct NameReplay {
     size_t nextEmptyName = 0;
 };
 
-// One pending node of the explicit-stack walk used for very deep trees.
-struct EvalFrame {
-    const ExprNode* node;
-    double a;
-    double b;
-    int32_t parent;  // -1: the root, whose value goes to the caller's out
-    uint8_t slot;    // 0: parent's a, 1: parent's b
-    uint8_t stage;
+// One pending node of the explicit-stack walk used for very deep trees: the node, with how far its
+// evaluation has come (0, 1 or 2) in the low bits of its address. The left operands that wait for a
+// right one are on a stack of their own (EngineState::pendingOperands), so that the long left
+// spine of a chain like 1+1+...+1 costs one word a node.
+class EvalFrame {
+public:
+    explicit EvalFrame(const ExprNode* node) : m_bits(reinterpret_cast<uintptr_t>(node)) {}
+    const ExprNode* Node() const { return reinterpret_cast<const ExprNode*>(m_bits & ~kStageMask); }
+    unsigned Stage() const { return static_cast<unsigned>(m_bits & kStageMask); }
+    void SetStage(unsigned stage) { m_bits = (m_bits & ~kStageMask) | stage; }
+
+private:
+    static constexpr uintptr_t kStageMask = 3;
+    static_assert(alignof(ExprNode) > kStageMask, "a node's address leaves room for the stage");
+    uintptr_t m_bits;
 };
 
 // What the diagnostic flood limit remembers within one evaluation.
@@ -105,7 +112,8 @@ struct EngineState {
     LexerMemory lexer;
     NameReplay names;
     int32_t engineError = 0;
-    std::vector<EvalFrame> frames;         // reserved at parse time for the deepest tree
+    std::vector<EvalFrame> frames;         // both reserved at parse time for the deepest tree
+    std::vector<double> pendingOperands;
     EvaluationForm form = EvaluationForm::Auto;
     int64_t loopLimit = LOOP_LIMIT;        // tests and fuzzing lower the bounds
     int64_t statementLimit = STATEMENT_LIMIT;

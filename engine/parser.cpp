@@ -121,9 +121,14 @@ struct ParseStackEntry {
 }
 
 // What a parse builds into: the statement and the memory of its nodes.
+// Constants are shared within a statement: nothing writes to a node once it is made, so every
+// operand of the same number, bit for bit, can be one node. A few recent ones are remembered by
+// their bits, which keeps a long run of the same literal ("1+1+...") to one node.
 struct Build {
     Statement& statement;
     NodeArena& nodes;
+    static constexpr int kSharedShift = 60;  // 16 remembered constants
+    ExprNode* shared[size_t{1} << (64 - kSharedShift)] = {};
 };
 
 // A name resolved to a variable's storage, or to nothing.
@@ -181,7 +186,12 @@ Resolved LookUpName(EngineState& state, std::string_view name) {
 }
 
 ExprNode* MakeConstantNode(Build& build, double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    ExprNode*& slot = build.shared[(bits * 0x9E3779B97F4A7C15u) >> Build::kSharedShift];
+    if (slot && std::memcmp(&slot->value, &value, sizeof value) == 0) return slot;
     ExprNode* node = build.nodes.New();
+    slot = node;
     node->kind = NodeKind::Constant;
     node->value = value;
     return FinishLeaf(node, kEvalConstant);
@@ -458,7 +468,10 @@ Statement* ParseStatement(EngineState& state, const char* line, NodeArena& nodes
     const size_t height = static_cast<size_t>(statement->tree->height);
     if (state.form == EvaluationForm::ExplicitStack || height > MAX_RECURSIVE_HEIGHT) {
         statement->evaluate = &EvaluateIteratively;
-        if (state.frames.capacity() < height + 1) state.frames.reserve(height + 1);
+        if (state.frames.capacity() < height + 1) {
+            state.frames.reserve(height + 1);
+            state.pendingOperands.reserve(height + 1);  // pages are touched only as deep as a walk goes
+        }
     } else {
         statement->evaluate = statement->tree->eval;
     }
