@@ -5,7 +5,8 @@
 # interleaved rounds. Cases:
 #   straight   a 50,000-line script of assignments, in scalvane-cli and in lua5.4
 #   limit      the same kind of lines up to the 4 MiB script limit, against start-up RSS + 4 x size
-#   sum        one 4 MiB expression 1+1+...+1
+#   sum        one 4 MiB expression 1+1+...+1, and for comparison 1+2+3+... of the same size,
+#              whose literals are all different
 #   bench/script_memory.sh [path/to/scalvane-cli]      (or SCALVANE_CLI=...; ROUNDS=5 by default)
 set -euo pipefail
 
@@ -61,6 +62,15 @@ PY
 
 # One 4 MiB expression "1+1+...+1".
 python3 -c "import sys; n = ($limit - 1) // 2; sys.stdout.write('1' + '+1' * n)" >"$dir/sum.txt"
+python3 - "$limit" >"$dir/series.txt" <<'PY'
+import sys
+limit, parts, size, k = int(sys.argv[1]), [], 0, 1
+while size + len(str(k)) + 1 <= limit:
+    parts.append(str(k))
+    size += len(parts[-1]) + 1
+    k += 1
+sys.stdout.write("+".join(parts))
+PY
 generate scalvane "$lines" >"$dir/large.txt"
 generate scalvane "$small_lines" >"$dir/small.txt"
 generate lua "$lines" >"$dir/large.lua"
@@ -98,7 +108,7 @@ for ((r = 1; r <= rounds; ++r)); do
         "run_$t" "$dir/large.$ext" >/dev/null; end=$(now)
         per_line[$t]+="$(( ((end - mid) - (mid - start)) / (lines - small_lines) )) "
     done
-    for c in scalvane:one.txt scalvane:large.txt lua:large.lua scalvane:limit.txt scalvane:sum.txt; do
+    for c in scalvane:one.txt scalvane:large.txt lua:large.lua scalvane:limit.txt scalvane:sum.txt scalvane:series.txt; do
         read -r kb pf < <(measure "${c%%:*}" "$dir/${c#*:}")
         rss[$c]+="$kb "
         faults[$c]+="$pf "
@@ -106,13 +116,14 @@ for ((r = 1; r <= rounds; ++r)); do
     echo "round $r of $rounds done" >&2
 done
 
-python3 - "$lines" "$(stat -c %s "$dir/limit.txt")" "$(stat -c %s "$dir/sum.txt")" <<PY
+python3 - "$lines" "$(stat -c %s "$dir/limit.txt")" "$(stat -c %s "$dir/sum.txt")" "$(stat -c %s "$dir/series.txt")" <<PY
 import statistics, sys
-lines, limit_bytes, sum_bytes = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
+lines, limit_bytes, sum_bytes, series_bytes = (int(a) for a in sys.argv[1:5])
 med = lambda s: statistics.median(int(x) for x in s.split())
 per_line = {"scalvane": med("${per_line[scalvane]}"), "lua": med("${per_line[lua]}")}
 rss = {k: med(v) for k, v in {"start": "${rss[scalvane:one.txt]}", "large": "${rss[scalvane:large.txt]}",
-       "lua": "${rss[lua:large.lua]}", "limit": "${rss[scalvane:limit.txt]}", "sum": "${rss[scalvane:sum.txt]}"}.items()}
+       "lua": "${rss[lua:large.lua]}", "limit": "${rss[scalvane:limit.txt]}", "sum": "${rss[scalvane:sum.txt]}",
+       "series": "${rss[scalvane:series.txt]}"}.items()}
 faults = {k: med(v) for k, v in {"large": "${faults[scalvane:large.txt]}", "lua": "${faults[lua:large.lua]}",
           "sum": "${faults[scalvane:sum.txt]}"}.items()}
 mb = lambda kb: f"{kb / 1024:.1f} MB"
@@ -126,4 +137,6 @@ bound = rss["start"] + 4 * limit_bytes / 1024
 print(f"script at the limit ({limit_bytes} bytes): {mb(rss['limit'])}   target {mb(bound)} (start-up + 4 x size)")
 print(f"one {sum_bytes}-byte expression 1+1+...: {mb(rss['sum'])} ({faults['sum']} minor faults,"
       f" {(rss['sum'] - rss['start']) * 1024 / sum_bytes:.0f} bytes per input byte above start-up)")
+print(f"one {series_bytes}-byte expression 1+2+3+...: {mb(rss['series'])}"
+      f" ({(rss['series'] - rss['start']) * 1024 / series_bytes:.0f} bytes per input byte above start-up)")
 PY

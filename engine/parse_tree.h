@@ -53,12 +53,15 @@ struct ExprNode {
         const OperatorEntry* op;           // operators: name and routine
         const BuiltinFunction* function;   // calls: name, argument count and routine
     };
-    int32_t index;     // elements without an index expression: the fixed element
     // Operators and calls whose operand is a constant or a fixed element read it straight through
     // these, without a call.
     const double* leftSlot;
-    const double* rightSlot;
+    union {
+        const double* rightSlot;  // operators
+        int32_t index;            // elements without an index expression: the fixed element
+    };
 };
+static_assert(sizeof(ExprNode) <= 56, "a node is seven words");
 
 // Bump memory for statements and their nodes: chunks that double in size up to a bound, so a
 // statement takes exactly the bytes of its record and nodes, and releasing the whole is freeing a
