@@ -191,7 +191,7 @@ int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
     frames.clear();
     pending.clear();
     frames.emplace_back(root);
-    // What the frame popped last gave its parent, now the top frame: a subtree that returns
+    // What the frame popped last gave its parent, the frame on top at the next step: a subtree that returns
     // without a value gives 0.
     double delivered = 0;
     auto push = [&](const ExprNode* n) { frames.emplace_back(n); };
