@@ -113,7 +113,7 @@ private:
         int32_t resume;
     };
 
-    const Statement* StatementOf(int32_t i) { return m_state.script.statements[static_cast<size_t>(i)].get(); }
+    const Statement* StatementOf(int32_t i) { return m_state.script.statements[static_cast<size_t>(i)]; }
 
     Instr& Emit(Op op, const double* a = nullptr, const double* b = nullptr, double* dst = nullptr,
                 const ExprNode* node = nullptr) {

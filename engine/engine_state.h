@@ -34,25 +34,59 @@ inline constexpr int32_t DIAGNOSTIC_LINE_LIMIT = 100;
 enum class EvaluationForm : uint8_t { Auto, Compiled, TreeWalker, ExplicitStack };
 
 // The current text. Lines live in one buffer, each ended by a zero written over its trimmed end.
+// Lines that run once in a walked script are parsed twice: all of them first, to know that the
+// whole text parses and to make its names, each tree dropped as soon as it is built; then each
+// again just before it runs, into the same scratch memory. Only the statements of lines that can
+// run more than once, or that the compiled form needs, are kept in nodes.
 struct Script {
     std::string text;
     std::vector<size_t> lineStart;
-    std::vector<LineKind> kinds;                         // count + 2 entries; empty: no text given
-    std::vector<std::unique_ptr<Statement>> statements;  // count + 2 entries; none for empty lines
+    std::vector<LineKind> kinds;        // count + 2 entries; empty: no text given
+    std::vector<Statement*> statements; // count + 2 entries; none for empty lines and lines parsed again
+    NodeArena nodes;                    // the kept statements
+    NodeArena scratch;                  // the statement of the line that is parsed to run next
     int32_t count = 0;
+    int32_t parsedAgainThrough = -1;    // lines 0..this are parsed again as they run
+    LexerMemory lexerBefore;            // the lexer's memory before line 0, for the second parse
+    uint64_t madeBefore = 0;            // NameReplay::made before line 0, for the second parse
     bool parseFailed = false;
 
     char* Line(int32_t i) { return &text[lineStart[static_cast<size_t>(i)]]; }
+    // Whether PrepareScript parses line i: a lone line is parsed even when empty.
+    bool HasStatement(int32_t i) { return *Line(i) != '\0' || count == 1; }
 };
 
-// One pending node of the explicit-stack walk used for very deep trees.
-struct EvalFrame {
-    const ExprNode* node;
-    double a;
-    double b;
-    int32_t parent;  // -1: the root, whose value goes to the caller's out
-    uint8_t slot;    // 0: parent's a, 1: parent's b
-    uint8_t stage;
+// How the parser resolves names, so that a second parse of a line finds what the first found. A
+// symbol made by a parse carries a serial number (Symbol::madeBy); a name that a line looks up
+// without making it (a function call, an index variable) counts only if its symbol was made before
+// the lookup. The empty name, whose symbol a later insertion drops, is resolved from a record.
+struct NameReplay {
+    uint64_t made = 1;      // the serial number of the next symbol a parse makes; 0: not made by one
+    bool replaying = false; // the second parse: nothing is made, and the records are read
+    struct EmptyName {
+        double* storage;    // none: the lookup found nothing
+        SymbolKind kind;
+        bool madeHere;
+    };
+    std::vector<EmptyName> emptyNames;
+    size_t nextEmptyName = 0;
+};
+
+// One pending node of the explicit-stack walk used for very deep trees: the node, with how far its
+// evaluation has come (0, 1 or 2) in the low bits of its address. The left operands that wait for a
+// right one are on a stack of their own (EngineState::pendingOperands), so that the long left
+// spine of a chain like 1+1+...+1 costs one word a node.
+class EvalFrame {
+public:
+    explicit EvalFrame(const ExprNode* node) : m_bits(reinterpret_cast<uintptr_t>(node)) {}
+    const ExprNode* Node() const { return reinterpret_cast<const ExprNode*>(m_bits & ~kStageMask); }
+    unsigned Stage() const { return static_cast<unsigned>(m_bits & kStageMask); }
+    void SetStage(unsigned stage) { m_bits = (m_bits & ~kStageMask) | stage; }
+
+private:
+    static constexpr uintptr_t kStageMask = 3;
+    static_assert(alignof(ExprNode) > kStageMask, "a node's address leaves room for the stage");
+    uintptr_t m_bits;
 };
 
 // What the diagnostic flood limit remembers within one evaluation.
@@ -72,13 +106,14 @@ struct DiagnosticBudget {
 struct EngineState {
     EngineSink* sink = nullptr;
     std::unique_ptr<SymbolTable> symbols;  // made by the first EvalText
-    ParsePool parsePool;                   // outlives the script's statements
     Script script;
     double engineResult = 0;               // EngineResult
     ConditionalState conditional;
     LexerMemory lexer;
+    NameReplay names;
     int32_t engineError = 0;
-    std::vector<EvalFrame> frames;         // reserved at parse time for the deepest tree
+    std::vector<EvalFrame> frames;         // both reserved at parse time for the deepest tree
+    std::vector<double> pendingOperands;
     EvaluationForm form = EvaluationForm::Auto;
     int64_t loopLimit = LOOP_LIMIT;        // tests and fuzzing lower the bounds
     int64_t statementLimit = STATEMENT_LIMIT;
@@ -108,3 +143,5 @@ struct ScriptPlan {
     int64_t roundLimit = 0;  // rounds before the loop is stopped
 };
 ScriptPlan PlanScript(const EngineState& state);
+// Whether RunScript compiles the script rather than walking its trees.
+bool CompilesScript(const EngineState& state, const ScriptPlan& plan);

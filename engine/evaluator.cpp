@@ -187,38 +187,42 @@ int ClampFunction(EngineState& state, double a, const ExprNode* node, double& ou
 // reserved at parse time, so this does not allocate either.
 int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
     std::vector<EvalFrame>& frames = state.frames;
+    std::vector<double>& pending = state.pendingOperands;
     frames.clear();
-    frames.push_back(EvalFrame{root, 0, 0, -1, 0, 0});
-    auto push = [&](const ExprNode* n, uint8_t slot) {
-        frames.push_back(EvalFrame{n, 0, 0, static_cast<int32_t>(frames.size()) - 1, slot, 0});
-    };
-    auto finish = [&](double v) {  // delivers the top frame's value and pops it
-        const EvalFrame& f = frames.back();
-        if (f.parent < 0)
-            out = v;
-        else if (f.slot == 0)
-            frames[static_cast<size_t>(f.parent)].a = v;
-        else
-            frames[static_cast<size_t>(f.parent)].b = v;
+    pending.clear();
+    frames.emplace_back(root);
+    // What the frame popped last gave its parent, the frame on top at the next step: a subtree that returns
+    // without a value gives 0.
+    double delivered = 0;
+    auto push = [&](const ExprNode* n) { frames.emplace_back(n); };
+    auto finish = [&](double v) {  // the top frame's value, to its parent or the caller
         frames.pop_back();
+        if (frames.empty())
+            out = v;
+        else
+            delivered = v;
     };
     while (!frames.empty()) {
         EvalFrame& f = frames.back();
-        const ExprNode* n = f.node;
+        const ExprNode* n = f.Node();
         if (IsOperatorKind(n->kind)) {
-            if (f.stage == 0) {
-                f.stage = 1;
-                push(n->left, 0);
-            } else if (f.stage == 1) {
+            if (f.Stage() == 0) {
+                f.SetStage(1);
+                push(n->left);
+            } else if (f.Stage() == 1) {
                 if (IsColonOverQuestion(n) && ColonReturnsEarly(state.conditional)) {
                     frames.pop_back();  // returns without a value
+                    delivered = 0;
                     continue;
                 }
-                f.stage = 2;
-                push(n->right, 1);
+                f.SetStage(2);
+                pending.push_back(delivered);
+                push(n->right);
             } else {
-                double r = n->op->routine(state.conditional, f.a, f.b);
-                if (OutOfRange(r)) ClampOperator(state, f.a, f.b, n, r);
+                const double a = pending.back();
+                pending.pop_back();
+                double r = n->op->routine(state.conditional, a, delivered);
+                if (OutOfRange(r)) ClampOperator(state, a, delivered, n, r);
                 finish(r);
             }
             continue;
@@ -230,28 +234,34 @@ int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
             case NodeKind::Element:
                 if (!n->left) {
                     finish(n->storage[n->index]);
-                } else if (f.stage == 0) {
-                    f.stage = 1;
-                    push(n->left, 0);
+                } else if (f.Stage() == 0) {
+                    f.SetStage(1);
+                    push(n->left);
                 } else {
                     int32_t index;
-                    if (!ElementIndex(f.a, index)) return EVALUATION_ERROR;
+                    if (!ElementIndex(delivered, index)) return EVALUATION_ERROR;
                     finish(n->storage[index]);
                 }
                 break;
             case NodeKind::Call: {
                 const ExprNode* argument = n->left;
                 const bool pair = argument->kind == NodeKind::Comma;
-                if (f.stage == 0) {
-                    f.stage = 1;
-                    push(pair ? argument->left : argument, 0);
-                } else if (f.stage == 1 && pair) {
-                    f.stage = 2;
-                    push(argument->right, 1);
+                if (f.Stage() == 0) {
+                    f.SetStage(1);
+                    push(pair ? argument->left : argument);
+                } else if (f.Stage() == 1 && pair) {
+                    f.SetStage(2);
+                    pending.push_back(delivered);
+                    push(argument->right);
                 } else {
                     if (!pair && n->function->arguments == 2) return EVALUATION_ERROR;
-                    double a = f.a;
-                    double r = n->function->routine(a, pair ? f.b : 0);
+                    double a = delivered, b = 0;
+                    if (pair) {
+                        a = pending.back();
+                        pending.pop_back();
+                        b = delivered;
+                    }
+                    double r = n->function->routine(a, b);
                     if (OutOfRange(r)) ClampFunction(state, a, n, r);
                     finish(r);
                 }

@@ -1,91 +1,64 @@
-// Memory for parse trees and statements, recycled within one engine: parsing every text afresh
-// makes and releases the same few objects on every evaluation.
+// Memory for parse trees and statements: chunks handed out byte by byte and rewound, so that the
+// nodes of a script take what they need and the chunks serve one evaluation after another.
 #include "engine/parse_tree.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
-
-struct NodeArena::Block {
-    Block* next;
-    uint32_t capacity;
-    ExprNode* Nodes() { return reinterpret_cast<ExprNode*>(this + 1); }
-};
-static_assert(sizeof(NodeArena::Block) % alignof(ExprNode) == 0, "nodes follow the block header");
 
 namespace {
 
-constexpr uint32_t kFirstBlockNodes = 16;
-constexpr uint32_t kLargestBlockNodes = 4096;
+constexpr size_t kFirstChunkBytes = size_t{16} << 10;
+constexpr size_t kLargestChunkBytes = size_t{1} << 20;
 
-int SizeClass(uint32_t capacity) {
-    if (capacity == kFirstBlockNodes) return ParsePool::kSmallBlockClass;
-    if (capacity == kFirstBlockNodes * 4) return ParsePool::kLargeBlockClass;
-    return -1;
-}
-
-void* Allocate(size_t size) {
-    void* p = std::malloc(size);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
+static_assert(sizeof(ExprNode) % alignof(ExprNode) == 0 && sizeof(Statement) % alignof(ExprNode) == 0 &&
+                  alignof(Statement) <= alignof(ExprNode) && alignof(ExprNode) <= alignof(std::max_align_t),
+              "records placed one after another in a chunk stay aligned");
 
 }  // namespace
 
-ParsePool::~ParsePool() {
-    for (Link*& top : m_top)
-        while (top) std::free(std::exchange(top, top->next));
+NodeArena::~NodeArena() {
+    for (const Chunk& chunk : m_chunks) std::free(chunk.memory);
 }
 
-void* ParsePool::Take(int sizeClass) {
-    Link*& top = m_top[sizeClass];
-    if (!top) return nullptr;
-    --m_count[sizeClass];
-    return std::exchange(top, top->next);
-}
+Statement* NodeArena::NewStatement() { return new (Take(sizeof(Statement))) Statement{}; }
 
-void ParsePool::Keep(int sizeClass, void* memory) {
-    if (m_count[sizeClass] == kKeptPerClass) {
-        std::free(memory);
+void NodeArena::NextChunk(size_t bytes) {
+    // Chunks past the current one are left from before a rewind: the next is taken when it fits.
+    if (!m_chunks.empty() && m_current + 1 < m_chunks.size() && m_chunks[m_current + 1].size >= bytes) {
+        const Chunk& chunk = m_chunks[++m_current];
+        m_next = chunk.memory;
+        m_end = chunk.memory + chunk.size;
         return;
     }
-    ++m_count[sizeClass];
-    m_top[sizeClass] = new (memory) Link{m_top[sizeClass]};
+    const size_t size = std::max(bytes, m_chunks.empty() ? kFirstChunkBytes
+                                                         : std::min(m_chunks.back().size * 2, kLargestChunkBytes));
+    m_chunks.reserve(m_chunks.size() + 1);
+    auto* memory = static_cast<std::byte*>(std::malloc(size));
+    if (!memory) throw std::bad_alloc();
+    // A new chunk goes right after the current one, so the chunks in use stay in order.
+    const size_t at = m_chunks.empty() ? 0 : m_current + 1;
+    m_chunks.insert(m_chunks.begin() + static_cast<ptrdiff_t>(at), Chunk{memory, size});
+    m_current = at;
+    m_next = memory;
+    m_end = memory + size;
 }
 
-void NodeArena::Grow() {
-    const uint32_t capacity = m_blocks ? std::min(m_blocks->capacity * 4, kLargestBlockNodes) : kFirstBlockNodes;
-    const int sizeClass = SizeClass(capacity);
-    void* memory = m_pool && sizeClass >= 0 ? m_pool->Take(sizeClass) : nullptr;
-    if (!memory) memory = Allocate(sizeof(Block) + capacity * sizeof(ExprNode));
-    m_blocks = new (memory) Block{m_blocks, capacity};
-    m_next = m_blocks->Nodes();
-    m_end = m_next + capacity;
+NodeArena::Position NodeArena::Here() const {
+    if (m_chunks.empty()) return {};
+    return {m_current, static_cast<size_t>(m_next - m_chunks[m_current].memory)};
 }
 
-NodeArena::~NodeArena() {
-    while (m_blocks) {
-        Block* block = std::exchange(m_blocks, m_blocks->next);
-        const int sizeClass = SizeClass(block->capacity);
-        if (m_pool && sizeClass >= 0)
-            m_pool->Keep(sizeClass, block);
-        else
-            std::free(block);
-    }
+void NodeArena::Rewind(Position position) {
+    if (m_chunks.empty()) return;
+    m_current = position.chunk;
+    const Chunk& chunk = m_chunks[m_current];
+    m_next = chunk.memory + position.used;
+    m_end = chunk.memory + chunk.size;
 }
 
-void* Statement::operator new(size_t size, ParsePool& pool) {
-    if (void* p = pool.Take(ParsePool::kStatementClass)) return p;
-    return Allocate(size);
-}
-
-void Statement::operator delete(void* p, ParsePool& pool) { pool.Keep(ParsePool::kStatementClass, p); }
-
-void Statement::operator delete(Statement* p, std::destroying_delete_t) {
-    ParsePool* pool = p->nodes.Pool();
-    p->~Statement();
-    if (pool)
-        pool->Keep(ParsePool::kStatementClass, p);
-    else
-        ::operator delete(p);
+void NodeArena::Release() {
+    if (m_chunks.empty()) return;
+    for (size_t i = 1; i < m_chunks.size(); ++i) std::free(m_chunks[i].memory);
+    m_chunks.resize(1);
+    Rewind({});
 }

@@ -1,11 +1,11 @@
 // Parse trees and statements: what the operator-precedence parser builds from one line, and the
-// arena its nodes live in. Releasing a statement releases its arena, so no tree is ever walked to be
-// freed, however deep it is.
+// arena they live in. Releasing the arena releases them, so no tree is ever walked to be freed,
+// however deep it is.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "engine/lexer.h"
@@ -15,6 +15,7 @@ struct EngineState;
 struct ExprNode;
 struct OperatorEntry;
 struct BuiltinFunction;
+struct Statement;
 
 inline constexpr int32_t PARSE_STACK_SIZE = 200;
 
@@ -52,67 +53,62 @@ struct ExprNode {
         const OperatorEntry* op;           // operators: name and routine
         const BuiltinFunction* function;   // calls: name, argument count and routine
     };
-    int32_t index;     // elements without an index expression: the fixed element
     // Operators and calls whose operand is a constant or a fixed element read it straight through
     // these, without a call.
     const double* leftSlot;
-    const double* rightSlot;
-};
-
-// Keeps released node blocks and statements of one engine for reuse. Every evaluation parses its
-// text afresh, so the same few objects would otherwise go to the allocator and back each time.
-class ParsePool {
-public:
-    ParsePool() = default;
-    ParsePool(const ParsePool&) = delete;
-    ParsePool& operator=(const ParsePool&) = delete;
-    ~ParsePool();
-    void* Take(int sizeClass);                // nullptr when none is kept
-    void Keep(int sizeClass, void* memory);   // or frees it when enough are kept
-
-    static constexpr int kStatementClass = 0;
-    static constexpr int kSmallBlockClass = 1;  // the first block of a statement
-    static constexpr int kLargeBlockClass = 2;  // the second
-
-private:
-    struct Link {
-        Link* next;
+    union {
+        const double* rightSlot;  // operators
+        int32_t index;            // elements without an index expression: the fixed element
     };
-    static constexpr int kClasses = 3;
-    static constexpr int kKeptPerClass = 32;
-    Link* m_top[kClasses] = {};
-    int m_count[kClasses] = {};
 };
+static_assert(sizeof(ExprNode) <= 56, "a node is seven words");
 
-// Nodes of one statement: a few inside the statement itself, then blocks that grow fourfold.
+// Bump memory for statements and their nodes: chunks that double in size up to a bound, so a
+// statement takes exactly the bytes of its record and nodes, and releasing the whole is freeing a
+// few chunks, however deep its trees are. A position taken before a parse rewinds to it after, so
+// the same chunks serve the next statement; the first chunk stays with the arena for the next text.
 class NodeArena {
 public:
-    explicit NodeArena(ParsePool* pool) : m_pool(pool) {}
+    NodeArena() = default;
     NodeArena(const NodeArena&) = delete;
     NodeArena& operator=(const NodeArena&) = delete;
     ~NodeArena();
-    ExprNode* New() {  // zero-initialised
-        if (m_next == m_end) [[unlikely]]
-            Grow();
-        return new (m_next++) ExprNode{};
-    }
-    ParsePool* Pool() const { return m_pool; }
 
-    struct Block;
+    ExprNode* New() {  // zero-initialised
+        return new (Take(sizeof(ExprNode))) ExprNode{};
+    }
+    Statement* NewStatement();
+
+    struct Position {
+        size_t chunk = 0;
+        size_t used = 0;
+    };
+    Position Here() const;
+    void Rewind(Position position);  // the chunks stay for what is made next
+    void Release();                  // everything made; frees every chunk but the first
 
 private:
-    void Grow();
+    void* Take(size_t bytes) {
+        if (static_cast<size_t>(m_end - m_next) < bytes) [[unlikely]]
+            NextChunk(bytes);
+        void* p = m_next;
+        m_next += bytes;
+        return p;
+    }
+    void NextChunk(size_t bytes);
 
-    static constexpr uint32_t kInlineNodes = 4;
-    ParsePool* m_pool;          // none: blocks go straight back to the allocator
-    ExprNode* m_next = m_inline;
-    ExprNode* m_end = m_inline + kInlineNodes;
-    Block* m_blocks = nullptr;  // newest first
-    ExprNode m_inline[kInlineNodes];
+    struct Chunk {
+        std::byte* memory;
+        size_t size;
+    };
+    std::vector<Chunk> m_chunks;
+    size_t m_current = 0;  // the chunk m_next points into, when there is one
+    std::byte* m_next = nullptr;
+    std::byte* m_end = nullptr;
 };
 
-// One parsed line. Target names and storage belong to the symbol table; the statement only points
-// at them.
+// One parsed line, made in a NodeArena with its nodes. Target names and storage belong to the symbol
+// table; the statement only points at them. Nothing in it owns memory, so it is never destroyed.
 struct Statement {
     SymbolKind targetKind = SymbolKind::None;  // None when the line has no target
     double* targetStorage = nullptr;
@@ -122,16 +118,10 @@ struct Statement {
     ExprNode* tree = nullptr;
     EvalFn evaluate = nullptr;                 // the root's own, or the explicit-stack walk when deep
     bool usesConditional = false;              // holds "?" or ":", whose state is reset per statement
-    NodeArena nodes;
-
-    explicit Statement(ParsePool* pool = nullptr) : nodes(pool) {}
-    // Made in the engine's pool by ParseStatement, and returned to it when released.
-    static void* operator new(size_t size, ParsePool& pool);
-    static void* operator new(size_t size) { return ::operator new(size); }
-    static void operator delete(void* p, ParsePool& pool);  // a constructor that throws
-    static void operator delete(Statement* p, std::destroying_delete_t);
 };
+static_assert(std::is_trivially_destructible_v<Statement> && std::is_trivially_destructible_v<ExprNode>,
+              "statements and nodes are released with their arena's chunks, never one by one");
 
-// Builds the statement of one line, or nothing after its messages.
-std::unique_ptr<Statement> ParseStatement(EngineState& state, const char* line);
-ExprNode* ParseExpression(EngineState& state, Statement& statement, const char* cursor);
+// Builds the statement of one line in nodes, or nothing after its messages. What a failed parse
+// made stays in nodes until they are rewound or released.
+Statement* ParseStatement(EngineState& state, const char* line, NodeArena& nodes);

@@ -120,61 +120,126 @@ struct ParseStackEntry {
     return node;
 }
 
-ExprNode* MakeConstantNode(Statement& statement, double value) {
-    ExprNode* node = statement.nodes.New();
+// What a parse builds into: the statement and the memory of its nodes.
+// Constants are shared within a statement: nothing writes to a node once it is made, so every
+// operand of the same number, bit for bit, can be one node. A few recent ones are remembered by
+// their bits, which keeps a long run of the same literal ("1+1+...") to one node.
+struct Build {
+    Statement& statement;
+    NodeArena& nodes;
+    static constexpr int kSharedShift = 60;  // 16 remembered constants
+    ExprNode* shared[size_t{1} << (64 - kSharedShift)] = {};
+};
+
+// A name resolved to a variable's storage, or to nothing.
+struct Resolved {
+    double* storage = nullptr;
+    SymbolKind kind = SymbolKind::None;
+};
+
+// The empty name: its symbol is the one the next insertion drops, so the second parse reads what the
+// first one found.
+Resolved ResolveEmptyName(EngineState& state, bool make, bool markUndefined) {
+    NameReplay& names = state.names;
+    if (names.replaying) {
+        const NameReplay::EmptyName& record = names.emptyNames[names.nextEmptyName++];
+        if (record.madeHere) ++names.made;
+        return {record.storage, record.kind};
+    }
+    Symbol* symbol = FindSymbol(*state.symbols, {});
+    bool madeHere = false;
+    if (!symbol && make) {
+        symbol = InsertSymbol(*state.symbols, std::string(), NewStorage(), SymbolKind::Variable, VARIABLE_ELEMENTS);
+        if (markUndefined) symbol->storage[0] = UNDEFINED_VALUE;
+        symbol->madeBy = names.made++;
+        madeHere = true;
+    }
+    const Resolved resolved = symbol ? Resolved{symbol->storage.get(), symbol->kind} : Resolved{};
+    names.emptyNames.push_back({resolved.storage, resolved.kind, madeHere});
+    return resolved;
+}
+
+// A name that the line assigns or reads as a value: a new name becomes a variable, whose element 0
+// says "undefined" when it is read.
+Resolved ResolveVariable(EngineState& state, std::string_view name, bool markUndefined) {
+    if (name.empty()) return ResolveEmptyName(state, true, markUndefined);
+    NameReplay& names = state.names;
+    Symbol* symbol = FindSymbol(*state.symbols, name);
+    if (names.replaying) {
+        // The first parse found it or made it at this very point.
+        if (symbol->madeBy == names.made) ++names.made;
+    } else if (!symbol) {
+        symbol = InsertSymbol(*state.symbols, std::string(name), NewStorage(), SymbolKind::Variable,
+                              VARIABLE_ELEMENTS);
+        if (markUndefined) symbol->storage[0] = UNDEFINED_VALUE;
+        symbol->madeBy = names.made++;
+    }
+    return {symbol->storage.get(), symbol->kind};
+}
+
+// A name looked up without being made: what the symbol table held when the first parse came here.
+Resolved LookUpName(EngineState& state, std::string_view name) {
+    if (name.empty()) return ResolveEmptyName(state, false, false);
+    const Symbol* symbol = FindSymbol(*state.symbols, name);
+    if (!symbol || (state.names.replaying && symbol->madeBy >= state.names.made)) return {};
+    return {symbol->storage.get(), symbol->kind};
+}
+
+ExprNode* MakeConstantNode(Build& build, double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    ExprNode*& slot = build.shared[(bits * 0x9E3779B97F4A7C15u) >> Build::kSharedShift];
+    if (slot && std::memcmp(&slot->value, &value, sizeof value) == 0) return slot;
+    ExprNode* node = build.nodes.New();
+    slot = node;
     node->kind = NodeKind::Constant;
     node->value = value;
     return FinishLeaf(node, kEvalConstant);
 }
 
-ExprNode* MakeElementNode(Statement& statement, Symbol& symbol, int32_t index, ExprNode* indexExpression) {
-    ExprNode* node = statement.nodes.New();
+ExprNode* MakeElementNode(Build& build, double* storage, int32_t index, ExprNode* indexExpression) {
+    ExprNode* node = build.nodes.New();
     node->kind = NodeKind::Element;
-    node->storage = symbol.storage.get();
+    node->storage = storage;
     node->index = index;
     node->left = indexExpression;
     return Finish(node);
 }
 
-// A name used as a value: a new name becomes a variable whose element 0 says "undefined".
-ExprNode* MakeVariableNode(EngineState& state, Statement& statement, std::string_view name) {
-    Symbol* symbol = FindSymbol(*state.symbols, name);
-    if (!symbol) {
-        symbol = InsertSymbol(*state.symbols, std::string(name), NewStorage(), SymbolKind::Variable,
-                              VARIABLE_ELEMENTS);
-        symbol->storage[0] = UNDEFINED_VALUE;
-    }
-    ExprNode* node = statement.nodes.New();
+// A name used as a value.
+ExprNode* MakeVariableNode(EngineState& state, Build& build, std::string_view name) {
+    double* storage = ResolveVariable(state, name, true).storage;
+    ExprNode* node = build.nodes.New();
     node->kind = NodeKind::Element;
-    node->storage = symbol->storage.get();
+    node->storage = storage;
     return FinishLeaf(node, kEvalElement);
 }
 
-[[gnu::always_inline]] inline ExprNode* MakeOperandNode(EngineState& state, Statement& statement,
+[[gnu::always_inline]] inline ExprNode* MakeOperandNode(EngineState& state, Build& build,
                                                         const ParseStackEntry& entry) {
     if (!IsOperand(entry)) return nullptr;
     // Reduced subexpressions come first: most operands of a reduction are trees.
     if (entry.operandKind == OperandKind::Tree) return entry.tree;
-    if (entry.operandKind == OperandKind::Number) return MakeConstantNode(statement, entry.number);
-    return MakeVariableNode(state, statement, entry.Name());
+    if (entry.operandKind == OperandKind::Number) return MakeConstantNode(build, entry.number);
+    return MakeVariableNode(state, build, entry.Name());
 }
 
 // NAME(ARG): an element of a variable first, then a built-in function, else a message.
-[[gnu::always_inline]] inline ExprNode* MakeCallNode(EngineState& state, Statement& statement, std::string_view name,
+[[gnu::always_inline]] inline ExprNode* MakeCallNode(EngineState& state, Build& build, std::string_view name,
                                                      ExprNode* argument) {
-    if (Symbol* symbol = FindSymbol(*state.symbols, name)) {
+    if (const Resolved symbol = LookUpName(state, name); symbol.storage) {
         if (argument->kind == NodeKind::Constant) {
             double v = argument->value;
             if (!(v > -1 && v < VARIABLE_ELEMENTS)) {
-                Report(state, MessageId::IndexOutOfRange, {symbol->name});
+                Report(state, MessageId::IndexOutOfRange, {name});  // the symbol's name, byte for byte
                 return nullptr;
             }
-            return MakeElementNode(statement, *symbol, static_cast<int32_t>(v), nullptr);
+            return MakeElementNode(build, symbol.storage, static_cast<int32_t>(v), nullptr);
         }
-        return MakeElementNode(statement, *symbol, 0, argument);
+        return MakeElementNode(build, symbol.storage, 0, argument);
     }
     if (const BuiltinFunction* function = FindBuiltinFunction(name)) {
-        ExprNode* node = statement.nodes.New();
+        ExprNode* node = build.nodes.New();
         node->kind = NodeKind::Call;
         node->function = function;
         node->left = argument;
@@ -201,15 +266,15 @@ const OperatorRows kOperatorRows = [] {
     return kOperatorRows.ready ? kOperatorRows.rows[static_cast<size_t>(kind)] : FindOperator(kind);
 }
 
-[[gnu::always_inline]] inline ExprNode* MakeOperatorNode(EngineState& state, Statement& statement, TokenKind kind,
+[[gnu::always_inline]] inline ExprNode* MakeOperatorNode(EngineState& state, Build& build, TokenKind kind,
                                                          ExprNode* left, ExprNode* right) {
     const OperatorEntry* op = OperatorOf(kind);
     if (!op) {
         Report(state, MessageId::NoSuchOperator, {FormatD(static_cast<int32_t>(kind))});
         return nullptr;
     }
-    if (kind == TokenKind::Question || kind == TokenKind::Colon) statement.usesConditional = true;
-    ExprNode* node = statement.nodes.New();
+    if (kind == TokenKind::Question || kind == TokenKind::Colon) build.statement.usesConditional = true;
+    ExprNode* node = build.nodes.New();
     node->kind = static_cast<NodeKind>(kind);
     node->op = op;
     node->left = left;
@@ -219,7 +284,7 @@ const OperatorRows kOperatorRows = [] {
 
 // Replaces the handle at the top of the stack by one Tree entry and finds the new top terminal.
 // False when the parse fails; the diagnostic has then been written.
-bool Reduce(EngineState& state, Statement& statement, ParseStackEntry* const stack, ParseStackEntry*& top,
+bool Reduce(EngineState& state, Build& build, ParseStackEntry* const stack, ParseStackEntry*& top,
             ParseStackEntry*& terminal) {
     ParseStackEntry* c = terminal;
     while (c > stack) {
@@ -234,14 +299,14 @@ bool Reduce(EngineState& state, Statement& statement, ParseStackEntry* const sta
     };
     if (c == stack) return syntaxError();  // a handle reaching the bottom marker cannot arise from the table
     const ptrdiff_t size = top - c + 1;
-    auto nodeOf = [&](const ParseStackEntry& e) { return MakeOperandNode(state, statement, e); };
+    auto nodeOf = [&](const ParseStackEntry& e) { return MakeOperandNode(state, build, e); };
     ExprNode* node = nullptr;
     if (size == 3 && IsOperand(c[0]) && IsOperand(*top)) {
         // handle -> operand operator operand (the commonest, tested first; no other form fits it)
         ExprNode* left = nodeOf(c[0]);
         ExprNode* right = nodeOf(*top);
         if (!left || !right) return syntaxError();
-        node = MakeOperatorNode(state, statement, c[1].kind, left, right);
+        node = MakeOperatorNode(state, build, c[1].kind, left, right);
     } else if (size == 1) {
         // handle -> a single entry
         node = nodeOf(c[0]);
@@ -250,7 +315,7 @@ bool Reduce(EngineState& state, Statement& statement, ParseStackEntry* const sta
         // handle -> "~" operand | "-" operand
         ExprNode* argument = nodeOf(c[1]);
         if (!argument) return syntaxError();
-        node = MakeCallNode(state, statement, c[0].kind == TokenKind::Not ? "~" : "-", argument);
+        node = MakeCallNode(state, build, c[0].kind == TokenKind::Not ? "~" : "-", argument);
         if (!node) return false;
     } else if (c[0].kind == TokenKind::LeftParen && top->kind == TokenKind::RightParen) {
         // handle -> "(" operand ")"
@@ -261,14 +326,14 @@ bool Reduce(EngineState& state, Statement& statement, ParseStackEntry* const sta
         if (!IsOperand(c[0]) || c[0].operandKind != OperandKind::Name) return syntaxError();
         ExprNode* argument = nodeOf(c[2]);
         if (!argument) return syntaxError();
-        node = MakeCallNode(state, statement, c[0].Name(), argument);
+        node = MakeCallNode(state, build, c[0].Name(), argument);
         if (!node) return false;
     } else {
         // handle -> operand operator operand
         ExprNode* left = nodeOf(c[0]);
         ExprNode* right = nodeOf(*top);
         if (!left || !right) return syntaxError();
-        node = MakeOperatorNode(state, statement, c[1].kind, left, right);
+        node = MakeOperatorNode(state, build, c[1].kind, left, right);
     }
     SetTree(*c, node);
     top = c;
@@ -280,8 +345,8 @@ bool Reduce(EngineState& state, Statement& statement, ParseStackEntry* const sta
 }  // namespace
 
 // Accepts the expression: at most one entry above the marker, and the incoming token is End.
-ExprNode* Accept(EngineState& state, Statement& statement, const ParseStackEntry* stack, const ParseStackEntry* top) {
-    ExprNode* root = top == stack + 1 ? MakeOperandNode(state, statement, stack[1]) : nullptr;
+ExprNode* Accept(EngineState& state, Build& build, const ParseStackEntry* stack, const ParseStackEntry* top) {
+    ExprNode* root = top == stack + 1 ? MakeOperandNode(state, build, stack[1]) : nullptr;
     if (!root) Report(state, MessageId::SyntaxError);
     return root;
 }
@@ -300,7 +365,7 @@ private:
     LexerMemory m_local;
 };
 
-ExprNode* ParseExpression(EngineState& state, Statement& statement, const char* cursor) {
+ExprNode* ParseExpression(EngineState& state, Build& build, const char* cursor) {
     LocalLexerMemory memory(state.lexer);
     LexerMemory& lexer = memory.Get();
     ParseStackEntry stack[PARSE_STACK_SIZE];
@@ -314,11 +379,11 @@ ExprNode* ParseExpression(EngineState& state, Statement& statement, const char* 
         const Relation relation = row[static_cast<unsigned>(token.kind)];
         if (relation == Relation::R) {
             // An incoming End meets only E or R, so acceptance is tested on those paths alone.
-            if (token.kind == TokenKind::End && top - stack <= 1) return Accept(state, statement, stack, top);
-            if (!Reduce(state, statement, stack, top, terminal)) return nullptr;
+            if (token.kind == TokenKind::End && top - stack <= 1) return Accept(state, build, stack, top);
+            if (!Reduce(state, build, stack, top, terminal)) return nullptr;
             row = RowOf(terminal->kind);
         } else if (relation == Relation::E) {
-            if (token.kind == TokenKind::End && top - stack <= 1) return Accept(state, statement, stack, top);
+            if (token.kind == TokenKind::End && top - stack <= 1) return Accept(state, build, stack, top);
             Report(state, MessageId::SyntaxError);
             return nullptr;
         } else {  // S, or M for the ")" that meets its "("
@@ -346,8 +411,9 @@ static_assert([] {
     return true;
 }(), "acceptance is tested on the E and R paths only");
 
-std::unique_ptr<Statement> ParseStatement(EngineState& state, const char* line) {
-    std::unique_ptr<Statement> statement(new (state.parsePool) Statement(&state.parsePool));
+Statement* ParseStatement(EngineState& state, const char* line, NodeArena& nodes) {
+    Statement* statement = nodes.NewStatement();
+    Build build{*statement, nodes};
     const bool assignment = std::strchr(line, '=') != nullptr;
     const char* p = line;
     while (IsSpaceOrTab(*p) || *p == '=' || *p == ')' || *p == ',') ++p;
@@ -379,8 +445,7 @@ std::unique_ptr<Statement> ParseStatement(EngineState& state, const char* line) 
             } else if (!indexText.empty()) {
                 // Without its last character, normally the blank before "=".
                 std::string_view indexName(indexText.data(), indexText.size() - 1);
-                if (Symbol* symbol = FindSymbol(*state.symbols, indexName))
-                    indexVariable = &symbol->storage[0];
+                indexVariable = LookUpName(state, indexName).storage;
             }
             expression = q;
         }
@@ -388,17 +453,14 @@ std::unique_ptr<Statement> ParseStatement(EngineState& state, const char* line) 
             Report(state, MessageId::IndexOutOfRange, {name});
             return nullptr;
         }
-        Symbol* target = FindSymbol(*state.symbols, name);
-        if (!target)
-            target = InsertSymbol(*state.symbols, std::string(name), NewStorage(), SymbolKind::Variable,
-                                  VARIABLE_ELEMENTS);
-        statement->targetKind = target->kind;
-        statement->targetStorage = target->storage.get();
+        const Resolved target = ResolveVariable(state, name, false);
+        statement->targetKind = target.kind;
+        statement->targetStorage = target.storage;
         statement->targetIndex = static_cast<int32_t>(index);
         statement->indexVariable = indexVariable;
         if (!indexVariable) statement->targetSlot = statement->targetStorage + index;
     }
-    statement->tree = ParseExpression(state, *statement, expression);
+    statement->tree = ParseExpression(state, build, expression);
     if (!statement->tree) {
         Report(state, MessageId::ParseTreeBuildFailed);
         return nullptr;
@@ -406,7 +468,10 @@ std::unique_ptr<Statement> ParseStatement(EngineState& state, const char* line) 
     const size_t height = static_cast<size_t>(statement->tree->height);
     if (state.form == EvaluationForm::ExplicitStack || height > MAX_RECURSIVE_HEIGHT) {
         statement->evaluate = &EvaluateIteratively;
-        if (state.frames.capacity() < height + 1) state.frames.reserve(height + 1);
+        if (state.frames.capacity() < height + 1) {
+            state.frames.reserve(height + 1);
+            state.pendingOperands.reserve(height + 1);  // pages are touched only as deep as a walk goes
+        }
     } else {
         statement->evaluate = statement->tree->eval;
     }

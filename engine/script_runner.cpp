@@ -11,13 +11,36 @@
 #include "engine/messages.h"
 #include "engine/number_format.h"
 
+namespace {
+
+// Empties a buffer of the script; one that a long text made large goes back to the allocator,
+// a small one stays for the next text.
+template <class Buffer>
+void Empty(Buffer& buffer) {
+    constexpr size_t kKeptBytes = size_t{64} << 10;
+    if (buffer.capacity() * sizeof(buffer[0]) > kKeptBytes)
+        Buffer().swap(buffer);
+    else
+        buffer.clear();
+}
+
+}  // namespace
+
 void ReleaseScript(EngineState& state) {
     Script& script = state.script;
-    script.statements.clear();
-    script.kinds.clear();
-    script.lineStart.clear();
+    Empty(script.statements);
+    script.nodes.Release();
+    script.scratch.Release();
+    Empty(script.kinds);
+    Empty(script.lineStart);
+    Empty(script.text);
     script.count = 0;
-    state.compiled.code.clear();  // it points into the statements
+    script.parsedAgainThrough = -1;
+    Empty(state.names.emptyNames);
+    state.names.nextEmptyName = 0;
+    Empty(state.frames);
+    Empty(state.pendingOperands);
+    Empty(state.compiled.code);  // it points into the statements
     if (state.symbols) state.symbols->retired.clear();  // no statement points into it any more
 }
 
@@ -46,6 +69,17 @@ void TrimLines(Script& script) {
     }
 }
 
+namespace {
+
+// The first line that a loop repeats (the count when there is none); a "for" inside the body makes
+// lines that run once before the loop and again within it.
+int32_t FirstLoopLine(const Script& script, const ScriptPlan& plan) {
+    if (!plan.loop) return script.count;
+    return plan.step >= 0 ? std::min(plan.condition, plan.step) : 0;  // without a step line the body is every line
+}
+
+}  // namespace
+
 void PrepareScript(EngineState& state) {
     Script& script = state.script;
     const int32_t count = script.count;
@@ -71,10 +105,21 @@ void PrepareScript(EngineState& state) {
             if (end > 0 && line[end - 1] == ')') line[end - 1] = '\0';  // the ")" closing the header
         }
     }
+    // The lines that run once in a walked script keep no tree: they are parsed again as they run.
+    const ScriptPlan plan = PlanScript(state);
+    script.parsedAgainThrough = CompilesScript(state, plan) ? -1 : std::min(plan.init, FirstLoopLine(script, plan) - 1);
+    script.lexerBefore = state.lexer;
+    script.madeBefore = state.names.made;
     for (int32_t i = 0; i < count; ++i) {
+        if (!script.HasStatement(i)) continue;
         const char* line = script.Line(i);
-        if (*line == '\0' && count != 1) continue;  // a lone line is parsed even when empty
-        script.statements[static_cast<size_t>(i)] = ParseStatement(state, line);
+        if (i <= script.parsedAgainThrough) {
+            const NodeArena::Position start = script.scratch.Here();
+            if (!ParseStatement(state, line, script.scratch)) script.parseFailed = true;
+            script.scratch.Rewind(start);
+            continue;
+        }
+        script.statements[static_cast<size_t>(i)] = ParseStatement(state, line, script.nodes);
         if (!script.statements[static_cast<size_t>(i)]) script.parseFailed = true;
     }
 }
@@ -114,14 +159,58 @@ ScriptPlan PlanScript(const EngineState& state) {
     return plan;
 }
 
+bool CompilesScript(const EngineState& state, const ScriptPlan& plan) {
+    return state.form == EvaluationForm::Compiled || (state.form == EvaluationForm::Auto && plan.loop);
+}
+
 namespace {
 
 // The tree walkers' run of the plan.
+// The second parse of the lines that run once: the lexer's memory and the names as they were before
+// the first parse of line 0, and back to where the first parse left them once it is done.
+class SecondParse {
+public:
+    explicit SecondParse(EngineState& state)
+        : m_state(state), m_lexerAfter(state.lexer), m_madeAfter(state.names.made) {
+        state.lexer = state.script.lexerBefore;
+        state.names.made = state.script.madeBefore;
+        state.names.nextEmptyName = 0;
+        state.names.replaying = true;
+    }
+    ~SecondParse() {
+        m_state.lexer = m_lexerAfter;
+        m_state.names.made = m_madeAfter;
+        m_state.names.replaying = false;
+    }
+    SecondParse(const SecondParse&) = delete;
+    SecondParse& operator=(const SecondParse&) = delete;
+
+private:
+    EngineState& m_state;
+    LexerMemory m_lexerAfter;
+    uint64_t m_madeAfter;
+};
+
+// Runs lines 0..last, each parsed into the scratch memory just before it runs. The first parse
+// reached the same sizes, so nothing is allocated here.
+double RunParsedAgain(EngineState& state, int32_t last) {
+    Script& script = state.script;
+    SecondParse again(state);
+    double result = 0;
+    for (int32_t i = 0; i <= last; ++i) {
+        if (!script.HasStatement(i)) continue;
+        const NodeArena::Position start = script.scratch.Here();
+        if (const Statement* s = ParseStatement(state, script.Line(i), script.scratch)) result = ExecuteStatement(state, s);
+        script.scratch.Rewind(start);
+    }
+    return result;
+}
+
 double WalkScript(EngineState& state, const ScriptPlan& plan) {
     Script& script = state.script;
-    auto statement = [&](int32_t i) { return script.statements[static_cast<size_t>(i)].get(); };
-    double result = 0;
-    for (int32_t i = 0; i <= plan.init; ++i)
+    auto statement = [&](int32_t i) { return script.statements[static_cast<size_t>(i)]; };
+    double result = RunParsedAgain(state, script.parsedAgainThrough);
+    for (int32_t i = script.parsedAgainThrough + 1; i <= plan.init; ++i)
         if (const Statement* s = statement(i)) result = ExecuteStatement(state, s);
     if (!plan.loop) return result;
 
@@ -152,8 +241,7 @@ double RunScript(EngineState& state) {
     if (script.kinds.empty()) return 0;
     if (script.parseFailed) return OUT_OF_RANGE_VALUE;
     const ScriptPlan plan = PlanScript(state);
-    const bool compile = state.form == EvaluationForm::Compiled || (state.form == EvaluationForm::Auto && plan.loop);
-    if (!compile) return WalkScript(state, plan);
+    if (!CompilesScript(state, plan)) return WalkScript(state, plan);
     CompileScript(state, plan, state.compiled);
     return RunCompiled(state, state.compiled);
 }

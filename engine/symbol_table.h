@@ -21,6 +21,7 @@ struct Symbol {
     std::unique_ptr<double[]> storage; // VARIABLE_ELEMENTS doubles; none for the head
     SymbolKind kind = SymbolKind::Variable;
     int32_t capacity = VARIABLE_ELEMENTS;
+    uint64_t madeBy = 0;               // the parse that made it, counted per engine (NameReplay)
 };
 
 struct SymbolTable {

@@ -136,25 +136,30 @@ TEST(CompiledForm, MatchesTheTreeWalkerOnRandomScripts) {
     constexpr int kScripts = 3000;
     int loops = 0, stopped = 0, errors = 0;
     for (int n = 0; n < kScripts; ++n) {
-        FormRun compiled(EvaluationForm::Compiled), walked(EvaluationForm::TreeWalker);
+        FormRun compiled(EvaluationForm::Compiled), walked(EvaluationForm::TreeWalker),
+            stacked(EvaluationForm::ExplicitStack);
         // Two texts in a row: the second sees what the first left (variables, the result, the
         // conditional's saved value).
         for (int part = 0; part < 2; ++part) {
             const std::string text = generator.Script();
-            const double c = compiled.engine.EvalText(text);
             const double w = walked.engine.EvalText(text);
             const std::string where = "script " + std::to_string(n) + "." + std::to_string(part) + ":\n" + text;
-            ASSERT_TRUE(SameDouble(c, w)) << where << "\ncompiled " << c << " walker " << w;
-            ASSERT_TRUE(SameDouble(compiled.engine.EngineResult(), walked.engine.EngineResult())) << where;
-            ASSERT_EQ(compiled.sink.events, walked.sink.events) << where;
-            ASSERT_EQ(compiled.engine.GetEngineError(), walked.engine.GetEngineError()) << where;
-            for (const char* name : kNames) {
-                for (int e = 0; e < VARIABLE_ELEMENTS; ++e) {
-                    std::optional<double> cv = compiled.engine.VariableElement(name, e);
-                    std::optional<double> wv = walked.engine.VariableElement(name, e);
-                    ASSERT_EQ(cv.has_value(), wv.has_value()) << where << name;
-                    if (cv) {
-                        ASSERT_TRUE(SameDouble(*cv, *wv)) << where << name << "(" << e << ")";
+            // The compiled form and the explicit-stack walk, each against the recursive walker.
+            for (FormRun* other : {&compiled, &stacked}) {
+                const double c = other->engine.EvalText(text);
+                const std::string form = other == &compiled ? "compiled" : "explicit stack";
+                ASSERT_TRUE(SameDouble(c, w)) << where << "\n" << form << " " << c << " walker " << w;
+                ASSERT_TRUE(SameDouble(other->engine.EngineResult(), walked.engine.EngineResult())) << where << form;
+                ASSERT_EQ(other->sink.events, walked.sink.events) << where << form;
+                ASSERT_EQ(other->engine.GetEngineError(), walked.engine.GetEngineError()) << where << form;
+                for (const char* name : kNames) {
+                    for (int e = 0; e < VARIABLE_ELEMENTS; ++e) {
+                        std::optional<double> cv = other->engine.VariableElement(name, e);
+                        std::optional<double> wv = walked.engine.VariableElement(name, e);
+                        ASSERT_EQ(cv.has_value(), wv.has_value()) << where << form << name;
+                        if (cv) {
+                            ASSERT_TRUE(SameDouble(*cv, *wv)) << where << form << name << "(" << e << ")";
+                        }
                     }
                 }
             }
@@ -170,6 +175,7 @@ TEST(CompiledForm, MatchesTheTreeWalkerOnRandomScripts) {
             }
             compiled.sink.events.clear();
             walked.sink.events.clear();
+            stacked.sink.events.clear();
         }
     }
     // The generator must reach what it is meant to: loops, the bounds and evaluation errors.

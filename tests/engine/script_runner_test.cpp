@@ -309,4 +309,33 @@ TEST(ScriptRunner, EmptyNameVariableOutlivesItsStatements) {
     EXPECT_EQ(h.Take(), Events{});
 }
 
+// Lines that run once are parsed a second time as they run in the walkers, and must mean what they
+// meant at their place in the text: a name that a later line (or a later part of the same line)
+// makes a variable is still a function where it came first, and an index variable made later is
+// not yet one. The compiled form keeps its first parse, so all forms agree.
+TEST(ScriptRunner, LinesMeanWhatTheyMeantAtTheirPlaceInTheText) {
+    const struct {
+        const char* text;
+        const char* result;
+    } rows[] = {
+        {"y = sin(0) + 1\nsin = 5\nz = sin(0)\ny + z", "6"},
+        {"x(i) = 7\ni = 3\nx(i) = 9\nx(0) + x(3)", "16"},
+        {"z = sqrt + sqrt(4)\nsqrt = 1\nsqrt(0) + z", "12348"},
+        // The empty name is made, dropped by the next insertion and made again, line after line.
+        {"(e) = 2\nw = (e) * 10 + 1\n(f) = 4\nu = (f) + w\n(g) = u\n(a) = 2\nq(z)= 6\nq(0) + q(2) + u", "135802"},
+        // "format" opens the last header, so lines run once before its loop and again within it.
+        {"c = 1\nfor (i = 0\ni < 3\ni = i + 1)\nformat = c\nc = c * 2\nc + i", "1"},
+    };
+    for (EvaluationForm form :
+         {EvaluationForm::Auto, EvaluationForm::TreeWalker, EvaluationForm::ExplicitStack, EvaluationForm::Compiled}) {
+        for (const auto& row : rows) {
+            EngineHarness h;
+            StateOf(h.engine).form = form;
+            StateOf(h.engine).loopLimit = 5;
+            EXPECT_EQ(h.Eval(row.text), row.result) << row.text << " form " << static_cast<int>(form);
+            h.Take();
+        }
+    }
+}
+
 }  // namespace
