@@ -26,6 +26,11 @@ inline constexpr int64_t LOOP_LIMIT = 10000000;
 inline constexpr int64_t STATEMENT_LIMIT = 100000000;
 #endif
 
+// Walked scripts of at least this many bytes drop the trees of the lines that run once and parse
+// those lines again as they run, so that what a long script holds is what its loop needs; shorter
+// scripts, most of all the one-line texts of the tools, keep their trees and are parsed once.
+inline constexpr size_t REPARSE_FROM_BYTES = 64 * 1024;
+
 // Within one evaluation at most this many diagnostic lines are written (see messages.h).
 inline constexpr int32_t DIAGNOSTIC_LINE_LIMIT = 100;
 
@@ -117,6 +122,7 @@ struct EngineState {
     EvaluationForm form = EvaluationForm::Auto;
     int64_t loopLimit = LOOP_LIMIT;        // tests and fuzzing lower the bounds
     int64_t statementLimit = STATEMENT_LIMIT;
+    size_t reparseFrom = REPARSE_FROM_BYTES;  // tests lower it to walk short scripts the long way
     CompiledScript compiled;               // the current script's code when it was compiled
     DiagnosticBudget diagnostics;
     bool inLoop = false;                   // the runner is repeating the loop's lines

@@ -213,6 +213,33 @@ bool RoundFurther(const Decimal& longer, int precision, Decimal& out) {
     return true;
 }
 
+// Whether the value lies at least a thousand units of its 17th significant digit away from its
+// rounding to a precision: 50 ulps or more, far beyond what the engine's reader can be off by, so
+// that the rounded text cannot read back as the value and need not be laid out and read.
+class CRoundingDistance {
+public:
+    explicit CRoundingDistance(const Decimal& most) {
+        // m_tail[p]: the digits from position p on as a number, in units of the last digit.
+        uint64_t scale = 1;
+        for (size_t p = most.digits.size(); p-- > 0;) {
+            m_tail[p] = m_tail[p + 1] + static_cast<uint64_t>(most.digits[p] - '0') * scale;
+            m_scale[p] = scale *= 10;
+        }
+        m_size = most.digits.size();
+    }
+    bool Far(int precision) const {
+        const auto p = static_cast<size_t>(precision);
+        if (p + 4 > m_size) return false;
+        const uint64_t below = m_tail[p];
+        return std::min(below, m_scale[p] - below) >= 1000;
+    }
+
+private:
+    uint64_t m_tail[20] = {};
+    uint64_t m_scale[20] = {};
+    size_t m_size = 0;
+};
+
 }  // namespace
 
 // The engine's own reading decides: its reader is not correctly rounded for every literal, so the
@@ -230,10 +257,12 @@ std::string FullValueText(Engine& engine, double value) {
     if (magnitude < 1e90 && (magnitude == 0 || magnitude > 1e-250)) {
         // The digits at every precision are rounded from one conversion to the most digits.
         const Decimal most = RoundedDecimal(value, kMostDigits);
+        const CRoundingDistance distance(most);
         Decimal rounded;
         int precision = 1;
         std::string text;
         for (; precision < kMostDigits; ++precision) {
+            if (distance.Far(precision)) continue;
             text = RoundFurther(most, precision, rounded) ? LayOut(rounded, precision) : FormatSignificant(value, precision);
             const char* cursor = text.c_str();
             bool failed = false;

@@ -105,9 +105,11 @@ void PrepareScript(EngineState& state) {
             if (end > 0 && line[end - 1] == ')') line[end - 1] = '\0';  // the ")" closing the header
         }
     }
-    // The lines that run once in a walked script keep no tree: they are parsed again as they run.
+    // The lines that run once in a long walked script keep no tree: they are parsed again as they
+    // run (REPARSE_FROM_BYTES).
     const ScriptPlan plan = PlanScript(state);
-    script.parsedAgainThrough = CompilesScript(state, plan) ? -1 : std::min(plan.init, FirstLoopLine(script, plan) - 1);
+    const bool keepsTrees = CompilesScript(state, plan) || script.text.size() < state.reparseFrom;
+    script.parsedAgainThrough = keepsTrees ? -1 : std::min(plan.init, FirstLoopLine(script, plan) - 1);
     script.lexerBefore = state.lexer;
     script.madeBefore = state.names.made;
     for (int32_t i = 0; i < count; ++i) {

@@ -4,7 +4,6 @@
 // results.
 #include "tools/interactive_command.h"
 
-#include <histedit.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "resources/version.h"
 #include "tools/eval_command.h"
 #include "tools/history_file.h"
+#include "tools/line_editing.h"
 
 namespace {
 
@@ -63,39 +63,46 @@ void RunFromStream(Engine& engine) {
 const char* Prompt(EditLine*) { return "> "; }
 
 void RunInTerminal(Engine& engine) {
+    const LineEditing* lib = LoadLineEditing();
+    if (lib == nullptr) {
+        RunFromStream(engine);
+        return;
+    }
     // Editing and echo go to the terminal even when the results are redirected.
     FILE* screen = ::isatty(STDOUT_FILENO) ? stdout : stderr;
-    std::unique_ptr<History, decltype(&history_end)> history(history_init(), &history_end);
-    std::unique_ptr<EditLine, decltype(&el_end)> editor(el_init("scalvane-cli", stdin, screen, stderr), &el_end);
+    std::unique_ptr<History, void (*)(History*)> history(lib->history_init(), lib->history_end);
+    std::unique_ptr<EditLine, void (*)(EditLine*)> editor(lib->el_init("scalvane-cli", stdin, screen, stderr),
+                                                         lib->el_end);
     if (!history || !editor) {
         RunFromStream(engine);
         return;
     }
     HistEvent event;
-    ::history(history.get(), &event, H_SETSIZE, 1000);
-    ::history(history.get(), &event, H_SETUNIQUE, 1);
-    el_set(editor.get(), EL_EDITOR, "emacs");
-    el_set(editor.get(), EL_SIGNAL, 1);  // the terminal is put back if a signal ends the program
-    el_set(editor.get(), EL_PROMPT, &Prompt);
-    el_set(editor.get(), EL_HIST, ::history, history.get());
-    el_source(editor.get(), nullptr);  // the user's ~/.editrc
+    lib->history(history.get(), &event, H_SETSIZE, 1000);
+    lib->history(history.get(), &event, H_SETUNIQUE, 1);
+    lib->el_set(editor.get(), EL_EDITOR, "emacs");
+    lib->el_set(editor.get(), EL_SIGNAL, 1);  // the terminal is put back if a signal ends the program
+    lib->el_set(editor.get(), EL_PROMPT, &Prompt);
+    lib->el_set(editor.get(), EL_HIST, lib->history, history.get());
+    lib->el_source(editor.get(), nullptr);  // the user's ~/.editrc
 
     CHistoryFile historyFile(HistoryPath(), std::cerr);
-    for (const std::string& entry : historyFile.Loaded()) ::history(history.get(), &event, H_ENTER, entry.c_str());
+    for (const std::string& entry : historyFile.Loaded()) lib->history(history.get(), &event, H_ENTER, entry.c_str());
     if (screen == stdout)
         std::cout << "Scalvane " SCALVANE_VERSION " expression evaluator: an expression or assignment a line; "
                      "quit or Ctrl+D leaves.\n"
                   << std::flush;
     for (;;) {
         int count = 0;
-        const char* read = el_gets(editor.get(), &count);
+        const char* read = lib->el_gets(editor.get(), &count);
         if (read == nullptr || count <= 0) {
             std::fputc('\n', screen);  // the shell's prompt starts on a line of its own
             break;
         }
         LineTaken taken = TakeInteractiveLine(engine, historyFile, read, std::cout);
         if (taken == LineTaken::Quit) break;
-        if (taken == LineTaken::Evaluated) ::history(history.get(), &event, H_ENTER, std::string(Trimmed(read)).c_str());
+        if (taken == LineTaken::Evaluated)
+            lib->history(history.get(), &event, H_ENTER, std::string(Trimmed(read)).c_str());
     }
 }
 

@@ -119,9 +119,10 @@ struct FormRun {
     RecordingSink sink;
     Engine engine{&sink};
 
-    explicit FormRun(EvaluationForm form) {
+    explicit FormRun(EvaluationForm form, size_t reparseFrom = 0) {
         EngineState& state = StateOf(engine);
         state.form = form;
+        state.reparseFrom = reparseFrom;  // 0: every walked script drops the trees it can
         state.loopLimit = 20;  // small bounds, so that both are reached often
         state.statementLimit = 45;
     }
@@ -137,17 +138,18 @@ TEST(CompiledForm, MatchesTheTreeWalkerOnRandomScripts) {
     int loops = 0, stopped = 0, errors = 0;
     for (int n = 0; n < kScripts; ++n) {
         FormRun compiled(EvaluationForm::Compiled), walked(EvaluationForm::TreeWalker),
-            stacked(EvaluationForm::ExplicitStack);
+            stacked(EvaluationForm::ExplicitStack), kept(EvaluationForm::TreeWalker, REPARSE_FROM_BYTES);
         // Two texts in a row: the second sees what the first left (variables, the result, the
         // conditional's saved value).
         for (int part = 0; part < 2; ++part) {
             const std::string text = generator.Script();
             const double w = walked.engine.EvalText(text);
             const std::string where = "script " + std::to_string(n) + "." + std::to_string(part) + ":\n" + text;
-            // The compiled form and the explicit-stack walk, each against the recursive walker.
-            for (FormRun* other : {&compiled, &stacked}) {
+            // The compiled form, the explicit-stack walk and the walker keeping every tree (as
+            // short scripts do), each against the recursive walker that parses lines again.
+            for (FormRun* other : {&compiled, &stacked, &kept}) {
                 const double c = other->engine.EvalText(text);
-                const std::string form = other == &compiled ? "compiled" : "explicit stack";
+                const std::string form = other == &compiled ? "compiled" : other == &stacked ? "explicit stack" : "kept trees";
                 ASSERT_TRUE(SameDouble(c, w)) << where << "\n" << form << " " << c << " walker " << w;
                 ASSERT_TRUE(SameDouble(other->engine.EngineResult(), walked.engine.EngineResult())) << where << form;
                 ASSERT_EQ(other->sink.events, walked.sink.events) << where << form;
@@ -176,6 +178,7 @@ TEST(CompiledForm, MatchesTheTreeWalkerOnRandomScripts) {
             compiled.sink.events.clear();
             walked.sink.events.clear();
             stacked.sink.events.clear();
+            kept.sink.events.clear();
         }
     }
     // The generator must reach what it is meant to: loops, the bounds and evaluation errors.

@@ -55,20 +55,27 @@ const ScriptRow kScriptRows[] = {
      {"diag:Internal Error: bad node type 10\n", "box: error in evaluating equation "}},
 };
 
+// The forms, and the walkers once more with every script taken as long: the lines that run once
+// are then parsed again as they run.
 struct Form {
     const char* name;
     EvaluationForm form;
+    size_t reparseFrom = REPARSE_FROM_BYTES;
 };
 const Form kForms[] = {{"auto", EvaluationForm::Auto},
                        {"tree_walker", EvaluationForm::TreeWalker},
                        {"explicit_stack", EvaluationForm::ExplicitStack},
-                       {"compiled", EvaluationForm::Compiled}};
+                       {"compiled", EvaluationForm::Compiled},
+                       {"tree_walker_reparsing", EvaluationForm::TreeWalker, 0},
+                       {"explicit_stack_reparsing", EvaluationForm::ExplicitStack, 0}};
 
 TEST(ScriptRunner, Texts) {
     for (const Form& form : kForms) {
         for (const ScriptRow& row : kScriptRows) {
             EngineHarness h;
             StateOf(h.engine).form = form.form;
+        StateOf(h.engine).reparseFrom = form.reparseFrom;
+            StateOf(h.engine).reparseFrom = form.reparseFrom;
             EXPECT_EQ(h.Eval(row.text), row.result) << row.tag << " " << form.name;
             EXPECT_EQ(h.Take(), row.events) << row.tag << " " << form.name;
         }
@@ -133,6 +140,7 @@ TEST(ScriptRunner, LoopIsStoppedByTheStatementsItRan) {
     for (const Form& form : kForms) {
         EngineHarness small;
         StateOf(small.engine).form = form.form;
+        StateOf(small.engine).reparseFrom = form.reparseFrom;
         StateOf(small.engine).statementLimit = 20;
         EXPECT_EQ(small.Eval("n = 0\nfor (i = 0\ni < 100\ni = i + 1)\nn = n + 1\nm = n\n\nn = n + 0"), "4")
             << form.name;
@@ -150,6 +158,7 @@ TEST(ScriptRunner, DiagnosticsDoNotFlood) {
     for (const Form& form : kForms) {
         EngineHarness h;
         StateOf(h.engine).form = form.form;
+        StateOf(h.engine).reparseFrom = form.reparseFrom;
         EXPECT_EQ(h.Eval("for (i = 0\ni < 1000\ni = i + 1)\nx = 1e200*1e200"), "1e+100");
         EXPECT_EQ(h.Take(), (Events{product, "diag:(the line above repeated 999 more times)\n"})) << form.name;
         // Identical text from different numbers is a repeat too.
@@ -331,6 +340,7 @@ TEST(ScriptRunner, LinesMeanWhatTheyMeantAtTheirPlaceInTheText) {
         for (const auto& row : rows) {
             EngineHarness h;
             StateOf(h.engine).form = form;
+            StateOf(h.engine).reparseFrom = 0;  // the lines that run once are parsed again
             StateOf(h.engine).loopLimit = 5;
             EXPECT_EQ(h.Eval(row.text), row.result) << row.text << " form " << static_cast<int>(form);
             h.Take();
