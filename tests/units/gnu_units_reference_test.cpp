@@ -4,6 +4,7 @@
 // texts are checked in the six digits they show.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -103,7 +104,7 @@ const std::vector<FactorCategoryRows> kFactorUnits = {
     {Source::BuiltIn, "Angular", "degree", {{"degree", "degree"}, {"radians", "radian"}}},
 
     {Source::Shipped, "Length (full set)", "m",
-     {{"nm", "nm"}, {"um", "um"}, {"mm", "mm"}, {"cm", "cm"}, {"m", "m"}, {"km", "km"},
+     {{"nm", "nm"}, {"µm", "um"}, {"mm", "mm"}, {"cm", "cm"}, {"m", "m"}, {"km", "km"},
       {"angstrom", "angstrom"}, {"inch", "inch"}, {"foot", "foot"}, {"yard", "yard"}, {"mile", "mile"},
       {"nautical mile", "nauticalmile"}, {"astronomical unit", "au"}, {"light-year", "lightyear"},
       // GNU units takes au/tan(1 arcsec), IAU 2015 648000/pi au: 8e-12 apart.
@@ -113,32 +114,42 @@ const std::vector<FactorCategoryRows> kFactorUnits = {
       {"inch^2", "inch^2"}, {"foot^2", "foot^2"}, {"yard^2", "yard^2"}, {"mile^2", "mile^2"},
       {"acre", "acre"}}},
     {Source::Shipped, "Volume", "m^3",
-     {{"mL", "mL"}, {"L", "L"}, {"m^3", "m^3"}, {"cm^3", "cm^3"}, {"inch^3", "inch^3"},
-      {"foot^3", "foot^3"}, {"US gallon", "usgallon"}, {"US quart", "usquart"}, {"US pint", "uspint"},
-      {"US cup", "uscup"}, {"US fluid ounce", "usfloz"}, {"US tablespoon", "tablespoon"},
-      {"US teaspoon", "teaspoon"}, {"imperial gallon", "brgallon"}, {"imperial pint", "brpint"},
+     {{"mL", "mL"}, {"cL", "cL"}, {"dL", "dL"}, {"L", "L"}, {"m^3", "m^3"}, {"cm^3", "cm^3"},
+      {"inch^3", "inch^3"}, {"foot^3", "foot^3"}, {"yard^3", "yard^3"}, {"US gallon", "usgallon"},
+      {"US quart", "usquart"}, {"US pint", "uspint"}, {"US cup", "uscup"}, {"US fluid ounce", "usfloz"},
+      {"US tablespoon", "tablespoon"}, {"US teaspoon", "teaspoon"}, {"metric cup", "metriccup"},
+      // GNU units keeps the 15 mL and 5 mL spoons under their British names.
+      {"metric tablespoon", "brtablespoon"}, {"metric teaspoon", "brteaspoon"},
+      {"imperial gallon", "brgallon"}, {"imperial quart", "brquart"}, {"imperial pint", "brpint"},
       {"imperial fluid ounce", "brfloz"}, {"oil barrel", "bbl"}}},
     {Source::Shipped, "Mass (full set)", "kg",
-     {{"mg", "mg"}, {"g", "gram"}, {"kg", "kg"}, {"tonne", "tonne"}, {"grain", "grain"},
+     {{"µg", "microgram"}, {"mg", "mg"}, {"g", "gram"}, {"kg", "kg"}, {"tonne", "tonne"}, {"grain", "grain"},
       {"carat", "carat"}, {"ounce", "ounce"}, {"troy ounce", "troyounce"}, {"pound", "lb"},
       {"stone", "stone"}, {"short ton", "shortton"}, {"long ton", "longton"}, {"slug", "slug"}}},
     {Source::Shipped, "Time", "s",
-     {{"ns", "ns"}, {"us", "us"}, {"ms", "ms"}, {"s", "s"}, {"min", "min"}, {"h", "hr"},
-      {"day", "day"}, {"week", "week"}, {"year (Julian)", "julianyear"}}},
+     {{"ns", "ns"}, {"µs", "us"}, {"ms", "ms"}, {"s", "s"}, {"min", "min"}, {"h", "hr"},
+      {"day", "day"}, {"week", "week"},
+      // GNU units' own month is a twelfth of the tropical year; this one is of the Gregorian.
+      {"month (Gregorian)", "gregorianyear/12"}, {"year (Gregorian)", "gregorianyear"},
+      {"year (Julian)", "julianyear"}}},
     {Source::Shipped, "Speed", "m/s",
      {{"m/s", "m/s"}, {"km/h", "km/hr"}, {"mph", "mph"}, {"knot", "knot"}, {"ft/s", "ft/s"},
       {"cm/s", "cm/s"}, {"in/s", "inch/s"}}},
+    {Source::Shipped, "Acceleration", "m/s^2",
+     {{"m/s^2", "m/s^2"}, {"ft/s^2", "ft/s^2"}, {"Gal", "galileo"}, {"g (standard gravity)", "gravity"}}},
     {Source::Shipped, "Pressure (full set)", "Pa",
-     {{"Pa", "Pa"}, {"kPa", "kPa"}, {"MPa", "MPa"}, {"bar", "bar"}, {"millibar", "millibar"},
-      {"atm", "atm"}, {"psi", "psi"}, {"torr", "torr"}, {"mm Hg", "mmHg"}, {"inch Hg", "inHg"}}},
+     {{"Pa", "Pa"}, {"hPa", "hPa"}, {"kPa", "kPa"}, {"MPa", "MPa"}, {"bar", "bar"}, {"millibar", "millibar"},
+      {"atm", "atm"}, {"kgf/cm^2", "kgf/cm^2"}, {"psi", "psi"}, {"torr", "torr"}, {"mm Hg", "mmHg"},
+      {"inch Hg", "inHg"}, {"inch H2O", "inH2O"}}},
     {Source::Shipped, "Energy (full set)", "J",
-     {{"J", "J"}, {"kJ", "kJ"}, {"MJ", "MJ"}, {"Wh", "Wh"}, {"kWh", "kWh"},
+     {{"J", "J"}, {"kJ", "kJ"}, {"MJ", "MJ"}, {"Wh", "Wh"}, {"kWh", "kWh"}, {"MWh", "MWh"},
       {"cal (thermochemical)", "cal_th"}, {"cal (IT)", "cal_IT"}, {"kcal (thermochemical)", "kcal_th"},
       {"kcal (IT)", "kcal_IT"}, {"BTU (IT)", "btu_IT"}, {"eV", "eV"}, {"erg", "erg"},
       {"ft*lbf", "ft lbf"}, {"therm (US)", "UStherm"}}},
     {Source::Shipped, "Power", "W",
      {{"W", "W"}, {"kW", "kW"}, {"MW", "MW"}, {"hp (mechanical)", "hp"}, {"hp (metric)", "metrichorsepower"},
-      {"BTU (IT)/h", "btu_IT/hr"}, {"kcal (IT)/h", "kcal_IT/hr"}, {"ft*lbf/s", "ft lbf/s"}}},
+      {"hp (electric)", "electrichorsepower"}, {"BTU (IT)/h", "btu_IT/hr"},
+      {"ton of refrigeration", "tonref"}, {"kcal (IT)/h", "kcal_IT/hr"}, {"ft*lbf/s", "ft lbf/s"}}},
     {Source::Shipped, "Force (full set)", "N",
      {{"N", "N"}, {"kN", "kN"}, {"dyne", "dyne"}, {"kgf", "kgf"}, {"lbf", "lbf"}, {"ozf", "ounce force"},
       {"poundal", "poundal"}, {"kip", "kip"}}},
@@ -150,17 +161,21 @@ const std::vector<FactorCategoryRows> kFactorUnits = {
     {Source::Shipped, "Flow", "m^3/s",
      {{"m^3/s", "m^3/s"}, {"m^3/h", "m^3/hr"}, {"L/s", "L/s"}, {"L/min", "L/min"},
       {"US gallon/min", "usgallon/min"}, {"ft^3/min", "ft^3/min"}}},
-    // Frequency counts cycles; GNU units counts a revolution as 2 pi radians (rpm is 0.105 Hz
-    // there), so both angular units are divided by a turn.
-    {Source::Shipped, "Frequency", "Hz",
-     {{"Hz", "Hz"}, {"kHz", "kHz"}, {"MHz", "MHz"}, {"GHz", "GHz"}, {"rpm", "rpm/turn"},
-      {"rad/s", "radian/turn/s"}}},
+    {Source::Shipped, "Frequency", "Hz", {{"Hz", "Hz"}, {"kHz", "kHz"}, {"MHz", "MHz"}, {"GHz", "GHz"}}},
     {Source::Shipped, "Angle (full set)", "radian",
      {{"degree", "degree"}, {"radian", "radian"}, {"gradian", "gon"}, {"turn", "turn"},
       {"arcminute", "arcmin"}, {"arcsecond", "arcsec"}, {"milliradian", "milliradian"}}},
+    // GNU units' rpm is a turn of 2 pi radians a minute, as here.
+    {Source::Shipped, "Angular speed", "radian/s",
+     {{"rad/s", "radian/s"}, {"degree/s", "degree/s"}, {"turn/s", "turn/s"}, {"rpm (1/60 turn/s)", "rpm"}}},
     {Source::Shipped, "Data", "bit",
-     {{"bit", "bit"}, {"byte", "byte"}, {"kB", "kB"}, {"KiB", "KiB"}, {"MB", "MB"}, {"MiB", "MiB"},
-      {"GB", "GB"}, {"GiB", "GiB"}, {"TB", "TB"}, {"TiB", "TiB"}}},
+     {{"bit", "bit"}, {"byte", "byte"}, {"kB (1000 bytes)", "kB"}, {"KiB (1024 bytes)", "KiB"},
+      {"MB (1000^2 bytes)", "MB"}, {"MiB (1024^2 bytes)", "MiB"}, {"GB (1000^3 bytes)", "GB"},
+      {"GiB (1024^3 bytes)", "GiB"}, {"TB (1000^4 bytes)", "TB"}, {"TiB (1024^4 bytes)", "TiB"},
+      {"PB (1000^5 bytes)", "PB"}, {"PiB (1024^5 bytes)", "PiB"}}},
+    {Source::Shipped, "Data rate", "bit/s",
+     {{"bit/s", "bit/s"}, {"kbit/s", "kbit/s"}, {"Mbit/s", "Mbit/s"}, {"Gbit/s", "Gbit/s"},
+      {"MB/s (1000^2 bytes/s)", "MB/s"}, {"MiB/s (1024^2 bytes/s)", "MiB/s"}}},
 };
 
 // Each factor category among the catalogue's rows first to end - 1 has its rows, and the rows of
@@ -230,6 +245,43 @@ TEST(GnuUnitsReference, ShippedFactorsAgreeToOnePartInABillion) {
     for (const FactorCheck& check : checks)
         EXPECT_NEAR(check.ours / check.gnu, 1.0, kShippedTolerance)
             << check.tag << ": ours " << Full(check.ours) << ", GNU units " << Full(check.gnu);
+    EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
+}
+
+// A name that states its size, "KiB (1024 bytes)" or "rpm (1/60 turn/s)", says what the unit is:
+// the number (read by the engine) times the unit word (read by GNU units, plurals and all) is the
+// factor, so a name cannot claim 1024-based bytes over a 1000-based factor.
+TEST(GnuUnitsReference, NamesThatStateTheirSizeStateIt) {
+    CPanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
+    panel.Create();
+    int stated = 0;
+    for (const FactorCategoryRows& group : kFactorUnits) {
+        if (group.source != Source::Shipped) continue;
+        CCategory* category = CategoryNamed(panel, group.category);
+        if (category == nullptr) continue;  // reported by the coverage check
+        for (size_t unit = 0; unit < category->m_aItems.size(); ++unit) {
+            const std::string& name = category->m_aItems[unit];
+            size_t open = name.find(" (");
+            if (open == std::string::npos || name.back() != ')') continue;
+            const std::string inside = name.substr(open + 2, name.size() - open - 3);
+            size_t blank = inside.find(' ');
+            if (inside.empty() || !std::isdigit(static_cast<unsigned char>(inside[0])) || blank == std::string::npos)
+                continue;  // a qualifier such as "(IT)" or "(Gregorian)"
+            const std::string tag = std::string(group.category) + " / " + name;
+            double number = 0, size = 0, ours = 0;
+            std::string shown, said;
+            ASSERT_TRUE(EvaluateFactor(panel.m_engine, inside.substr(0, blank), number, shown)) << tag << ": " << shown;
+            if (!AskGnuUnits(inside.substr(blank + 1), group.base, size, said)) {
+                ADD_FAILURE() << tag << ": GNU units: " << said;
+                continue;
+            }
+            ASSERT_TRUE(EvaluateFactor(panel.m_engine, category->m_aValues[unit], ours, shown)) << tag << ": " << shown;
+            EXPECT_NEAR(ours / (number * size), 1.0, kShippedTolerance)
+                << tag << ": factor " << Full(ours) << ", the name says " << Full(number * size);
+            ++stated;
+        }
+    }
+    EXPECT_GE(stated, 13) << "the Data and Data rate units and rpm state their sizes";
     EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
 }
 
@@ -349,32 +401,33 @@ struct ConstantRow {
     const char* name;  // as the shipped catalogue names it
     const char* gnu;   // GNU units' own constant
     const char* unit;  // the SI unit the catalogue gives it in
+    bool exact;        // fixed by definition (the SI's defining constants, g_n, atm), not measured
 };
 
 const ConstantRow kConstants[] = {
-    {"c (speed of light in vacuum)", "c", "m/s"},
-    {"h (Planck constant)", "h", "J s"},
-    {"hbar (reduced Planck constant)", "hbar", "J s"},
-    {"e (elementary charge, exact)", "e", "C"},
-    {"k (Boltzmann constant)", "k", "J/K"},
-    {"N_A (Avogadro constant)", "N_A", "1/mol"},
-    {"R (molar gas constant)", "R", "J/(mol K)"},
+    {"c (speed of light in vacuum, exact)", "c", "m/s", true},
+    {"h (Planck constant, exact)", "h", "J s", true},
+    {"hbar (reduced Planck constant, exact)", "hbar", "J s", true},
+    {"e (elementary charge, exact)", "e", "C", true},
+    {"k (Boltzmann constant, exact)", "k", "J/K", true},
+    {"N_A (Avogadro constant, exact)", "N_A", "1/mol", true},
+    {"R (molar gas constant, exact)", "R", "J/(mol K)", true},
     // GNU units' faraday is the charge of a mole of electrons; the constant is per mole.
-    {"F (Faraday constant)", "faraday/mol", "C/mol"},
-    {"sigma (Stefan-Boltzmann constant)", "stefanboltzmann", "W/(m^2 K^4)"},
-    {"alpha (fine-structure constant)", "alpha", "1"},
-    {"mu0 (vacuum permeability)", "mu0", "N/A^2"},
-    {"eps0 (vacuum permittivity)", "epsilon0", "F/m"},
-    {"m_e (electron mass)", "electronmass", "kg"},
-    {"m_p (proton mass)", "protonmass", "kg"},
-    {"m_n (neutron mass)", "neutronmass", "kg"},
-    {"m_u (atomic mass constant)", "atomicmassunit", "kg"},
-    {"R_inf (Rydberg constant)", "Rinfinity", "1/m"},
-    {"a_0 (Bohr radius)", "bohrradius", "m"},
-    {"mu_B (Bohr magneton)", "bohrmagneton", "J/T"},
-    {"G (Newtonian constant of gravitation)", "G", "N m^2/kg^2"},
-    {"g_n (standard acceleration of gravity)", "gravity", "m/s^2"},
-    {"atm (standard atmosphere)", "atm", "Pa"},
+    {"F (Faraday constant, exact)", "faraday/mol", "C/mol", true},
+    {"sigma (Stefan-Boltzmann constant, exact)", "stefanboltzmann", "W/(m^2 K^4)", true},
+    {"alpha (fine-structure constant)", "alpha", "1", false},
+    {"mu0 (vacuum permeability)", "mu0", "N/A^2", false},
+    {"eps0 (vacuum permittivity)", "epsilon0", "F/m", false},
+    {"m_e (electron mass)", "electronmass", "kg", false},
+    {"m_p (proton mass)", "protonmass", "kg", false},
+    {"m_n (neutron mass)", "neutronmass", "kg", false},
+    {"m_u (atomic mass constant)", "atomicmassunit", "kg", false},
+    {"R_inf (Rydberg constant)", "Rinfinity", "1/m", false},
+    {"a_0 (Bohr radius)", "bohrradius", "m", false},
+    {"mu_B (Bohr magneton)", "bohrmagneton", "J/T", false},
+    {"G (Newtonian constant of gravitation)", "G", "N m^2/kg^2", false},
+    {"g_n (standard acceleration of gravity, exact)", "gravity", "m/s^2", true},
+    {"atm (standard atmosphere, exact)", "atm", "Pa", true},
 };
 
 // The constants category's value texts as the file writes them. The loaded category keeps only
@@ -420,6 +473,8 @@ TEST(GnuUnitsReference, ShippedConstantsAgreeToOnePartInABillion) {
         for (const ConstantRow& candidate : kConstants)
             if (name == candidate.name) row = &candidate;
         if (row == nullptr) continue;  // reported above
+        EXPECT_EQ(name.find("exact") != std::string::npos, row->exact)
+            << name << ": the name says \"exact\" of every exact constant and of no other";
         double gnu = 0, ours = 0;
         std::string said, shown;
         if (!AskGnuUnits(row->gnu, row->unit, gnu, said)) {

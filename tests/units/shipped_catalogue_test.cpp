@@ -3,6 +3,7 @@
 // shipped constant silently replaces a built-in one or a function in the user's scripts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -23,9 +24,9 @@ constexpr size_t kBuiltInCategoryCount = 10;
 TEST(ShippedCatalogue, EveryCategoryLoadsWithinTheFormatLimits) {
     const Strings expected = {
         "Length (full set)", "Area (full set)", "Volume", "Mass (full set)", "Time", "Speed",
-        "Temperature (full set)", "Pressure (full set)", "Energy (full set)", "Power", "Force (full set)",
-        "Torque", "Density", "Flow", "Frequency", "Angle (full set)", "Data", "Fuel economy",
-        "Constants (CODATA 2018)",
+        "Acceleration", "Temperature (full set)", "Pressure (full set)", "Energy (full set)", "Power",
+        "Force (full set)", "Torque", "Density", "Flow", "Frequency", "Angle (full set)", "Angular speed",
+        "Data", "Data rate", "Fuel economy", "Constants (CODATA 2018)",
     };
     CPanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
     panel.Create();
@@ -47,6 +48,35 @@ TEST(ShippedCatalogue, EveryCategoryLoadsWithinTheFormatLimits) {
         EXPECT_LE(line.size(), 4095u) << "line " << number;
     }
     EXPECT_GT(number, 0);
+}
+
+// The file is UTF-8 and its one character beyond ASCII is the micro sign U+00B5 (C2 B5), the
+// character the window and the command line show for it; a lone B5 (Latin-1) or the Greek mu
+// (CE BC) would look alike in an editor and differ for the user who types or searches the name.
+TEST(ShippedCatalogue, ItsOnlyCharacterBeyondAsciiIsTheMicroSign) {
+    std::ifstream file(SCALVANE_SHIPPED_CATALOGUE, std::ios::binary);
+    ASSERT_TRUE(file) << SCALVANE_SHIPPED_CATALOGUE;
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string micro = "\xC2\xB5";
+    size_t micros = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) continue;
+        ASSERT_EQ(bytes.compare(i, micro.size(), micro), 0) << "byte " << i << " begins no micro sign";
+        ++micros;
+        ++i;
+    }
+    EXPECT_GE(micros, 3u) << "µm, µg and µs";
+
+    CPanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
+    panel.Create();
+    Strings names = panel.Items(IDC_CATEGORY_LIST);
+    bool found = false;
+    for (size_t row = kBuiltInCategoryCount; row < names.size(); ++row) {
+        if (names[row] != "Mass (full set)") continue;
+        const Strings& units = panel.m_table.m_aCategories[row]->m_aItems;
+        found = std::find(units.begin(), units.end(), micro + "g") != units.end();
+    }
+    EXPECT_TRUE(found) << "the loader keeps the micro sign's two bytes in the unit name";
 }
 
 // Every constant line reaches every script ahead of the user's own text, shipped ones after the
