@@ -73,7 +73,7 @@ TEST(ShippedCatalogue, ItsOnlyCharacterBeyondAsciiIsTheMicroSign) {
     bool found = false;
     for (size_t row = kBuiltInCategoryCount; row < names.size(); ++row) {
         if (names[row] != "Mass (full set)") continue;
-        const Strings& units = panel.m_table.m_aCategories[row]->m_aItems;
+        const Strings& units = panel.m_table.Row(row)->m_aItems;
         found = std::find(units.begin(), units.end(), micro + "g") != units.end();
     }
     EXPECT_TRUE(found) << "the loader keeps the micro sign's two bytes in the unit name";
