@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextDocument>
 
 #include <algorithm>
 
@@ -22,6 +21,7 @@
 #include "app/qt/field_selection.h"
 #include "app/qt/label_fitting.h"
 #include "app/qt/list_box_widget.h"
+#include "app/qt/multi_line_edit.h"
 
 template <typename Sender, typename Signal>
 void CControlBuilder::Report(Sender* sender, Signal signal, int id, Notify code) {
@@ -58,17 +58,16 @@ QWidget* CControlBuilder::BuildEdit(const ControlTemplate& t) {
 }
 
 QWidget* CControlBuilder::BuildMultiLineEdit(const ControlTemplate& t) {
-    auto* edit = new QPlainTextEdit(m_pDialog);
+    auto* edit = new CMultiLineEdit(m_pDialog);
     edit->setTabChangesFocus(true);  // Tab moves on, as in every dialog
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const bool scrolls = (t.style & kVScroll) != 0;
     edit->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     if (!scrolls) edit->document()->setDocumentMargin(1);
-    // The document reports where it changed before the edit reports that it did.
-    QObject::connect(edit->document(), &QTextDocument::contentsChange, m_pDialog,
-                     [to = &m_listener, id = t.id](int position, int removed, int added) {
-                         to->OnContentsChange(id, position, removed, added);
-                     });
+    // The edit reports where its text changed before it reports that it did.
+    edit->SetChangeListener([to = &m_listener, id = t.id](int position, int removed, int added, bool known) {
+        to->OnContentsChange(id, position, removed, added, known);
+    });
     Report(edit, &QPlainTextEdit::textChanged, t.id, Notify::TextChanged);
     return edit;
 }

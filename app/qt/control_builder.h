@@ -16,9 +16,10 @@ class CControlListener {
 public:
     // The user typed into, picked in or clicked control `id`.
     virtual void Deliver(int id, Notify code) = 0;
-    // The document of multi-line edit `id` changed: `removed` characters at `position` gave way
-    // to `added` ones, as Qt reports it. It arrives before the edit's own TextChanged.
-    virtual void OnContentsChange(int id, int position, int removed, int added) = 0;
+    // The text of multi-line edit `id` changed: `removed` characters at `position` gave way to
+    // `added` ones, in Qt's positions (`known` false: the edit could not tell). It arrives before
+    // the edit's own TextChanged.
+    virtual void OnContentsChange(int id, int position, int removed, int added, bool known) = 0;
 
 protected:
     ~CControlListener() = default;

@@ -39,6 +39,7 @@
 #include "app/qt/help_viewer.h"
 #include "app/qt/label_fitting.h"
 #include "app/qt/list_box_widget.h"
+#include "app/qt/multi_line_edit.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/settings_check.h"
 #include "app/qt/window_place.h"
@@ -57,14 +58,23 @@ bool IsPlainAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\n' && c != '\r'; });
 }
 
-int DocumentLength(const QPlainTextEdit* edit) { return edit->document()->characterCount() - 1; }
+int TextLength(const CMultiLineEdit* edit) { return static_cast<int>(edit->Text().size()); }
 
-// Characters start to end of a document, without reading the rest of it.
-QString DocumentRange(const QPlainTextEdit* edit, int start, int end) {
-    QTextCursor cursor(edit->document());
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    return cursor.selectedText();
+// A document's characters as toPlainText gives them: its paragraph and line ends as "\n", its
+// non-breaking spaces as plain ones.
+QString PlainForm(QStringView text) {
+    QString plain = text.toString();
+    for (QChar& c : plain) {
+        switch (c.unicode()) {
+            case 0xfdd0:
+            case 0xfdd1:
+            case QChar::ParagraphSeparator:
+            case QChar::LineSeparator: c = u'\n'; break;
+            case QChar::Nbsp: c = u' '; break;
+            default: break;
+        }
+    }
+    return plain;
 }
 
 // The field of a single-line edit or a combo box, or nullptr.
@@ -122,7 +132,11 @@ CQtHost::~CQtHost() {
 }
 
 void CQtHost::accessibilityActiveChanged(bool active) {
-    if (active) NameControls();
+    if (!active) return;
+    NameControls();
+    // An assistive tool reads a multi-line edit's document: it holds the whole text from here on.
+    for (const Entry& e : m_aControls)
+        if (auto* edit = qobject_cast<CMultiLineEdit*>(e.widget)) edit->ShowAll();
 }
 
 void CQtHost::NameControls() {
@@ -350,7 +364,7 @@ void CQtHost::AppendSystemMenuItem(int command, std::string_view text) {
 // --- texts ---
 
 std::string CQtHost::FieldText(const Entry& e) const {
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(e.widget)) return FromQtText(plain->toPlainText(), true);
+    if (auto* plain = qobject_cast<CMultiLineEdit*>(e.widget)) return FromQtText(PlainForm(plain->Text()), true);
     if (auto* line = qobject_cast<QLineEdit*>(e.widget)) return line->text().toStdString();
     if (auto* combo = qobject_cast<QComboBox*>(e.widget)) return combo->lineEdit()->text().toStdString();
     return {};
@@ -360,18 +374,12 @@ void CQtHost::SetWindowText(int id, std::string_view text) {
     Entry* e = Find(id);
     if (e == nullptr) return;
     QWidget* w = e->widget;
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+    if (auto* plain = qobject_cast<CMultiLineEdit*>(w)) {
         // One change of the whole text, in the program's positions, whatever the text holds.
-        const int before = e->ascii ? DocumentLength(plain) : Clamp32(static_cast<qsizetype>(FieldText(*e).size()));
-        {
-            QSignalBlocker block(plain);  // setPlainText would notify by itself, even for the same text
-            m_nWholeWrite = id;
-            plain->setPlainText(ToQtText(text, true));
-            m_nWholeWrite = 0;
-        }
-        e->qtLength = DocumentLength(plain);
+        const int before = e->ascii ? TextLength(plain) : Clamp32(static_cast<qsizetype>(FieldText(*e).size()));
+        plain->SetText(ToQtText(text, true));  // without a signal, even for the same text
         e->ascii = IsPlainAscii(text);
-        const int after = e->ascii ? e->qtLength : Clamp32(static_cast<qsizetype>(FieldText(*e).size()));
+        const int after = e->ascii ? TextLength(plain) : Clamp32(static_cast<qsizetype>(FieldText(*e).size()));
         e->change = {e->change.serial + 1, 0, before, after, true};
         Deliver(id, Notify::TextChanged);
     } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
@@ -408,26 +416,17 @@ std::string CQtHost::GetWindowText(int id) {
     return FieldText(*e);
 }
 
-void CQtHost::OnContentsChange(int id, int position, int removed, int added) {
+void CQtHost::OnContentsChange(int id, int position, int removed, int added, bool known) {
     Entry* e = Find(id);
-    if (e == nullptr || id == m_nWholeWrite) return;  // SetWindowText records its change itself
-    auto* plain = qobject_cast<QPlainTextEdit*>(e->widget);
+    if (e == nullptr) return;
+    auto* plain = qobject_cast<CMultiLineEdit*>(e->widget);
     if (plain == nullptr) return;
-    const int before = e->qtLength;
-    const int after = DocumentLength(plain);
-    e->qtLength = after;
-    // A change that reaches the end of the text can count the document's closing paragraph end
-    // as removed and added again; past the text nothing changed.
-    if (const int beyond = position + removed - before; beyond > 0) {
-        removed -= beyond;
-        added -= beyond;
-    }
     TextChange change{e->change.serial + 1, position, removed, added, false};
-    if (position >= 0 && removed >= 0 && added >= 0 && before - removed + added == after) {
-        if (e->ascii) e->ascii = IsPlainAscii(DocumentRange(plain, position, position + added));
+    if (known) {
+        if (e->ascii) e->ascii = IsPlainAscii(QStringView(plain->Text()).mid(position, added));
         change.known = e->ascii;
     } else {
-        e->ascii = IsPlainAscii(plain->toPlainText());  // a report that does not add up tells nothing
+        e->ascii = IsPlainAscii(plain->Text());  // a report that does not add up tells nothing
     }
     e->change = change;
 }
@@ -435,18 +434,18 @@ void CQtHost::OnContentsChange(int id, int position, int removed, int added) {
 int CQtHost::GetWindowTextLength(int id) {
     Entry* e = Find(id);
     if (e == nullptr) return 0;
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(e->widget); plain != nullptr && e->ascii) return DocumentLength(plain);
+    if (auto* plain = qobject_cast<CMultiLineEdit*>(e->widget); plain != nullptr && e->ascii) return TextLength(plain);
     return Clamp32(static_cast<qsizetype>(GetWindowText(id).size()));
 }
 
 std::string CQtHost::GetTextRange(int id, int start, int end) {
     Entry* e = Find(id);
     if (e == nullptr) return {};
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(e->widget); plain != nullptr && e->ascii) {
-        const int len = DocumentLength(plain);
+    if (auto* plain = qobject_cast<CMultiLineEdit*>(e->widget); plain != nullptr && e->ascii) {
+        const int len = TextLength(plain);
         start = std::clamp(start, 0, len);
         end = std::clamp(end, start, len);
-        return DocumentRange(plain, start, end).toStdString();
+        return QStringView(plain->Text()).mid(start, end - start).toString().toStdString();
     }
     const std::string text = GetWindowText(id);
     const int len = Clamp32(static_cast<qsizetype>(text.size()));
@@ -457,22 +456,19 @@ std::string CQtHost::GetTextRange(int id, int start, int end) {
 
 TextChange CQtHost::GetLastTextChange(int id) {
     Entry* e = Find(id);
-    if (e == nullptr || qobject_cast<QPlainTextEdit*>(e->widget) == nullptr) return {};
+    if (e == nullptr || qobject_cast<CMultiLineEdit*>(e->widget) == nullptr) return {};
     return e->change;
 }
 
 void CQtHost::SetSel(int id, int start, int end) {
     Entry* e = Find(id);
     if (e == nullptr) return;
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(e->widget); plain != nullptr && e->ascii) {
-        // Positions are the document's own: no need to read the text.
-        const int len = DocumentLength(plain);
-        QTextCursor c = plain->textCursor();
-        ClampSelection(start, end, len, c.selectionEnd());
-        QSignalBlocker block(plain);
-        c.setPosition(start);
-        c.setPosition(end, QTextCursor::KeepAnchor);
-        plain->setTextCursor(c);
+    if (auto* plain = qobject_cast<CMultiLineEdit*>(e->widget); plain != nullptr && e->ascii) {
+        // Positions are the edit's own: no need to convert the text.
+        int from = 0, to = 0;
+        plain->Selection(from, to);
+        ClampSelection(start, end, TextLength(plain), to);
+        plain->Select(start, end);
         return;
     }
     std::string text = FieldText(*e);
@@ -482,12 +478,8 @@ void CQtHost::SetSel(int id, int start, int end) {
     GetSel(id, s, t);
     ClampSelection(start, end, len, t);
     int qs = QtPosFromPort(text, start, multi), qe = QtPosFromPort(text, end, multi);
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(e->widget)) {
-        QSignalBlocker block(plain);
-        QTextCursor c = plain->textCursor();
-        c.setPosition(qs);
-        c.setPosition(qe, QTextCursor::KeepAnchor);
-        plain->setTextCursor(c);
+    if (auto* plain = qobject_cast<CMultiLineEdit*>(e->widget)) {
+        plain->Select(qs, qe);
         return;
     }
     QLineEdit* line = LineOf(e->widget);
@@ -505,16 +497,17 @@ void CQtHost::GetSel(int id, int& start, int& end) {
     start = end = 0;
     Entry* e = Find(id);
     if (e == nullptr) return;
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(e->widget)) {
-        QTextCursor c = plain->textCursor();
+    if (auto* plain = qobject_cast<CMultiLineEdit*>(e->widget)) {
+        int from = 0, to = 0;
+        plain->Selection(from, to);
         if (e->ascii) {
-            start = c.selectionStart();
-            end = c.selectionEnd();
+            start = from;
+            end = to;
             return;
         }
-        QString text = plain->toPlainText();
-        start = PortPosFromQt(text, c.selectionStart(), true);
-        end = PortPosFromQt(text, c.selectionEnd(), true);
+        const QString text = PlainForm(plain->Text());
+        start = PortPosFromQt(text, from, true);
+        end = PortPosFromQt(text, to, true);
         return;
     }
     QLineEdit* line = LineOf(e->widget);
@@ -528,13 +521,8 @@ void CQtHost::GetSel(int id, int& start, int& end) {
 void CQtHost::ReplaceSel(int id, std::string_view text) {
     Entry* e = Find(id);
     if (e == nullptr) return;
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(e->widget)) {
-        {
-            QSignalBlocker block(plain);
-            QTextCursor c = plain->textCursor();
-            c.insertText(ToQtText(text, true));
-            plain->setTextCursor(c);
-        }
+    if (auto* plain = qobject_cast<CMultiLineEdit*>(e->widget)) {
+        plain->Insert(ToQtText(text, true));
         Deliver(id, Notify::TextChanged);
     } else if (auto* line = qobject_cast<QLineEdit*>(e->widget)) {
         {

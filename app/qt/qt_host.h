@@ -141,10 +141,9 @@ private:
         const char* label = "";  // in the template
         QWidget* widget = nullptr;
         QButtonGroup* group = nullptr;  // radio buttons
-        // A multi-line edit's text, followed change by change from its document.
+        // A multi-line edit's text, followed change by change (the edit keeps the text itself).
         TextChange change;   // the latest, in the program's positions
         bool ascii = true;   // no line break, nothing beyond ASCII: Qt's positions are the program's
-        int qtLength = 0;    // of the document's text after the latest change
     };
 
     void BuildControls(const DialogTemplate& dialog);
@@ -156,7 +155,7 @@ private:
     bool MultiLine(const Entry& e) const { return (e.style & kMultiLine) != 0; }
     std::string FieldText(const Entry& e) const;  // edit or combo field, in the program's form
     // --- CControlListener: what the user does to the controls ---
-    void OnContentsChange(int id, int position, int removed, int added) override;
+    void OnContentsChange(int id, int position, int removed, int added, bool known) override;
     void Deliver(int id, Notify code) override;
     static bool TakesInput(ControlKind kind);  // keys and focus, unlike frames, labels and icons
     bool TakesFocus(const Entry& e) const;
@@ -176,7 +175,6 @@ private:
     std::vector<std::pair<int, std::string>> m_aMenu;
     std::unique_ptr<QSettings> m_pSettings;
     QPointer<CHelpViewer> m_pHelp;
-    int m_nWholeWrite = 0;  // a multi-line edit whose text SetWindowText is replacing, or 0
     bool m_bCreated = false;
     bool m_bEnded = false;
     bool m_bDestroyed = false;

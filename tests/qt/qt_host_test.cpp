@@ -142,6 +142,59 @@ TEST_F(QtHostTest, TheDisplaysChangesAreToldWhileItsTextMapsOneToOne) {
     EXPECT_EQ(host.GetWindowTextLength(IDC_DISPLAY), 5);
 }
 
+// A long text typed key by key: the display's document holds only a part of it near the caret,
+// while the program reads and changes all of it, every change told truly; a program selection
+// or a click before that part gives the document the whole text again.
+TEST_F(QtHostTest, ALongDisplayTextStaysWholeToTheProgram) {
+    Start();
+    auto* display = Widget<QPlainTextEdit>(IDC_DISPLAY);
+    std::string before;
+    int told = 0;
+    dialog.onNotify = [&](int id, Notify code) {
+        if (id != IDC_DISPLAY || code != Notify::TextChanged) return;
+        const std::string now = host.GetWindowText(IDC_DISPLAY);
+        const TextChange change = host.GetLastTextChange(IDC_DISPLAY);
+        EXPECT_TRUE(change.known);
+        ExpectChangeLeadsFromTo(change, before, now);
+        ++told;
+        before = now;
+    };
+    host.SetWindowText(IDC_DISPLAY, "");
+    std::string typed;
+    for (int i = 0; i < 300; ++i) typed += "1234567890";
+    user.Type(IDC_DISPLAY, typed);
+    EXPECT_EQ(told, 1 + static_cast<int>(typed.size()));
+    EXPECT_LT(display->document()->characterCount(), static_cast<int>(typed.size()));
+    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), typed);
+    EXPECT_EQ(host.GetWindowTextLength(IDC_DISPLAY), static_cast<int>(typed.size()));
+    EXPECT_EQ(host.GetTextRange(IDC_DISPLAY, 0, 4), "1234");
+    int start = 0, end = 0;
+    host.GetSel(IDC_DISPLAY, start, end);
+    EXPECT_EQ(start, static_cast<int>(typed.size()));
+    EXPECT_EQ(end, start);
+    user.PressKey(Key::Backspace, IDC_DISPLAY);
+    typed.pop_back();
+    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), typed);
+
+    host.SetSel(IDC_DISPLAY, 1, 3);
+    host.GetSel(IDC_DISPLAY, start, end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 3);
+    host.ReplaceSel(IDC_DISPLAY, "ab");
+    typed.replace(1, 2, "ab");
+    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), typed);
+    EXPECT_EQ(display->toPlainText().toStdString(), typed);
+
+    host.SetSel(IDC_DISPLAY, -1, -1);
+    host.SetSel(IDC_DISPLAY, static_cast<int>(typed.size()), -1);
+    user.Type(IDC_DISPLAY, typed.substr(0, 1000));
+    typed += typed.substr(0, 1000);
+    EXPECT_LT(display->document()->characterCount(), static_cast<int>(typed.size()));
+    QTest::mouseClick(display->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(display->toPlainText().toStdString(), typed);
+    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), typed);
+}
+
 // Qt's own undo replays changes the host never made itself; whatever it reports of them turns
 // the text before into the text after.
 TEST_F(QtHostTest, UndoneChangesAreToldTruly) {

@@ -1,0 +1,60 @@
+// A multi-line edit that lays out only the part of a long text around the caret: the edit keeps
+// the whole text itself, change by change, and its document holds the text from a point some way
+// before the caret, so a key costs the same at any length. Anything that may reach the rest (a
+// click, a scroll, a key that moves upwards, an assistive tool) puts the whole text back first.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QString>
+
+#include <functional>
+
+class CMultiLineEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit CMultiLineEdit(QWidget* parent);
+
+    // The whole text in the document's own characters (U+2029 between paragraphs), also the part
+    // that the document does not hold.
+    const QString& Text() const { return m_strText; }
+    // The program's write of the whole text: no signal, caret at the start.
+    void SetText(const QString& text);
+    // Selection as positions in the whole text, start <= end.
+    void Selection(int& start, int& end) const;
+    // Anchor at `anchor`, caret at `position`, no signal.
+    void Select(int anchor, int position);
+    // The program's replacement of the selection; the document reports it as the user's edits.
+    void Insert(const QString& text);
+    // The document holds the whole text.
+    void ShowAll();
+
+    // Told of every change of the text, the program's included, whatever signals are blocked:
+    // `removed` characters at `position` gave way to `added` ones, in positions of the whole text;
+    // `known` is false when the document's report did not add up and the text was read again.
+    // SetText tells nothing. It comes before the edit's textChanged.
+    using ChangeListener = std::function<void(int position, int removed, int added, bool known)>;
+    void SetChangeListener(ChangeListener listener) { m_fnChanged = std::move(listener); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+
+private:
+    void OnContentsChange(int position, int removed, int added);
+    // Drops from the document what lies far enough before the caret, when the text is long.
+    void Trim();
+    int KeepLength() const;  // characters before the caret that the document keeps
+    // Whether `event` can be handled on the document as it stands: keys that type or move within
+    // the line the caret is on.
+    bool StaysNearCaret(const QKeyEvent* event) const;
+
+    ChangeListener m_fnChanged;
+    QString m_strText;
+    int m_nHidden = 0;         // characters of m_strText before the document's first one
+    bool m_bInternal = false;  // the document changes without the text changing
+};
