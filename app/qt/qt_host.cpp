@@ -40,6 +40,7 @@
 #include "app/qt/label_fitting.h"
 #include "app/qt/list_box_widget.h"
 #include "app/qt/qt_text.h"
+#include "app/qt/window_fit.h"
 #include "app/qt/window_place.h"
 
 namespace {
@@ -131,6 +132,7 @@ void CQtHost::NameControls() {
 }
 
 void CQtHost::BuildControls(const DialogTemplate& dialog) {
+    FitFontToScreen(*this, dialog.cx, dialog.cy);
     CDialogUnits du(font());
     setFixedSize(du.Size(dialog.cx, dialog.cy));
     CControlBuilder builder(this, *this);
@@ -262,6 +264,7 @@ bool CQtHost::eventFilter(QObject* watched, QEvent* event) {
     // Installed on the controls only: a key seen here is at its first stop, before the control.
     if (event->type() == QEvent::KeyPress && m_pEvents != nullptr) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (m_pExtras != nullptr && m_pExtras->TakeKey(*key)) return true;
         if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
             m_pEvents->OnHelpInfo();
             return true;
@@ -316,6 +319,7 @@ QMenu* CQtHost::CreateWindowMenu(QWidget* parent) {
     bool any = std::any_of(m_aMenu.begin(), m_aMenu.end(), [](const auto& item) { return item.first != 0; });
     if (!any) return nullptr;
     auto* menu = new QMenu(parent);
+    if (m_pExtras != nullptr) m_pExtras->AddMenuItems(*menu);
     for (const auto& [command, text] : m_aMenu) {
         if (command == 0) {
             menu->addSeparator();
