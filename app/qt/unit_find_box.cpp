@@ -116,8 +116,13 @@ void CUnitFindBox::PickCurrent() {
     const Line line = m_aLines[static_cast<size_t>(row)];
     Close(false);
     m_units.Pick(line.category, line.from, line.to);
-    // The next step is a value for a unit, another constant for a constant.
-    m_host.SetFocus(m_host.IsWindowVisible(IDC_FROM_VALUE) ? IDC_FROM_VALUE : IDC_TO_UNIT);
+    // The next step is a value for a unit, typed over the one shown; another constant for a constant.
+    if (m_host.IsWindowVisible(IDC_FROM_VALUE)) {
+        m_host.SetFocus(IDC_FROM_VALUE);
+        m_host.SetSel(IDC_FROM_VALUE, 0, -1);
+    } else {
+        m_host.SetFocus(IDC_TO_UNIT);
+    }
 }
 
 void CUnitFindBox::Close(bool restoreFocus) {

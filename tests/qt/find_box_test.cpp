@@ -129,7 +129,7 @@ TEST_F(FindBoxTest, BothSidesAndConstantsArePickedAsTheUserWould) {
     CUnitFindBox* box = PressCtrlF(IDC_DISPLAY);
     TypeInto(box, "mile to km");
     QTest::keyClick(box->TextField(), Qt::Key_Return);
-    w->Retype(IDC_FROM_VALUE, "10");
+    w->user.Type(IDC_FROM_VALUE, "10");  // over the value shown, selected by the pick
     EXPECT_EQ(Text(IDC_TO_VALUE), "16.0934");
 }
 
