@@ -125,7 +125,7 @@ TEST_F(FindBoxTest, BothSidesAndConstantsArePickedAsTheUserWould) {
             EXPECT_EQ(Text(IDC_TO_VALUE), row.toValue);
         }
     }
-    // The conversion runs as after a pick: a value typed now converts mile to km.
+    // The conversion runs as after a pick: a value typed next converts mile to km.
     CUnitFindBox* box = PressCtrlF(IDC_DISPLAY);
     TypeInto(box, "mile to km");
     QTest::keyClick(box->TextField(), Qt::Key_Return);
