@@ -1,6 +1,8 @@
 // The main dialog: start-up sequence, event table, the expression panel and shutdown.
 #include "app/scalvane_dlg.h"
 
+#include <algorithm>
+#include <iterator>
 #include <ostream>
 
 #include "engine/engine.h"
@@ -51,6 +53,8 @@ bool CScalvaneDlg::OnInitDialog() {
     }
     m_port.SetIcon(m_hIcon);
 
+    ApplyDigits(m_port.GetProfileInt("Preferences", "digits", 6));
+
     m_strConstants.clear();
     m_strExpression = kDefaultScript;
     m_units.OnInitDialog(m_strConstants);
@@ -83,7 +87,25 @@ void CScalvaneDlg::OnCommand(int command) {
 }
 
 void CScalvaneDlg::OnSysCommand(int command) {
-    if (command == IDM_ABOUTBOX) m_port.RunAboutBox();
+    switch (command) {
+        case IDM_ABOUTBOX: m_port.RunAboutBox(); break;
+        case IDM_DIGITS_6: SetDigits(6); break;
+        case IDM_DIGITS_10: SetDigits(10); break;
+        case IDM_DIGITS_15: SetDigits(15); break;
+        default: break;
+    }
+}
+
+bool CScalvaneDlg::ApplyDigits(int digits) {
+    if (std::find(std::begin(kDigitsChoices), std::end(kDigitsChoices), digits) == std::end(kDigitsChoices)) return false;
+    m_nDigits = digits;
+    m_calc.SetDigits(digits);
+    m_units.SetDigits(digits);
+    return true;
+}
+
+void CScalvaneDlg::SetDigits(int digits) {
+    if (ApplyDigits(digits)) m_port.WriteProfileInt("Preferences", "digits", digits);
 }
 
 void CScalvaneDlg::OnHelpInfo() { m_port.CallHtmlHelp(m_strHelpFile); }
@@ -119,7 +141,7 @@ void CScalvaneDlg::OnEvaluate() {
     std::string script = constantsShown ? shown + m_strExpression : m_strConstants + shown;
     if (script.empty()) return;
     double value = m_engine.EvalText(script);
-    m_editResult.SetWindowText(FormatG(value));
+    m_editResult.SetWindowText(FormatG(value, m_nDigits));
 }
 
 void CScalvaneDlg::OnShowConstants() {

@@ -69,6 +69,14 @@ public:
     void OnHelpButton() { OnHelpInfo(); }
     void OnCancel();
 
+    // Significant digits of every number the window shows or hands on as text in Decimal: the
+    // units panel's, the expression result's and the calculator's. One of kDigitsChoices; the
+    // stored choice ("Preferences", "digits") from start-up, 6 when none is stored.
+    static constexpr int kDigitsChoices[] = {6, 10, 15};
+    int Digits() const { return m_nDigits; }
+    // Takes one of kDigitsChoices (any other number is ignored) and stores it with the settings.
+    void SetDigits(int digits);
+
     // Read access for the command line tool and tests.
     CCategoryTable& Categories() { return m_table; }
     CUnitsPanel& Units() { return m_units; }
@@ -77,6 +85,9 @@ public:
     const std::string& Expression() const { return m_strExpression; }
 
 private:
+    // Hands digits to the panels when it is one of kDigitsChoices; false otherwise.
+    bool ApplyDigits(int digits);
+
     CDialogPort& m_port;
     Engine& m_engine;
     CCategoryTable m_table;
@@ -88,6 +99,7 @@ private:
     int m_hIcon = 0;             // icon resource 128
     bool m_bAccelLoaded = false;  // accelerator table 131
     bool m_bDestroyed = false;
+    int m_nDigits = 6;
 
     CEdit m_editResult;       // IDC_RESULT
     CEdit m_editExpression;   // IDC_EXPRESSION

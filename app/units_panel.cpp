@@ -84,7 +84,7 @@ void CUnitsPanel::FillConstants(const CConstantCategory& constants) {
     m_comboToUnit.SetCurSel(constants.m_nTo);
 
     const int32_t item = constants.SelectedItem();
-    m_editToValue.GuardedSetWindowText(item >= 0 ? constants.m_aValues[static_cast<size_t>(item)] : std::string());
+    m_editToValue.GuardedSetWindowText(item >= 0 ? constants.ShownValue(item, m_nDigits) : std::string());
 
     m_editFromValue.ShowWindow(false);
     m_comboFromUnit.ShowWindow(true);
@@ -169,7 +169,7 @@ void CUnitsPanel::OnSelchangeUnit(Side side) {
     if (category->m_nKind == ConstantList)
         FillConstants(*AsConstants(category));
     else
-        ValueEdit(side).GuardedSetWindowText(Recompute(m_table.GetEngine(), *AsUnits(category), side).text);
+        ValueEdit(side).GuardedSetWindowText(Recompute(m_table.GetEngine(), *AsUnits(category), side, m_nDigits).text);
 }
 
 void CUnitsPanel::OnEditchangeUnit(Side side) {
@@ -192,7 +192,39 @@ void CUnitsPanel::OnChangeValue(Side side) {
         if (side == Side::To) AsConstants(category)->SetValueText(text);
         return;
     }
-    ValueEdit(OtherSide(side)).GuardedSetWindowText(TakeTypedValue(m_table.GetEngine(), *AsUnits(category), side, text).text);
+    ValueEdit(OtherSide(side))
+        .GuardedSetWindowText(TakeTypedValue(m_table.GetEngine(), *AsUnits(category), side, text, m_nDigits).text);
+}
+
+// --- picks and digits ---
+
+void CUnitsPanel::Pick(int32_t category, int32_t from, int32_t to) {
+    if (category < 0 || category >= m_listCategory.GetCount()) return;
+    m_listCategory.SetCurSel(category);
+    OnSelchangeCategory();
+    if (from >= 0 && from < m_comboFromUnit.GetCount()) {
+        m_comboFromUnit.SetCurSel(from);
+        OnSelchangeFromUnit();
+    }
+    if (to >= 0 && to < m_comboToUnit.GetCount()) {
+        m_comboToUnit.SetCurSel(to);
+        OnSelchangeToUnit();
+    }
+}
+
+void CUnitsPanel::SetDigits(int digits) {
+    m_nDigits = digits;
+    for (int32_t row = 0; row < m_table.Count(); ++row) {
+        CCategory* category = m_table.Row(row);
+        if (category == nullptr || category->m_nKind == ConstantList) continue;
+        CUnitCategory& units = *AsUnits(category);
+        if (!units.m_converted) continue;
+        const Side side = *units.m_converted;
+        const Conversion conversion = Recompute(m_table.GetEngine(), units, side, m_nDigits);
+        if (category == m_table.CurrentRow()) ValueEdit(side).GuardedSetWindowText(conversion.text);
+    }
+    CCategory* current = m_table.CurrentRow();
+    if (current != nullptr && current->m_nKind == ConstantList) FillConstants(*AsConstants(current));
 }
 
 void CUnitsPanel::OnDestroy() { m_table.ReleaseAll(); }

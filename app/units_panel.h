@@ -41,6 +41,17 @@ public:
     void OnChangeToValue() { OnChangeValue(Side::To); }
     void OnDestroy();  // releases the category objects (the dialog calls it after default processing)
 
+    // Picks as the user would, each pick with the notification a user's pick sends: the line of
+    // category `category` in the category list, then line `from` of the from box, then line `to`
+    // of the to box (a unit, or a constant under the heading picked in the from box). -1 leaves
+    // a box as the category has it; a line the box does not have is not picked.
+    void Pick(int32_t category, int32_t from, int32_t to);
+
+    // Significant digits of every number the panel shows (6, 10 or 15; 6 unless set). Setting
+    // them converts every category's converted side again and shows the current category anew.
+    int Digits() const { return m_nDigits; }
+    void SetDigits(int digits);
+
     // The catalogue's loader: the data file to read (set it before start-up) and what the last
     // load made of it.
     CCatalogueLoader& Loader() { return m_loader; }
@@ -70,4 +81,5 @@ private:
     CComboBox m_comboToUnit;        // IDC_TO_UNIT
     CGuardedEdit m_editFromValue;   // IDC_FROM_VALUE
     CGuardedEdit m_editToValue;     // IDC_TO_VALUE
+    int m_nDigits = 6;
 };

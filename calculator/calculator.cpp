@@ -221,11 +221,11 @@ std::string CCalculator::DecimalToMode(const std::string& decimal) {
 }
 
 // The chain hands every result on as text, so it must read back as a number: a non-finite result
-// goes on as the engine's out-of-range value (ValueText). An "ERROR %d" text stays as it is.
+// goes on as the engine's out-of-range value (FiniteValue). An "ERROR %d" text stays as it is.
 std::string CCalculator::EvalDecimal(const std::string& expression) {
     double value = 0;
-    std::string text = CCategory::EvalToString(m_engine, expression, &value);
-    return m_engine.GetEngineError() != 0 ? text : ValueText(value);
+    std::string text = CCategory::EvalToString(m_engine, expression, &value, m_nDigits);
+    return m_engine.GetEngineError() != 0 ? text : FormatG(FiniteValue(value), m_nDigits);
 }
 
 // ApplyOperation: "-" and "/" compute target op source, every other operator source op target;

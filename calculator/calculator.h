@@ -45,6 +45,11 @@ public:
     void OnChangeOperandField();
     void OnChangeMemoryField();
 
+    // Significant digits of Decimal mode's results, shown and handed on along the chain (6
+    // unless set); the integer modes have no use for them.
+    int Digits() const { return m_nDigits; }
+    void SetDigits(int digits) { m_nDigits = digits; }
+
     // Read access for the command line tool and tests.
     const CalcRegisters& Registers() const { return m_reg; }
     CalcMode Mode() const { return m_nCalcMode; }
@@ -74,8 +79,8 @@ private:
     void CheckDisplay();
     void ChangeSign();
     void ReportOverflow(std::string_view value) { m_port.MessageBox(OverflowMessage(value)); }
-    // Decimal mode's evaluation: EvalToString, with a non-finite value carried as the engine's
-    // out-of-range value with its sign, so the text reads back as a number.
+    // Decimal mode's evaluation: EvalToString at the calculator's digits, with a non-finite value
+    // carried as the engine's out-of-range value with its sign, so the text reads back as a number.
     std::string EvalDecimal(const std::string& expression);
     // The integer modes' end of ApplyOperation: operand check, result check, conversion.
     void FinishIntegerOperation(const std::string& left, const std::string& right, IntegerStatus status);
@@ -93,6 +98,7 @@ private:
     Engine& m_engine;
     CalcRegisters m_reg;
     CalcMode m_nCalcMode = CalcMode::Decimal;
+    int m_nDigits = 6;
     CGuardedEdit m_editDisplay;  // IDC_DISPLAY
     CGuardedEdit m_editOperand;  // IDC_OPERAND
     CGuardedEdit m_editMemory;   // IDC_MEMORY

@@ -16,6 +16,10 @@ inline constexpr int FIRST_CATEGORY_ID = 1000;    // string of the first built-i
 inline constexpr int IDOK = 1;         // Enter outside the multi-line edits and push buttons; the About box's OK
 inline constexpr int IDCANCEL = 2;     // Escape, the close box
 inline constexpr int IDM_ABOUTBOX = 16;  // system command of the About item
+// System commands of the "Digits shown" items: significant digits of every number shown in Decimal.
+inline constexpr int IDM_DIGITS_6 = 32;
+inline constexpr int IDM_DIGITS_10 = 33;
+inline constexpr int IDM_DIGITS_15 = 34;
 
 // --- the main window, template 102, in template order ---
 inline constexpr int IDC_STATIC = -1;  // a control that is never addressed (labels, frames)
@@ -100,6 +104,11 @@ inline constexpr int IDC_KEY_MEMORY_SUBTRACT = 1023;
 inline constexpr int IDC_GROUP_TRIG = 1055;            // retitled in the integer modes
 inline constexpr int IDC_GROUP_MISC = 1057;            // retitled in the integer modes
 inline constexpr int IDC_GROUP_TRANSCENDENTAL = 1056;  // retitled in the integer modes
+
+// The find box over the units panel (app/qt/unit_find_box.h): built when first opened, no
+// template line of its own.
+inline constexpr int IDC_FIND_TEXT = 1200;  // the text searched for
+inline constexpr int IDC_FIND_LIST = 1201;  // the units and constants found
 
 // Ranges that handlers take whole.
 inline constexpr int IDC_KEY_FIRST = IDC_KEY_0;                  // the keypad, 1005 to 1029

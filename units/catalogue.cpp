@@ -157,15 +157,17 @@ bool ParseConstantCategory(Engine& engine, std::string_view body, std::unique_pt
         if (total >= kMaxConstantsPerCategory) return false;
         std::string_view name, value;
         SplitAssignment(entry, name, value);
-        // The browser shows six digits; scripts get the constant with all of its digits.
+        // The browser shows the full value at the digits chosen; scripts get all of its digits.
         double full = 0;
         std::string text = CCategory::EvalToString(engine, std::string(value), &full);
+        const bool failed = engine.GetEngineError() != 0;
         constants += ConstantIdentifier(name);
         constants += '=';
-        constants += engine.GetEngineError() != 0 ? text : FullValueText(engine, full);
+        constants += failed ? text : FullValueText(engine, full);
         constants += "\r\n";
         list->m_aItems.emplace_back(name);
         list->m_aValues.push_back(std::move(text));
+        list->m_aFullValues.push_back(failed ? std::nullopt : std::optional<double>(full));
         ++group;
         ++total;
         list->m_aGroupCount.back() = static_cast<uint16_t>(group);

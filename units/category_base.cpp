@@ -10,15 +10,15 @@ void CCategory::SetSelection(int32_t from, int32_t to) {
     if (to != -1) m_nTo = to;
 }
 
-std::string CCategory::EvalToString(Engine& engine, const std::string& text, double* value) {
+std::string CCategory::EvalToString(Engine& engine, const std::string& text, double* value, int digits) {
     double result = engine.EvalText(text);
     int error = engine.GetEngineError();
     if (error != 0) return "ERROR " + FormatD(error);
     if (value != nullptr) *value = result;
-    return FormatG(result);
+    return FormatG(result, digits);
 }
 
-QuietResult CCategory::EvalQuietly(Engine& engine, const std::string& text) {
+QuietResult CCategory::EvalQuietly(Engine& engine, const std::string& text, int digits) {
     QuietEvaluation evaluation = engine.EvalTextQuietly(text);
     QuietResult result;
     int error = engine.GetEngineError();
@@ -30,7 +30,7 @@ QuietResult CCategory::EvalQuietly(Engine& engine, const std::string& text) {
         result.why = std::move(evaluation.message);
     } else {
         result.outcome = EvalOutcome::Number;
-        result.text = FormatG(evaluation.value);
+        result.text = FormatG(evaluation.value, digits);
         result.value = evaluation.value;
     }
     return result;

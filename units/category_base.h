@@ -50,11 +50,12 @@ public:
 
     // -1 leaves that side unchanged.
     void SetSelection(int32_t from, int32_t to);
-    // Evaluates text with engine: the "%g" text of the result, or "ERROR %d" when the engine
-    // reports an error (value is then left alone). Reads no state of the object.
-    static std::string EvalToString(Engine& engine, const std::string& text, double* value = nullptr);
+    // Evaluates text with engine: the "%g" text of the result with `digits` significant digits,
+    // or "ERROR %d" when the engine reports an error (value is then left alone). Reads no state of
+    // the object.
+    static std::string EvalToString(Engine& engine, const std::string& text, double* value = nullptr, int digits = 6);
     // The same without any message box, for conversions that run at every keystroke.
-    static QuietResult EvalQuietly(Engine& engine, const std::string& text);
+    static QuietResult EvalQuietly(Engine& engine, const std::string& text, int digits = 6);
 
 protected:
     explicit CCategory(int32_t kind) : m_nKind(kind) {}

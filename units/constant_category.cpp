@@ -1,5 +1,7 @@
-// Finding a constant by heading and line, and taking a typed value text.
+// Finding a constant by heading and line, taking a typed value text, and the text shown for one.
 #include "units/constant_category.h"
+
+#include "engine/number_format.h"
 
 int32_t CConstantCategory::ItemOf(int32_t heading, int32_t line) const {
     if (heading < 0 || static_cast<size_t>(heading) >= m_aGroupStart.size()) return -1;
@@ -19,5 +21,13 @@ std::vector<std::string> CConstantCategory::ConstantNames(int32_t heading) const
 
 void CConstantCategory::SetValueText(const std::string& text) {
     int32_t item = SelectedItem();
-    if (item >= 0) m_aValues[static_cast<size_t>(item)] = text;
+    if (item < 0) return;
+    m_aValues[static_cast<size_t>(item)] = text;
+    if (static_cast<size_t>(item) < m_aFullValues.size()) m_aFullValues[static_cast<size_t>(item)].reset();
+}
+
+std::string CConstantCategory::ShownValue(int32_t item, int digits) const {
+    const size_t i = static_cast<size_t>(item);
+    if (i < m_aFullValues.size() && m_aFullValues[i]) return FormatG(*m_aFullValues[i], digits);
+    return m_aValues[i];
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ public:
     // Per heading: position in m_aItems of its first constant, and how many it has.
     std::vector<uint16_t> m_aGroupStart;
     std::vector<uint16_t> m_aGroupCount;
+    // Per constant of m_aItems: its full value while its value text in m_aValues is the
+    // catalogue's own; none for an ERROR text or a typed one.
+    std::vector<std::optional<double>> m_aFullValues;
 
     // The names of the constants under heading `heading`, in order; none for no such heading.
     std::vector<std::string> ConstantNames(int32_t heading) const;
@@ -25,4 +29,7 @@ public:
     int32_t SelectedItem() const { return ItemOf(m_nFrom, m_nTo); }
     // Stores a value typed for the selected constant, unevaluated.
     void SetValueText(const std::string& text);
+    // What the browser shows for constant `item`: its full value with `digits` significant digits,
+    // or its value text when it has no full value.
+    std::string ShownValue(int32_t item, int digits) const;
 };

@@ -18,11 +18,11 @@ Conversion Unchanged(const std::string& text) {
 }
 
 // x units of A are x * factor(A) / factor(B) units of B. Each step hands on the full value of the
-// last, so only the result is cut to six digits; the first failing step decides what is shown. A
+// last, so only the result is cut to its digits; the first failing step decides what is shown. A
 // step that yields no number empties the target and leaves its stored text alone, as a source
 // without a digit does.
 Conversion ConvertByFactor(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
-                           const std::string& sourceText) {
+                           const std::string& sourceText, int digits) {
     Conversion conversion;
     if (!ContainsDigit(sourceText)) return conversion;
     const std::string* steps[] = {&sourceText, &category.m_aValues[static_cast<size_t>(source)],
@@ -35,7 +35,7 @@ Conversion ConvertByFactor(Engine& engine, const CUnitCategory& category, int32_
         if (i > 0) expression += i == 1 ? "*" : "/";
         expression += FullValueText(engine, step.value);
     }
-    if (step.outcome == EvalOutcome::Number) step = CCategory::EvalQuietly(engine, expression);
+    if (step.outcome == EvalOutcome::Number) step = CCategory::EvalQuietly(engine, expression, digits);
     if (step.outcome == EvalOutcome::Unevaluable) {
         conversion.why = step.why;
         return conversion;
@@ -51,7 +51,7 @@ Conversion ConvertByFactor(Engine& engine, const CUnitCategory& category, int32_
 // standing for the source text, which goes in bracketed so that a typed expression converts as a
 // whole ('2+3' Celsius is 5 Celsius). No number stores the empty text.
 Conversion ConvertByFormula(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
-                            const std::string& sourceText) {
+                            const std::string& sourceText, int digits) {
     const std::string& list = category.m_aValues[static_cast<size_t>(target)];
     const std::string key = FormatD(source + 1) + ":";
     const std::string::size_type keyAt = list.find(key);
@@ -70,7 +70,7 @@ Conversion ConvertByFormula(Engine& engine, const CUnitCategory& category, int32
     conversion.stores = true;
     if (!ContainsDigit(sourceText)) return conversion;
     QuietResult outcome =
-        CCategory::EvalQuietly(engine, formula.substr(0, hash) + "(" + sourceText + ")" + formula.substr(hash + 1));
+        CCategory::EvalQuietly(engine, formula.substr(0, hash) + "(" + sourceText + ")" + formula.substr(hash + 1), digits);
     if (outcome.outcome == EvalOutcome::Unevaluable) {
         conversion.why = outcome.why;
         return conversion;
@@ -89,31 +89,43 @@ std::string ValueLine(std::string_view text) {
 }
 
 Conversion Convert(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
-                   const std::string& sourceText) {
+                   const std::string& sourceText, int digits) {
     if (!category.HasUnit(source) || !category.HasUnit(target)) return Unchanged(sourceText);
-    if (category.m_nKind == FactorUnits) return ConvertByFactor(engine, category, source, target, sourceText);
-    return ConvertByFormula(engine, category, source, target, sourceText);
+    if (category.m_nKind == FactorUnits) return ConvertByFactor(engine, category, source, target, sourceText, digits);
+    return ConvertByFormula(engine, category, source, target, sourceText, digits);
 }
 
 Conversion ConvertTyped(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
-                        const std::string& typed) {
+                        const std::string& typed, int digits) {
     if (source == target) return Unchanged(typed);
     if (typed.empty()) return {};  // the target is emptied too, but keeps its stored text
-    return Convert(engine, category, source, target, typed);
+    return Convert(engine, category, source, target, typed, digits);
 }
 
-Conversion Recompute(Engine& engine, CUnitCategory& category, Side target) {
+namespace {
+
+// The target keeps the conversion's text and becomes the converted side; a conversion that keeps
+// nothing leaves the two texts unrelated.
+void Store(CUnitCategory& category, Side target, const Conversion& conversion) {
+    if (conversion.stores) category.StoreValue(target, conversion.text);
+    category.m_converted = conversion.stores ? std::optional<Side>(target) : std::nullopt;
+}
+
+}  // namespace
+
+Conversion Recompute(Engine& engine, CUnitCategory& category, Side target, int digits) {
     const Side source = OtherSide(target);
     Conversion conversion =
-        Convert(engine, category, category.Unit(source), category.Unit(target), category.StoredValue(source));
-    if (conversion.stores) category.StoreValue(target, conversion.text);
+        Convert(engine, category, category.Unit(source), category.Unit(target), category.StoredValue(source), digits);
+    Store(category, target, conversion);
     return conversion;
 }
 
-Conversion TakeTypedValue(Engine& engine, CUnitCategory& category, Side edited, const std::string& typed) {
+Conversion TakeTypedValue(Engine& engine, CUnitCategory& category, Side edited, const std::string& typed, int digits) {
     const Side target = OtherSide(edited);
     category.StoreValue(edited, typed);
-    Conversion conversion = ConvertTyped(engine, category, category.Unit(edited), category.Unit(target), typed);
-    if (conversion.stores) category.StoreValue(target, conversion.text);
+    Conversion conversion =
+        ConvertTyped(engine, category, category.Unit(edited), category.Unit(target), typed, digits);
+    Store(category, target, conversion);
     return conversion;
 }

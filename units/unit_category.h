@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ public:
 
     std::string m_strFromValue = "1";  // the from side's value text (IDC_FROM_VALUE)
     std::string m_strToValue = "1";    // the to side's (IDC_TO_VALUE)
+    // The side whose text is the conversion of the other side's, so that it can be converted
+    // again at other digits; none while the two texts are unrelated (the start texts).
+    std::optional<Side> m_converted;
 
     bool HasUnit(int32_t position) const;
     const std::string& StoredValue(Side side) const { return side == Side::From ? m_strFromValue : m_strToValue; }

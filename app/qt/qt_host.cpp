@@ -42,6 +42,7 @@
 #include "app/qt/multi_line_edit.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/settings_check.h"
+#include "app/qt/window_fit.h"
 #include "app/qt/window_place.h"
 
 namespace {
@@ -146,6 +147,7 @@ void CQtHost::NameControls() {
 }
 
 void CQtHost::BuildControls(const DialogTemplate& dialog) {
+    FitFontToScreen(*this, dialog.cx, dialog.cy);
     CDialogUnits du(font());
     setFixedSize(du.Size(dialog.cx, dialog.cy));
     CControlBuilder builder(this, *this);
@@ -277,6 +279,7 @@ bool CQtHost::eventFilter(QObject* watched, QEvent* event) {
     // Installed on the controls only: a key seen here is at its first stop, before the control.
     if (event->type() == QEvent::KeyPress && m_pEvents != nullptr) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (m_pExtras != nullptr && m_pExtras->TakeKey(*key)) return true;
         if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
             m_pEvents->OnHelpInfo();
             return true;
@@ -331,6 +334,7 @@ QMenu* CQtHost::CreateWindowMenu(QWidget* parent) {
     bool any = std::any_of(m_aMenu.begin(), m_aMenu.end(), [](const auto& item) { return item.first != 0; });
     if (!any) return nullptr;
     auto* menu = new QMenu(parent);
+    if (m_pExtras != nullptr) m_pExtras->AddMenuItems(*menu);
     for (const auto& [command, text] : m_aMenu) {
         if (command == 0) {
             menu->addSeparator();

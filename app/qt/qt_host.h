@@ -17,6 +17,7 @@
 
 #include "app/qt/control_builder.h"
 #include "app/qt/help_viewer.h"
+#include "app/qt/window_extras.h"
 #include "platform/port.h"
 #include "resources/organization.h"
 #include "resources/resources.h"
@@ -55,6 +56,8 @@ public:
     void SetMessagePresenter(MessagePresenter presenter) { m_fnMessage = std::move(presenter); }
     void SetBeepPresenter(BeepPresenter presenter) { m_fnBeep = std::move(presenter); }
     void SetStringOverride(int id, std::string text) { m_mapStrings[id] = std::move(text); }
+    // The program's additions to the window (none by default); they outlive their use here.
+    void SetExtras(CWindowExtras* extras) { m_pExtras = extras; }
 
     // Runs the dialog's initialisation, then focuses the first focusable control when the hook
     // asks for it. The window is not shown yet.
@@ -169,6 +172,7 @@ private:
     std::vector<Entry> m_aControls;  // template order
     std::map<int, size_t> m_mapIndex;
     CDialogEvents* m_pEvents = nullptr;
+    CWindowExtras* m_pExtras = nullptr;
     MessagePresenter m_fnMessage;
     BeepPresenter m_fnBeep;
     std::map<int, std::string> m_mapStrings;

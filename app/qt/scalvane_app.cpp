@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/qt/app_icon.h"
+#include "app/qt/main_window_extras.h"
 #include "app/qt/qt_host.h"
 #include "app/scalvane_dlg.h"
 
@@ -52,6 +53,7 @@ bool CScalvaneApp::InitInstance() {
         CScalvaneDlg dialog(host, engine.Get(), m_strHelpFilePath);
         dialog.Units().Loader().m_strDataFile = m_strDataFile;
         host.SetEvents(&dialog);
+        CMainWindowExtras extras(host, dialog);
         host.Create();
         // The program's icon, for its boxes and windows without one of their own; after the
         // main window's own (set as it is created), which it would otherwise replace first.

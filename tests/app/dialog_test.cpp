@@ -225,4 +225,134 @@ TEST_F(DialogTest, HelpFromF1AndTheButtonAndAboutFromTheMenu) {
     EXPECT_FALSE(host.Ended());
 }
 
+// --- digits shown ---
+
+struct DigitsCase {
+    const char* tag;
+    int digits;
+    const char* pi;          // the constants browser, at start
+    const char* mileInKm;    // Distance, 1 typed in mile, km on the other side
+    const char* third;       // the expression result of 1/3
+    const char* chainSmall;  // the keypad: 1234567+1-1234567=
+    const char* chainLarge;  // the keypad: 1000001+1-1000000=
+};
+void PrintTo(const DigitsCase& c, std::ostream* os) { *os << c.tag; }
+
+class DigitsTest : public DialogTest, public ::testing::WithParamInterface<DigitsCase> {
+protected:
+    std::string PressKeys(std::string_view keys) {
+        for (char key : keys) {
+            const int id = key >= '0' && key <= '9' ? IDC_KEY_0 + (key - '0')
+                           : key == '+'           ? IDC_KEY_PLUS
+                           : key == '-'           ? IDC_KEY_MINUS
+                                                  : IDC_KEY_EQUALS;
+            host.UserClick(id);
+        }
+        return Text(IDC_DISPLAY);
+    }
+};
+
+// The stored choice applies from start-up to every number shown in Decimal; the chain hands its
+// results on with the same digits, so it adds up where six digits lose the units.
+TEST_P(DigitsTest, EveryDecimalNumberHasTheStoredDigits) {
+    const DigitsCase& c = GetParam();
+    if (c.digits != 6) host.WriteProfileInt("Preferences", "digits", c.digits);
+    Start();
+    EXPECT_EQ(dialog->Digits(), c.digits);
+    EXPECT_EQ(Text(IDC_TO_VALUE), c.pi);
+    host.UserPick(IDC_CATEGORY_LIST, 1);
+    host.UserPick(IDC_FROM_UNIT, 7);  // mile
+    host.UserPick(IDC_TO_UNIT, 3);    // km
+    host.UserReplaceText(IDC_FROM_VALUE, "1");
+    EXPECT_EQ(Text(IDC_TO_VALUE), c.mileInKm);
+    Evaluate("1/3");
+    EXPECT_EQ(Text(IDC_RESULT), c.third);
+    EXPECT_EQ(PressKeys("1234567+1-1234567="), c.chainSmall);
+    EXPECT_EQ(PressKeys("1000001+1-1000000="), c.chainLarge);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, DigitsTest,
+    ::testing::Values(DigitsCase{"Six", 6, "3.14159", "1.60934", "0.333333", "3", "0"},
+                      DigitsCase{"Ten", 10, "3.141592654", "1.609344", "0.3333333333", "1", "2"},
+                      DigitsCase{"Fifteen", 15, "3.14159265358979", "1.609344", "0.333333333333333", "1", "2"}),
+    [](const auto& info) { return std::string(info.param.tag); });
+
+// The menu's choice is stored, shows the conversion on screen and every converted side again at
+// the new digits, and leaves a typed value as it was typed; a stored number that is no choice
+// reads as six.
+TEST_F(DialogTest, ChoosingDigitsConvertsAgainAndIsStored) {
+    host.WriteProfileInt("Preferences", "digits", 7);
+    Start();
+    EXPECT_EQ(dialog->Digits(), 6);
+    host.UserPick(IDC_CATEGORY_LIST, 1);
+    host.UserPick(IDC_FROM_UNIT, 7);                 // mile
+    host.UserPick(IDC_TO_UNIT, 3);                   // km
+    host.UserReplaceText(IDC_TO_VALUE, "2");         // typed in km: mile is the converted side
+    EXPECT_EQ(Text(IDC_FROM_VALUE), "1.24274");
+    host.UserPick(IDC_CATEGORY_LIST, 4);             // Mass
+    host.UserPick(IDC_TO_UNIT, 3);                   // pound
+    host.UserReplaceText(IDC_FROM_VALUE, "1000");    // gram
+    EXPECT_EQ(Text(IDC_TO_VALUE), "2.20462");
+
+    host.UserChooseSystemMenu(IDM_DIGITS_15);
+    EXPECT_EQ(dialog->Digits(), 15);
+    EXPECT_EQ(host.GetProfileInt("Preferences", "digits", 0), 15);
+    EXPECT_EQ(Text(IDC_FROM_VALUE), "1000");
+    EXPECT_EQ(Text(IDC_TO_VALUE), "2.20462262184878");
+    host.UserPick(IDC_CATEGORY_LIST, 1);
+    EXPECT_EQ(Text(IDC_FROM_VALUE), "1.24274238447467");
+    EXPECT_EQ(Text(IDC_TO_VALUE), "2");
+
+    // A constant's typed value text stays as typed at any digits; the others follow them.
+    host.UserPick(IDC_CATEGORY_LIST, 0);
+    EXPECT_EQ(Text(IDC_TO_VALUE), "3.14159265358979");
+    host.UserReplaceText(IDC_TO_VALUE, "22/7");
+    host.UserChooseSystemMenu(IDM_DIGITS_10);
+    EXPECT_EQ(Text(IDC_TO_VALUE), "22/7");
+    host.UserPick(IDC_TO_UNIT, 1);
+    EXPECT_EQ(Text(IDC_TO_VALUE), "2.718281828");
+    host.UserChooseSystemMenu(IDM_DIGITS_6);
+    EXPECT_EQ(Text(IDC_TO_VALUE), "2.71828");
+    EXPECT_EQ(host.GetProfileInt("Preferences", "digits", 0), 6);
+    EXPECT_TRUE(host.Messages().empty());
+}
+
+// --- picks by program ---
+
+// Pick runs the same handlers as the user's picks in the three boxes, so both dialogs end alike.
+TEST_F(DialogTest, APickByProgramEndsAsTheUsersPicks) {
+    const struct {
+        const char* tag;
+        int category, from, to;
+    } rows[] = {
+        {"unit and unit", 1, 7, 3},
+        {"from unit only", 4, 3, -1},
+        {"heading and constant", 0, 0, 1},
+        {"a line the box lacks", 1, 99, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.tag);
+        CMemoryHost byProgram, byUser;
+        CDialogEngine programEngine{byProgram, std::cerr}, userEngine{byUser, std::cerr};
+        CScalvaneDlg programDialog(byProgram, programEngine.Get()), userDialog(byUser, userEngine.Get());
+        byProgram.SetEvents(&programDialog);
+        byUser.SetEvents(&userDialog);
+        byProgram.Create();
+        byUser.Create();
+        byUser.UserPick(IDC_CATEGORY_LIST, row.category);
+        if (row.from < byUser.GetCount(IDC_FROM_UNIT) && row.from >= 0) byUser.UserPick(IDC_FROM_UNIT, row.from);
+        if (row.to >= 0) byUser.UserPick(IDC_TO_UNIT, row.to);
+        programDialog.Units().Pick(row.category, row.from, row.to);
+        for (int id : {IDC_CATEGORY_LIST, IDC_FROM_UNIT, IDC_TO_UNIT})
+            EXPECT_EQ(byProgram.GetCurSel(id), byUser.GetCurSel(id)) << id;
+        for (int id : {IDC_FROM_UNIT, IDC_TO_UNIT, IDC_FROM_VALUE, IDC_TO_VALUE})
+            EXPECT_EQ(byProgram.GetWindowText(id), byUser.GetWindowText(id)) << id;
+        EXPECT_EQ(byProgram.IsWindowVisible(IDC_FROM_VALUE), row.category != 0);
+        EXPECT_EQ(byProgram.GetCurSel(IDC_CATEGORY_LIST), row.category);
+        byProgram.Destroy();
+        byUser.Destroy();
+    }
+}
+
 }  // namespace

@@ -1,0 +1,54 @@
+// The main window's context menu entries and its find key; see main_window_extras.h.
+#include "app/qt/main_window_extras.h"
+
+#include <QActionGroup>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "app/qt/qt_host.h"
+#include "app/qt/unit_find_box.h"
+#include "app/scalvane_dlg.h"
+#include "resources/control_ids.h"
+
+namespace {
+
+// The "Digits shown" items, in menu order.
+struct DigitsItem {
+    int digits;
+    int command;
+};
+constexpr DigitsItem kDigitsItems[] = {{6, IDM_DIGITS_6}, {10, IDM_DIGITS_10}, {15, IDM_DIGITS_15}};
+
+}  // namespace
+
+CMainWindowExtras::CMainWindowExtras(CQtHost& host, CScalvaneDlg& dialog) : m_host(host), m_dialog(dialog) {
+    m_host.SetExtras(this);
+}
+
+CMainWindowExtras::~CMainWindowExtras() { m_host.SetExtras(nullptr); }
+
+void CMainWindowExtras::AddMenuItems(QMenu& menu) {
+    QAction* find = menu.addAction(QStringLiteral("&Find a unit...\tCtrl+F"));
+    QObject::connect(find, &QAction::triggered, &menu, [this] { OpenFindBox(); });
+    QMenu* digits = menu.addMenu(QStringLiteral("&Digits shown"));
+    auto* group = new QActionGroup(digits);
+    for (const DigitsItem& item : kDigitsItems) {
+        QAction* action = digits->addAction(QString::number(item.digits));
+        action->setCheckable(true);
+        action->setChecked(m_dialog.Digits() == item.digits);
+        group->addAction(action);
+        QObject::connect(action, &QAction::triggered, &menu, [this, command = item.command] { m_dialog.OnSysCommand(command); });
+    }
+}
+
+bool CMainWindowExtras::TakeKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    if (key.key() != Qt::Key_F || mods != Qt::ControlModifier) return false;
+    OpenFindBox();
+    return true;
+}
+
+void CMainWindowExtras::OpenFindBox() {
+    if (m_pFindBox == nullptr) m_pFindBox = new CUnitFindBox(m_host, m_dialog.Categories(), m_dialog.Units());
+    m_pFindBox->Open();
+}
