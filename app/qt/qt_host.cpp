@@ -147,7 +147,7 @@ void CQtHost::NameControls() {
 }
 
 void CQtHost::BuildControls(const DialogTemplate& dialog) {
-    FitFontToScreen(*this, dialog.cx, dialog.cy);
+    const double shrink = FitFontToScreen(*this, dialog.cx, dialog.cy);
     CDialogUnits du(font());
     setFixedSize(du.Size(dialog.cx, dialog.cy));
     CControlBuilder builder(this, *this);
@@ -171,6 +171,7 @@ void CQtHost::BuildControls(const DialogTemplate& dialog) {
         if (t.id != IDC_STATIC) m_mapIndex[t.id] = m_aControls.size();
         m_aControls.push_back(e);
     }
+    ScaleIndicators(*this, shrink);
 }
 
 CQtHost::Entry* CQtHost::Find(int id) {

@@ -1,7 +1,9 @@
 // Fitting a template's window to its screen by its font; see window_fit.h.
 #include "app/qt/window_fit.h"
 
+#include <QCheckBox>
 #include <QGuiApplication>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -52,8 +54,24 @@ QSize ClientRoom(const QWidget& window) {
     return QSize(available.width() - 2 * kBorderAllowance, available.height() - title - 2 * kBorderAllowance);
 }
 
-void FitFontToScreen(QWidget& window, int cx, int cy) {
+double FitFontToScreen(QWidget& window, int cx, int cy) {
     const QFont base = window.font();
     const QFont fitted = FontThatFits(base, cx, cy, ClientRoom(window));
-    if (fitted != base) window.setFont(fitted);
+    if (fitted == base) return 1.0;
+    window.setFont(fitted);
+    return CDialogUnits(fitted).Size(100, 100).width() / double(CDialogUnits(base).Size(100, 100).width());
+}
+
+// The style draws the indicators at its own size, whatever the font: scaled by the font's shrink,
+// they keep their share of the controls laid out from it. Only these controls get a style sheet,
+// so that nothing else changes how it inherits its font.
+void ScaleIndicators(QWidget& window, double scale) {
+    if (scale >= 1.0) return;
+    const QStyle* style = window.style();
+    const int radio = std::max(6, qRound(style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, &window) * scale));
+    const int check = std::max(6, qRound(style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &window) * scale));
+    for (QRadioButton* button : window.findChildren<QRadioButton*>())
+        button->setStyleSheet(QStringLiteral("QRadioButton::indicator { width: %1px; height: %1px; }").arg(radio));
+    for (QCheckBox* box : window.findChildren<QCheckBox*>())
+        box->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(check));
 }

@@ -18,5 +18,9 @@ QFont FontThatFits(const QFont& base, int cx, int cy, const QSize& room);
 QSize ClientRoom(const QWidget& window);
 
 // Gives `window` the font that fits when its own does not; a window that fits keeps its font
-// untouched (inherited from the application).
-void FitFontToScreen(QWidget& window, int cx, int cy);
+// untouched (inherited from the application). Returns how much the font shrank the dialog units
+// (1 when it kept its font).
+double FitFontToScreen(QWidget& window, int cx, int cy);
+// The radio buttons' and check boxes' indicators of `window`, scaled down by `scale` (below 1)
+// once its controls are built.
+void ScaleIndicators(QWidget& window, double scale);
