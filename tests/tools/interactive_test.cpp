@@ -49,9 +49,9 @@ const SessionRow kSessionRows[] = {
     {"variables_carry_over_between_lines",
      {"eval", "-i"},
      {{"x = 2^10\r", "\r\n1024\r\n> "}, {"x/4\r", "\r\n256\r\n> "}, {kCtrlD, ""}}},
-    {"messages_and_result_of_a_bad_line",
+    {"messages_and_no_result_for_a_bad_line",
      {"eval", "-i"},
-     {{"", "> "}, {"(1\r", "Syntax error.\r\nScalvane: parse tree build failed \r\n1e+100\r\n> "}, {"2+2\r", "\r\n4\r\n> "},
+     {{"", "> "}, {"(1\r", "Syntax error.\r\nScalvane: parse tree build failed \r\n> "}, {"2+2\r", "\r\n4\r\n> "},
       {kCtrlD, ""}}},
     {"blank_line_and_padded_quit",
      {"eval", "-i"},
@@ -61,7 +61,7 @@ const SessionRow kSessionRows[] = {
      {{"2+3" + kCtrlA + "1\r", "\r\n15\r\n> "}, {"7*" + kBackspace + "+1\r", "\r\n8\r\n> "}, {kCtrlD, ""}}},
     {"no_constants_leaves_names_undefined",
      {"eval", "-i", "--no-constants"},
-     {{"pi\r", "\r\n12345\r\n> "}, {"quit\r", ""}}},
+     {{"pi\r", "\r\n12345\r\n'pi' is not defined; it reads 12345\r\n> "}, {"quit\r", ""}}},
 };
 
 TEST(InteractiveTest, Sessions) {
