@@ -4,6 +4,7 @@
 #include "tools/convert_command.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
@@ -11,6 +12,7 @@
 #include "tools/list_command.h"
 #include "tools/printable_name.h"
 #include "tools/strict_warnings.h"
+#include "units/catalogue.h"
 #include "units/constant_category.h"
 #include "units/converter.h"
 #include "units/unit_category.h"
@@ -106,8 +108,9 @@ int ConvertUnits(Engine& engine, CUnitCategory& units, int from, int to, const s
     Recompute(engine, units, Side::To);
     // The whole value as one change of the from side, read as the panel reads its edit.
     const Conversion conversion = TakeTypedValue(engine, units, Side::From, ValueLine(value));
-    out << (conversion.hasValue && options.digits ? ResultText(conversion.value, options.digits) : conversion.text)
-        << '\n';
+    const std::string shown =
+        conversion.hasValue && options.digits ? ResultText(conversion.value, options.digits) : conversion.text;
+    out << shown << '\n';
     if (!conversion.why.empty()) {
         err << "scalvane-cli convert: the value '" << PrintableName(value) << "' cannot be evaluated: "
             << Trimmed(conversion.why) << '\n';
@@ -116,15 +119,21 @@ int ConvertUnits(Engine& engine, CUnitCategory& units, int from, int to, const s
     if (conversion.text.empty() || conversion.text.rfind("ERROR", 0) == 0) return 1;
     if (options.strict && conversion.hasValue && IsOutOfRangeValue(conversion.value)) {
         out.flush();
-        err << OutOfRangeWarning(ValueText(conversion.value)) << '\n';
+        err << OutOfRangeWarning(shown) << '\n';
         return 1;
     }
     return 0;
 }
 
-// A constant's value text; with --digits, the value it evaluates to at those digits.
-std::string ConstantText(Engine& engine, const std::string& shown, ResultDigits digits) {
+// A constant's value text; with --digits, its full value at those digits: the value the constants
+// text gives its identifier, while that agrees with the text shown (two constants of one
+// identifier leave the later one's), otherwise what the text shown evaluates to.
+std::string ConstantText(Engine& engine, const std::string& constants, const std::string& name,
+                         const std::string& shown, ResultDigits digits) {
     if (!digits || shown.empty() || shown.rfind("ERROR", 0) == 0) return shown;
+    engine.EvalTextQuietly(constants);
+    const std::optional<double> full = engine.VariableElement(ConstantIdentifier(name));
+    if (full && FormatG(*full) == shown) return ResultText(*full, digits);
     const QuietEvaluation value = engine.EvalTextQuietly(shown);
     return value.evaluated ? ResultText(value.value, digits) : shown;
 }
@@ -167,8 +176,9 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
         if (heading < 0) return 2;
         const int line = PickByName(list.ConstantNames(heading), args[2], "constant", " under " + PrintableName(args[1]), err);
         if (line < 0) return 2;
-        const std::string& shown = list.m_aValues[static_cast<size_t>(list.ItemOf(heading, line))];
-        out << ConstantText(engine, shown, options.digits) << '\n';
+        const size_t item = static_cast<size_t>(list.ItemOf(heading, line));
+        const std::string& shown = list.m_aValues[item];
+        out << ConstantText(engine, catalogue.Constants(), list.m_aItems[item], shown, options.digits) << '\n';
         return shown.empty() || shown.rfind("ERROR", 0) == 0 ? 1 : 0;
     }
 

@@ -164,11 +164,12 @@ int RunEvalCommand(const std::vector<std::string>& args, std::istream& in, std::
     const size_t scriptStart = withConstants ? constantsText.size() : 0;
     for (const std::string& script : scripts) {
         double value = engine.EvalText(withConstants ? constantsText + script : script);
-        out << ResultText(value, digits) << '\n';
+        const std::string shown = ResultText(value, digits);
+        out << shown << '\n';
         if (engine.LastParseFailed() || engine.GetEngineError() != 0) status = 1;
         if (strict) {
             out.flush();  // each warning follows the result it is about
-            if (WriteStrictWarnings(engine, scriptStart, value, err) > 0) status = 1;
+            if (WriteStrictWarnings(engine, scriptStart, value, shown, err) > 0) status = 1;
         }
     }
     out.flush();

@@ -51,9 +51,10 @@ std::optional<std::filesystem::path> HistoryPath() {
 void EvaluateLine(Engine& engine, std::string_view line, const EvaluatorOptions& options, std::ostream& out,
                   std::ostream& err) {
     double value = engine.EvalText(std::string(line));
-    if (!options.strict || !engine.LastParseFailed()) out << ResultText(value, options.digits) << '\n';
+    const std::string shown = ResultText(value, options.digits);
+    if (!options.strict || !engine.LastParseFailed()) out << shown << '\n';
     out << std::flush;
-    if (options.strict) WriteStrictWarnings(engine, 0, value, err);
+    if (options.strict) WriteStrictWarnings(engine, 0, value, shown, err);
 }
 
 void RunFromStream(Engine& engine, const EvaluatorOptions& options) {

@@ -35,7 +35,8 @@ std::string OutOfRangeWarning(const std::string& resultText) {
            " is the out-of-range value: a division by zero, an overflow or an argument out of its domain";
 }
 
-int WriteStrictWarnings(const Engine& engine, size_t scriptStart, double result, std::ostream& err) {
+int WriteStrictWarnings(const Engine& engine, size_t scriptStart, double result, const std::string& resultText,
+                        std::ostream& err) {
     int written = 0;
     std::set<std::pair<NameNote::Kind, std::string>> told;
     for (const NameNote& note : engine.NameNotes()) {
@@ -48,7 +49,7 @@ int WriteStrictWarnings(const Engine& engine, size_t scriptStart, double result,
         ++written;
     }
     if (!engine.LastParseFailed() && IsOutOfRangeValue(result)) {
-        err << OutOfRangeWarning(ValueText(result)) << '\n';
+        err << OutOfRangeWarning(resultText) << '\n';
         ++written;
     }
     err.flush();

@@ -12,13 +12,15 @@ class Engine;
 // 'n<11' written with a blank either side of each run of > < & | ? : ("n < 11").
 std::string SpacedOperators(std::string_view name);
 
-// The warnings of the script engine evaluated last, whose result was `result`: one line for each
+// The warnings of the script engine evaluated last, whose result was `result`, printed as
+// resultText: one line for each
 // name read while no text had assigned it, one for each name that holds an operator character
 // (each name once, whatever the number of places it stands at), and one when the result is the
 // out-of-range value (a script that failed to parse has no result to warn of). Names that stand
 // before byte scriptStart, the text put ahead of the script, are left out. Returns the number of
 // lines written.
-int WriteStrictWarnings(const Engine& engine, size_t scriptStart, double result, std::ostream& err);
+int WriteStrictWarnings(const Engine& engine, size_t scriptStart, double result, const std::string& resultText,
+                        std::ostream& err);
 
 // The line for a result that is the out-of-range value, shown as resultText.
 std::string OutOfRangeWarning(const std::string& resultText);
