@@ -54,6 +54,7 @@ double Evaluate(EngineState& state, const char* text) {
             }
         }
         ReleaseScript(state);
+        state.nameNotes.clear();
         if (text) {
             state.script.parseFailed = false;
             SplitLines(state.script, text);
@@ -106,6 +107,8 @@ int Engine::GetEngineError() const { return m_state->engineError; }
 bool Engine::LastParseFailed() const { return m_state->script.parseFailed; }
 
 double Engine::EngineResult() const { return m_state->engineResult; }
+
+const std::vector<NameNote>& Engine::NameNotes() const { return m_state->nameNotes; }
 
 std::optional<double> Engine::VariableElement(std::string_view name, int element) const {
     if (!m_state->symbols || element < 0 || element >= VARIABLE_ELEMENTS) return std::nullopt;

@@ -3,10 +3,13 @@
 // the error flag). The program's entry points make one and hand it down; tests, fuzzers and
 // benchmarks make their own.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr double OUT_OF_RANGE_VALUE = 1e100;
 inline constexpr double UNDEFINED_VALUE = 12345;
@@ -43,6 +46,19 @@ struct QuietEvaluation {
     std::string message;    // the first message box it held back, as the box would have read
 };
 
+// A name of the last script's text that a reader may have mistaken; the command line's strict
+// mode warns of them. Only the first parse of each line records, so a name is recorded once per
+// place it stands at.
+struct NameNote {
+    enum Kind : uint8_t {
+        ReadUnassigned,  // read as a value while no text had assigned it: it read UNDEFINED_VALUE
+        HoldsOperator,   // holds one of > < & | ? :, which are operators only between blanks
+    };
+    Kind kind = ReadUnassigned;
+    std::string name;
+    size_t offset = 0;   // the byte of the text the name starts at
+};
+
 class Engine {
 public:
     // The sink stays for the engine's life and must outlive it. nullptr: everything to stderr,
@@ -65,6 +81,8 @@ public:
     // Element `element` (0-31) of the variable called `name`; nothing when there is no such variable.
     std::optional<double> VariableElement(std::string_view name, int element = 0) const;
     double EngineResult() const;
+    // What the last EvalText (or EvalTextQuietly) noted of its names, in the order met.
+    const std::vector<NameNote>& NameNotes() const;
 
 private:
     friend EngineState& StateOf(Engine& engine);

@@ -128,6 +128,7 @@ struct EngineState {
     bool inLoop = false;                   // the runner is repeating the loop's lines
     bool loopErrorShown = false;           // this loop run has shown its evaluation error
     QuietEvaluation* quiet = nullptr;      // set while EvalTextQuietly runs: messages are held back here
+    std::vector<NameNote> nameNotes;       // Engine::NameNotes of the current script
 };
 
 EngineState& StateOf(Engine& engine);

@@ -159,6 +159,25 @@ Resolved ResolveEmptyName(EngineState& state, bool make, bool markUndefined) {
     return resolved;
 }
 
+// The notes a new symbol starts with: whether a read made it, and whether its name holds an
+// operator character.
+uint8_t FirstNotes(std::string_view name, bool madeByRead) {
+    uint8_t notes = madeByRead ? kNoteUnassigned : 0;
+    if (name.find_first_of("><&|?:") != std::string_view::npos) notes |= kNoteHoldsOperator;
+    return notes;
+}
+
+// The first parse of a line records what a symbol's notes say of the name at this place.
+[[gnu::noinline]] void RecordNotes(EngineState& state, Symbol& symbol, std::string_view name, bool read) {
+    const std::string& text = state.script.text;
+    const size_t offset = name.data() >= text.data() && name.data() < text.data() + text.size()
+                              ? static_cast<size_t>(name.data() - text.data())
+                              : 0;
+    if (read && (symbol.notes & kNoteUnassigned))
+        state.nameNotes.push_back({NameNote::ReadUnassigned, symbol.name, offset});
+    if (symbol.notes & kNoteHoldsOperator) state.nameNotes.push_back({NameNote::HoldsOperator, symbol.name, offset});
+}
+
 // A name that the line assigns or reads as a value: a new name becomes a variable, whose element 0
 // says "undefined" when it is read.
 Resolved ResolveVariable(EngineState& state, std::string_view name, bool markUndefined) {
@@ -168,11 +187,17 @@ Resolved ResolveVariable(EngineState& state, std::string_view name, bool markUnd
     if (names.replaying) {
         // The first parse found it or made it at this very point.
         if (symbol->madeBy == names.made) ++names.made;
-    } else if (!symbol) {
-        symbol = InsertSymbol(*state.symbols, std::string(name), NewStorage(), SymbolKind::Variable,
-                              VARIABLE_ELEMENTS);
-        if (markUndefined) symbol->storage[0] = UNDEFINED_VALUE;
-        symbol->madeBy = names.made++;
+    } else {
+        if (!symbol) {
+            symbol = InsertSymbol(*state.symbols, std::string(name), NewStorage(), SymbolKind::Variable,
+                                  VARIABLE_ELEMENTS);
+            if (markUndefined) symbol->storage[0] = UNDEFINED_VALUE;
+            symbol->madeBy = names.made++;
+            symbol->notes = FirstNotes(name, markUndefined);
+        }
+        if (!markUndefined) symbol->notes &= static_cast<uint8_t>(~kNoteUnassigned);  // an assignment's target
+        if (symbol->notes != 0) [[unlikely]]
+            RecordNotes(state, *symbol, name, markUndefined);
     }
     return {symbol->storage.get(), symbol->kind};
 }

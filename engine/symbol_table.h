@@ -22,6 +22,13 @@ struct Symbol {
     SymbolKind kind = SymbolKind::Variable;
     int32_t capacity = VARIABLE_ELEMENTS;
     uint64_t madeBy = 0;               // the parse that made it, counted per engine (NameReplay)
+    uint8_t notes = 0;                 // SymbolNote bits: what the parser records when it meets the name
+};
+
+// What a symbol's notes say; the parser looks at them only when some bit is set.
+enum SymbolNote : uint8_t {
+    kNoteUnassigned = 1,    // made by a read; no text has assigned it since
+    kNoteHoldsOperator = 2, // its name holds one of > < & | ? :
 };
 
 struct SymbolTable {

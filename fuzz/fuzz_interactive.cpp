@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         SilentEngineSink sink;
         Engine engine(&sink);
-        std::ostringstream out, err;
+        std::ostringstream out, err, warnings;
         CHistoryFile history(path, err, kKept);
         std::string_view text(reinterpret_cast<const char*>(data), size);
         for (int lines = 0; lines < kLines && !text.empty(); ++lines) {
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::string_view read = text.substr(0, end);
             text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
             read = read.substr(0, read.find('\0'));
-            LineTaken taken = TakeInteractiveLine(engine, history, read, out);
+            LineTaken taken = TakeInteractiveLine(engine, history, read, EvaluatorOptions{}, out, warnings);
             if (taken == LineTaken::Quit) break;
             std::string line(Trimmed(read));
             if (taken == LineTaken::Evaluated && (stored.empty() || stored.back() != line)) stored.push_back(line);

@@ -1,4 +1,4 @@
-# bash completion for scalvane-cli: its commands and options, the --mode values, and for convert
+# bash completion for scalvane-cli: its commands and options, the --mode and --digits values, and for convert
 # the category, unit, heading and constant names that "scalvane-cli list" prints. The list is read
 # afresh each time, in the current directory and with the line's own --data-file or
 # --no-data-file, because the data file that the program would load adds categories.
@@ -68,7 +68,7 @@ _scalvane_cli()
     local cur prev words cword split
     _init_completion -s || return
 
-    local commands="eval convert list calc data-file help" i command="" at=0
+    local commands="eval convert find list calc data-file help" i command="" at=0
     local -a data_options=()
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
@@ -79,6 +79,7 @@ _scalvane_cli()
                 ;;
             --data-file=*) data_options+=("$(_scalvane_cli_dequote "${words[i]}")"); continue ;;
             --no-data-file) data_options+=(--no-data-file); continue ;;
+            --digits) ((i++)); continue ;;
         esac
         if [[ " $commands " == *" ${words[i]} "* ]]; then
             command=${words[i]} at=$i
@@ -89,8 +90,10 @@ _scalvane_cli()
     if [[ -z $command ]]; then
         if [[ $prev == --data-file ]]; then
             _filedir
+        elif [[ $prev == --digits ]]; then
+            COMPREPLY=($(compgen -W "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17" -- "$cur"))
         else
-            COMPREPLY=($(compgen -W "$commands --data-file --no-data-file --help --version" -- "$cur"))
+            COMPREPLY=($(compgen -W "$commands --data-file --no-data-file --digits --help --version" -- "$cur"))
         fi
         return
     fi
@@ -101,7 +104,7 @@ _scalvane_cli()
         eval)
             [[ $prev == -e ]] && return
             if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W "-e -i --interactive --no-constants --help" -- "$cur"))
+                COMPREPLY=($(compgen -W "-e -i --interactive --no-constants --strict --no-strict --help" -- "$cur"))
             else
                 _filedir
             fi
@@ -115,9 +118,10 @@ _scalvane_cli()
             ;;
         convert)
             if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W "--help" -- "$cur"))
+                COMPREPLY=($(compgen -W "--strict --help" -- "$cur"))
                 return
             fi
+            [[ ${words[at + 1]} == --strict ]] && ((at++))
             local position=$((cword - at)) category
             category=$(_scalvane_cli_dequote "${words[at + 1]}")
             case $position in
@@ -127,7 +131,7 @@ _scalvane_cli()
                        "$(_scalvane_cli_dequote "${words[at + 2]}")") ;;
             esac
             ;;
-        list | data-file | help)
+        find | list | data-file | help)
             [[ $cur == -* ]] && COMPREPLY=($(compgen -W "--help" -- "$cur"))
             ;;
     esac

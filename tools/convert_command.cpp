@@ -4,13 +4,19 @@
 #include "tools/convert_command.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/engine.h"
+#include "engine/number_format.h"
 #include "tools/cli_output.h"
 #include "tools/list_command.h"
+#include "tools/printable_name.h"
+#include "tools/strict_warnings.h"
+#include "units/catalogue.h"
 #include "units/constant_category.h"
 #include "units/converter.h"
 #include "units/unit_category.h"
+#include "units/unit_search.h"
 
 namespace {
 
@@ -47,7 +53,93 @@ int PickByName(const std::vector<std::string>& items, const std::string& name, c
     return index;
 }
 
-int Convert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+// How convert prints what it finds.
+struct ConvertOptions {
+    ResultDigits digits;
+    bool strict = false;
+};
+
+// The categories of the table that hold name as a unit: exactly as written when some do,
+// otherwise compared as the search compares names.
+std::vector<std::string> CategoriesWithUnit(CCategoryTable& table, const std::string& name) {
+    std::vector<std::string> exact, folded;
+    const std::string key = SearchKey(name);
+    for (const UnitMatch& match : FindUnits(table, name)) {
+        if (match.constant || SearchKey(match.name) != key) continue;
+        std::vector<std::string>& into = match.name == name ? exact : folded;
+        const std::string& category = table.Name(match.category);
+        if (std::find(into.begin(), into.end(), category) == into.end()) into.push_back(category);
+    }
+    return exact.empty() ? folded : exact;
+}
+
+// Where convert without a category found no single category for the two names: the candidates.
+int NoSingleCategory(CCategoryTable& table, const std::vector<UnitPair>& pairs, const std::string& from,
+                     const std::string& to, std::ostream& err) {
+    err << "scalvane-cli convert: ";
+    if (!pairs.empty()) {
+        std::vector<std::string> names;
+        for (const UnitPair& pair : pairs) names.push_back(table.Name(pair.category));
+        err << "several categories hold '" << PrintableName(from) << "' and '" << PrintableName(to)
+            << "': " << NameList(names) << "; name one: scalvane-cli convert CATEGORY FROM TO VALUE\n";
+        return 2;
+    }
+    err << "no category holds both '" << PrintableName(from) << "' and '" << PrintableName(to) << "'";
+    for (const std::string* name : {&from, &to}) {
+        const std::vector<std::string> holding = CategoriesWithUnit(table, *name);
+        err << "; '" << PrintableName(*name) << "' is ";
+        if (holding.empty())
+            err << "no unit's name (try 'scalvane-cli find')";
+        else
+            err << "a unit of " << NameList(holding);
+    }
+    err << '\n';
+    return 2;
+}
+
+// VALUE converted between two units of a category, as the panel converts it.
+int ConvertUnits(Engine& engine, CUnitCategory& units, int from, int to, const std::string& value,
+                 const ConvertOptions& options, std::ostream& out, std::ostream& err) {
+    // As in the panel, picking each unit recomputes its side first; the value is converted in the
+    // engine those evaluations leave (the conditional operator keeps state between evaluations).
+    units.SetSelection(from, -1);
+    Recompute(engine, units, Side::From);
+    units.SetSelection(-1, to);
+    Recompute(engine, units, Side::To);
+    // The whole value as one change of the from side, read as the panel reads its edit.
+    const Conversion conversion = TakeTypedValue(engine, units, Side::From, ValueLine(value));
+    const std::string shown =
+        conversion.hasValue && options.digits ? ResultText(conversion.value, options.digits) : conversion.text;
+    out << shown << '\n';
+    if (!conversion.why.empty()) {
+        err << "scalvane-cli convert: the value '" << PrintableName(value) << "' cannot be evaluated: "
+            << Trimmed(conversion.why) << '\n';
+        return 1;
+    }
+    if (conversion.text.empty() || conversion.text.rfind("ERROR", 0) == 0) return 1;
+    if (options.strict && conversion.hasValue && IsOutOfRangeValue(conversion.value)) {
+        out.flush();
+        err << OutOfRangeWarning(shown) << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+// A constant's value text; with --digits, its full value at those digits: the value the constants
+// text gives its identifier, while that agrees with the text shown (two constants of one
+// identifier leave the later one's), otherwise what the text shown evaluates to.
+std::string ConstantText(Engine& engine, const std::string& constants, const std::string& name,
+                         const std::string& shown, ResultDigits digits) {
+    if (!digits || shown.empty() || shown.rfind("ERROR", 0) == 0) return shown;
+    engine.EvalTextQuietly(constants);
+    const std::optional<double> full = engine.VariableElement(ConstantIdentifier(name));
+    if (full && FormatG(*full) == shown) return ResultText(*full, digits);
+    const QuietEvaluation value = engine.EvalTextQuietly(shown);
+    return value.evaluated ? ResultText(value.value, digits) : shown;
+}
+
+int Convert(const std::vector<std::string>& args, const ConvertOptions& options, std::ostream& out,
+            std::ostream& err) {
     CStreamEngineSink sink(err);
     Engine engine(&sink);
     CCliCatalogue catalogue(engine);
@@ -56,6 +148,17 @@ int Convert(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::vector<std::string> categories;
     for (int32_t row = 0; row < table.Count(); ++row) categories.push_back(table.Name(row));
     const std::string& name = args[0];
+    // Three words are FROM TO VALUE unless the first names a category whose units do not hold it
+    // with the second: a constants category's HEADING CONSTANT, or a unit category without VALUE.
+    const int named = IndexOf(categories, name);
+    if (args.size() == 3 && (named < 0 || table.Row(named)->m_nKind != ConstantList)) {
+        const std::vector<UnitPair> pairs = CategoriesHolding(table, args[0], args[1]);
+        if (pairs.size() == 1) {
+            auto& units = *static_cast<CUnitCategory*>(table.Row(pairs[0].category));
+            return ConvertUnits(engine, units, pairs[0].from, pairs[0].to, args[2], options, out, err);
+        }
+        if (named < 0 || !pairs.empty()) return NoSingleCategory(table, pairs, args[0], args[1], err);
+    }
     const int row = PickByName(categories, name, "category", "", err);
     if (row < 0) return 2;
     CCategory* category = table.Row(row);
@@ -73,8 +176,9 @@ int Convert(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (heading < 0) return 2;
         const int line = PickByName(list.ConstantNames(heading), args[2], "constant", " under " + PrintableName(args[1]), err);
         if (line < 0) return 2;
-        const std::string& shown = list.m_aValues[static_cast<size_t>(list.ItemOf(heading, line))];
-        out << shown << '\n';
+        const size_t item = static_cast<size_t>(list.ItemOf(heading, line));
+        const std::string& shown = list.m_aValues[item];
+        out << ConstantText(engine, catalogue.Constants(), list.m_aItems[item], shown, options.digits) << '\n';
         return shown.empty() || shown.rfind("ERROR", 0) == 0 ? 1 : 0;
     }
 
@@ -83,21 +187,7 @@ int Convert(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (from < 0) return 2;
     const int to = PickByName(units.m_aItems, args[2], "unit", in, err);
     if (to < 0) return 2;
-    // As in the panel, picking each unit recomputes its side first; the value is converted in the
-    // engine those evaluations leave (the conditional operator keeps state between evaluations).
-    units.SetSelection(from, -1);
-    Recompute(engine, units, Side::From);
-    units.SetSelection(-1, to);
-    Recompute(engine, units, Side::To);
-    // The whole value as one change of the from side, read as the panel reads its edit.
-    const Conversion conversion = TakeTypedValue(engine, units, Side::From, ValueLine(args[3]));
-    out << conversion.text << '\n';
-    if (!conversion.why.empty()) {
-        err << "scalvane-cli convert: the value '" << PrintableName(args[3]) << "' cannot be evaluated: "
-            << Trimmed(conversion.why) << '\n';
-        return 1;
-    }
-    return conversion.text.empty() || conversion.text.rfind("ERROR", 0) == 0 ? 1 : 0;
+    return ConvertUnits(engine, units, from, to, args[3], options, out, err);
 }
 
 }  // namespace
@@ -109,21 +199,35 @@ void PrintConvertUsage(std::ostream& out) {
            "      VALUE into the from side as one change, and prints the to side, e.g.\n"
            "      'convert Distance mile km 1' prints 1.60934. VALUE is an expression text; one\n"
            "      that cannot be evaluated prints an empty line, and standard error says why.\n"
+           "  scalvane-cli convert FROM TO VALUE\n"
+           "      The same in the one category that holds both units, e.g. 'convert mile km 1';\n"
+           "      the names as written when a category holds them so, otherwise in any case.\n"
+           "      When no category or several hold them, the message lists the candidates.\n"
            "  scalvane-cli convert Constants HEADING CONSTANT\n"
            "      Prints the value text of a constant, e.g. 'convert Constants Universal g'.\n"
-           "      Exit status: 0 success; 1 the result is empty or an ERROR text, or VALUE\n"
-           "      cannot be evaluated; 2 usage error or an unknown name (the message lists\n"
-           "      the valid ones).\n";
+           "  scalvane-cli convert --strict [CATEGORY] FROM TO VALUE\n"
+           "      A result that is the out-of-range value 1e+100 (a division by zero, an\n"
+           "      overflow, an argument out of its domain) draws a warning on standard error.\n"
+           "      Exit status: 0 success; 1 the result is empty or an ERROR text, VALUE cannot\n"
+           "      be evaluated, or --strict warned; 2 usage error, an unknown name (the message\n"
+           "      lists the valid ones) or no single category for FROM and TO.\n";
 }
 
-int RunConvertCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunConvertCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                      ResultDigits digits) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         PrintConvertUsage(out);
         return 0;
     }
-    if (args.size() != 3 && args.size() != 4) {
+    ConvertOptions options{digits, false};
+    std::vector<std::string> names = args;
+    if (!names.empty() && names[0] == "--strict") {
+        options.strict = true;
+        names.erase(names.begin());
+    }
+    if (names.size() != 3 && names.size() != 4) {
         err << "scalvane-cli convert: expected CATEGORY FROM TO VALUE (see 'scalvane-cli convert --help')\n";
         return 2;
     }
-    return Convert(args, out, err);
+    return Convert(names, options, out, err);
 }

@@ -14,6 +14,7 @@
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
+#include "tools/strict_warnings.h"
 
 namespace {
 
@@ -106,21 +107,30 @@ int InputError(std::ostream& err, const std::string& what, const std::string& pr
 
 void PrintEvalUsage(std::ostream& out) {
     out << "  scalvane-cli eval [--no-constants] [-e TEXT | FILE | -]...\n"
+           "  scalvane-cli eval --strict [--no-constants] [-e TEXT | FILE | -]...\n"
            "      Evaluates each script in turn in one engine (variables persist) and prints one\n"
            "      result per script. Scripts follow the catalogue constants unless --no-constants\n"
            "      is given. '-' reads a script from standard input. A script is text of at most\n"
            "      " << MiB(kMaxScriptBytes) << "; a folder, a longer input or a NUL byte is refused.\n"
+           "      --strict: after each script, a warning on standard error for each name read\n"
+           "      before it was assigned (it reads 12345), each name that holds > < & | ? :\n"
+           "      (such a name is one name: 'n<11' is not n < 11), and a result that is the\n"
+           "      out-of-range value 1e+100; the results are printed as without it.\n"
            "      Exit status: 0; 1 when a script failed to parse or the engine reported an\n"
-           "      error; 2 for a usage error or a script that cannot be read.\n"
-           "  scalvane-cli eval -i [--no-constants]\n"
+           "      error, or --strict wrote a warning; 2 for a usage error or a script that\n"
+           "      cannot be read.\n"
+           "  scalvane-cli eval -i [--no-constants] [--strict | --no-strict]\n"
            "      Evaluates the lines typed at the prompt in one engine, with line editing and a\n"
            "      history; quit or Ctrl+D leaves. Also what scalvane-cli with no arguments does in\n"
-           "      a terminal.\n";
+           "      a terminal. In a terminal it is strict unless --no-strict is given: it warns as\n"
+           "      eval --strict does and prints no value for a line that failed to parse. Lines\n"
+           "      from a pipe are evaluated as eval does, strictly only with --strict.\n";
 }
 
 int RunEvalCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                   std::ostream& err, Engine& engine, const std::string& constantsText) {
+                   std::ostream& err, Engine& engine, const std::string& constantsText, ResultDigits digits) {
     bool withConstants = true;
+    bool strict = false;
     std::vector<std::string> scripts;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -129,6 +139,8 @@ int RunEvalCommand(const std::vector<std::string>& args, std::istream& in, std::
             scripts.push_back(args[++i]);
         } else if (arg == "--no-constants") {
             withConstants = false;
+        } else if (arg == "--strict") {
+            strict = true;
         } else if (arg == "--help" || arg == "-h") {
             PrintEvalUsage(out);
             return 0;
@@ -149,10 +161,16 @@ int RunEvalCommand(const std::vector<std::string>& args, std::istream& in, std::
     if (scripts.empty()) return UsageError(err, "no script given");
 
     int status = 0;
+    const size_t scriptStart = withConstants ? constantsText.size() : 0;
     for (const std::string& script : scripts) {
         double value = engine.EvalText(withConstants ? constantsText + script : script);
-        out << FormatG(value) << '\n';
+        const std::string shown = ResultText(value, digits);
+        out << shown << '\n';
         if (engine.LastParseFailed() || engine.GetEngineError() != 0) status = 1;
+        if (strict) {
+            out.flush();  // each warning follows the result it is about
+            if (WriteStrictWarnings(engine, scriptStart, value, shown, err) > 0) status = 1;
+        }
     }
     out.flush();
     return status;

@@ -21,6 +21,7 @@
 #include "tools/eval_command.h"
 #include "tools/history_file.h"
 #include "tools/line_editing.h"
+#include "tools/strict_warnings.h"
 
 namespace {
 
@@ -45,27 +46,32 @@ std::optional<std::filesystem::path> HistoryPath() {
     return std::nullopt;
 }
 
-// One line: a script for the engine, its result on standard output.
-void EvaluateLine(Engine& engine, std::string_view line, std::ostream& out) {
+// One line: a script for the engine, its result on standard output. Strictly, a line that failed
+// to parse has no value to show, and the warnings follow the result on standard error.
+void EvaluateLine(Engine& engine, std::string_view line, const EvaluatorOptions& options, std::ostream& out,
+                  std::ostream& err) {
     double value = engine.EvalText(std::string(line));
-    out << FormatG(value) << '\n' << std::flush;
+    const std::string shown = ResultText(value, options.digits);
+    if (!options.strict || !engine.LastParseFailed()) out << shown << '\n';
+    out << std::flush;
+    if (options.strict) WriteStrictWarnings(engine, 0, value, shown, err);
 }
 
-void RunFromStream(Engine& engine) {
+void RunFromStream(Engine& engine, const EvaluatorOptions& options) {
     std::string read;
     while (std::getline(std::cin, read)) {
         std::string_view line = Trimmed(read);
         if (line == "quit") break;
-        if (!line.empty()) EvaluateLine(engine, line, std::cout);
+        if (!line.empty()) EvaluateLine(engine, line, options, std::cout, std::cerr);
     }
 }
 
 const char* Prompt(EditLine*) { return "> "; }
 
-void RunInTerminal(Engine& engine) {
+void RunInTerminal(Engine& engine, const EvaluatorOptions& options) {
     const LineEditing* lib = LoadLineEditing();
     if (lib == nullptr) {
-        RunFromStream(engine);
+        RunFromStream(engine, options);
         return;
     }
     // Editing and echo go to the terminal even when the results are redirected.
@@ -74,7 +80,7 @@ void RunInTerminal(Engine& engine) {
     std::unique_ptr<EditLine, void (*)(EditLine*)> editor(lib->el_init("scalvane-cli", stdin, screen, stderr),
                                                          lib->el_end);
     if (!history || !editor) {
-        RunFromStream(engine);
+        RunFromStream(engine, options);
         return;
     }
     HistEvent event;
@@ -99,7 +105,7 @@ void RunInTerminal(Engine& engine) {
             std::fputc('\n', screen);  // the shell's prompt starts on a line of its own
             break;
         }
-        LineTaken taken = TakeInteractiveLine(engine, historyFile, read, std::cout);
+        LineTaken taken = TakeInteractiveLine(engine, historyFile, read, options, std::cout, std::cerr);
         if (taken == LineTaken::Quit) break;
         if (taken == LineTaken::Evaluated)
             lib->history(history.get(), &event, H_ENTER, std::string(Trimmed(read)).c_str());
@@ -108,12 +114,13 @@ void RunInTerminal(Engine& engine) {
 
 }  // namespace
 
-LineTaken TakeInteractiveLine(Engine& engine, CHistoryFile& history, std::string_view read, std::ostream& out) {
+LineTaken TakeInteractiveLine(Engine& engine, CHistoryFile& history, std::string_view read,
+                              const EvaluatorOptions& options, std::ostream& out, std::ostream& err) {
     std::string_view line = Trimmed(read);
     if (line == "quit") return LineTaken::Quit;
     if (line.empty()) return LineTaken::Blank;
     history.Add(line);
-    EvaluateLine(engine, line, out);
+    EvaluateLine(engine, line, options, out, err);
     return LineTaken::Evaluated;
 }
 
@@ -128,19 +135,28 @@ bool WantsInteractive(const std::vector<std::string>& args) {
     return false;
 }
 
-int RunInteractiveCommand(const std::vector<std::string>& args, Engine& engine, const std::string& constantsText) {
+int RunInteractiveCommand(const std::vector<std::string>& args, Engine& engine, const std::string& constantsText,
+                          ResultDigits digits) {
     if (std::any_of(args.begin(), args.end(), [](const std::string& arg) { return arg == "--help" || arg == "-h"; })) {
         PrintEvalUsage(std::cout);
         return 0;
     }
-    for (const std::string& arg : args)
-        if (arg != "-i" && arg != "--interactive" && arg != "--no-constants")
-            return UsageError("-i takes no scripts: only --no-constants may go with it");
+    std::optional<bool> strict;
+    for (const std::string& arg : args) {
+        if (arg == "--strict" || arg == "--no-strict") {
+            if (strict && *strict != (arg == "--strict")) return UsageError("--strict and --no-strict exclude each other");
+            strict = arg == "--strict";
+        } else if (arg != "-i" && arg != "--interactive" && arg != "--no-constants") {
+            return UsageError("-i takes no scripts: only --no-constants, --strict or --no-strict may go with it");
+        }
+    }
 
     if (!constantsText.empty()) engine.EvalText(constantsText);
-    if (::isatty(STDIN_FILENO))
-        RunInTerminal(engine);
+    const bool terminal = ::isatty(STDIN_FILENO);
+    const EvaluatorOptions options{digits, strict.value_or(terminal)};
+    if (terminal)
+        RunInTerminal(engine, options);
     else
-        RunFromStream(engine);
+        RunFromStream(engine, options);
     return 0;
 }

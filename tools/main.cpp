@@ -14,9 +14,11 @@
 #include "tools/convert_command.h"
 #include "tools/data_file_command.h"
 #include "tools/eval_command.h"
+#include "tools/find_command.h"
 #include "tools/interactive_command.h"
 #include "tools/cli_output.h"
 #include "tools/list_command.h"
+#include "tools/result_text.h"
 #include "units/data_file_search.h"
 
 namespace {
@@ -29,12 +31,16 @@ void PrintUsage(std::ostream& out) {
            "Commands:\n";
     PrintEvalUsage(out);
     PrintConvertUsage(out);
+    PrintFindUsage(out);
     PrintListUsage(out);
     PrintCalcUsage(out);
     PrintDataFileUsage(out);
     out << "\nOptions, before the command:\n"
            "  --data-file PATH   load the data file PATH instead of searching for one\n"
            "  --no-data-file     the built-in catalogue alone\n"
+           "  --digits N         eval, convert and eval -i print results with N significant\n"
+           "                     digits (1 to 17) of the full value; 0: the shortest text that\n"
+           "                     reads back as the same value\n"
            "\n  scalvane-cli --help     this text\n"
            "  scalvane-cli --version  the program's version\n";
 }
@@ -52,26 +58,27 @@ bool WantsConstants(const std::vector<std::string>& args) {
     return true;
 }
 
-int RunEval(const std::vector<std::string>& args) {
+int RunEval(const std::vector<std::string>& args, ResultDigits digits) {
     CStreamEngineSink sink(std::cerr);
     Engine engine(&sink);
     std::string constants;
     if (WantsConstants(args)) constants = CCliCatalogue(engine).Constants();
-    if (WantsInteractive(args)) return RunInteractiveCommand(args, engine, constants);
-    return RunEvalCommand(args, std::cin, std::cout, std::cerr, engine, constants);
+    if (WantsInteractive(args)) return RunInteractiveCommand(args, engine, constants, digits);
+    return RunEvalCommand(args, std::cin, std::cout, std::cerr, engine, constants, digits);
 }
 
 int Main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
     DataFileOption dataFile;
     std::string optionError;
-    if (!TakeDataFileOptions(words, dataFile, optionError, true)) {
+    ResultDigits digits;
+    if (!TakeDigitsOption(words, digits, optionError) || !TakeDataFileOptions(words, dataFile, optionError, true)) {
         std::cerr << "scalvane-cli: " << optionError << " (try --help)\n";
         return 2;
     }
     CliDataFile() = ChooseDataFile(dataFile, DataFilePlacesOfThisProcess());
     // In a terminal, no arguments mean a person who wants to calculate; elsewhere, a usage error.
-    if (words.empty() && ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return RunEval({"-i"});
+    if (words.empty() && ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return RunEval({"-i"}, digits);
     if (words.empty()) {
         PrintUsage(std::cerr);
         return 2;
@@ -86,9 +93,10 @@ int Main(int argc, char** argv) {
         std::cout << "scalvane-cli " SCALVANE_VERSION "\n";
         return 0;
     }
-    if (command == "eval") return RunEval(args);
+    if (command == "eval") return RunEval(args, digits);
 
-    if (command == "convert") return RunConvertCommand(args, std::cout, std::cerr);
+    if (command == "convert") return RunConvertCommand(args, std::cout, std::cerr, digits);
+    if (command == "find") return RunFindCommand(args, std::cout, std::cerr);
     if (command == "list") return RunListCommand(args, std::cout, std::cerr);
     if (command == "calc") return RunCalcCommand(args, std::cout, std::cerr);
     if (command == "data-file") return RunDataFileCommand(args, std::cout, std::cerr);

@@ -10,6 +10,8 @@
 #include "engine/engine.h"
 #include "tools/cli_output.h"
 #include "tools/eval_command.h"
+#include "tools/result_text.h"
+#include "tools/strict_warnings.h"
 
 namespace {
 
@@ -19,12 +21,13 @@ struct CommandRun {
     std::string err;
 };
 
-CommandRun Eval(const std::vector<std::string>& args, const std::string& input = "", const std::string& constants = "") {
+CommandRun Eval(const std::vector<std::string>& args, const std::string& input = "", const std::string& constants = "",
+                ResultDigits digits = {}) {
     std::istringstream in(input);
     std::ostringstream out, err;
     CStreamEngineSink sink(err);  // as the tool's main gives its engine
     Engine engine(&sink);
-    int status = RunEvalCommand(args, in, out, err, engine, constants);
+    int status = RunEvalCommand(args, in, out, err, engine, constants, digits);
     return {status, out.str(), err.str()};
 }
 
@@ -153,6 +156,112 @@ TEST(EvalCommand, MessagesGoToTheEnginesOwnSink) {
     EXPECT_EQ(counter.boxes, 2);
     EXPECT_EQ(out.str(), "1e+100\n");
     EXPECT_EQ(err.str(), "");
+}
+
+// --strict: the warnings follow each script on the error stream, the results are those of plain
+// eval, and any warning makes the status 1.
+const char kOutOfRange[] =
+    "the result 1e+100 is the out-of-range value: a division by zero, an overflow or an argument out of its domain\n";
+
+const CommandRow kStrictRows[] = {
+    {"plain_eval_stays_quiet", {"-e", "kk*2", "-e", "n<11", "-e", "1/0"}, "", "", 0, "24690\n12345\n1e+100\n", ""},
+    {"unassigned_name", {"--strict", "-e", "kk*2"}, "", "", 1, "24690\n", "'kk' is not defined; it reads 12345\n"},
+    {"once_per_script", {"--strict", "-e", "kk+kk\nkk", "-e", "kk"}, "", "", 1, "12345\n12345\n",
+     "'kk' is not defined; it reads 12345\n'kk' is not defined; it reads 12345\n"},
+    {"assigned_in_an_earlier_line", {"--strict", "-e", "x = 2\nx*3"}, "", "", 0, "6\n", ""},
+    {"assigned_in_an_earlier_script", {"--strict", "-e", "x = 2", "-e", "x*3"}, "", "", 0, "2\n6\n", ""},
+    {"target_read_on_its_own_right", {"--strict", "-e", "x = x + 1"}, "", "", 0, "1\n", ""},
+    {"read_before_a_later_assignment", {"--strict", "-e", "y*2\ny = 1\ny"}, "", "", 1, "1\n",
+     "'y' is not defined; it reads 12345\n"},
+    {"name_holding_an_operator", {"--strict", "-e", "n = 0\nn<11"}, "", "", 1, "12345\n",
+     "'n<11' is not defined; it reads 12345\n'n<11' is one name; write 'n < 11'\n"},
+    {"assigned_name_holding_operators", {"--strict", "-e", "a&&b?c = 1\na&&b?c"}, "", "", 1, "1\n",
+     "'a&&b?c' is one name; write 'a && b ? c'\n"},
+    {"spaced_operators_are_operators", {"--strict", "-e", "n = 3\nn < 11 ? 1 : 2"}, "", "", 0, "1\n", ""},
+    {"loop_condition_one_name",
+     {"--strict", "-e", "s = 0\nfor (i = 1\ni<3\ni = i + 1)\ns = s + 1"}, "", "", 1, "1e+007\n",
+     "Scalvane: loop stopped after 10000000 iterations \n'i<3' is not defined; it reads 12345\n"
+     "'i<3' is one name; write 'i < 3'\n"},
+    {"out_of_range_result", {"--strict", "-e", "1/0"}, "", "", 1, "1e+100\n", kOutOfRange},
+    {"negative_out_of_range_result", {"--strict", "-e", "0 - 1e400"}, "", "", 1, "-inf\n",
+     "the result -inf is the out-of-range value: a division by zero, an overflow or an argument out of its "
+     "domain\n"},
+    {"failed_parse_has_no_result_to_warn_of", {"--strict", "-e", "2*"}, "", "", 1, "1e+100\n",
+     "Syntax error.\nScalvane: parse tree build failed \n"},
+    {"constants_text_draws_no_warning", {"--strict", "-e", "q<1 + 1"}, "", "w = undefinedname\r\nq<1 = 2\r\n", 1,
+     "3\n", "'q<1' is one name; write 'q < 1'\n"},
+    {"constants_text_alone_is_quiet", {"--strict", "-e", "w"}, "", "w = undefinedname\r\nq<1 = 2\r\n", 0, "12345\n", ""},
+};
+
+TEST(EvalCommand, StrictWarnings) {
+    for (const CommandRow& row : kStrictRows) {
+        CommandRun run = Eval(row.args, row.input, row.constants);
+        EXPECT_EQ(run.status, row.status) << row.tag;
+        EXPECT_EQ(run.out, row.out) << row.tag;
+        EXPECT_EQ(run.err, row.err) << row.tag;
+    }
+}
+
+// --digits: the results from the full value; 0 gives the shortest text that reads back.
+TEST(EvalCommand, DigitsOfTheResults) {
+    const struct {
+        const char* tag;
+        int digits;
+        const char* script;
+        const char* out;
+    } rows[] = {
+        {"ten", 10, "1/3", "0.3333333333\n"},
+        {"seventeen", 17, "0.1", "0.10000000000000001\n"},
+        {"one", 1, "2/3", "0.7\n"},
+        {"fifteen_integer", 15, "5*1024^3", "5368709120\n"},
+        {"exponent_from_ten_to_the_digits", 9, "5*1024^3", "5.36870912e+009\n"},
+        {"shortest_third", 0, "1/3", "0.3333333333333333\n"},
+        {"shortest_short", 0, "0.1", "0.1\n"},
+        {"shortest_small", 0, "1.380649e-23", "1.380649e-023\n"},
+        {"shortest_chain", 0, "1234567+1-1234567", "1\n"},
+        {"out_of_range", 0, "1/0", "1e+100\n"},
+    };
+    for (const auto& row : rows) {
+        CommandRun run = Eval({"-e", row.script}, "", "", row.digits);
+        EXPECT_EQ(run.out, row.out) << row.tag;
+        EXPECT_EQ(run.status, 0) << row.tag;
+    }
+}
+
+// --digits among the options before the command; the last one counts.
+TEST(EvalCommand, DigitsOption) {
+    const struct {
+        const char* tag;
+        std::vector<std::string> words;
+        bool ok;
+        ResultDigits digits;
+        std::vector<std::string> rest;  // the words left for the data file options and the command
+    } rows[] = {
+        {"before_the_command", {"--digits", "10", "eval"}, true, 10, {"eval"}},
+        {"joined", {"--digits=0", "eval"}, true, 0, {"eval"}},
+        {"among_data_file_options", {"--data-file", "x.dat", "--digits", "3", "--no-data-file", "list"}, true, 3,
+         {"--data-file", "x.dat", "--no-data-file", "list"}},
+        {"last_counts", {"--digits", "3", "--digits", "17", "eval"}, true, 17, {"eval"}},
+        {"after_the_command_is_the_commands", {"eval", "--digits", "3"}, true, std::nullopt, {"eval", "--digits", "3"}},
+        {"absent", {"eval"}, true, std::nullopt, {"eval"}},
+        {"missing_number", {"--digits"}, false, std::nullopt, {}},
+        {"too_many", {"--digits", "18", "eval"}, false, std::nullopt, {}},
+        {"negative", {"--digits", "-1", "eval"}, false, std::nullopt, {}},
+        {"fraction", {"--digits", "1.5", "eval"}, false, std::nullopt, {}},
+        {"empty", {"--digits=", "eval"}, false, std::nullopt, {}},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> words = row.words;
+        ResultDigits digits;
+        std::string error;
+        EXPECT_EQ(TakeDigitsOption(words, digits, error), row.ok) << row.tag;
+        if (!row.ok) {
+            EXPECT_EQ(error.rfind("--digits", 0), 0u) << row.tag << ": " << error;
+            continue;
+        }
+        EXPECT_EQ(digits, row.digits) << row.tag;
+        EXPECT_EQ(words, row.rest) << row.tag;
+    }
 }
 
 TEST(EvalCommand, UsageText) {

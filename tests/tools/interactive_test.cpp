@@ -49,9 +49,9 @@ const SessionRow kSessionRows[] = {
     {"variables_carry_over_between_lines",
      {"eval", "-i"},
      {{"x = 2^10\r", "\r\n1024\r\n> "}, {"x/4\r", "\r\n256\r\n> "}, {kCtrlD, ""}}},
-    {"messages_and_result_of_a_bad_line",
+    {"messages_and_no_result_for_a_bad_line",
      {"eval", "-i"},
-     {{"", "> "}, {"(1\r", "Syntax error.\r\nScalvane: parse tree build failed \r\n1e+100\r\n> "}, {"2+2\r", "\r\n4\r\n> "},
+     {{"", "> "}, {"(1\r", "Syntax error.\r\nScalvane: parse tree build failed \r\n> "}, {"2+2\r", "\r\n4\r\n> "},
       {kCtrlD, ""}}},
     {"blank_line_and_padded_quit",
      {"eval", "-i"},
@@ -59,9 +59,16 @@ const SessionRow kSessionRows[] = {
     {"line_editing_moves_and_deletes",
      {"eval", "-i"},
      {{"2+3" + kCtrlA + "1\r", "\r\n15\r\n> "}, {"7*" + kBackspace + "+1\r", "\r\n8\r\n> "}, {kCtrlD, ""}}},
+    {"no_strict_shows_the_value_and_no_warning",
+     {"eval", "-i", "--no-strict", "--no-constants"},
+     {{"kk\r", "\r\n12345\r\n> "}, {"2*\r", "Syntax error.\r\nScalvane: parse tree build failed \r\n1e+100\r\n> "},
+      {kCtrlD, ""}}},
+    {"digits_from_the_full_value",
+     {"--digits", "0", "eval", "-i"},
+     {{"1/3\r", "\r\n0.3333333333333333\r\n> "}, {"quit\r", ""}}},
     {"no_constants_leaves_names_undefined",
      {"eval", "-i", "--no-constants"},
-     {{"pi\r", "\r\n12345\r\n> "}, {"quit\r", ""}}},
+     {{"pi\r", "\r\n12345\r\n'pi' is not defined; it reads 12345\r\n> "}, {"quit\r", ""}}},
 };
 
 TEST(InteractiveTest, Sessions) {
@@ -141,6 +148,13 @@ const PipeRow kPipeRows[] = {
     {"no_arguments_is_a_usage_error", "", "1+1\n", 2, "", "Usage: scalvane-cli [--data-file PATH | --no-data-file] COMMAND"},
     {"lines_from_a_pipe", "eval -i", "x = 3\n\nx*2\nquit\n9\n", 0, "3\n6\n", ""},
     {"scripts_do_not_go_with_i", "eval -i -e 1", "", 2, "", "scalvane-cli eval: -i takes no scripts"},
+    {"pipe_prints_every_value", "eval -i --no-constants", "2*\nkk\nquit\n", 0, "1e+100\n12345\n",
+     "Syntax error.\nScalvane: parse tree build failed \n"},
+    {"pipe_strict_when_asked", "eval -i --strict --no-constants", "2*\nkk\n1/0\nquit\n", 0, "12345\n1e+100\n",
+     "Syntax error.\nScalvane: parse tree build failed \n'kk' is not defined; it reads 12345\nthe result 1e+100 is the "
+     "out-of-range value"},
+    {"pipe_digits", "--digits 12 eval -i", "1/3\nquit\n", 0, "0.333333333333\n", ""},
+    {"strict_or_not", "eval -i --strict --no-strict", "", 2, "", "scalvane-cli eval: --strict and --no-strict exclude"},
 };
 
 TEST(InteractiveTest, WithoutATerminal) {

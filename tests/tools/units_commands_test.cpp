@@ -1,4 +1,4 @@
-// The two subcommands of scalvane-cli that belong to the units panel: convert and list. They run
+// The subcommands of scalvane-cli that belong to the units panel: convert, find and list. They run
 // the real dialog on the in-memory host, so these are end-to-end rows.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,10 @@
 
 #include <unistd.h>
 
+#include <fstream>
+
 #include "tools/convert_command.h"
+#include "tools/find_command.h"
 #include "tools/list_command.h"
 
 namespace {
@@ -20,9 +23,15 @@ struct CommandResult {
     std::string err;
 };
 
-CommandResult RunConvert(const std::vector<std::string>& args) {
+CommandResult RunConvert(const std::vector<std::string>& args, ResultDigits digits = {}) {
     std::ostringstream out, err;
-    int status = RunConvertCommand(args, out, err);
+    int status = RunConvertCommand(args, out, err, digits);
+    return {status, out.str(), err.str()};
+}
+
+CommandResult RunFind(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int status = RunFindCommand(args, out, err);
     return {status, out.str(), err.str()};
 }
 
@@ -40,6 +49,16 @@ public:
         std::filesystem::create_directories(m_dir);
         std::filesystem::copy_file(std::string(SCALVANE_UNITS_TEST_DATA) + "/" + fixture, m_dir / "Scalvane.Dat",
                                    std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::current_path(m_dir);
+    }
+    // A data file of the text given.
+    struct Text {
+        const char* text;
+    };
+    explicit CDataDirectory(Text data) : m_previous(std::filesystem::current_path()) {
+        m_dir = std::filesystem::temp_directory_path() / ("scalvane_cli_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir);
+        std::ofstream(m_dir / "Scalvane.Dat") << data.text;
         std::filesystem::current_path(m_dir);
     }
     ~CDataDirectory() {
@@ -124,6 +143,118 @@ TEST(ConvertCommand, DataFileCategoriesAndLookupFailures) {
     CommandResult empty = RunConvert({"Empty", "x", "y", "1"});
     EXPECT_EQ(empty.status, 2);
     EXPECT_NE(empty.err.find("unknown unit 'x' in Empty; valid: (none)"), std::string::npos) << empty.err;
+}
+
+void ExpectRows(const ConvertRow* begin, const ConvertRow* end, ResultDigits digits = {}) {
+    for (const ConvertRow* row = begin; row != end; ++row) {
+        CommandResult result = RunConvert(row->args, digits);
+        EXPECT_EQ(result.status, row->status) << row->tag;
+        EXPECT_EQ(result.out, row->out) << row->tag;
+        if (row->errHas.empty())
+            EXPECT_EQ(result.err, "") << row->tag;
+        else
+            EXPECT_NE(result.err.find(row->errHas), std::string::npos) << row->tag << ": " << result.err;
+    }
+}
+
+// FROM TO VALUE: the one category that holds both units; the message names the candidates when
+// none or several do.
+TEST(ConvertCommand, WithoutACategoryFindsTheOneHoldingBothUnits) {
+    const ConvertRow rows[] = {
+        {"factor_category", {"mile", "km", "1"}, 0, "1.60934\n", ""},
+        {"formula_category", {"Fahrenheit", "Celsius", "100"}, 0, "37.7778\n", ""},
+        {"any_case_when_no_exact_name", {"MILE", "KM", "1"}, 0, "1.60934\n", ""},
+        {"constants_category_keeps_its_form", {"Constants", "Computer", "KB"}, 0, "1024\n", ""},
+        {"in_different_categories", {"mile", "pound", "1"}, 2, "",
+         "scalvane-cli convert: no category holds both 'mile' and 'pound'; 'mile' is a unit of 'Distance'; "
+         "'pound' is a unit of 'Mass'\n"},
+        {"unknown_name", {"mlie", "km", "1"}, 2, "",
+         "'mlie' is no unit's name (try 'scalvane-cli find'); 'km' is a unit of 'Distance'\n"},
+        {"unknown_value_still_reported", {"mile", "km", "2*"}, 1, "\n", "the value '2*' cannot be evaluated"},
+    };
+    ExpectRows(std::begin(rows), std::end(rows));
+}
+
+TEST(ConvertCommand, WithoutACategoryExactNamesComeFirst) {
+    CDataDirectory data(CDataDirectory::Text{"2;Road;mile=1609.344;km=1000\n2;Shouty;MILE=1;KM=2\n"});
+    const ConvertRow rows[] = {
+        {"exact_in_one_category", {"MILE", "KM", "3"}, 0, "1.5\n", ""},
+        {"exact_in_two", {"mile", "km", "1"}, 2, "",
+         "scalvane-cli convert: several categories hold 'mile' and 'km': 'Distance', 'Road'; name one: "
+         "scalvane-cli convert CATEGORY FROM TO VALUE\n"},
+        {"any_case_in_three", {"Mile", "Km", "1"}, 2, "", "several categories hold 'Mile' and 'Km': 'Distance', 'Road', 'Shouty';"},
+        {"named_category_decides", {"Road", "mile", "km", "1"}, 0, "1.60934\n", ""},
+    };
+    ExpectRows(std::begin(rows), std::end(rows));
+}
+
+// --digits: the full value at N digits, 0 for the shortest text that reads back; texts that are
+// no number stay as they are.
+TEST(ConvertCommand, DigitsComeFromTheFullValue) {
+    struct DigitsRow {
+        const char* tag;
+        int digits;
+        std::vector<std::string> args;
+        int status;
+        const char* out;
+    };
+    const DigitsRow rows[] = {
+        {"three", 3, {"Distance", "mile", "km", "1"}, 0, "1.61\n"},
+        {"ten", 10, {"mile", "km", "1"}, 0, "1.609344\n"},
+        {"shortest_that_reads_back", 0, {"Distance", "inch", "cm", "1"}, 0, "2.54\n"},
+        {"large_keeps_three_digit_exponent", 12, {"Distance", "mile", "mm", "1e6"}, 0, "1.609344e+012\n"},
+        {"constant_full_value", 10, {"Constants", "Computer", "MB"}, 0, "1048576\n"},
+        {"constant_shortest", 0, {"Constants", "Computer", "GB"}, 0, "1073741824\n"},
+        {"empty_stays_empty", 10, {"Distance", "inch", "cm", "abc"}, 1, "\n"},
+    };
+    for (const DigitsRow& row : rows) {
+        CommandResult result = RunConvert(row.args, row.digits);
+        EXPECT_EQ(result.status, row.status) << row.tag;
+        EXPECT_EQ(result.out, row.out) << row.tag;
+    }
+}
+
+// --strict warns of an out-of-range result; plain convert prints it as a number.
+TEST(ConvertCommand, StrictWarnsOfTheOutOfRangeValue) {
+    const ConvertRow rows[] = {
+        {"plain", {"Distance", "inch", "cm", "1/0"}, 0, "2.54e+100\n", ""},
+        {"plain_out_of_range", {"Temperature", "Celsius", "Fahrenheit", "1e400"}, 0, "1e+100\n", ""},
+        {"strict_in_range", {"--strict", "Distance", "inch", "cm", "1/0"}, 0, "2.54e+100\n", ""},
+        {"strict_out_of_range", {"--strict", "Temperature", "Celsius", "Fahrenheit", "1e400"}, 1, "1e+100\n",
+         "the result 1e+100 is the out-of-range value: a division by zero, an overflow or an argument out of its "
+         "domain\n"},
+        {"strict_without_category", {"--strict", "inch", "cm", "3"}, 0, "7.62\n", ""},
+        {"strict_alone", {"--strict"}, 2, "", "expected CATEGORY FROM TO VALUE"},
+    };
+    ExpectRows(std::begin(rows), std::end(rows));
+}
+
+TEST(FindCommand, ListsEveryNameHoldingTheText) {
+    CDataDirectory data(CDataDirectory::Text{"2;Lab <ops>;a<b=1;\xc2\xb5m=2;Mm=3\n"});
+    const struct {
+        const char* tag;
+        std::vector<std::string> args;
+        int status;
+        const char* out;
+        const char* err;
+    } rows[] = {
+        {"equal_first_then_beginnings_then_the_rest", {"mm"}, 0,
+         "Distance: mm\nLab <ops>: Mm\nArea: mm^2\nPressure: mm Hg\n", ""},
+        {"u_finds_micro", {"um"}, 0,
+         "Lab <ops>: \xc2\xb5m\nConstants: u0 (Permeability of Vacuum)\nConstants: E0 (Permitivity of Vacuum)\n", ""},
+        {"constants_too", {"KB"}, 0, "Constants: KB\n", ""},
+        {"operator_characters_are_plain_text", {"a<"}, 0, "Lab <ops>: a<b\n", ""},
+        {"nothing_found", {"zzz"}, 1, "", ""},
+        {"no_text", {}, 2, "", "scalvane-cli find: expected one TEXT (see 'scalvane-cli find --help')\n"},
+        {"empty_text", {""}, 2, "", "scalvane-cli find: expected one TEXT (see 'scalvane-cli find --help')\n"},
+        {"two_texts", {"a", "b"}, 2, "", "scalvane-cli find: expected one TEXT (see 'scalvane-cli find --help')\n"},
+    };
+    for (const auto& row : rows) {
+        CommandResult result = RunFind(row.args);
+        EXPECT_EQ(result.status, row.status) << row.tag;
+        EXPECT_EQ(result.out, row.out) << row.tag;
+        EXPECT_EQ(result.err, row.err) << row.tag;
+    }
 }
 
 TEST(ListCommand, PrintsTheCatalogueInOrder) {
