@@ -6,20 +6,38 @@
 
 namespace {
 
-int32_t PositionOf(const std::vector<std::string>& names, std::string_view name, bool folded) {
-    const std::string key = folded ? SearchKey(name) : std::string();
+// How two names are compared, strictest first.
+enum class Match { Exact, Folded, WithoutRemark };
+
+// A unit name without a closing remark in brackets: "KiB (1024 bytes)" is also called "KiB".
+std::string_view WithoutRemark(std::string_view name) {
+    if (name.empty() || name.back() != ')') return name;
+    const size_t open = name.rfind(" (");
+    return open == std::string_view::npos || open == 0 ? name : name.substr(0, open);
+}
+
+bool Same(std::string_view name, std::string_view typed, Match match) {
+    switch (match) {
+        case Match::Exact: return name == typed;
+        case Match::Folded: return SearchKey(name) == SearchKey(typed);
+        case Match::WithoutRemark: return SearchKey(WithoutRemark(name)) == SearchKey(typed);
+    }
+    return false;
+}
+
+int32_t PositionOf(const std::vector<std::string>& names, std::string_view name, Match match) {
     for (size_t i = 0; i < names.size(); ++i)
-        if (folded ? SearchKey(names[i]) == key : names[i] == name) return static_cast<int32_t>(i);
+        if (Same(names[i], name, match)) return static_cast<int32_t>(i);
     return -1;
 }
 
-std::vector<UnitPair> Holding(const CCategoryTable& table, std::string_view from, std::string_view to, bool folded) {
+std::vector<UnitPair> Holding(const CCategoryTable& table, std::string_view from, std::string_view to, Match match) {
     std::vector<UnitPair> found;
     for (int32_t row = 0; row < table.Count(); ++row) {
         const CCategory* category = table.Row(row);
         if (category->m_nKind == ConstantList) continue;
-        const int32_t a = PositionOf(category->m_aItems, from, folded);
-        const int32_t b = a < 0 ? -1 : PositionOf(category->m_aItems, to, folded);
+        const int32_t a = PositionOf(category->m_aItems, from, match);
+        const int32_t b = a < 0 ? -1 : PositionOf(category->m_aItems, to, match);
         if (b >= 0) found.push_back({row, a, b});
     }
     return found;
@@ -73,9 +91,11 @@ std::vector<UnitMatch> FindUnits(const CCategoryTable& table, std::string_view t
 }
 
 std::vector<UnitPair> CategoriesHolding(const CCategoryTable& table, std::string_view from, std::string_view to) {
-    std::vector<UnitPair> exact = Holding(table, from, to, false);
-    if (!exact.empty()) return exact;
-    return Holding(table, from, to, true);
+    for (Match match : {Match::Exact, Match::Folded, Match::WithoutRemark}) {
+        std::vector<UnitPair> found = Holding(table, from, to, match);
+        if (!found.empty()) return found;
+    }
+    return {};
 }
 
 std::vector<UnitPair> FindUnitPair(const CCategoryTable& table, std::string_view text) {

@@ -28,7 +28,9 @@ std::string SearchKey(std::string_view name);
 std::vector<UnitMatch> FindUnits(const CCategoryTable& table, std::string_view text);
 
 // The unit categories that hold both names as units, in catalogue order: those holding them
-// exactly as written when there are any, otherwise those holding them compared as SearchKey.
+// exactly as written when there are any, otherwise those holding them compared as SearchKey,
+// otherwise those holding them so with a closing remark in brackets left off a unit's name
+// ("KiB" for "KiB (1024 bytes)").
 struct UnitPair {
     int32_t category = 0;
     int32_t from = 0;

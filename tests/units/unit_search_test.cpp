@@ -20,7 +20,7 @@ std::vector<std::string> Found(const CCategoryTable& table, std::string_view tex
 
 class UnitSearch : public ::testing::Test {
 protected:
-    UnitSearch() : m_file("2;Tiny;*\xC2\xB5m=1e-6;mm=1e-3;Mile=1609.344;\n") {
+    UnitSearch() : m_file("2;Tiny;*\xC2\xB5m=1e-6;mm=1e-3;Mile=1609.344;inch (short)=0.02;Cal (food)=7;\n") {
         m_loader.m_strDataFile = m_file.Path();
         m_loader.Load(m_table, m_constants);
     }
@@ -73,6 +73,8 @@ TEST_F(UnitSearch, PairsNameTheCategoriesThatHoldBothUnits) {
     EXPECT_EQ(pairs("Mile to mm"), (std::vector<std::string>{"Tiny Mile>mm"}));
     EXPECT_EQ(pairs("MILE to KM"), (std::vector<std::string>{"Distance mile>km"}));
     EXPECT_EQ(pairs("um to mm"), (std::vector<std::string>{"Tiny \xC2\xB5m>mm"}));
+    // A unit's closing remark in brackets may be left off, when no name matches whole.
+    EXPECT_EQ(pairs("inch to Cal"), (std::vector<std::string>{"Tiny inch (short)>Cal (food)"}));
     EXPECT_TRUE(pairs("mile to Celsius").empty());
     EXPECT_TRUE(pairs("mile").empty());
     // Two categories that hold both are both named.
