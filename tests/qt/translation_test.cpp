@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -114,6 +115,8 @@ struct Language {
     const char* divisionByZero;
     const char* cancel;  // Qt's own Cancel button
 };
+
+void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
 
 class TranslatedWindow : public ::testing::TestWithParam<Language> {
 protected:
