@@ -270,7 +270,7 @@ void CCalculator::FinishIntegerOperation(const std::string& left, const std::str
                                                          : FailsUnsignedRoundTrip(m_reg.m_strAccumulator);
     bool failed = true;
     if (status == IntegerStatus::DivisionByZero)
-        m_port.MessageBox(kDivisionByZeroMessage);
+        m_port.MessageBox(DivisionByZeroMessage());
     else if (outOfRange)
         ReportOverflow(m_reg.m_strAccumulator);
     else

@@ -4,13 +4,14 @@
 
 namespace {
 
-// Labels the switch writes; IDC_KEY_HEX_B "B" and IDC_KEY_HEX_C "C" keep the template's.
+// Labels the switch writes; IDC_KEY_HEX_B "B" and IDC_KEY_HEX_C "C" keep the template's. Key
+// labels are names and symbols, the same in every language.
 struct ModeLabel {
     int id;
     const char* decimal;
     const char* integer;  // Signed Hex, Unsigned Hex and Binary alike
 };
-constexpr ModeLabel kModeLabels[] = {
+constexpr ModeLabel kModeKeyLabels[] = {
     {IDC_KEY_ARC, "arc", "A"},
     {IDC_KEY_SIN, "sin", "D"},
     {IDC_KEY_COS, "cos", "E"},
@@ -21,9 +22,12 @@ constexpr ModeLabel kModeLabels[] = {
     {IDC_KEY_SQRT, "sqrt", "not"},
     {IDC_KEY_SGN, "sgn", "<<"},
     {IDC_KEY_ABS, "abs", ">>"},
-    {IDC_GROUP_TRIG, "Trig", "Hex Input"},                 // group box
-    {IDC_GROUP_TRANSCENDENTAL, "Transcendental", "Binary Bitwise Ops"},  // group box
-    {IDC_GROUP_MISC, "Misc", "Unary Bitwise Ops"},         // group box; the template says "Misc."
+};
+// Group box titles, translated where they are written.
+constexpr ModeLabel kModeGroupTitles[] = {
+    {IDC_GROUP_TRIG, TrNoop("Trig"), TrNoop("Hex Input")},
+    {IDC_GROUP_TRANSCENDENTAL, TrNoop("Transcendental"), TrNoop("Binary Bitwise Ops")},
+    {IDC_GROUP_MISC, TrNoop("Misc"), TrNoop("Unary Bitwise Ops")},  // the template says "Misc."
 };
 
 // A range of controls and its state per mode, indexed by CalcMode (ORDER CalcMode).
@@ -48,7 +52,8 @@ constexpr ModeState kModeEnabling[] = {
 
 void CCalculator::SetModeControls() {
     const bool decimal = m_nCalcMode == CalcMode::Decimal;
-    for (const ModeLabel& label : kModeLabels) m_port.SetWindowText(label.id, decimal ? label.decimal : label.integer);
+    for (const ModeLabel& label : kModeKeyLabels) m_port.SetWindowText(label.id, decimal ? label.decimal : label.integer);
+    for (const ModeLabel& title : kModeGroupTitles) m_port.SetWindowText(title.id, Tr(decimal ? title.decimal : title.integer));
     for (const ModeState& row : kModeVisibility)
         for (int id = row.first; id <= row.last; ++id) m_port.ShowWindow(id, row.on[ModeIndex(m_nCalcMode)]);
     for (const ModeState& row : kModeEnabling)

@@ -58,10 +58,13 @@ uint32_t BinaryValue(std::string_view text) {
 }  // namespace
 
 std::string OverflowMessage(std::string_view value) {
-    std::string message(kOverflowMessage);
-    message.replace(message.find("%s"), 2, value);
+    std::string message(Tr(kOverflowMessage.data()));
+    const std::string::size_type at = message.find("%s");
+    if (at != std::string::npos) message.replace(at, 2, value);
     return message;
 }
+
+std::string DivisionByZeroMessage() { return Tr(kDivisionByZeroMessage.data()); }
 
 uint32_t ReadDecimal32(std::string_view text) { return ReadInteger32(text, 10); }
 uint32_t ReadHex32(std::string_view text) { return ReadInteger32(text, 16); }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "resources/translate.h"
+
 // The calculator's number mode; its index is that of the mode radio (first radio IDC_MODE_FIRST).
 enum class CalcMode : int {
     Decimal = 0,
@@ -20,10 +22,12 @@ inline constexpr int ModeIndex(CalcMode mode) { return static_cast<int>(mode); }
 inline bool IsIntegerMode(CalcMode mode) { return mode != CalcMode::Decimal; }
 inline bool IsHexMode(CalcMode mode) { return mode == CalcMode::SignedHex || mode == CalcMode::UnsignedHex; }
 
-// The calculator's messages, in one place. kOverflowMessage holds one %s for the value.
-inline constexpr std::string_view kOverflowMessage = "The value %s overflows the hex accumulator.";
-inline constexpr std::string_view kDivisionByZeroMessage = "Division by zero.";
-std::string OverflowMessage(std::string_view value);
+// The calculator's messages, in one place, in English; they are shown translated.
+// kOverflowMessage holds one %s for the value.
+inline constexpr std::string_view kOverflowMessage = TrNoop("The value %s overflows the hex accumulator.");
+inline constexpr std::string_view kDivisionByZeroMessage = TrNoop("Division by zero.");
+std::string OverflowMessage(std::string_view value);  // translated, the value filled in
+std::string DivisionByZeroMessage();  // translated
 
 // A conversion that may refuse its input: on refusal text is "0" and the caller shows
 // OverflowMessage of the input.

@@ -7,7 +7,7 @@
 #include "engine/number_format.h"
 
 std::string FillMessage(MessageId id, std::initializer_list<std::string_view> args) {
-    std::string_view pattern = kMessages[static_cast<size_t>(id)].text;
+    std::string_view pattern = Tr(kMessages[static_cast<size_t>(id)].text.data());
     std::string text;
     const std::string_view* arg = args.begin();
     for (size_t i = 0; i < pattern.size(); ++i) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "resources/translate.h"
+
 struct EngineState;
 
 enum class MessageChannel { Box, Diagnostic, StandardOutput };
@@ -33,28 +35,28 @@ enum class MessageId : int32_t {
 struct MessageEntry {
     MessageId id;
     MessageChannel channel;
-    std::string_view text;  // %s, %d and %lg are filled in order
+    std::string_view text;  // English; %s, %d and %lg are filled in order, also in a translation
 };
 
 inline constexpr std::string_view MESSAGE_CAPTION = "Scalvane";
 
 inline constexpr MessageEntry kMessages[] = {  // ORDER MESSAGEID
-    {MessageId::ParseTreeBuildFailed, MessageChannel::Box, " parse tree build failed "},
-    {MessageId::UndefinedFunction, MessageChannel::Box, " undefined function:   \"%s\" "},
-    {MessageId::IndexOutOfRange, MessageChannel::Box, " index out of range for:   \"%s\" "},
-    {MessageId::BadEquationSyntax, MessageChannel::Box, " bad equation syntax "},
-    {MessageId::ErrorInEvaluating, MessageChannel::Box, " error in evaluating equation "},
-    {MessageId::CannotInitiateSymbolTable, MessageChannel::Box, " can not initiate symbol table "},
-    {MessageId::LoopStopped, MessageChannel::Box, " loop stopped after %d iterations "},
-    {MessageId::SyntaxError, MessageChannel::Diagnostic, "Syntax error.\n"},
-    {MessageId::StackOverflow, MessageChannel::Diagnostic, "Error: stack overflow\n"},
-    {MessageId::NoSuchOperator, MessageChannel::Diagnostic, "Internal Error: no such op num %d\n"},
-    {MessageId::OperatorOutOfRange, MessageChannel::Diagnostic, "Error: %lg, %lg out of range for %s\n"},
-    {MessageId::FunctionOutOfRange, MessageChannel::Diagnostic, "Error: %lg out of range for %s\n"},
-    {MessageId::BadNodeType, MessageChannel::Diagnostic, "Internal Error: bad node type %d\n"},
-    {MessageId::BadSyntax, MessageChannel::StandardOutput, "\n bad syntax\n"},
-    {MessageId::DiagnosticRepeated, MessageChannel::Diagnostic, "(the line above repeated %d more times)\n"},
-    {MessageId::DiagnosticsLeftOut, MessageChannel::Diagnostic, "(%d more diagnostics left out)\n"},
+    {MessageId::ParseTreeBuildFailed, MessageChannel::Box, TrNoop(" parse tree build failed ")},
+    {MessageId::UndefinedFunction, MessageChannel::Box, TrNoop(" undefined function:   \"%s\" ")},
+    {MessageId::IndexOutOfRange, MessageChannel::Box, TrNoop(" index out of range for:   \"%s\" ")},
+    {MessageId::BadEquationSyntax, MessageChannel::Box, TrNoop(" bad equation syntax ")},
+    {MessageId::ErrorInEvaluating, MessageChannel::Box, TrNoop(" error in evaluating equation ")},
+    {MessageId::CannotInitiateSymbolTable, MessageChannel::Box, TrNoop(" can not initiate symbol table ")},
+    {MessageId::LoopStopped, MessageChannel::Box, TrNoop(" loop stopped after %d iterations ")},
+    {MessageId::SyntaxError, MessageChannel::Diagnostic, TrNoop("Syntax error.\n")},
+    {MessageId::StackOverflow, MessageChannel::Diagnostic, TrNoop("Error: stack overflow\n")},
+    {MessageId::NoSuchOperator, MessageChannel::Diagnostic, TrNoop("Internal Error: no such op num %d\n")},
+    {MessageId::OperatorOutOfRange, MessageChannel::Diagnostic, TrNoop("Error: %lg, %lg out of range for %s\n")},
+    {MessageId::FunctionOutOfRange, MessageChannel::Diagnostic, TrNoop("Error: %lg out of range for %s\n")},
+    {MessageId::BadNodeType, MessageChannel::Diagnostic, TrNoop("Internal Error: bad node type %d\n")},
+    {MessageId::BadSyntax, MessageChannel::StandardOutput, TrNoop("\n bad syntax\n")},
+    {MessageId::DiagnosticRepeated, MessageChannel::Diagnostic, TrNoop("(the line above repeated %d more times)\n")},
+    {MessageId::DiagnosticsLeftOut, MessageChannel::Diagnostic, TrNoop("(%d more diagnostics left out)\n")},
 };
 
 constexpr bool MessagesInOrder() {
@@ -65,7 +67,8 @@ constexpr bool MessagesInOrder() {
 }
 static_assert(MessagesInOrder(), "kMessages must follow the order of MessageId");
 
-// The text of a message with its conversions replaced by the given, already formatted, arguments.
+// The text of a message in the current language, its conversions replaced by the given, already
+// formatted, arguments.
 std::string FillMessage(MessageId id, std::initializer_list<std::string_view> args = {});
 
 // Sends the filled message to the engine's sink on the message's channel. Diagnostics are limited

@@ -35,6 +35,10 @@ expected=(
   usr/share/scalvane/scalvane.chm
   usr/share/scalvane/Scalvane.Dat
 )
+# The message catalogues, one for each language the program speaks (po/LINGUAS).
+while read -r language; do
+  expected+=("usr/share/locale/$language/LC_MESSAGES/scalvane.mo")
+done < <(grep -v '^#' po/LINGUAS | grep .)
 sizes=(16 22 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/scalvane.png"); done
 actual=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort)

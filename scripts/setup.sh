@@ -12,6 +12,8 @@ packages=(build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev lib
           clang libclang-rt-14-dev
           # the Debian package and its checks (scripts/check_package.sh)
           dpkg-dev file appstream desktop-file-utils lintian
+          # the message catalogues (po/) and Qt's own translations of its standard buttons
+          gettext qt6-translations-l10n
           # the window under a real window manager and a Wayland compositor (tests/qt)
           x11-utils openbox weston qt6-wayland
           # the interpreters the loop benchmark runs beside, and its arithmetic (bench/peers.sh,
@@ -34,10 +36,18 @@ if [ ${#missing[@]} -gt 0 ]; then
   as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# The locale tests run once under a German locale: number text must not follow it.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  echo "Generating the de_DE.UTF-8 locale"
-  as_root sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
-  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+# The locale tests run under these locales: number text must not follow them, and the messages
+# must follow the language.
+wanted=(de_DE fr_FR es_ES en_US)
+generate=()
+for l in "${wanted[@]}"; do
+  locale -a 2>/dev/null | grep -qi "^$l\.utf-\?8$" || generate+=("$l")
+done
+if [ ${#generate[@]} -gt 0 ]; then
+  echo "Generating the locales: ${generate[*]/%/.UTF-8}"
+  for l in "${generate[@]}"; do
+    as_root sed -i "s/^# *$l.UTF-8 UTF-8/$l.UTF-8 UTF-8/" /etc/locale.gen
+    grep -q "^$l.UTF-8 UTF-8" /etc/locale.gen || echo "$l.UTF-8 UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+  done
   as_root locale-gen >/dev/null
 fi

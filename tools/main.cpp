@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "resources/translate.h"
 #include "resources/version.h"
 #include "tools/calc_command.h"
 #include "tools/convert_command.h"
@@ -110,6 +111,7 @@ int Main(int argc, char** argv) {
 // rather than abort.
 int main(int argc, char** argv) {
     try {
+        StartTranslation(LocaleFolderOfThisProcess(), TextEncoding::Locale);
         return Main(argc, argv);
     } catch (const std::bad_alloc&) {
         std::cerr << "scalvane-cli: out of memory\n";

@@ -2,6 +2,8 @@
 #include "app/qt/program.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <clocale>
 #include <cstdio>
@@ -13,10 +15,19 @@
 #include "app/qt/display_check.h"
 #include "app/qt/scalvane_app.h"
 #include "app/qt/settings_check.h"
+#include "resources/translate.h"
 #include "resources/version.h"
 #include "units/data_file_search.h"
 
+bool LoadQtTranslation(QTranslator& translator) {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const std::string& language : MessageLanguages())
+        if (translator.load(QStringLiteral("qtbase_") + QString::fromStdString(language), folder)) return true;
+    return false;
+}
+
 int ScalvaneMain(int argc, char* argv[], const std::function<void(QApplication&)>& prepare) {
+    StartTranslation(LocaleFolderOfThisProcess(), TextEncoding::Utf8);
     // Answered before any display is needed, so that it works over ssh and in package checks.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("scalvane " SCALVANE_VERSION "\n");
@@ -43,6 +54,8 @@ int ScalvaneMain(int argc, char* argv[], const std::function<void(QApplication&)
     // Qt hands the desktop's locale to the C library too; numbers are read and written in the C
     // form whatever the desktop says.
     std::setlocale(LC_NUMERIC, "C");
+    QTranslator qtTexts;  // the standard buttons of the message boxes
+    if (LoadQtTranslation(qtTexts)) QApplication::installTranslator(&qtTexts);
     QApplication::setDesktopFileName(QStringLiteral("scalvane"));
     if (prepare) prepare(application);
     CScalvaneApp app;

@@ -1,0 +1,60 @@
+// Tr and the start of translation, on the C library's gettext.
+#include "resources/translate.h"
+
+#include <libintl.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+const char* Tr(const char* text) {
+    if (text == nullptr || *text == '\0') return text;
+    return dgettext(kTextDomain, text);
+}
+
+const char* TrN(const char* singular, const char* plural, unsigned long n) {
+    return dngettext(kTextDomain, singular, plural, n);
+}
+
+void StartTranslation(const std::string& localeFolder, TextEncoding encoding) {
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
+    if (!localeFolder.empty()) bindtextdomain(kTextDomain, localeFolder.c_str());
+    if (encoding == TextEncoding::Utf8) bind_textdomain_codeset(kTextDomain, "UTF-8");
+}
+
+std::string LocaleFolderOfThisProcess() {
+    char own[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", own, sizeof own - 1);
+    if (length <= 0) return {};
+    std::string path(own, static_cast<size_t>(length));
+    for (int up = 0; up < 2; ++up) {
+        const std::string::size_type slash = path.find_last_of('/');
+        if (slash == std::string::npos) return {};
+        path.erase(slash);
+    }
+    return path + "/share/locale";
+}
+
+std::vector<std::string> MessageLanguages() {
+    const char* current = std::setlocale(LC_MESSAGES, nullptr);
+    if (current == nullptr || std::strcmp(current, "C") == 0 || std::strcmp(current, "POSIX") == 0) return {};
+    std::vector<std::string> languages;
+    // As gettext reads it: LANGUAGE counts only where the messages' locale is not C.
+    const char* list = std::getenv("LANGUAGE");
+    std::string_view rest = list != nullptr ? list : "";
+    while (!rest.empty()) {
+        const std::string_view::size_type colon = rest.find(':');
+        const std::string_view entry = rest.substr(0, colon);
+        if (!entry.empty()) languages.emplace_back(entry);
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    if (languages.empty()) {
+        std::string name(current);
+        name = name.substr(0, name.find_first_of(".@"));
+        languages.push_back(name);
+    }
+    return languages;
+}

@@ -1,0 +1,35 @@
+// The translation layer of both programs: every text shown to a person goes through Tr, which
+// gives its translation in the desktop's language from the "scalvane" message catalogue, or the
+// text itself when there is none (always so under C and POSIX). xgettext finds the texts by these
+// names: Tr, TrN (singular, plural) and TrNoop (a text kept in a table, translated where shown).
+#pragma once
+
+#include <string>
+#include <vector>
+
+inline constexpr const char* kTextDomain = "scalvane";
+
+// The translation of text; "" stays "" (the catalogue keeps its header under that key).
+const char* Tr(const char* text);
+// The translation of singular or plural, whichever the language uses for n.
+const char* TrN(const char* singular, const char* plural, unsigned long n);
+// Marks a text for the catalogue where it stands in a table; Tr translates it where it is shown.
+constexpr const char* TrNoop(const char* text) { return text; }
+
+// The encoding of the translations: the locale's, for a terminal, or UTF-8, for a toolkit that
+// takes UTF-8 whatever the locale.
+enum class TextEncoding { Locale, Utf8 };
+
+// Binds the text domain to localeFolder and takes LC_MESSAGES and LC_CTYPE from the environment
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, as the C library reads them). LC_NUMERIC is left alone:
+// number text never follows the locale.
+void StartTranslation(const std::string& localeFolder, TextEncoding encoding);
+
+// <folder of the running program>/../share/locale, where the build tree and an installed tree keep
+// the catalogues; empty when the program's path is unknown.
+std::string LocaleFolderOfThisProcess();
+
+// The languages the messages follow, most wanted first ("de_DE", "fr"): LANGUAGE's list, else the
+// LC_MESSAGES locale's name without its encoding. Empty under C and POSIX, where nothing is
+// translated.
+std::vector<std::string> MessageLanguages();
