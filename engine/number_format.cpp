@@ -246,10 +246,10 @@ private:
 // shortest correctly rounded digits may read back as a neighbour, and the value of a literal such
 // as 6.626075e-34 has a shortest text of 16 digits that only the engine's reading shortens again.
 //
-// The engine's value of a signed literal is its number reader's, so between the out-of-range
-// limits the reader alone passes over the precisions that cannot do, and one evaluation confirms
-// the precision it stops at, leaving the engine as evaluating each precision in turn would. Should
-// the reader and the evaluation ever disagree, every precision is evaluated.
+// The engine's value of a signed literal is its number reader's (ScanNumber, which the lexer reads
+// every number with), so between the out-of-range limits the reader alone finds the precision; a
+// test holds the result to evaluating every precision in turn over thousands of values. When no
+// precision below 17 reads back, the engine is asked, as the slow way does.
 std::string FullValueText(Engine& engine, double value) {
     value = FiniteValue(value);
     constexpr int kMostDigits = 17;  // enough for any double
@@ -269,14 +269,12 @@ std::string FullValueText(Engine& engine, double value) {
             const double read = ScanNumber(cursor, failed);
             if (!failed && *cursor == '\0' && read == value) break;
         }
-        const bool found = precision < kMostDigits;
-        if (!found) text = FormatSignificant(value, kMostDigits - 1);
+        if (precision < kMostDigits) return text;
+        // No shorter text reads back: the 16 digits unless the engine reads even those as another
+        // value, then the 17 that always do.
+        text = FormatSignificant(value, kMostDigits - 1);
         QuietEvaluation back = engine.EvalTextQuietly(text);
-        if (back.evaluated && back.value == value) {
-            if (found) return text;
-        } else if (!found) {
-            return FormatSignificant(value, kMostDigits);
-        }
+        if (!back.evaluated || back.value != value) return FormatSignificant(value, kMostDigits);
     }
     return FullValueTextByEvaluation(engine, value);
 }

@@ -9,20 +9,49 @@
 #include <cstring>
 #include <string_view>
 
+namespace {
+
+// What StartTranslation was given, applied by the first text that needs it.
+struct Pending {
+    bool asked = false;
+    bool applied = false;
+    std::string folder;
+    TextEncoding encoding = TextEncoding::Locale;
+};
+Pending& PendingStart() {
+    static Pending pending;
+    return pending;
+}
+
+}  // namespace
+
+void ApplyTranslation() {
+    Pending& pending = PendingStart();
+    if (!pending.asked || pending.applied) return;
+    pending.applied = true;
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
+    if (!pending.folder.empty()) bindtextdomain(kTextDomain, pending.folder.c_str());
+    if (pending.encoding == TextEncoding::Utf8) bind_textdomain_codeset(kTextDomain, "UTF-8");
+}
+
 const char* Tr(const char* text) {
     if (text == nullptr || *text == '\0') return text;
+    ApplyTranslation();
     return dgettext(kTextDomain, text);
 }
 
 const char* TrN(const char* singular, const char* plural, unsigned long n) {
+    ApplyTranslation();
     return dngettext(kTextDomain, singular, plural, n);
 }
 
 void StartTranslation(const std::string& localeFolder, TextEncoding encoding) {
-    std::setlocale(LC_CTYPE, "");
-    std::setlocale(LC_MESSAGES, "");
-    if (!localeFolder.empty()) bindtextdomain(kTextDomain, localeFolder.c_str());
-    if (encoding == TextEncoding::Utf8) bind_textdomain_codeset(kTextDomain, "UTF-8");
+    Pending& pending = PendingStart();
+    pending.asked = true;
+    pending.applied = false;
+    pending.folder = localeFolder;
+    pending.encoding = encoding;
 }
 
 std::string LocaleFolderOfThisProcess() {
@@ -39,6 +68,7 @@ std::string LocaleFolderOfThisProcess() {
 }
 
 std::vector<std::string> MessageLanguages() {
+    ApplyTranslation();
     const char* current = std::setlocale(LC_MESSAGES, nullptr);
     if (current == nullptr || std::strcmp(current, "C") == 0 || std::strcmp(current, "POSIX") == 0) return {};
     std::vector<std::string> languages;

@@ -22,8 +22,13 @@ enum class TextEncoding { Locale, Utf8 };
 
 // Binds the text domain to localeFolder and takes LC_MESSAGES and LC_CTYPE from the environment
 // (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, as the C library reads them). LC_NUMERIC is left alone:
-// number text never follows the locale.
+// number text never follows the locale. The locale is loaded when the first text is translated
+// (or ApplyTranslation is called), so that a run that shows no text, one expression's result on
+// the command line, does not pay for it.
 void StartTranslation(const std::string& localeFolder, TextEncoding encoding);
+// Applies what StartTranslation asked for now, if it has not been; for code that depends on the
+// locale's character type before it shows a text (the terminal's line editor).
+void ApplyTranslation();
 
 // <folder of the running program>/../share/locale, where the build tree and an installed tree keep
 // the catalogues; empty when the program's path is unknown.

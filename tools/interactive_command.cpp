@@ -17,6 +17,7 @@
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
+#include "resources/translate.h"
 #include "resources/version.h"
 #include "tools/eval_command.h"
 #include "tools/history_file.h"
@@ -69,6 +70,7 @@ void RunFromStream(Engine& engine, const EvaluatorOptions& options) {
 const char* Prompt(EditLine*) { return "> "; }
 
 void RunInTerminal(Engine& engine, const EvaluatorOptions& options) {
+    ApplyTranslation();  // the line editor reads multibyte input by the locale's character type
     const LineEditing* lib = LoadLineEditing();
     if (lib == nullptr) {
         RunFromStream(engine, options);
