@@ -33,11 +33,13 @@ inline std::string& CliDataFile() {
 }
 
 // The catalogue as the window loads it at start, from the data file of this run, evaluated with
-// the engine given.
+// the engine given; with constantsOnly, the constants text alone, the unit categories checked but
+// not kept.
 class CCliCatalogue {
 public:
-    explicit CCliCatalogue(Engine& engine) : m_table(engine), m_loader(engine) {
+    explicit CCliCatalogue(Engine& engine, bool constantsOnly = false) : m_table(engine), m_loader(engine) {
         m_loader.m_strDataFile = CliDataFile();
+        m_loader.m_bConstantsOnly = constantsOnly;
         m_loader.Load(m_table, m_strConstants);
     }
     CCategoryTable& Table() { return m_table; }

@@ -63,7 +63,7 @@ int RunEval(const std::vector<std::string>& args, ResultDigits digits) {
     CStreamEngineSink sink(std::cerr);
     Engine engine(&sink);
     std::string constants;
-    if (WantsConstants(args)) constants = CCliCatalogue(engine).Constants();
+    if (WantsConstants(args)) constants = CCliCatalogue(engine, true).Constants();
     if (WantsInteractive(args)) return RunInteractiveCommand(args, engine, constants, digits);
     return RunEvalCommand(args, std::cin, std::cout, std::cerr, engine, constants, digits);
 }

@@ -86,6 +86,16 @@ bool SplitCategoryText(std::string_view text, int32_t& kind, std::string& name, 
     return true;
 }
 
+bool IsUnitCategoryBody(std::string_view body) {
+    std::string_view remainder = body;
+    while (!remainder.empty()) {
+        size_t equals = 0;
+        CutUnitEntry(remainder, equals);
+        if (equals == std::string_view::npos) return false;
+    }
+    return true;
+}
+
 // body -> { ws ["*"] name "=" expression ";" }
 bool ParseUnitCategory(std::string_view body, std::unique_ptr<CCategory>& category, int32_t kind) {
     category.reset();

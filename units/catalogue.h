@@ -24,6 +24,8 @@ bool SplitCategoryText(std::string_view text, int32_t& kind, std::string& name, 
 bool ParseConstantCategory(Engine& engine, std::string_view body, std::unique_ptr<CCategory>& category,
                            std::string& constants);
 bool ParseUnitCategory(std::string_view body, std::unique_ptr<CCategory>& category, int32_t kind);
+// Whether ParseUnitCategory would accept body, without making the category.
+bool IsUnitCategoryBody(std::string_view body);
 
 // The name of a constant as the expression language can use it: c (Speed of Light) gives
 // c_Speed_of_Light.

@@ -50,7 +50,7 @@ void CCatalogueLoader::LoadCategories(CCategoryTable& table, std::string& consta
     table.ReleaseAll();
     m_report = {};
     m_bDataFileOpened = false;  // each load looks at the file afresh
-    for (int number = FIRST_CATEGORY_ID; table.Count() < MAX_CATEGORIES; ++number) {
+    for (int number = FIRST_CATEGORY_ID, loaded = 0; loaded < MAX_CATEGORIES; ++number, ++loaded) {
         std::string name;
         std::unique_ptr<CCategory> category;
         if (!LoadCategory(number, name, category, constants)) {
@@ -60,7 +60,7 @@ void CCatalogueLoader::LoadCategories(CCategoryTable& table, std::string& consta
                                                 ", which breaks the catalogue format";
             break;
         }
-        table.Append(std::move(name), std::move(category));
+        if (category != nullptr) table.Append(std::move(name), std::move(category));
         if (number >= FIRST_CATEGORY_ID + kBuiltInCategoryCount) ++m_report.m_nDataFileCategories;
     }
     // A full table or a rejected text may stop reading part-way; nothing reads the file later.
@@ -85,6 +85,7 @@ bool CCatalogueLoader::LoadCategory(int number, std::string& name, std::unique_p
     int32_t kind = ConstantList;
     if (!SplitCategoryText(text, kind, name, body)) return false;
     if (kind == ConstantList) return ParseConstantCategory(m_engine, body, category, constants);
+    if (m_bConstantsOnly) return IsUnitCategoryBody(body);  // checked, but not kept
     return ParseUnitCategory(body, category, kind);
 }
 

@@ -50,6 +50,9 @@ public:
     // The data file to read; empty for none. The programs set the one they found; the bare name
     // is the current directory's.
     std::string m_strDataFile = "Scalvane.Dat";
+    // Only the constants are wanted (the command line's eval): unit categories are checked, so
+    // that the catalogue ends where it always does, but not kept in the table.
+    bool m_bConstantsOnly = false;
 
     const CatalogueReport& Report() const { return m_report; }
     // Whether the data file's bytes are still held (only while a load reads them).

@@ -339,3 +339,39 @@ TEST(BuiltInCatalogue, DestroyReleasesEveryCategory) {
 }
 
 }  // namespace
+
+namespace {
+
+// Loading for the constants alone gives the constants text of a whole load, and ends where it
+// ends: the unit categories are checked as they are for the table.
+TEST(CatalogueLoader, ConstantsAloneGiveTheWholeLoadsConstants) {
+    const std::string fixtures[] = {SCALVANE_SHIPPED_CATALOGUE, FixturePath("third_rejected.dat"),
+                                    FixturePath("panel_categories.dat")};
+    for (const std::string& file : fixtures) {
+        std::string texts[2];
+        for (int constantsOnly = 0; constantsOnly < 2; ++constantsOnly) {
+            Engine engine;
+            CCategoryTable table(engine);
+            CCatalogueLoader loader(engine);
+            loader.m_strDataFile = file;
+            loader.m_bConstantsOnly = constantsOnly == 1;
+            loader.Load(table, texts[constantsOnly]);
+            if (constantsOnly == 1)
+                for (int32_t row = 0; row < table.Count(); ++row) EXPECT_EQ(table.Row(row)->m_nKind, ConstantList) << file;
+        }
+        EXPECT_FALSE(texts[0].empty()) << file;
+        EXPECT_EQ(texts[1], texts[0]) << file;
+    }
+    // A broken unit category ends the catalogue for the constants too: the constants after it stay out.
+    CTempDataFile broken("2;Broken;no equals;\n1;Late;H;late=1;\n");
+    std::string constants;
+    Engine engine;
+    CCategoryTable table(engine);
+    CCatalogueLoader loader(engine);
+    loader.m_strDataFile = broken.Path();
+    loader.m_bConstantsOnly = true;
+    loader.Load(table, constants);
+    EXPECT_EQ(constants.find("late="), std::string::npos);
+}
+
+}  // namespace
