@@ -14,6 +14,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -106,6 +107,11 @@ void CMultiLineEdit::SetText(const QString& text) {
     m_nHidden = 0;
     m_nStaleAnchor = m_nStaleCaret = 0;
     m_bStaleScroll = false;
+    m_bStaleText = true;
+    Defer();
+}
+
+void CMultiLineEdit::Defer() {
     m_bStale = true;
     if (!m_bSyncPosted) {
         m_bSyncPosted = true;
@@ -119,6 +125,12 @@ void CMultiLineEdit::SetText(const QString& text) {
 void CMultiLineEdit::Sync() {
     if (!m_bStale) return;
     m_bStale = false;
+    if (!std::exchange(m_bStaleText, false)) {
+        ShowAll();
+        Select(m_nStaleAnchor, m_nStaleCaret);
+        if (m_bStaleScroll) ensureCursorVisible();
+        return;
+    }
     const int length = static_cast<int>(m_strText.size());
     const int least = std::min(m_nStaleAnchor, m_nStaleCaret);
     const int keep = KeepLength();
@@ -147,12 +159,15 @@ void CMultiLineEdit::Selection(int& start, int& end) const {
 }
 
 void CMultiLineEdit::Select(int anchor, int position) {
+    if (!m_bStale && std::min(anchor, position) < m_nHidden) {
+        m_bStaleScroll = false;
+        Defer();  // a run of selections in the hidden part puts the whole text back once
+    }
     if (m_bStale) {
         m_nStaleAnchor = anchor;
         m_nStaleCaret = position;
         return;
     }
-    if (std::min(anchor, position) < m_nHidden) ShowAll();
     QSignalBlocker block(this);
     QTextCursor c = textCursor();
     c.setPosition(anchor - m_nHidden);

@@ -56,8 +56,10 @@ protected:
 private:
     void OnContentsChange(int position, int removed, int added);
     // Gives the document the program's last write, with the selection and scrolling asked of it
-    // since: all of the text, or, when it is long and the caret near its end, the part near it.
+    // since: all of the text, or, when it is long and the selection far into it, the text from
+    // some way before the selection on.
     void Sync();
+    void Defer();  // marks the document stale and makes sure an event comes to sync it
     // Drops from the document what lies far enough before the caret, when the text is long.
     void Trim();
     int KeepLength() const;  // characters before the caret that the document keeps
@@ -69,9 +71,11 @@ private:
     QString m_strText;
     int m_nHidden = 0;         // characters of m_strText before the document's first one
     bool m_bInternal = false;  // the document changes without the text changing
-    // The document lags behind m_strText (a program write): the selection and whether to scroll
-    // to the caret wait here, in positions of the whole text.
+    // The document lags behind m_strText (a program write) or behind a selection in its hidden
+    // part: the selection and whether to scroll to the caret wait here, in positions of the whole
+    // text.
     bool m_bStale = false;
+    bool m_bStaleText = false;  // the text is what lags
     bool m_bSyncPosted = false;
     int m_nStaleAnchor = 0;
     int m_nStaleCaret = 0;
