@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -13,6 +14,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -45,6 +47,21 @@ QString DocumentChars(const QTextDocument* document, int start, int end) {
     return chars;
 }
 
+// `text` in the document's own characters, as inserting it would leave them: each line end
+// ("\r\n", "\r" or "\n") one U+2029. False for a text that holds a character the document
+// turns into something else (a frame mark).
+bool DocumentForm(const QString& text, QString& chars) {
+    chars.clear();
+    chars.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\ufdd0' || c == u'\ufdd1') return false;
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
+        chars += (c == u'\r' || c == u'\n') ? QChar(QChar::ParagraphSeparator) : c;
+    }
+    return true;
+}
+
 }  // namespace
 
 CMultiLineEdit::CMultiLineEdit(QWidget* parent) : QPlainTextEdit(parent) {
@@ -54,7 +71,7 @@ CMultiLineEdit::CMultiLineEdit(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void CMultiLineEdit::OnContentsChange(int position, int removed, int added) {
-    if (m_bInternal) return;
+    if (m_bInternal || m_bStale) return;  // a stale document's changes are overwritten
     QTextDocument* doc = document();
     const int before = static_cast<int>(m_strText.size()) - m_nHidden;
     const int after = DocumentLength(doc);
@@ -75,22 +92,82 @@ void CMultiLineEdit::OnContentsChange(int position, int removed, int added) {
 }
 
 void CMultiLineEdit::SetText(const QString& text) {
+    QString chars;
+    if (QAccessible::isActive() || !DocumentForm(text, chars)) {  // a tool reads the document itself
+        m_bStale = false;
+        QSignalBlocker block(this);
+        m_bInternal = true;
+        setPlainText(text);
+        m_bInternal = false;
+        m_nHidden = 0;
+        m_strText = document()->toRawText();
+        return;
+    }
+    m_strText = std::move(chars);
+    m_nHidden = 0;
+    m_nStaleAnchor = m_nStaleCaret = 0;
+    m_bStaleScroll = false;
+    m_bStaleText = true;
+    Defer();
+}
+
+void CMultiLineEdit::Defer() {
+    m_bStale = true;
+    if (!m_bSyncPosted) {
+        m_bSyncPosted = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_bSyncPosted = false;
+            Sync();
+        }, Qt::QueuedConnection);
+    }
+}
+
+void CMultiLineEdit::Sync() {
+    if (!m_bStale) return;
+    m_bStale = false;
+    if (!std::exchange(m_bStaleText, false)) {
+        ShowAll();
+        Select(m_nStaleAnchor, m_nStaleCaret);
+        if (m_bStaleScroll) ensureCursorVisible();
+        return;
+    }
+    const int length = static_cast<int>(m_strText.size());
+    const int least = std::min(m_nStaleAnchor, m_nStaleCaret);
+    const int keep = KeepLength();
+    const int hidden = length > keep + kStep && least > keep && !QAccessible::isActive() ? least - keep : 0;
     QSignalBlocker block(this);
     m_bInternal = true;
-    setPlainText(text);
+    setPlainText(hidden == 0 ? m_strText : m_strText.mid(hidden));
     m_bInternal = false;
-    m_nHidden = 0;
-    m_strText = document()->toRawText();
+    m_nHidden = hidden;
+    QTextCursor c = textCursor();
+    c.setPosition(m_nStaleAnchor - hidden);
+    c.setPosition(m_nStaleCaret - hidden, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    if (m_bStaleScroll) ensureCursorVisible();
 }
 
 void CMultiLineEdit::Selection(int& start, int& end) const {
+    if (m_bStale) {
+        start = std::min(m_nStaleAnchor, m_nStaleCaret);
+        end = std::max(m_nStaleAnchor, m_nStaleCaret);
+        return;
+    }
     const QTextCursor c = textCursor();
     start = m_nHidden + c.selectionStart();
     end = m_nHidden + c.selectionEnd();
 }
 
 void CMultiLineEdit::Select(int anchor, int position) {
-    if (std::min(anchor, position) < m_nHidden) ShowAll();
+    if (!m_bStale && std::min(anchor, position) < m_nHidden) {
+        m_bStaleScroll = false;
+        Defer();  // a run of selections in the hidden part puts the whole text back once
+    }
+    if (m_bStale) {
+        m_nStaleAnchor = anchor;
+        m_nStaleCaret = position;
+        return;
+    }
     QSignalBlocker block(this);
     QTextCursor c = textCursor();
     c.setPosition(anchor - m_nHidden);
@@ -99,6 +176,7 @@ void CMultiLineEdit::Select(int anchor, int position) {
 }
 
 void CMultiLineEdit::Insert(const QString& text) {
+    Sync();
     {
         QSignalBlocker block(this);
         QTextCursor c = textCursor();
@@ -108,7 +186,15 @@ void CMultiLineEdit::Insert(const QString& text) {
     Trim();
 }
 
+void CMultiLineEdit::ScrollToCaret() {
+    if (m_bStale)
+        m_bStaleScroll = true;
+    else
+        ensureCursorVisible();
+}
+
 void CMultiLineEdit::ShowAll() {
+    Sync();
     if (m_nHidden == 0) return;
     QSignalBlocker block(this);
     m_bInternal = true;
@@ -136,7 +222,8 @@ int CMultiLineEdit::KeepLength() const {
 }
 
 void CMultiLineEdit::Trim() {
-    if (QAccessible::isActive()) return;  // an assistive tool reads the document: all of it
+    // An assistive tool reads the document: all of it. A stale document gets its part on Sync.
+    if (QAccessible::isActive() || m_bStale) return;
     QTextDocument* doc = document();
     const int length = DocumentLength(doc);
     const int keep = KeepLength();
@@ -173,8 +260,59 @@ bool CMultiLineEdit::StaysNearCaret(const QKeyEvent* event) const {
         case Qt::Key_Left: return roomBefore;
         default: break;
     }
+    if (event->matches(QKeySequence::Paste)) return true;  // it replaces the selection, which is on view
     const QString text = event->text();
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isPrint(); });
+}
+
+bool CMultiLineEdit::event(QEvent* event) {
+    Sync();
+    return QPlainTextEdit::event(event);
+}
+
+bool CMultiLineEdit::viewportEvent(QEvent* event) {
+    Sync();
+    return QPlainTextEdit::viewportEvent(event);
+}
+
+QVariant CMultiLineEdit::inputMethodQuery(Qt::InputMethodQuery property) const {
+    const_cast<CMultiLineEdit*>(this)->Sync();
+    return QPlainTextEdit::inputMethodQuery(property);
+}
+
+// A long text goes into the document as the part that stays before the caret; the change is told
+// as the paste of all of it. Qt's paste lays out the whole text it inserts.
+void CMultiLineEdit::insertFromMimeData(const QMimeData* source) {
+    const QString text = source != nullptr && source->hasText() ? source->text() : QString();
+    const int keep = KeepLength();
+    QString chars;
+    if (text.size() <= keep + kStep || isReadOnly() || QAccessible::isActive() ||
+        source->formats().value(0) == QLatin1String("text/markdown") || !DocumentForm(text, chars)) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    Sync();
+    QTextDocument* doc = document();
+    const QTextCursor selection = textCursor();
+    const int start = m_nHidden + selection.selectionStart();
+    const int end = m_nHidden + selection.selectionEnd();
+    const int added = static_cast<int>(chars.size());
+    {
+        QSignalBlocker block(this);
+        m_bInternal = true;
+        doc->setUndoRedoEnabled(false);
+        QTextCursor head(doc);
+        head.setPosition(selection.selectionEnd(), QTextCursor::KeepAnchor);
+        head.insertText(chars.right(keep));
+        doc->setUndoRedoEnabled(true);
+        m_bInternal = false;
+        setTextCursor(head);
+    }
+    m_strText.replace(start, end - start, chars);
+    m_nHidden = start + added - keep;
+    ensureCursorVisible();
+    if (m_fnChanged) m_fnChanged(start, end - start, added, true);
+    emit textChanged();
 }
 
 void CMultiLineEdit::keyPressEvent(QKeyEvent* event) {

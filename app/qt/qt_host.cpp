@@ -544,7 +544,10 @@ void CQtHost::ReplaceSel(int id, std::string_view text) {
 void CQtHost::ScrollCaret(int id) {
     Entry* e = Find(id);
     if (e == nullptr) return;
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(e->widget)) plain->ensureCursorVisible();
+    if (auto* plain = qobject_cast<CMultiLineEdit*>(e->widget))
+        plain->ScrollToCaret();
+    else if (auto* other = qobject_cast<QPlainTextEdit*>(e->widget))
+        other->ensureCursorVisible();
 }
 
 // --- lines of list and combo boxes ---

@@ -195,6 +195,74 @@ TEST_F(QtHostTest, ALongDisplayTextStaysWholeToTheProgram) {
     EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), typed);
 }
 
+// A long paste, over a selection and with line ends, is one change told truly; the document takes
+// only its end near the caret. The program's writes reach the document by the next event: the
+// last of a run shows, with its selection, and only near the caret when the text is long.
+TEST_F(QtHostTest, ALongPasteAndTheProgramsWritesReachTheDocumentInPart) {
+    Start();
+    auto* display = Widget<QPlainTextEdit>(IDC_DISPLAY);
+    std::string before;
+    int told = 0;
+    dialog.onNotify = [&](int id, Notify code) {
+        if (id != IDC_DISPLAY || code != Notify::TextChanged) return;
+        const std::string now = host.GetWindowText(IDC_DISPLAY);
+        const TextChange change = host.GetLastTextChange(IDC_DISPLAY);
+        if (change.known) ExpectChangeLeadsFromTo(change, before, now);
+        ++told;
+        before = now;
+    };
+    host.SetWindowText(IDC_DISPLAY, "abcdef");
+    host.SetSel(IDC_DISPLAY, 2, 4);
+    std::string pasted;
+    for (int i = 0; i < 2000; ++i) pasted += "12345";
+    told = 0;
+    user.Paste(IDC_DISPLAY, pasted);
+    std::string whole = "ab" + pasted + "ef";
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(host.GetLastTextChange(IDC_DISPLAY).known);
+    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), whole);
+    EXPECT_LT(display->document()->characterCount(), 2000);
+    EXPECT_TRUE(display->toPlainText().endsWith(QStringLiteral("12345ef")));
+    int start = 0, end = 0;
+    host.GetSel(IDC_DISPLAY, start, end);
+    EXPECT_EQ(start, static_cast<int>(whole.size()) - 2);
+    EXPECT_EQ(end, start);
+    QTest::mouseClick(display->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(display->toPlainText().toStdString(), whole);
+
+    // Line ends, Qt's and the program's, become one paragraph end each.
+    host.SetSel(IDC_DISPLAY, 0, -1);
+    user.Paste(IDC_DISPLAY, pasted + "\r\n6\n7");
+    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), pasted + "\r\n6\r\n7");
+    EXPECT_TRUE(display->toPlainText().endsWith(QStringLiteral("12345\n6\n7")));
+    host.GetSel(IDC_DISPLAY, start, end);
+    EXPECT_EQ(start, static_cast<int>(pasted.size()) + 6);
+
+    told = 0;
+    host.SetWindowText(IDC_DISPLAY, "first");
+    host.SetWindowText(IDC_DISPLAY, "second");
+    host.SetSel(IDC_DISPLAY, 1, 3);
+    EXPECT_EQ(told, 2);
+    host.GetSel(IDC_DISPLAY, start, end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 3);
+    QApplication::processEvents();
+    EXPECT_EQ(display->toPlainText(), QStringLiteral("second"));
+    EXPECT_EQ(display->textCursor().selectedText(), QStringLiteral("ec"));
+
+    const std::string longText(20000, '7');
+    host.SetWindowText(IDC_DISPLAY, longText + "8");
+    host.SetSel(IDC_DISPLAY, 20000, -1);
+    host.ScrollCaret(IDC_DISPLAY);
+    QApplication::processEvents();
+    EXPECT_LT(display->document()->characterCount(), 2000);
+    EXPECT_EQ(display->textCursor().selectedText(), QStringLiteral("8"));
+    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), longText + "8");
+    host.SetSel(IDC_DISPLAY, 0, 1);
+    host.ReplaceSel(IDC_DISPLAY, "x");
+    EXPECT_EQ(display->toPlainText().toStdString(), "x" + longText.substr(1) + "8");
+}
+
 // Qt's own undo replays changes the host never made itself; whatever it reports of them turns
 // the text before into the text after.
 TEST_F(QtHostTest, UndoneChangesAreToldTruly) {
