@@ -46,6 +46,23 @@ const char* TrN(const char* singular, const char* plural, unsigned long n) {
     return dngettext(kTextDomain, singular, plural, n);
 }
 
+std::string FillText(std::string_view text, std::initializer_list<std::string_view> args) {
+    std::string filled;
+    const std::string_view* arg = args.begin();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') {
+            filled += '%';
+            ++i;
+        } else if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 's' && arg != args.end()) {
+            filled += *arg++;
+            ++i;
+        } else {
+            filled += text[i];
+        }
+    }
+    return filled;
+}
+
 void StartTranslation(const std::string& localeFolder, TextEncoding encoding) {
     Pending& pending = PendingStart();
     pending.asked = true;

@@ -4,7 +4,9 @@
 // names: Tr, TrN (singular, plural) and TrNoop (a text kept in a table, translated where shown).
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr const char* kTextDomain = "scalvane";
@@ -15,6 +17,10 @@ const char* Tr(const char* text);
 const char* TrN(const char* singular, const char* plural, unsigned long n);
 // Marks a text for the catalogue where it stands in a table; Tr translates it where it is shown.
 constexpr const char* TrNoop(const char* text) { return text; }
+
+// text with each "%s" replaced by the next of args, in order (a translation keeps the order of the
+// English text's conversions); "%%" stands for "%".
+std::string FillText(std::string_view text, std::initializer_list<std::string_view> args);
 
 // The encoding of the translations: the locale's, for a terminal, or UTF-8, for a toolkit that
 // takes UTF-8 whatever the locale.

@@ -11,6 +11,7 @@
 #include "calculator/calculator.h"
 #include "engine/engine.h"
 #include "platform/memory_host.h"
+#include "resources/translate.h"
 #include "tools/cli_output.h"
 #include "tools/list_command.h"
 
@@ -22,7 +23,7 @@ class CStreamEcho : public CMemoryHost::Echo {
 public:
     explicit CStreamEcho(std::ostream& err) : m_err(err) {}
     void OnMessage(const CMemoryHost::Message& message) override { m_err << "Scalvane:" << message.text << '\n'; }
-    void OnBeep(BeepKind kind) override { m_err << (kind == BeepKind::Stop ? "stop sound" : "beep") << '\n'; }
+    void OnBeep(BeepKind kind) override { m_err << (kind == BeepKind::Stop ? Tr("stop sound") : Tr("beep")) << '\n'; }
 
 private:
     std::ostream& m_err;
@@ -77,20 +78,20 @@ std::string Unescape(std::string_view text) {
 }
 
 int UsageError(std::ostream& err, const std::string& what) {
-    err << "scalvane-cli calc: " << what << " (see 'scalvane-cli calc --help')\n";
+    err << "scalvane-cli calc: " << FillText(Tr("%s (see 'scalvane-cli calc --help')"), {what}) << '\n';
     return 2;
 }
 
 }  // namespace
 
 void PrintCalcUsage(std::ostream& out) {
-    out << "  scalvane-cli calc [--mode decimal|signed-hex|unsigned-hex|binary] TEXT...\n"
-           "      Types each TEXT into the calculator display as a user would and prints the\n"
-           "      display afterwards, one line per TEXT. An \"=\" in TEXT replays it as keys:\n"
-           "      '12+30=' prints 42. \\r or \\n is the Enter key, which stands for the pending\n"
-           "      operator ('5+3\\r=' prints 11); \\\\ is a backslash. Line ends in the display are\n"
-           "      printed as \\x0d\\x0a. The pending operation carries over from TEXT to TEXT. Messages\n"
-           "      and beeps go to standard error.\n";
+    out << Tr("  scalvane-cli calc [--mode decimal|signed-hex|unsigned-hex|binary] TEXT...\n"
+              "      Types each TEXT into the calculator display as a user would and prints the\n"
+              "      display afterwards, one line per TEXT. An \"=\" in TEXT replays it as keys:\n"
+              "      '12+30=' prints 42. \\r or \\n is the Enter key, which stands for the pending\n"
+              "      operator ('5+3\\r=' prints 11); \\\\ is a backslash. Line ends in the display are\n"
+              "      printed as \\x0d\\x0a. The pending operation carries over from TEXT to TEXT. Messages\n"
+              "      and beeps go to standard error.\n");
 }
 
 int RunCalcCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -111,22 +112,22 @@ int RunCalcCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (options && (arg == "--mode" || arg.rfind("--mode=", 0) == 0)) {
             std::string name;
             if (arg == "--mode") {
-                if (i + 1 >= args.size()) return UsageError(err, "--mode needs a value");
+                if (i + 1 >= args.size()) return UsageError(err, Tr("--mode needs a value"));
                 name = args[++i];
             } else {
                 name = arg.substr(7);
             }
             std::optional<CalcMode> chosen = ModeByName(name);
-            if (!chosen) return UsageError(err, "unknown mode '" + PrintableName(name) + "'");
+            if (!chosen) return UsageError(err, FillText(Tr("unknown mode '%s'"), {PrintableName(name)}));
             mode = *chosen;
             modeGiven = true;
             continue;
         }
         // Texts may begin with a single "-" (a negative number); "--" words are options.
-        if (options && arg.rfind("--", 0) == 0) return UsageError(err, "unknown option '" + PrintableName(arg) + "'");
+        if (options && arg.rfind("--", 0) == 0) return UsageError(err, FillText(Tr("unknown option '%s'"), {PrintableName(arg)}));
         texts.push_back(Unescape(arg));
     }
-    if (texts.empty()) return UsageError(err, "no TEXT given");
+    if (texts.empty()) return UsageError(err, Tr("no TEXT given"));
 
     CCalcSession session(err);
     CMemoryHost& host = session.host;

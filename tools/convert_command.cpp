@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
+#include "resources/translate.h"
 #include "tools/cli_output.h"
 #include "tools/list_command.h"
 #include "tools/printable_name.h"
@@ -33,23 +34,24 @@ int IndexOf(const std::vector<std::string>& items, const std::string& name) {
 }
 
 std::string NameList(const std::vector<std::string>& items) {
-    if (items.empty()) return "(none)";
+    if (items.empty()) return Tr("(none)");
     std::string list;
     for (const std::string& item : items) {
         if (!list.empty()) list += ", ";
-        list += "'" + PrintableName(item) + "'";
+        // TRANSLATORS: a name in a list of names.
+        list += FillText(Tr("'%s'"), {PrintableName(item)});
     }
     return list;
 }
 
 // The position of name in items, the list a user would pick it from; -1 (with a message) when
 // there is no such line.
-int PickByName(const std::vector<std::string>& items, const std::string& name, const char* what,
+// unknown is the message's text, with the name, the place and the list to fill in.
+int PickByName(const std::vector<std::string>& items, const std::string& name, const char* unknown,
                const std::string& where, std::ostream& err) {
     int index = IndexOf(items, name);
     if (index < 0)
-        err << "scalvane-cli convert: unknown " << what << " '" << PrintableName(name) << "'" << where << "; valid: "
-            << NameList(items) << '\n';
+        err << "scalvane-cli convert: " << FillText(unknown, {PrintableName(name), where, NameList(items)}) << '\n';
     return index;
 }
 
@@ -80,18 +82,20 @@ int NoSingleCategory(CCategoryTable& table, const std::vector<UnitPair>& pairs, 
     if (!pairs.empty()) {
         std::vector<std::string> names;
         for (const UnitPair& pair : pairs) names.push_back(table.Name(pair.category));
-        err << "several categories hold '" << PrintableName(from) << "' and '" << PrintableName(to)
-            << "': " << NameList(names) << "; name one: scalvane-cli convert CATEGORY FROM TO VALUE\n";
+        err << FillText(Tr("several categories hold '%s' and '%s': %s; name one: scalvane-cli convert "
+                           "CATEGORY FROM TO VALUE"),
+                        {PrintableName(from), PrintableName(to), NameList(names)})
+            << '\n';
         return 2;
     }
-    err << "no category holds both '" << PrintableName(from) << "' and '" << PrintableName(to) << "'";
+    err << FillText(Tr("no category holds both '%s' and '%s'"), {PrintableName(from), PrintableName(to)});
     for (const std::string* name : {&from, &to}) {
         const std::vector<std::string> holding = CategoriesWithUnit(table, *name);
-        err << "; '" << PrintableName(*name) << "' is ";
+        err << "; ";
         if (holding.empty())
-            err << "no unit's name (try 'scalvane-cli find')";
+            err << FillText(Tr("'%s' is no unit's name (try 'scalvane-cli find')"), {PrintableName(*name)});
         else
-            err << "a unit of " << NameList(holding);
+            err << FillText(Tr("'%s' is a unit of %s"), {PrintableName(*name), NameList(holding)});
     }
     err << '\n';
     return 2;
@@ -112,8 +116,9 @@ int ConvertUnits(Engine& engine, CUnitCategory& units, int from, int to, const s
         conversion.hasValue && options.digits ? ResultText(conversion.value, options.digits) : conversion.text;
     out << shown << '\n';
     if (!conversion.why.empty()) {
-        err << "scalvane-cli convert: the value '" << PrintableName(value) << "' cannot be evaluated: "
-            << Trimmed(conversion.why) << '\n';
+        err << "scalvane-cli convert: "
+            << FillText(Tr("the value '%s' cannot be evaluated: %s"), {PrintableName(value), Trimmed(conversion.why)})
+            << '\n';
         return 1;
     }
     if (conversion.text.empty() || conversion.text.rfind("ERROR", 0) == 0) return 1;
@@ -159,22 +164,25 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
         }
         if (named < 0 || !pairs.empty()) return NoSingleCategory(table, pairs, args[0], args[1], err);
     }
-    const int row = PickByName(categories, name, "category", "", err);
+    const int row = PickByName(categories, name, Tr("unknown category '%s'%s; valid: %s"), "", err);
     if (row < 0) return 2;
     CCategory* category = table.Row(row);
     const bool constants = category->m_nKind == ConstantList;
     if (constants != (args.size() == 3)) {
-        err << "scalvane-cli convert: " << PrintableName(name)
-            << (constants ? " takes HEADING CONSTANT and no VALUE\n" : " needs FROM TO VALUE\n");
+        err << "scalvane-cli convert: "
+            << FillText(constants ? Tr("%s takes HEADING CONSTANT and no VALUE") : Tr("%s needs FROM TO VALUE"),
+                        {PrintableName(name)})
+            << '\n';
         return 2;
     }
 
-    const std::string in = " in " + PrintableName(name);
+    const std::string in = FillText(Tr(" in %s"), {PrintableName(name)});
     if (constants) {
         const auto& list = *static_cast<const CConstantCategory*>(category);
-        const int heading = PickByName(list.m_aHeadings, args[1], "heading", in, err);
+        const int heading = PickByName(list.m_aHeadings, args[1], Tr("unknown heading '%s'%s; valid: %s"), in, err);
         if (heading < 0) return 2;
-        const int line = PickByName(list.ConstantNames(heading), args[2], "constant", " under " + PrintableName(args[1]), err);
+        const int line = PickByName(list.ConstantNames(heading), args[2], Tr("unknown constant '%s'%s; valid: %s"),
+                                  FillText(Tr(" under %s"), {PrintableName(args[1])}), err);
         if (line < 0) return 2;
         const size_t item = static_cast<size_t>(list.ItemOf(heading, line));
         const std::string& shown = list.m_aValues[item];
@@ -183,9 +191,9 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
     }
 
     auto& units = *static_cast<CUnitCategory*>(category);
-    const int from = PickByName(units.m_aItems, args[1], "unit", in, err);
+    const int from = PickByName(units.m_aItems, args[1], Tr("unknown unit '%s'%s; valid: %s"), in, err);
     if (from < 0) return 2;
-    const int to = PickByName(units.m_aItems, args[2], "unit", in, err);
+    const int to = PickByName(units.m_aItems, args[2], Tr("unknown unit '%s'%s; valid: %s"), in, err);
     if (to < 0) return 2;
     return ConvertUnits(engine, units, from, to, args[3], options, out, err);
 }
@@ -193,24 +201,24 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
 }  // namespace
 
 void PrintConvertUsage(std::ostream& out) {
-    out << "  scalvane-cli convert CATEGORY FROM TO VALUE\n"
-           "      Converts VALUE from unit FROM to unit TO of CATEGORY, as the units panel does:\n"
-           "      picks the three names (exact text, as 'scalvane-cli list' shows them), enters\n"
-           "      VALUE into the from side as one change, and prints the to side, e.g.\n"
-           "      'convert Distance mile km 1' prints 1.60934. VALUE is an expression text; one\n"
-           "      that cannot be evaluated prints an empty line, and standard error says why.\n"
-           "  scalvane-cli convert FROM TO VALUE\n"
-           "      The same in the one category that holds both units, e.g. 'convert mile km 1';\n"
-           "      the names as written when a category holds them so, otherwise in any case.\n"
-           "      When no category or several hold them, the message lists the candidates.\n"
-           "  scalvane-cli convert Constants HEADING CONSTANT\n"
-           "      Prints the value text of a constant, e.g. 'convert Constants Universal g'.\n"
-           "  scalvane-cli convert --strict [CATEGORY] FROM TO VALUE\n"
-           "      A result that is the out-of-range value 1e+100 (a division by zero, an\n"
-           "      overflow, an argument out of its domain) draws a warning on standard error.\n"
-           "      Exit status: 0 success; 1 the result is empty or an ERROR text, VALUE cannot\n"
-           "      be evaluated, or --strict warned; 2 usage error, an unknown name (the message\n"
-           "      lists the valid ones) or no single category for FROM and TO.\n";
+    out << Tr("  scalvane-cli convert CATEGORY FROM TO VALUE\n"
+              "      Converts VALUE from unit FROM to unit TO of CATEGORY, as the units panel does:\n"
+              "      picks the three names (exact text, as 'scalvane-cli list' shows them), enters\n"
+              "      VALUE into the from side as one change, and prints the to side, e.g.\n"
+              "      'convert Distance mile km 1' prints 1.60934. VALUE is an expression text; one\n"
+              "      that cannot be evaluated prints an empty line, and standard error says why.\n"
+              "  scalvane-cli convert FROM TO VALUE\n"
+              "      The same in the one category that holds both units, e.g. 'convert mile km 1';\n"
+              "      the names as written when a category holds them so, otherwise in any case.\n"
+              "      When no category or several hold them, the message lists the candidates.\n"
+              "  scalvane-cli convert Constants HEADING CONSTANT\n"
+              "      Prints the value text of a constant, e.g. 'convert Constants Universal g'.\n"
+              "  scalvane-cli convert --strict [CATEGORY] FROM TO VALUE\n"
+              "      A result that is the out-of-range value 1e+100 (a division by zero, an\n"
+              "      overflow, an argument out of its domain) draws a warning on standard error.\n"
+              "      Exit status: 0 success; 1 the result is empty or an ERROR text, VALUE cannot\n"
+              "      be evaluated, or --strict warned; 2 usage error, an unknown name (the message\n"
+              "      lists the valid ones) or no single category for FROM and TO.\n");
 }
 
 int RunConvertCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -226,7 +234,8 @@ int RunConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
         names.erase(names.begin());
     }
     if (names.size() != 3 && names.size() != 4) {
-        err << "scalvane-cli convert: expected CATEGORY FROM TO VALUE (see 'scalvane-cli convert --help')\n";
+        err << "scalvane-cli convert: " << Tr("expected CATEGORY FROM TO VALUE (see 'scalvane-cli convert --help')")
+            << '\n';
         return 2;
     }
     return Convert(names, options, out, err);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/engine.h"
+#include "resources/translate.h"
 #include "tools/cli_output.h"
 #include "tools/list_command.h"
 #include "units/data_file.h"
@@ -21,42 +22,42 @@ std::string Shown(const std::string& path) {
 }  // namespace
 
 void PrintDataFileUsage(std::ostream& out) {
-    out << "  scalvane-cli data-file\n"
-           "      Prints which data file the catalogue was loaded from and how many categories\n"
-           "      it added, or why it added none. Without --data-file or --no-data-file the\n"
-           "      first of these that exists is used, readable or not: Scalvane.Dat in the\n"
-           "      current directory; $XDG_CONFIG_HOME/Kelmarq/Scalvane.Dat (~/.config/Kelmarq/\n"
-           "      when unset); the shipped catalogue, share/scalvane/Scalvane.Dat beside the\n"
-           "      program's folder. The window searches the same way, from the folder it was\n"
-           "      started in (your home folder when started from the desktop menu).\n";
+    out << Tr("  scalvane-cli data-file\n"
+              "      Prints which data file the catalogue was loaded from and how many categories\n"
+              "      it added, or why it added none. Without --data-file or --no-data-file the\n"
+              "      first of these that exists is used, readable or not: Scalvane.Dat in the\n"
+              "      current directory; $XDG_CONFIG_HOME/Kelmarq/Scalvane.Dat (~/.config/Kelmarq/\n"
+              "      when unset); the shipped catalogue, share/scalvane/Scalvane.Dat beside the\n"
+              "      program's folder. The window searches the same way, from the folder it was\n"
+              "      started in (your home folder when started from the desktop menu).\n");
 }
 
 std::string DataFileReport(const CatalogueReport& units, const std::string& path, int& status) {
     status = 0;
-    if (path.empty()) return "no data file: the built-in catalogue alone";
+    if (path.empty()) return Tr("no data file: the built-in catalogue alone");
     const std::string shown = Shown(path);
     if (units.m_bOutOfMemory) {
         status = 1;
-        return shown + ": ran out of memory while loading; the built-in catalogue alone";
+        return FillText(Tr("%s: ran out of memory while loading; the built-in catalogue alone"), {shown});
     }
     switch (units.m_nDataFileStatus) {
         case DataFileStatus::None:
-            return shown + ": not read; the built-in catalogue alone";
+            return FillText(Tr("%s: not read; the built-in catalogue alone"), {shown});
         case DataFileStatus::Missing:
             status = 1;
-            return shown + ": not found; the built-in catalogue alone";
+            return FillText(Tr("%s: not found; the built-in catalogue alone"), {shown});
         case DataFileStatus::Unreadable:
             status = 1;
-            return shown + ": cannot be read (" + units.m_strDataFileProblem + "); the built-in catalogue alone";
+            return FillText(Tr("%s: cannot be read (%s); the built-in catalogue alone"), {shown, units.m_strDataFileProblem});
         case DataFileStatus::Read:
         case DataFileStatus::Cut:
             break;
     }
-    std::string line = shown + ": " + std::to_string(units.m_nDataFileCategories) +
-                       (units.m_nDataFileCategories == 1 ? " category" : " categories");
+    const auto count = static_cast<unsigned long>(units.m_nDataFileCategories);
+    std::string line = FillText(TrN("%s: %s category", "%s: %s categories", count), {shown, std::to_string(count)});
     if (units.m_nDataFileStatus == DataFileStatus::Cut)
-        line += " (only the lines within its first " + std::to_string(kMaxDataFileBytes >> 20) + " MiB were read)";
-    if (!units.m_strDataFileProblem.empty()) line += "; reading stopped at " + units.m_strDataFileProblem;
+        line += FillText(Tr(" (only the lines within its first %s MiB were read)"), {std::to_string(kMaxDataFileBytes >> 20)});
+    if (!units.m_strDataFileProblem.empty()) line += FillText(Tr("; reading stopped at %s"), {units.m_strDataFileProblem});
     return line;
 }
 
@@ -66,7 +67,7 @@ int RunDataFileCommand(const std::vector<std::string>& args, std::ostream& out, 
         return 0;
     }
     if (!args.empty()) {
-        err << "scalvane-cli data-file: takes no arguments (see 'scalvane-cli data-file --help')\n";
+        err << "scalvane-cli data-file: " << Tr("takes no arguments (see 'scalvane-cli data-file --help')") << '\n';
         return 2;
     }
     int status = 0;

@@ -14,12 +14,13 @@
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
+#include "resources/translate.h"
 #include "tools/strict_warnings.h"
 
 namespace {
 
 int UsageError(std::ostream& err, const std::string& message) {
-    err << "scalvane-cli eval: " << message << " (see scalvane-cli --help)\n";
+    err << "scalvane-cli eval: " << FillText(Tr("%s (see scalvane-cli --help)"), {message}) << '\n';
     return 2;
 }
 
@@ -34,11 +35,11 @@ bool ReadStream(std::istream& in, std::string& text, std::string& problem) {
         text.append(chunk, static_cast<size_t>(in.gcount()));
     }
     if (in.bad()) {
-        problem = "reading failed";
+        problem = Tr("reading failed");
         return false;
     }
     if (text.size() > kMaxScriptBytes) {
-        problem = "more than " + MiB(kMaxScriptBytes) + ", the limit for a script";
+        problem = FillText(Tr("more than %s, the limit for a script"), {MiB(kMaxScriptBytes)});
         return false;
     }
     return true;
@@ -56,7 +57,7 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& pro
     bool ok = ::fstat(fd, &info) == 0;
     if (ok && S_ISDIR(info.st_mode)) {
         ::close(fd);
-        problem = "it is a folder";
+        problem = Tr("it is a folder");
         return false;
     }
     text.clear();
@@ -73,7 +74,7 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& pro
     }
     ::close(fd);
     if (ok && text.size() > kMaxScriptBytes) {
-        problem = "more than " + MiB(kMaxScriptBytes) + ", the limit for a script";
+        problem = FillText(Tr("more than %s, the limit for a script"), {MiB(kMaxScriptBytes)});
         ok = false;
     }
     return ok;
@@ -93,38 +94,39 @@ bool FindNul(const std::string& text, std::string& problem) {
             ++column;
         }
     }
-    problem = "NUL byte at line " + std::to_string(line) + ", column " + std::to_string(column) +
-              " (byte " + std::to_string(nul + 1) + ")";
+    problem = FillText(Tr("NUL byte at line %s, column %s (byte %s)"),
+                       {std::to_string(line), std::to_string(column), std::to_string(nul + 1)});
     return true;
 }
 
 int InputError(std::ostream& err, const std::string& what, const std::string& problem) {
-    err << "scalvane-cli eval: cannot read " << what << ": " << problem << '\n';
+    err << "scalvane-cli eval: " << FillText(Tr("cannot read %s: %s"), {what, problem}) << '\n';
     return 2;
 }
 
 }  // namespace
 
 void PrintEvalUsage(std::ostream& out) {
-    out << "  scalvane-cli eval [--no-constants] [-e TEXT | FILE | -]...\n"
-           "  scalvane-cli eval --strict [--no-constants] [-e TEXT | FILE | -]...\n"
-           "      Evaluates each script in turn in one engine (variables persist) and prints one\n"
-           "      result per script. Scripts follow the catalogue constants unless --no-constants\n"
-           "      is given. '-' reads a script from standard input. A script is text of at most\n"
-           "      " << MiB(kMaxScriptBytes) << "; a folder, a longer input or a NUL byte is refused.\n"
-           "      --strict: after each script, a warning on standard error for each name read\n"
-           "      before it was assigned (it reads 12345), each name that holds > < & | ? :\n"
-           "      (such a name is one name: 'n<11' is not n < 11), and a result that is the\n"
-           "      out-of-range value 1e+100; the results are printed as without it.\n"
-           "      Exit status: 0; 1 when a script failed to parse or the engine reported an\n"
-           "      error, or --strict wrote a warning; 2 for a usage error or a script that\n"
-           "      cannot be read.\n"
-           "  scalvane-cli eval -i [--no-constants] [--strict | --no-strict]\n"
-           "      Evaluates the lines typed at the prompt in one engine, with line editing and a\n"
-           "      history; quit or Ctrl+D leaves. Also what scalvane-cli with no arguments does in\n"
-           "      a terminal. In a terminal it is strict unless --no-strict is given: it warns as\n"
-           "      eval --strict does and prints no value for a line that failed to parse. Lines\n"
-           "      from a pipe are evaluated as eval does, strictly only with --strict.\n";
+    out << FillText(Tr("  scalvane-cli eval [--no-constants] [-e TEXT | FILE | -]...\n"
+                       "  scalvane-cli eval --strict [--no-constants] [-e TEXT | FILE | -]...\n"
+                       "      Evaluates each script in turn in one engine (variables persist) and prints one\n"
+                       "      result per script. Scripts follow the catalogue constants unless --no-constants\n"
+                       "      is given. '-' reads a script from standard input. A script is text of at most\n"
+                       "      %s; a folder, a longer input or a NUL byte is refused.\n"
+                       "      --strict: after each script, a warning on standard error for each name read\n"
+                       "      before it was assigned (it reads 12345), each name that holds > < & | ? :\n"
+                       "      (such a name is one name: 'n<11' is not n < 11), and a result that is the\n"
+                       "      out-of-range value 1e+100; the results are printed as without it.\n"
+                       "      Exit status: 0; 1 when a script failed to parse or the engine reported an\n"
+                       "      error, or --strict wrote a warning; 2 for a usage error or a script that\n"
+                       "      cannot be read.\n"
+                       "  scalvane-cli eval -i [--no-constants] [--strict | --no-strict]\n"
+                       "      Evaluates the lines typed at the prompt in one engine, with line editing and a\n"
+                       "      history; quit or Ctrl+D leaves. Also what scalvane-cli with no arguments does in\n"
+                       "      a terminal. In a terminal it is strict unless --no-strict is given: it warns as\n"
+                       "      eval --strict does and prints no value for a line that failed to parse. Lines\n"
+                       "      from a pipe are evaluated as eval does, strictly only with --strict.\n"),
+                    {MiB(kMaxScriptBytes)});
 }
 
 int RunEvalCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -135,7 +137,7 @@ int RunEvalCommand(const std::vector<std::string>& args, std::istream& in, std::
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "-e") {
-            if (i + 1 >= args.size()) return UsageError(err, "-e needs a script text");
+            if (i + 1 >= args.size()) return UsageError(err, Tr("-e needs a script text"));
             scripts.push_back(args[++i]);
         } else if (arg == "--no-constants") {
             withConstants = false;
@@ -146,11 +148,11 @@ int RunEvalCommand(const std::vector<std::string>& args, std::istream& in, std::
             return 0;
         } else if (arg == "-") {
             std::string text, problem;
-            if (!ReadStream(in, text, problem)) return InputError(err, "standard input", problem);
-            if (FindNul(text, problem)) return InputError(err, "standard input", problem);
+            if (!ReadStream(in, text, problem)) return InputError(err, Tr("standard input"), problem);
+            if (FindNul(text, problem)) return InputError(err, Tr("standard input"), problem);
             scripts.push_back(std::move(text));
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return UsageError(err, "unknown option " + arg);
+            return UsageError(err, FillText(Tr("unknown option %s"), {arg}));
         } else {
             std::string text, problem;
             if (!ReadScriptFile(arg, text, problem)) return InputError(err, arg, problem);
@@ -158,7 +160,7 @@ int RunEvalCommand(const std::vector<std::string>& args, std::istream& in, std::
             scripts.push_back(std::move(text));
         }
     }
-    if (scripts.empty()) return UsageError(err, "no script given");
+    if (scripts.empty()) return UsageError(err, Tr("no script given"));
 
     int status = 0;
     const size_t scriptStart = withConstants ? constantsText.size() : 0;

@@ -3,16 +3,17 @@
 #include "tools/find_command.h"
 
 #include "engine/engine.h"
+#include "resources/translate.h"
 #include "tools/cli_output.h"
 #include "tools/printable_name.h"
 #include "units/unit_search.h"
 
 void PrintFindUsage(std::ostream& out) {
-    out << "  scalvane-cli find TEXT\n"
-           "      Prints every unit and constant whose name holds TEXT, in any case ('u' finds\n"
-           "      the micro sign), one 'CATEGORY: NAME' line each: names equal to TEXT first,\n"
-           "      then those beginning with it, then the rest. Exit status: 0; 1 when nothing\n"
-           "      matches; 2 usage error.\n";
+    out << Tr("  scalvane-cli find TEXT\n"
+              "      Prints every unit and constant whose name holds TEXT, in any case ('u' finds\n"
+              "      the micro sign), one 'CATEGORY: NAME' line each: names equal to TEXT first,\n"
+              "      then those beginning with it, then the rest. Exit status: 0; 1 when nothing\n"
+              "      matches; 2 usage error.\n");
 }
 
 int RunFindCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -21,7 +22,7 @@ int RunFindCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return 0;
     }
     if (args.size() != 1 || args[0].empty()) {
-        err << "scalvane-cli find: expected one TEXT (see 'scalvane-cli find --help')\n";
+        err << "scalvane-cli find: " << Tr("expected one TEXT (see 'scalvane-cli find --help')") << '\n';
         return 2;
     }
     CStreamEngineSink sink(err);

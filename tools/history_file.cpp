@@ -14,9 +14,24 @@
 #include <cstring>
 #include <ctime>
 
+#include "resources/translate.h"
 #include "tools/printable_name.h"
 
 namespace {
+
+// Why the session's lines go unsaved: the history file's name and the reason fill them in.
+constexpr const char* kCannotUse =
+    TrNoop("cannot use the history file %s (%s); the lines of this session are not saved");
+constexpr const char* kCannotRead =
+    TrNoop("cannot read the history file %s (%s); the lines of this session are not saved");
+constexpr const char* kCannotMakeFolder =
+    TrNoop("cannot make the folder of the history file %s (%s); the lines of this session are not saved");
+constexpr const char* kCannotWrite =
+    TrNoop("cannot write the history file %s (%s); the lines of this session are not saved");
+constexpr const char* kCannotSave =
+    TrNoop("cannot save the history file %s (%s); the lines of this session are not saved");
+constexpr const char* kCannotRewrite =
+    TrNoop("cannot rewrite the history file %s (%s); the lines of this session are not saved");
 
 constexpr std::string_view kHeader = "_HiStOrY_V2_\n";
 
@@ -39,8 +54,8 @@ bool MakeFolders(const std::filesystem::path& folder) {
 // Why an open file is not ours to read or write, or empty.
 std::string_view Unsuitable(int fd, struct stat& info) {
     if (::fstat(fd, &info) != 0) return std::strerror(errno);
-    if (!S_ISREG(info.st_mode)) return "not a regular file";
-    if (info.st_uid != ::geteuid()) return "owned by another user";
+    if (!S_ISREG(info.st_mode)) return Tr("not a regular file");
+    if (info.st_uid != ::geteuid()) return Tr("owned by another user");
     return {};
 }
 
@@ -179,17 +194,15 @@ CHistoryFile::CHistoryFile(std::optional<std::filesystem::path> path, std::ostre
 }
 
 CHistoryFile::~CHistoryFile() {
-    if (m_fd >= 0 && ::close(m_fd) != 0) Fail("save", errno);
+    if (m_fd >= 0 && ::close(m_fd) != 0) Fail(kCannotSave, errno);
 }
 
-void CHistoryFile::Fail(std::string_view what, int error) { Fail(what, std::strerror(error)); }
+void CHistoryFile::Fail(const char* what, int error) { Fail(what, std::strerror(error)); }
 
-void CHistoryFile::Fail(std::string_view what, std::string_view reason) {
+void CHistoryFile::Fail(const char* what, std::string_view reason) {
     if (m_failed) return;
     m_failed = true;
-    m_err << "scalvane-cli: cannot " << what << " the history file " << PrintableName(m_path->string()) << " ("
-          << reason << "); the lines of this session are not saved\n"
-          << std::flush;
+    m_err << "scalvane-cli: " << FillText(Tr(what), {PrintableName(m_path->string()), reason}) << '\n' << std::flush;
 }
 
 void CHistoryFile::Load() {
@@ -197,9 +210,9 @@ void CHistoryFile::Load() {
     if (fd < 0) {
         if (errno == ENOENT) return;  // the first session: made by the first Add
         if (errno == ELOOP)
-            Fail("use", "it is a symbolic link");
+            Fail(kCannotUse, Tr("it is a symbolic link"));
         else
-            Fail("read", errno);
+            Fail(kCannotRead, errno);
         return;
     }
     struct stat info {};
@@ -208,9 +221,9 @@ void CHistoryFile::Load() {
     if (problem.empty() && !ReadAll(fd, bytes)) problem = std::strerror(errno);
     ::close(fd);  // read only: nothing to lose
     std::vector<std::string_view> entries;
-    if (problem.empty() && !StoredEntries(bytes, entries)) problem = "not a history file: it does not start with _HiStOrY_V2_";
+    if (problem.empty() && !StoredEntries(bytes, entries)) problem = Tr("not a history file: it does not start with _HiStOrY_V2_");
     if (!problem.empty()) {
-        Fail("use", problem);
+        Fail(kCannotUse, problem);
         return;
     }
     m_nLines = entries.size();
@@ -228,15 +241,15 @@ void CHistoryFile::Load() {
 
 bool CHistoryFile::OpenForAppend() {
     if (!MakeFolders(m_path->parent_path())) {
-        Fail("make the folder of", errno);
+        Fail(kCannotMakeFolder, errno);
         return false;
     }
     int fd = ::open(m_path->c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (errno == ELOOP)
-            Fail("use", "it is a symbolic link");
+            Fail(kCannotUse, Tr("it is a symbolic link"));
         else
-            Fail("write", errno);
+            Fail(kCannotWrite, errno);
         return false;
     }
     struct stat info {};
@@ -250,7 +263,7 @@ bool CHistoryFile::OpenForAppend() {
     std::string bytes;
     if (problem.empty() && !ReadAll(fd, bytes)) problem = std::strerror(errno);
     std::vector<std::string_view> entries;
-    if (problem.empty() && !StoredEntries(bytes, entries)) problem = "not a history file: it does not start with _HiStOrY_V2_";
+    if (problem.empty() && !StoredEntries(bytes, entries)) problem = Tr("not a history file: it does not start with _HiStOrY_V2_");
     // An entry cut short (a kill or a full disk in the middle of a write elsewhere) is dropped
     // before anything is appended to it.
     if (problem.empty() && !bytes.empty() && bytes.back() != '\n') {
@@ -260,7 +273,7 @@ bool CHistoryFile::OpenForAppend() {
     }
     if (!problem.empty()) {
         ::close(fd);
-        Fail("write", problem);
+        Fail(kCannotWrite, problem);
         return false;
     }
     m_fd = fd;
@@ -281,7 +294,7 @@ void CHistoryFile::Add(std::string_view line) {
         if (::lstat(m_path->c_str(), &now) != 0 || now.st_dev != m_device || now.st_ino != m_inode) {
             if (::close(m_fd) != 0) {
                 m_fd = -1;
-                Fail("save", errno);
+                Fail(kCannotSave, errno);
                 return;
             }
             m_fd = -1;
@@ -290,7 +303,7 @@ void CHistoryFile::Add(std::string_view line) {
     if (m_fd < 0 && !OpenForAppend()) return;
     struct stat info {};
     if (::fstat(m_fd, &info) != 0) {
-        Fail("write", errno);
+        Fail(kCannotWrite, errno);
         return;
     }
     std::string record = info.st_size == 0 ? std::string(kHeader) : std::string();
@@ -300,7 +313,7 @@ void CHistoryFile::Add(std::string_view line) {
         int error = errno;
         // Whatever part of the entry got in is taken out again, so the file ends in a whole line.
         if (::ftruncate(m_fd, info.st_size) != 0) error = errno;
-        Fail("write", error);
+        Fail(kCannotWrite, error);
         return;
     }
     if (++m_nLines >= 2 * m_nKept) Rewrite();
@@ -310,11 +323,11 @@ bool CHistoryFile::Rewrite() {
     std::string bytes;
     std::vector<std::string_view> entries;
     if (!ReadAll(m_fd, bytes)) {
-        Fail("read", errno);
+        Fail(kCannotRead, errno);
         return false;
     }
     if (!StoredEntries(bytes, entries)) {
-        Fail("rewrite", "not a history file: it does not start with _HiStOrY_V2_");
+        Fail(kCannotRewrite, Tr("not a history file: it does not start with _HiStOrY_V2_"));
         return false;
     }
     size_t first = entries.size() > m_nKept ? entries.size() - m_nKept : 0;
@@ -328,13 +341,13 @@ bool CHistoryFile::Rewrite() {
     std::string pattern = m_path->string() + ".XXXXXX";
     int fd = ::mkostemp(pattern.data(), O_APPEND | O_CLOEXEC);  // made 0600
     if (fd < 0) {
-        Fail("rewrite", errno);
+        Fail(kCannotRewrite, errno);
         return false;
     }
     auto abandon = [&](int error) {
         ::close(fd);
         ::unlink(pattern.c_str());
-        Fail("rewrite", error);
+        Fail(kCannotRewrite, error);
         return false;
     };
     if (!WriteAll(fd, kept) || ::fsync(fd) != 0) return abandon(errno);

@@ -42,8 +42,8 @@ private:
     void Load();
     bool OpenForAppend();
     bool Rewrite();
-    void Fail(std::string_view what, int error);
-    void Fail(std::string_view what, std::string_view reason);
+    void Fail(const char* what, int error);
+    void Fail(const char* what, std::string_view reason);
 
     std::optional<std::filesystem::path> m_path;
     std::ostream& m_err;

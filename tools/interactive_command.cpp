@@ -27,7 +27,7 @@
 namespace {
 
 int UsageError(const std::string& message) {
-    std::cerr << "scalvane-cli eval: " << message << " (see scalvane-cli --help)\n";
+    std::cerr << "scalvane-cli eval: " << FillText(Tr("%s (see scalvane-cli --help)"), {message}) << '\n';
     return 2;
 }
 
@@ -97,8 +97,9 @@ void RunInTerminal(Engine& engine, const EvaluatorOptions& options) {
     CHistoryFile historyFile(HistoryPath(), std::cerr);
     for (const std::string& entry : historyFile.Loaded()) lib->history(history.get(), &event, H_ENTER, entry.c_str());
     if (screen == stdout)
-        std::cout << "Scalvane " SCALVANE_VERSION " expression evaluator: an expression or assignment a line; "
-                     "quit or Ctrl+D leaves.\n"
+        std::cout << FillText(Tr("Scalvane %s expression evaluator: an expression or assignment a line; "
+                                 "quit or Ctrl+D leaves.\n"),
+                              {SCALVANE_VERSION})
                   << std::flush;
     for (;;) {
         int count = 0;
@@ -146,10 +147,10 @@ int RunInteractiveCommand(const std::vector<std::string>& args, Engine& engine, 
     std::optional<bool> strict;
     for (const std::string& arg : args) {
         if (arg == "--strict" || arg == "--no-strict") {
-            if (strict && *strict != (arg == "--strict")) return UsageError("--strict and --no-strict exclude each other");
+            if (strict && *strict != (arg == "--strict")) return UsageError(Tr("--strict and --no-strict exclude each other"));
             strict = arg == "--strict";
         } else if (arg != "-i" && arg != "--interactive" && arg != "--no-constants") {
-            return UsageError("-i takes no scripts: only --no-constants, --strict or --no-strict may go with it");
+            return UsageError(Tr("-i takes no scripts: only --no-constants, --strict or --no-strict may go with it"));
         }
     }
 

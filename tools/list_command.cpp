@@ -3,17 +3,18 @@
 #include "tools/list_command.h"
 
 #include "engine/engine.h"
+#include "resources/translate.h"
 #include "tools/cli_output.h"
 #include "tools/printable_name.h"
 #include "units/constant_category.h"
 #include "units/unit_category.h"
 
 void PrintListUsage(std::ostream& out) {
-    out << "  scalvane-cli list\n"
-           "      Prints the unit catalogue in its order: each category name at the left, its\n"
-           "      units indented by two blanks (the default unit marked ' (default)'); for a\n"
-           "      constants category each heading indented by two and its constants by four, as\n"
-           "      'name = value'. Includes the categories of the data file (see data-file).\n";
+    out << Tr("  scalvane-cli list\n"
+              "      Prints the unit catalogue in its order: each category name at the left, its\n"
+              "      units indented by two blanks (the default unit marked ' (default)'); for a\n"
+              "      constants category each heading indented by two and its constants by four, as\n"
+              "      'name = value'. Includes the categories of the data file (see data-file).\n");
 }
 
 int RunListCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -22,7 +23,7 @@ int RunListCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return 0;
     }
     if (!args.empty()) {
-        err << "scalvane-cli list: takes no arguments (see 'scalvane-cli list --help')\n";
+        err << "scalvane-cli list: " << Tr("takes no arguments (see 'scalvane-cli list --help')") << '\n';
         return 2;
     }
 
@@ -47,7 +48,7 @@ int RunListCommand(const std::vector<std::string>& args, std::ostream& out, std:
                 const auto* units = static_cast<const CUnitCategory*>(category);
                 for (size_t i = 0; i < units->m_aItems.size(); ++i)
                     out << "  " << PrintableName(units->m_aItems[i])
-                        << (static_cast<int32_t>(i) == units->m_nFrom ? " (default)" : "") << '\n';
+                        << (static_cast<int32_t>(i) == units->m_nFrom ? Tr(" (default)") : "") << '\n';
             }
         }
     }

@@ -25,25 +25,30 @@
 namespace {
 
 void PrintUsage(std::ostream& out) {
-    out << "Usage: scalvane-cli [--data-file PATH | --no-data-file] COMMAND [ARGS]\n"
-           "\n"
-           "The engine, units converter and calculator of Scalvane, without the window.\n"
-           "\n"
-           "Commands:\n";
+    // TRANSLATORS: the usage texts of scalvane-cli. Keep every line under 80 columns, and keep
+    // as they are the option and command names, the words in capitals (TEXT, FILE, VALUE...),
+    // which the messages name too, and the examples' expressions.
+    out << Tr("Usage: scalvane-cli [--data-file PATH | --no-data-file] COMMAND [ARGS]\n"
+              "\n"
+              "The engine, units converter and calculator of Scalvane, without the window.\n"
+              "\n"
+              "Commands:\n");
     PrintEvalUsage(out);
     PrintConvertUsage(out);
     PrintFindUsage(out);
     PrintListUsage(out);
     PrintCalcUsage(out);
     PrintDataFileUsage(out);
-    out << "\nOptions, before the command:\n"
-           "  --data-file PATH   load the data file PATH instead of searching for one\n"
-           "  --no-data-file     the built-in catalogue alone\n"
-           "  --digits N         eval, convert and eval -i print results with N significant\n"
-           "                     digits (1 to 17) of the full value; 0: the shortest text that\n"
-           "                     reads back as the same value\n"
-           "\n  scalvane-cli --help     this text\n"
-           "  scalvane-cli --version  the program's version\n";
+    out << '\n'
+        << Tr("Options, before the command:\n"
+              "  --data-file PATH   load the data file PATH instead of searching for one\n"
+              "  --no-data-file     the built-in catalogue alone\n"
+              "  --digits N         eval, convert and eval -i print results with N significant\n"
+              "                     digits (1 to 17) of the full value; 0: the shortest text that\n"
+              "                     reads back as the same value\n")
+        << '\n'
+        << Tr("  scalvane-cli --help     this text\n"
+              "  scalvane-cli --version  the program's version\n");
 }
 
 // The catalogue constants, exactly as the window's expression panel puts them ahead of a
@@ -74,7 +79,7 @@ int Main(int argc, char** argv) {
     std::string optionError;
     ResultDigits digits;
     if (!TakeDigitsOption(words, digits, optionError) || !TakeDataFileOptions(words, dataFile, optionError, true)) {
-        std::cerr << "scalvane-cli: " << optionError << " (try --help)\n";
+        std::cerr << "scalvane-cli: " << FillText(Tr("%s (try --help)"), {optionError}) << '\n';
         return 2;
     }
     CliDataFile() = ChooseDataFile(dataFile, DataFilePlacesOfThisProcess());
@@ -101,7 +106,7 @@ int Main(int argc, char** argv) {
     if (command == "list") return RunListCommand(args, std::cout, std::cerr);
     if (command == "calc") return RunCalcCommand(args, std::cout, std::cerr);
     if (command == "data-file") return RunDataFileCommand(args, std::cout, std::cerr);
-    std::cerr << "scalvane-cli: unknown command '" << command << "' (try --help)\n";
+    std::cerr << "scalvane-cli: " << FillText(Tr("unknown command '%s' (try --help)"), {command}) << '\n';
     return 2;
 }
 
@@ -114,11 +119,11 @@ int main(int argc, char** argv) {
         StartTranslation(LocaleFolderOfThisProcess(), TextEncoding::Locale);
         return Main(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::cerr << "scalvane-cli: out of memory\n";
+        std::cerr << "scalvane-cli: " << Tr("out of memory") << '\n';
     } catch (const std::exception& failure) {
         std::cerr << "scalvane-cli: " << failure.what() << '\n';
     } catch (...) {
-        std::cerr << "scalvane-cli: unexpected failure\n";
+        std::cerr << "scalvane-cli: " << Tr("unexpected failure") << '\n';
     }
     return 1;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
+#include "resources/translate.h"
 #include "tools/printable_name.h"
 
 namespace {
@@ -41,7 +42,7 @@ bool TakeDigitsOption(std::vector<std::string>& words, ResultDigits& digits, std
         std::string_view value;
         if (word == kOption) {
             if (i + 1 >= words.size()) {
-                error = "--digits needs a number from 0 to " + std::to_string(kMostResultDigits);
+                error = FillText(Tr("--digits needs a number from 0 to %s"), {std::to_string(kMostResultDigits)});
                 return false;
             }
             value = words[++i];
@@ -59,8 +60,8 @@ bool TakeDigitsOption(std::vector<std::string>& words, ResultDigits& digits, std
         }
         int read = 0;
         if (!ReadDigits(value, read)) {
-            error = "--digits takes a number from 0 to " + std::to_string(kMostResultDigits) + ", not '" +
-                    PrintableName(value) + "'";
+            error = FillText(Tr("--digits takes a number from 0 to %s, not '%s'"),
+                             {std::to_string(kMostResultDigits), PrintableName(value)});
             return false;
         }
         digits = read;

@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
+#include "resources/translate.h"
 #include "tools/printable_name.h"
 
 namespace {
@@ -31,8 +32,9 @@ std::string SpacedOperators(std::string_view name) {
 bool IsOutOfRangeValue(double value) { return std::fabs(FiniteValue(value)) == OUT_OF_RANGE_VALUE; }
 
 std::string OutOfRangeWarning(const std::string& resultText) {
-    return "the result " + resultText +
-           " is the out-of-range value: a division by zero, an overflow or an argument out of its domain";
+    return FillText(Tr("the result %s is the out-of-range value: a division by zero, an overflow or an argument out "
+                       "of its domain"),
+                    {resultText});
 }
 
 int WriteStrictWarnings(const Engine& engine, size_t scriptStart, double result, const std::string& resultText,
@@ -43,9 +45,10 @@ int WriteStrictWarnings(const Engine& engine, size_t scriptStart, double result,
         if (note.offset < scriptStart || !told.insert({note.kind, note.name}).second) continue;
         const std::string name = PrintableName(note.name);
         if (note.kind == NameNote::ReadUnassigned)
-            err << "'" << name << "' is not defined; it reads " << FormatG(UNDEFINED_VALUE) << '\n';
+            err << FillText(Tr("'%s' is not defined; it reads %s"), {name, FormatG(UNDEFINED_VALUE)}) << '\n';
         else
-            err << "'" << name << "' is one name; write '" << PrintableName(SpacedOperators(note.name)) << "'\n";
+            err << FillText(Tr("'%s' is one name; write '%s'"), {name, PrintableName(SpacedOperators(note.name))})
+                << '\n';
         ++written;
     }
     if (!engine.LastParseFailed() && IsOutOfRangeValue(result)) {

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "resources/resources.h"
+#include "resources/translate.h"
 #include "units/catalogue.h"
 
 namespace {
@@ -56,8 +57,9 @@ void CCatalogueLoader::LoadCategories(CCategoryTable& table, std::string& consta
         if (!LoadCategory(number, name, category, constants)) {
             // The reader still open means a text came and was rejected, rather than the end.
             if (m_pDataFile != nullptr)
-                m_report.m_strDataFileProblem = "its category " + std::to_string(m_report.m_nDataFileCategories + 1) +
-                                                ", which breaks the catalogue format";
+                m_report.m_strDataFileProblem =
+                    FillText(Tr("its category %s, which breaks the catalogue format"),
+                             {std::to_string(m_report.m_nDataFileCategories + 1)});
             break;
         }
         if (category != nullptr) table.Append(std::move(name), std::move(category));
@@ -107,7 +109,7 @@ std::string_view CCatalogueLoader::ReadDataFileCategory() {
     if (m_pDataFile->NextCategory(text)) return text;
     if (m_pDataFile->StoppedAtLongText())
         m_report.m_strDataFileProblem =
-            "a category text longer than " + std::to_string(kMaxCategoryTextBytes >> 20) + " MiB";
+            FillText(Tr("a category text longer than %s MiB"), {std::to_string(kMaxCategoryTextBytes >> 20)});
     CloseDataFile();
     return {};
 }

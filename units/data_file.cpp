@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "resources/translate.h"
 #include "units/catalogue.h"
 
 namespace {
@@ -47,12 +48,12 @@ DataFileStatus ReadDataFileBytes(const std::string& path, DataFileBytes& bytes, 
         return DataFileStatus::Unreadable;
     }
     if (S_ISDIR(info.st_mode)) {
-        problem = "a folder, not a file";
+        problem = Tr("a folder, not a file");
         return DataFileStatus::Unreadable;
     }
     if (!S_ISREG(info.st_mode)) {
         // FIFOs, sockets and devices such as /dev/zero: nothing a catalogue is kept in.
-        problem = "not a regular file";
+        problem = Tr("not a regular file");
         return DataFileStatus::Unreadable;
     }
 

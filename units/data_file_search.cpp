@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "resources/organization.h"
+#include "resources/translate.h"
 
 namespace {
 
@@ -70,13 +71,13 @@ bool TakeDataFileOptions(std::vector<std::string>& args, DataFileOption& option,
             option = {DataFileOption::NoFile, {}};
         } else if (arg == kNamed) {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
-                error = "--data-file needs a path";
+                error = Tr("--data-file needs a path");
                 return false;
             }
             option = {DataFileOption::Named, args[++i]};
         } else if (arg.size() > kNamed.size() && arg.compare(0, kNamed.size() + 1, "--data-file=") == 0) {
             if (arg.size() == kNamed.size() + 1) {
-                error = "--data-file needs a path";
+                error = Tr("--data-file needs a path");
                 return false;
             }
             option = {DataFileOption::Named, arg.substr(kNamed.size() + 1)};

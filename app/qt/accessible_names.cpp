@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "resources/translate.h"
+
 namespace {
 
 // Names of the controls that carry no label of their own.
@@ -14,16 +16,16 @@ struct RoleName {
     const char* name;
 };
 constexpr RoleName kRoleNames[] = {
-    {IDC_DISPLAY, "Calculator display"},
-    {IDC_CATEGORY_LIST, "Category"},
-    {IDC_FROM_UNIT, "From unit"},
-    {IDC_FROM_VALUE, "From value"},
-    {IDC_TO_UNIT, "To unit"},
-    {IDC_TO_VALUE, "To value"},
-    {IDC_RESULT, "Result"},
-    {IDC_EXPRESSION, "Expression"},
-    {IDC_OPERAND, "Operand"},
-    {IDC_MEMORY, "Memory"},
+    {IDC_DISPLAY, TrNoop("Calculator display")},
+    {IDC_CATEGORY_LIST, TrNoop("Category")},
+    {IDC_FROM_UNIT, TrNoop("From unit")},
+    {IDC_FROM_VALUE, TrNoop("From value")},
+    {IDC_TO_UNIT, TrNoop("To unit")},
+    {IDC_TO_VALUE, TrNoop("To value")},
+    {IDC_RESULT, TrNoop("Result")},
+    {IDC_EXPRESSION, TrNoop("Expression")},
+    {IDC_OPERAND, TrNoop("Operand")},
+    {IDC_MEMORY, TrNoop("Memory")},
 };
 
 // What a screen reader says for a key whose label is a symbol or an abbreviation. Keys change
@@ -35,52 +37,52 @@ struct KeyWord {
     const char* words;
 };
 constexpr KeyWord kKeyWords[] = {
-    {IDC_KEY_CLEAR, "C", "clear"},
-    {IDC_KEY_EXPONENT, "E", "exponent"},
-    {0, "A", "hex digit A"},
-    {0, "B", "hex digit B"},
-    {0, "C", "hex digit C"},
-    {0, "D", "hex digit D"},
-    {0, "E", "hex digit E"},
-    {0, "F", "hex digit F"},
-    {0, ".", "decimal point"},
-    {0, "=", "equals"},
-    {0, "+", "plus"},
-    {0, "-", "minus"},
-    {0, "X", "multiply"},
-    {0, "/", "divide"},
-    {0, "CE", "clear entry"},
-    {0, "+/-", "change sign"},
-    {0, "MS", "memory store"},
-    {0, "MR", "memory recall"},
-    {0, "MC", "memory clear"},
-    {0, "M+", "memory add"},
-    {0, "M-", "memory subtract"},
-    {0, "arc", "arc, inverse function"},
-    {0, "sin", "sine"},
-    {0, "cos", "cosine"},
-    {0, "tan", "tangent"},
-    {0, "ln", "natural logarithm"},
-    {0, "log10", "logarithm to base 10"},
-    {0, "exp", "exponential"},
-    {0, "sqrt", "square root"},
-    {0, "sgn", "sign"},
-    {0, "abs", "absolute value"},
-    {0, "and", "bitwise and"},
-    {0, "or", "bitwise or"},
-    {0, "xor", "bitwise exclusive or"},
-    {0, "not", "bitwise not"},
-    {0, "<<", "shift left"},
-    {0, ">>", "shift right"},
+    {IDC_KEY_CLEAR, "C", TrNoop("clear")},
+    {IDC_KEY_EXPONENT, "E", TrNoop("exponent")},
+    {0, "A", TrNoop("hex digit A")},
+    {0, "B", TrNoop("hex digit B")},
+    {0, "C", TrNoop("hex digit C")},
+    {0, "D", TrNoop("hex digit D")},
+    {0, "E", TrNoop("hex digit E")},
+    {0, "F", TrNoop("hex digit F")},
+    {0, ".", TrNoop("decimal point")},
+    {0, "=", TrNoop("equals")},
+    {0, "+", TrNoop("plus")},
+    {0, "-", TrNoop("minus")},
+    {0, "X", TrNoop("multiply")},
+    {0, "/", TrNoop("divide")},
+    {0, "CE", TrNoop("clear entry")},
+    {0, "+/-", TrNoop("change sign")},
+    {0, "MS", TrNoop("memory store")},
+    {0, "MR", TrNoop("memory recall")},
+    {0, "MC", TrNoop("memory clear")},
+    {0, "M+", TrNoop("memory add")},
+    {0, "M-", TrNoop("memory subtract")},
+    {0, "arc", TrNoop("arc, inverse function")},
+    {0, "sin", TrNoop("sine")},
+    {0, "cos", TrNoop("cosine")},
+    {0, "tan", TrNoop("tangent")},
+    {0, "ln", TrNoop("natural logarithm")},
+    {0, "log10", TrNoop("logarithm to base 10")},
+    {0, "exp", TrNoop("exponential")},
+    {0, "sqrt", TrNoop("square root")},
+    {0, "sgn", TrNoop("sign")},
+    {0, "abs", TrNoop("absolute value")},
+    {0, "and", TrNoop("bitwise and")},
+    {0, "or", TrNoop("bitwise or")},
+    {0, "xor", TrNoop("bitwise exclusive or")},
+    {0, "not", TrNoop("bitwise not")},
+    {0, "<<", TrNoop("shift left")},
+    {0, ">>", TrNoop("shift right")},
 };
 
 // A control's name by its template line.
 QString RoleNameOf(int id, ControlKind kind, const char* templateLabel) {
     for (const RoleName& r : kRoleNames)
-        if (r.id == id) return QString::fromLatin1(r.name);
+        if (r.id == id) return QString::fromUtf8(Tr(r.name));
     QString label = QString::fromUtf8(templateLabel);
     label.remove(QLatin1Char('&'));
-    if (label.isEmpty() && kind == ControlKind::GroupBox) return QStringLiteral("Memory keys");
+    if (label.isEmpty() && kind == ControlKind::GroupBox) return QString::fromUtf8(Tr("Memory keys"));
     return label;
 }
 
@@ -90,7 +92,7 @@ QString KeyName(int id, const QString& label) {
     QString plain = label;
     plain.remove(QLatin1Char('&'));
     for (const KeyWord& k : kKeyWords)
-        if ((k.id == 0 || k.id == id) && plain == QLatin1String(k.label)) return QString::fromLatin1(k.words);
+        if ((k.id == 0 || k.id == id) && plain == QLatin1String(k.label)) return QString::fromUtf8(Tr(k.words));
     return plain;
 }
 
@@ -99,7 +101,10 @@ void NameControl(QWidget* control, int id, ControlKind kind, const char* templat
     const QString name = push != nullptr ? KeyName(id, push->text()) : RoleNameOf(id, kind, templateLabel);
     control->setAccessibleName(name);
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        combo->lineEdit()->setAccessibleName(name + QStringLiteral(" field"));
-        combo->view()->setAccessibleName(name + QStringLiteral(" list"));
+        const std::string named = name.toStdString();
+        // TRANSLATORS: the edit field of a combo box; %s is the box's name.
+        combo->lineEdit()->setAccessibleName(QString::fromUtf8(FillText(Tr("%s field"), {named}).c_str()));
+        // TRANSLATORS: the drop-down list of a combo box; %s is the box's name.
+        combo->view()->setAccessibleName(QString::fromUtf8(FillText(Tr("%s list"), {named}).c_str()));
     }
 }

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "resources/translate.h"
+
 namespace {
 
 std::string Env(const char* name) {
@@ -115,7 +117,7 @@ DisplayChoice ChooseDisplay(const DisplayEnvironment& env) {
     DisplayChoice choice;
     auto x = [&] {
         if (!choice.tried.empty()) choice.tried += ", ";
-        choice.tried += env.display.empty() ? "DISPLAY not set" : "DISPLAY=" + env.display;
+        choice.tried += env.display.empty() ? std::string(Tr("DISPLAY not set")) : "DISPLAY=" + env.display;
         return !env.display.empty() && XServerAnswers(env.display);
     };
     auto wayland = [&] {
@@ -124,7 +126,8 @@ DisplayChoice ChooseDisplay(const DisplayEnvironment& env) {
             choice.tried += "WAYLAND_SOCKET=" + env.waylandSocket;
             return true;  // an open connection handed down; nothing to try
         }
-        choice.tried += env.waylandDisplay.empty() ? "WAYLAND_DISPLAY not set" : "WAYLAND_DISPLAY=" + env.waylandDisplay;
+        choice.tried +=
+            env.waylandDisplay.empty() ? std::string(Tr("WAYLAND_DISPLAY not set")) : "WAYLAND_DISPLAY=" + env.waylandDisplay;
         return WaylandAnswers(env.waylandDisplay, env.runtimeDir);
     };
 
@@ -153,7 +156,7 @@ DisplayChoice ChooseDisplay(const DisplayEnvironment& env) {
 }
 
 std::string NoDisplayMessage(const std::string& tried) {
-    return "scalvane: no display could be reached (" + tried + ")";
+    return "scalvane: " + FillText(Tr("no display could be reached (%s)"), {tried});
 }
 
 namespace {
@@ -166,7 +169,7 @@ void PlatformStartHandler(QtMsgType type, const QMessageLogContext& context, con
         // Qt's platform plugin did not start. Its own text advises reinstalling, which would
         // mislead: nothing is missing, the display is.
         (void)message;
-        std::fprintf(stderr, "%s\n", NoDisplayMessage(g_strTried + "; the window system did not start").c_str());
+        std::fprintf(stderr, "%s\n", NoDisplayMessage(g_strTried + Tr("; the window system did not start")).c_str());
         std::fflush(stderr);
         std::_Exit(1);
     }

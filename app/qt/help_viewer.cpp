@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "app/qt/app_icon.h"
+#include "resources/translate.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ QVariant CHelpBrowser::loadResource(int type, const QUrl& name) {
     if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource) {
         std::optional<QString> text = DecodePage(*data);
         if (text) return *text;
-        if (type == QTextDocument::HtmlResource) return QStringLiteral("<p>This page of the help file cannot be read.</p>");
+        if (type == QTextDocument::HtmlResource) return QStringLiteral("<p>%1</p>").arg(QString::fromUtf8(Tr("This page of the help file cannot be read.")).toHtmlEscaped());
         return {};
     }
     return *data;  // images: the document decodes the bytes
@@ -75,7 +76,7 @@ QVariant CHelpBrowser::loadResource(int type, const QUrl& name) {
 
 CHelpViewer::CHelpViewer(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("help"));
-    setWindowTitle(QStringLiteral("Scalvane Help"));
+    setWindowTitle(QString::fromUtf8(Tr("Scalvane Help")));
     setWindowIcon(AppIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);  // closing hides it; the next request reuses it
 
@@ -89,21 +90,21 @@ CHelpViewer::CHelpViewer(QWidget* owner) : QWidget(owner, Qt::Window) {
     auto* content = new QWidget(m_pPages);
     auto* back = new QToolButton(content);
     back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    back->setToolTip(QStringLiteral("Back"));
-    back->setAccessibleName(QStringLiteral("Back"));
+    back->setToolTip(QString::fromUtf8(Tr("Back")));
+    back->setAccessibleName(QString::fromUtf8(Tr("Back")));
     auto* forward = new QToolButton(content);
     forward->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
-    forward->setToolTip(QStringLiteral("Forward"));
-    forward->setAccessibleName(QStringLiteral("Forward"));
+    forward->setToolTip(QString::fromUtf8(Tr("Forward")));
+    forward->setAccessibleName(QString::fromUtf8(Tr("Forward")));
 
     auto* splitter = new QSplitter(Qt::Horizontal, content);
     m_pTree = new QTreeWidget(splitter);
     m_pTree->setObjectName(QStringLiteral("helpContents"));
-    m_pTree->setAccessibleName(QStringLiteral("Contents"));
+    m_pTree->setAccessibleName(QString::fromUtf8(Tr("Contents")));
     m_pTree->setHeaderHidden(true);
     m_pBrowser = new CHelpBrowser(splitter);
     m_pBrowser->setObjectName(QStringLiteral("helpPage"));
-    m_pBrowser->setAccessibleName(QStringLiteral("Help page"));
+    m_pBrowser->setAccessibleName(QString::fromUtf8(Tr("Help page")));
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);
 
@@ -223,10 +224,11 @@ bool CHelpViewer::Open(const QString& path) {
         m_strPath = path;
         m_pBrowser->SetFile(m_pFile.get());
         if (m_pFile == nullptr) {
-            QString name = path.isEmpty() ? QStringLiteral("(none)") : QDir::toNativeSeparators(path);
-            m_pMessage->setText(QStringLiteral("The help file %1 is missing or cannot be read.").arg(name));
+            QString name = path.isEmpty() ? QString::fromUtf8(Tr("(none)")) : QDir::toNativeSeparators(path);
+            m_pMessage->setText(QString::fromUtf8(
+                FillText(Tr("The help file %s is missing or cannot be read."), {name.toStdString()}).c_str()));
             m_pPages->setCurrentWidget(m_pMessage);
-            setWindowTitle(QStringLiteral("Scalvane Help"));
+            setWindowTitle(QString::fromUtf8(Tr("Scalvane Help")));
             return false;
         }
         if (!m_pFile->Title().isEmpty()) setWindowTitle(m_pFile->Title());

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/qt/program.h"
+#include "resources/translate.h"
 
 // Nothing is meant to throw out of the window; should something still do, say so and fail
 // rather than abort.
@@ -11,11 +12,11 @@ int main(int argc, char* argv[]) {
     try {
         return ScalvaneMain(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fputs("scalvane: out of memory\n", stderr);
+        std::fprintf(stderr, "scalvane: %s\n", Tr("out of memory"));
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "scalvane: %s\n", failure.what());
     } catch (...) {
-        std::fputs("scalvane: unexpected failure\n", stderr);
+        std::fprintf(stderr, "scalvane: %s\n", Tr("unexpected failure"));
     }
     return 1;
 }

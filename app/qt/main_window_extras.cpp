@@ -9,6 +9,7 @@
 #include "app/qt/unit_find_box.h"
 #include "app/scalvane_dlg.h"
 #include "resources/control_ids.h"
+#include "resources/translate.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ CMainWindowExtras::CMainWindowExtras(CQtHost& host, CScalvaneDlg& dialog) : m_ho
 CMainWindowExtras::~CMainWindowExtras() { m_host.SetExtras(nullptr); }
 
 void CMainWindowExtras::AddMenuItems(QMenu& menu) {
-    QAction* find = menu.addAction(QStringLiteral("&Find a unit...\tCtrl+F"));
+    QAction* find = menu.addAction(QString::fromUtf8(Tr("&Find a unit...\tCtrl+F")));
     QObject::connect(find, &QAction::triggered, &menu, [this] { OpenFindBox(); });
-    QMenu* digits = menu.addMenu(QStringLiteral("&Digits shown"));
+    QMenu* digits = menu.addMenu(QString::fromUtf8(Tr("&Digits shown")));
     auto* group = new QActionGroup(digits);
     for (const DigitsItem& item : kDigitsItems) {
         QAction* action = digits->addAction(QString::number(item.digits));

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "resources/translate.h"
+
 void IgnoreRelativeXdgFolders() {
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
         const char* value = std::getenv(name);
@@ -32,7 +34,7 @@ std::string SettingsFailureReason(const std::string& file, bool formatError) {
         if (space.f_flag & ST_RDONLY) return std::strerror(EROFS);
     }
     if (fs::exists(file, ignored) && ::access(file.c_str(), W_OK) != 0) return std::strerror(errno);
-    return formatError ? "the file is not in the settings format" : "the file could not be written";
+    return formatError ? Tr("the file is not in the settings format") : Tr("the file could not be written");
 }
 
 void ReportSettingsFailure(const QSettings& settings) {
@@ -41,5 +43,5 @@ void ReportSettingsFailure(const QSettings& settings) {
     reported = true;
     std::string file = settings.fileName().toStdString();
     std::string reason = SettingsFailureReason(file, settings.status() == QSettings::FormatError);
-    std::fprintf(stderr, "scalvane: cannot save the settings in %s (%s)\n", file.c_str(), reason.c_str());
+    std::fprintf(stderr, "scalvane: %s\n", FillText(Tr("cannot save the settings in %s (%s)"), {file, reason}).c_str());
 }

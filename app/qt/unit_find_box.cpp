@@ -12,6 +12,7 @@
 #include "app/qt/qt_host.h"
 #include "app/units_panel.h"
 #include "resources/control_ids.h"
+#include "resources/translate.h"
 #include "units/constant_category.h"
 #include "units/unit_search.h"
 
@@ -28,14 +29,15 @@ CUnitFindBox::CUnitFindBox(CQtHost& host, const CCategoryTable& table, CUnitsPan
     : QFrame(&host), m_host(host), m_table(table), m_units(units) {
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
-    setAccessibleName(QStringLiteral("Find a unit"));
+    setAccessibleName(QString::fromUtf8(Tr("Find a unit")));
     m_pText = new QLineEdit(this);
     m_pText->setObjectName(QString::number(IDC_FIND_TEXT));
-    m_pText->setAccessibleName(QStringLiteral("Find a unit by name"));
-    m_pText->setPlaceholderText(QStringLiteral("Unit or constant, or 'mile to km'"));
+    m_pText->setAccessibleName(QString::fromUtf8(Tr("Find a unit by name")));
+    // TRANSLATORS: the search reads "to" and "in" between two unit names, in every language.
+    m_pText->setPlaceholderText(QString::fromUtf8(Tr("Unit or constant, or 'mile to km'")));
     m_pList = new QListWidget(this);
     m_pList->setObjectName(QString::number(IDC_FIND_LIST));
-    m_pList->setAccessibleName(QStringLiteral("Units found"));
+    m_pList->setAccessibleName(QString::fromUtf8(Tr("Units found")));
     m_pList->setUniformItemSizes(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -91,9 +93,12 @@ void CUnitFindBox::Refresh() {
     const std::string text = m_pText->text().toStdString();
     for (const UnitPair& pair : FindUnitPair(m_table, text)) {
         const CCategory& category = *m_table.Row(pair.category);
-        AddLine(QStringLiteral("%1 to %2 \u2014 %3")
-                    .arg(Utf8(category.m_aItems[static_cast<size_t>(pair.from)]),
-                         Utf8(category.m_aItems[static_cast<size_t>(pair.to)]), Utf8(m_table.Name(pair.category))),
+        // TRANSLATORS: a conversion the find box offers: from unit, to unit, category. The search
+        // reads "to" and "in" between two unit names, so a line stays a search text with either.
+        AddLine(QString::fromUtf8(FillText(Tr("%s to %s \u2014 %s"),
+                                           {category.m_aItems[static_cast<size_t>(pair.from)],
+                                            category.m_aItems[static_cast<size_t>(pair.to)], m_table.Name(pair.category)})
+                                      .c_str()),
                 {pair.category, pair.from, pair.to});
     }
     for (const UnitMatch& match : FindUnits(m_table, text)) {

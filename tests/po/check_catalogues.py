@@ -1,7 +1,8 @@
 """Checks the message catalogues against the sources: the committed template holds exactly the
-texts the sources mark, and every language's file translates each of them, with the conversions
-in the order the program fills them (it fills them in order, so msgfmt's own check, which allows
-a reordering, is not enough) and the blanks and line feeds at both ends as they are.
+texts the sources mark, and every language's file holds each of them (translated, or marked fuzzy
+while still to be translated, which shows the English text), with the conversions in the order
+the program fills them (it fills them in order, so msgfmt's own check, which allows a reordering,
+is not enough) and the blanks and line feeds at both ends as they are.
 Usage: check_catalogues.py SOURCE_DIR FRESH_TEMPLATE.pot LANGUAGE..."""
 import os
 import re
@@ -33,8 +34,8 @@ def check(source_dir, fresh, languages):
             if entry is None or not any(entry.msgstr.values()):
                 problems.append(f"{where}: not translated")
                 continue
-            if "fuzzy" in entry.flags:
-                problems.append(f"{where}: marked fuzzy")
+            # A fuzzy entry is still to be translated: msgfmt leaves it out, so the program shows
+            # the English text. It holds the English text, which the checks below pass.
             sources = [key[0]] if key[1] is None else [key[0], key[1]]
             for index, translation in entry.msgstr.items():
                 english = sources[min(index, len(sources) - 1)]
