@@ -83,6 +83,19 @@ protected:
     T* Widget(int id) {
         return qobject_cast<T*>(host.Control(id));
     }
+    // Checks every change the display tells against the texts before and after it, counting them;
+    // with mustKnow, every change must say what it was.
+    void FollowDisplayChanges(std::string& before, int& told, bool mustKnow) {
+        dialog.onNotify = [this, &before, &told, mustKnow](int id, Notify code) {
+            if (id != IDC_DISPLAY || code != Notify::TextChanged) return;
+            const std::string now = host.GetWindowText(IDC_DISPLAY);
+            const TextChange change = host.GetLastTextChange(IDC_DISPLAY);
+            if (mustKnow) EXPECT_TRUE(change.known);
+            if (change.known) ExpectChangeLeadsFromTo(change, before, now);
+            ++told;
+            before = now;
+        };
+    }
 
     CQtHost host;
     FakeDialog dialog;
@@ -150,15 +163,7 @@ TEST_F(QtHostTest, ALongDisplayTextStaysWholeToTheProgram) {
     auto* display = Widget<QPlainTextEdit>(IDC_DISPLAY);
     std::string before;
     int told = 0;
-    dialog.onNotify = [&](int id, Notify code) {
-        if (id != IDC_DISPLAY || code != Notify::TextChanged) return;
-        const std::string now = host.GetWindowText(IDC_DISPLAY);
-        const TextChange change = host.GetLastTextChange(IDC_DISPLAY);
-        EXPECT_TRUE(change.known);
-        ExpectChangeLeadsFromTo(change, before, now);
-        ++told;
-        before = now;
-    };
+    FollowDisplayChanges(before, told, true);
     host.SetWindowText(IDC_DISPLAY, "");
     std::string typed;
     for (int i = 0; i < 300; ++i) typed += "1234567890";
@@ -203,14 +208,7 @@ TEST_F(QtHostTest, ALongPasteAndTheProgramsWritesReachTheDocumentInPart) {
     auto* display = Widget<QPlainTextEdit>(IDC_DISPLAY);
     std::string before;
     int told = 0;
-    dialog.onNotify = [&](int id, Notify code) {
-        if (id != IDC_DISPLAY || code != Notify::TextChanged) return;
-        const std::string now = host.GetWindowText(IDC_DISPLAY);
-        const TextChange change = host.GetLastTextChange(IDC_DISPLAY);
-        if (change.known) ExpectChangeLeadsFromTo(change, before, now);
-        ++told;
-        before = now;
-    };
+    FollowDisplayChanges(before, told, false);
     host.SetWindowText(IDC_DISPLAY, "abcdef");
     host.SetSel(IDC_DISPLAY, 2, 4);
     std::string pasted;
