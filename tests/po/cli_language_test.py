@@ -1,8 +1,9 @@
 """scalvane-cli in other languages. Under the pseudo-language every text it writes must come
 wrapped in "[!" and "!]" (a text that escapes the translation layer shows bare); under German,
-French and Spanish a message is translated while the numbers keep their point; under C nothing
-is translated, whatever LANGUAGE says.
-Usage: cli_language_test.py SCALVANE_CLI BUILD_LOCALE_DIR PSEUDO_TREE"""
+French and Spanish a message is translated while the numbers keep their point, and under each
+language whose catalogue is complete the usage and a warning are translated and the usage keeps
+its lines under 80 columns; under C nothing is translated, whatever LANGUAGE says.
+Usage: cli_language_test.py SCALVANE_CLI BUILD_LOCALE_DIR PSEUDO_TREE PO_DIR"""
 import os
 import re
 import shutil
@@ -10,8 +11,10 @@ import subprocess
 import sys
 import unittest
 
-CLI, LOCALE_DIR, PSEUDO_TREE = sys.argv[1:4]
-del sys.argv[1:4]
+import po_file
+
+CLI, LOCALE_DIR, PSEUDO_TREE, PO_DIR = sys.argv[1:5]
+del sys.argv[1:5]
 
 # Invocations that make the command line write its messages, one row each: a name, the
 # arguments after "--no-data-file".
@@ -23,20 +26,69 @@ PSEUDO_ROWS = [
     ("index_out_of_range", ["eval", "--no-constants", "-e", "x(32) = 1"]),
     ("bad_syntax_on_stdout", ["eval", "--no-constants", "-e", "=x(3"]),
     ("repeated_diagnostic", ["eval", "--no-constants", "-e", "cosh(1000)+cosh(1000)+cosh(1000)"]),
+    ("usage", ["--help"]),
+    ("usage_without_a_command", []),
+    ("eval_usage", ["eval", "--help"]),
+    ("convert_usage", ["convert", "--help"]),
+    ("find_usage", ["find", "--help"]),
+    ("list_usage", ["list", "--help"]),
+    ("calc_usage", ["calc", "--help"]),
+    ("data_file_usage", ["data-file", "--help"]),
+    ("unknown_command", ["frob"]),
+    ("digits_not_a_number", ["--digits", "x", "eval", "-e", "1"]),
+    ("digits_without_a_number", ["--digits"]),
+    ("data_file_without_a_path", ["--data-file"]),
+    ("eval_unknown_option", ["eval", "--frob"]),
+    ("eval_without_a_script", ["eval"]),
+    ("eval_e_without_a_text", ["eval", "-e"]),
+    ("eval_script_is_a_folder", ["eval", "/"]),
+    ("interactive_strict_and_not", ["eval", "-i", "--strict", "--no-strict"]),
+    ("interactive_with_a_script", ["eval", "-i", "-e", "1"]),
+    ("strict_warnings", ["eval", "--strict", "--no-constants", "-e", "kk", "-e", "n<11=2", "-e", "1/0"]),
+    ("convert_unknown_category", ["convert", "Distanc", "mile", "km", "1"]),
+    ("convert_unknown_unit", ["convert", "Distance", "mile", "kmx", "1"]),
+    ("convert_unknown_constant", ["convert", "Constants", "Universal", "gg"]),
+    ("convert_no_single_category", ["convert", "mile", "kg", "1"]),
+    ("convert_constants_take_no_value", ["convert", "Constants", "Universal", "g", "1"]),
+    ("convert_value_not_evaluated", ["convert", "Distance", "mile", "km", "2*"]),
+    ("convert_too_few_names", ["convert", "Distance"]),
+    ("find_without_a_text", ["find"]),
+    ("list_with_arguments", ["list", "x"]),
+    ("data_file_with_arguments", ["data-file", "x"]),
+    ("data_file_none", ["data-file"]),
+    ("data_file_missing", ["--data-file", "/nonexistent/Scalvane.Dat", "data-file"]),
+    ("data_file_is_a_folder", ["--data-file", "/", "data-file"]),
+    ("calc_beep", ["calc", "1..2="]),
+    ("calc_stop_sound", ["calc", "--mode", "binary", "2"]),
+    ("calc_mode_without_a_value", ["calc", "--mode"]),
+    ("calc_unknown_mode", ["calc", "--mode", "octal", "1"]),
+    ("calc_unknown_option", ["calc", "--frob"]),
+    ("calc_without_a_text", ["calc"]),
 ]
 
-# What may stand outside the wraps: the message boxes' caption (the program's name), numbers
-# (results and filled-in values) and punctuation.
-CAPTION = re.compile(r"^Scalvane:")
+# What may stand outside the wraps: the message boxes' caption and the messages' lead (the
+# program's and the command's names), numbers (results and filled-in values) and punctuation.
+CAPTION = re.compile(r"^(?:Scalvane:|scalvane-cli(?: [a-z-]+)?:)")
 NUMBER = re.compile(r"[-+]?(?:\d+\.?\d*|\.\d+)(?:e[-+]?\d+)?|\b(?:inf|nan)\b")
-WRAPPED = re.compile(r"\[!.*?!\]", re.S)
+# A wrap that holds no other: a filled-in text is wrapped inside its message's wrap.
+INNERMOST = re.compile(r"\[!(?:(?!\[!|!\]).)*!\]", re.S)
+
+
+def unwrapped(text):
+    """text without its wraps, the inner ones first."""
+    while True:
+        rest = INNERMOST.sub(" ", text)
+        if rest == text:
+            return rest
+        text = rest
 
 
 def bare_text(output):
-    """The words of output that no wrap holds, line by line."""
+    """The words of output that no wrap holds, line by line. A usage text is one wrap over many
+    lines, so the wraps are taken away before the output is cut into lines."""
     found = []
-    for line in output.splitlines():
-        rest = NUMBER.sub(" ", WRAPPED.sub(" ", CAPTION.sub(" ", line)))
+    for line in unwrapped(output).splitlines():
+        rest = NUMBER.sub(" ", CAPTION.sub(" ", line))
         if re.search(r"[^\W\d_]", rest):
             found.append(line)
     return found
@@ -69,6 +121,69 @@ class PseudoLanguage(unittest.TestCase):
         # The same program with its catalogues out of reach writes bare English.
         result = run([CLI, "--no-data-file", "eval", "--no-constants", "-e", "2*"], LANG="en_US.UTF-8", LANGUAGE="qps")
         self.assertEqual(bare_text(result.stderr), ["Syntax error.", "Scalvane: parse tree build failed "])
+        # A bare text around a wrapped one, and a wrapped text in a bare one, both show.
+        self.assertEqual(bare_text("scalvane-cli: [![!x!] (try --help)!]\n"), [])
+        self.assertEqual(bare_text("scalvane-cli: [!x!] (try --help)\n"), ["scalvane-cli:   (try --help)"])
+        self.assertEqual(bare_text("scalvane-cli: unknown command '[!x!]'\n"), ["scalvane-cli: unknown command ' '"])
+
+
+def fuzzy_entries(language):
+    """How many of the language's texts are still to be translated (marked fuzzy: shown in
+    English)."""
+    return sum(1 for e in po_file.read(os.path.join(PO_DIR, language + ".po"))
+               if e.msgid and not e.obsolete and "fuzzy" in e.flags)
+
+
+class CompleteLanguages(unittest.TestCase):
+    """Under a language whose catalogue translates every text: the usage and the warnings. A
+    language with texts still to be translated is left out, and says so."""
+    LOCALES = [("de", "de_DE.UTF-8"), ("fr", "fr_FR.UTF-8"), ("es", "es_ES.UTF-8")]
+    USAGES = [["--help"], ["eval", "--help"], ["convert", "--help"], ["find", "--help"], ["list", "--help"],
+              ["calc", "--help"], ["data-file", "--help"]]
+
+    def skip_if_incomplete(self, language):
+        left = fuzzy_entries(language)
+        if left:
+            self.skipTest(f"{language}.po has {left} texts still to be translated")
+
+    def test_usage_translated_within_80_columns(self):
+        for language, locale in self.LOCALES:
+            with self.subTest(language):
+                self.skip_if_incomplete(language)
+                self.check_usage(locale)
+
+    def check_usage(self, locale):
+        for args in self.USAGES:
+            english = run([CLI] + args, LC_ALL="C").stdout
+            translated = run([CLI] + args, LANG=locale)
+            self.assertEqual(translated.returncode, 0)
+            self.assertNotEqual(translated.stdout, english, (locale, args))
+            self.assertEqual(translated.stdout.count("scalvane-cli"), english.count("scalvane-cli"),
+                             (locale, args, "each synopsis and command name stays"))
+            for line in translated.stdout.splitlines():
+                self.assertLess(len(line), 80, (locale, args, line))
+
+    def test_warnings_and_beeps_translated(self):
+        args = [CLI, "--no-data-file", "eval", "--strict", "--no-constants", "-e", "kk", "-e", "1/0"]
+        english = run(args, LC_ALL="C").stderr.splitlines()
+        calc = ([CLI, "--no-data-file", "calc", "1..2="], [CLI, "--no-data-file", "calc", "--mode", "binary", "2"])
+        self.assertEqual([run(c, LC_ALL="C").stderr for c in calc], ["beep\n", "stop sound\n"])
+        for language, locale in self.LOCALES:
+            with self.subTest(language):
+                self.skip_if_incomplete(language)
+                self.check_warnings(locale, args, english, calc)
+
+    def check_warnings(self, locale, args, english, calc):
+        warnings = run(args, LANG=locale).stderr.splitlines()
+        self.assertEqual(len(warnings), 2, warnings)
+        for line, original in zip(warnings, english):
+            self.assertNotEqual(line, original)
+        self.assertIn("kk", warnings[0])
+        self.assertIn("12345", warnings[0])
+        self.assertIn("1e+100", warnings[1])
+        beep, stop = (run(c, LANG=locale).stderr for c in calc)
+        self.assertNotIn(beep, ("beep\n", "", "\n"))
+        self.assertNotIn(stop, ("stop sound\n", "", "\n", beep))
 
 
 class RealLanguages(unittest.TestCase):

@@ -1,27 +1,38 @@
 // The window in other languages, on the Qt host. Under the pseudo-language every text of the
-// templates, of the calculator's mode switch and of the message boxes must come wrapped in "[!"
-// and "!]"; under German, French and Spanish the texts are translated, Qt's own buttons too, and
+// templates, of the calculator's mode switch, of the message boxes, of the context menu, of the
+// find box and of the help window, and every accessible name, must come wrapped in "[!" and "!]";
+// under German, French and Spanish the texts are translated, Qt's own buttons too, and
 // every translated label fits its control at the dialog's font.
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTest>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/qt/about_dlg.h"
+#include "app/qt/help_viewer.h"
+#include "app/qt/main_window_extras.h"
+#include "app/qt/unit_find_box.h"
 #include "app/qt/program.h"
 #include "resources/resources.h"
 #include "resources/translate.h"
@@ -69,6 +80,28 @@ std::vector<std::string> Bare(const std::vector<ShownText>& texts) {
     return bare;
 }
 
+// The accessible names and descriptions of window and its children.
+std::vector<ShownText> AccessibleTexts(QWidget* window) {
+    std::vector<ShownText> texts;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        texts.push_back({w, w->accessibleName()});
+        texts.push_back({w, w->accessibleDescription()});
+    }
+    return texts;
+}
+
+// The texts of a menu's entries and of its submenus' entries; the "Digits shown" counts are
+// numbers, the same in every language.
+void MenuTexts(const QMenu& menu, std::vector<ShownText>& texts) {
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator()) continue;
+        bool number = false;
+        action->text().toInt(&number);
+        if (!number) texts.push_back({nullptr, action->text()});
+        if (action->menu() != nullptr) MenuTexts(*action->menu(), texts);
+    }
+}
+
 class PseudoLanguageWindow : public ::testing::Test {
 protected:
     void SetUp() override { SpeakLanguage("qps", SCALVANE_PSEUDO_LOCALE_DIR); }
@@ -106,6 +139,47 @@ TEST_F(PseudoLanguageWindow, EveryMessageBoxIsWrapped) {
     ASSERT_GE(w.messages.size(), 4u);
     for (const CQtHost::Message& m : w.messages) {
         EXPECT_TRUE(Wrapped(QString::fromStdString(m.text))) << m.text;
+    }
+}
+
+TEST_F(PseudoLanguageWindow, TheContextMenuTheFindBoxAndTheAccessibleNamesAreWrapped) {
+    ClearSettings("scalvane-translation-test");
+    ScalvaneWindow w({}, "scalvane-translation-test");
+    CMainWindowExtras extras(w.host, w.dialog);
+    QAccessible::setActive(true);  // the window names its controls for an assistive tool
+    std::unique_ptr<QMenu> menu(w.host.CreateWindowMenu(&w.host));
+    ASSERT_NE(menu, nullptr);
+    std::vector<ShownText> entries;
+    MenuTexts(*menu, entries);
+    EXPECT_EQ(Bare(entries), std::vector<std::string>{});
+    EXPECT_GE(entries.size(), 3u);  // find, digits shown, About
+
+    w.user.PressChar('f', true, IDC_DISPLAY);
+    CUnitFindBox* box = extras.FindBox();
+    ASSERT_NE(box, nullptr);
+    QTest::keyClicks(box->TextField(), QStringLiteral("mile to km"));
+    ASSERT_GT(box->List()->count(), 0);
+    std::vector<ShownText> texts = AccessibleTexts(&w.host);
+    texts.push_back({box, box->accessibleName()});
+    texts.push_back({box, box->TextField()->placeholderText()});
+    texts.push_back({box, box->List()->item(0)->text()});  // the conversion line: "mile to km — Distance"
+    EXPECT_EQ(Bare(texts), std::vector<std::string>{});
+    int named = 0;
+    for (const ShownText& t : texts) named += Wrapped(t.text) ? 1 : 0;
+    EXPECT_GT(named, 60);  // the keys, the fields and the boxes
+}
+
+TEST_F(PseudoLanguageWindow, EveryTextOfTheHelpWindowIsWrapped) {
+    for (const QString& path : {QStringLiteral("/nonexistent/Scalvane.chm"), QString()}) {
+        CHelpViewer viewer(nullptr);
+        EXPECT_FALSE(viewer.Open(path));
+        std::vector<ShownText> texts = AccessibleTexts(&viewer);
+        texts.push_back({&viewer, viewer.windowTitle()});
+        texts.push_back({&viewer, viewer.Message()});
+        for (QWidget* child : viewer.findChildren<QWidget*>()) texts.push_back({child, child->toolTip()});
+        EXPECT_EQ(Bare(texts), std::vector<std::string>{}) << path.toStdString();
+        EXPECT_TRUE(viewer.Message().contains(path.isEmpty() ? QStringLiteral("[!(none)!]") : path))
+            << viewer.Message().toStdString();
     }
 }
 
