@@ -1,6 +1,6 @@
 """Checks the message catalogues against the sources: the committed template holds exactly the
-texts the sources mark, and every language's file holds each of them (translated, or marked fuzzy
-while still to be translated, which shows the English text), with the conversions in the order
+texts the sources mark, and every language's file translates each of them (an entry still marked
+fuzzy is a text to be translated, which the program shows in English), with the conversions in the order
 the program fills them (it fills them in order, so msgfmt's own check, which allows a reordering,
 is not enough) and the blanks and line feeds at both ends as they are.
 Usage: check_catalogues.py SOURCE_DIR FRESH_TEMPLATE.pot LANGUAGE..."""
@@ -34,8 +34,9 @@ def check(source_dir, fresh, languages):
             if entry is None or not any(entry.msgstr.values()):
                 problems.append(f"{where}: not translated")
                 continue
-            # A fuzzy entry is still to be translated: msgfmt leaves it out, so the program shows
-            # the English text. It holds the English text, which the checks below pass.
+            if "fuzzy" in entry.flags:
+                problems.append(f"{where}: still marked fuzzy, to be translated")
+                continue
             sources = [key[0]] if key[1] is None else [key[0], key[1]]
             for index, translation in entry.msgstr.items():
                 english = sources[min(index, len(sources) - 1)]
