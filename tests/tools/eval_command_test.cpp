@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,14 +81,17 @@ const CommandRow kCommandRows[] = {
      "scalvane-cli eval: cannot read /nonexistent/script.txt: No such file or directory\n"},
 };
 
-TEST(EvalCommand, Table) {
-    for (const CommandRow& row : kCommandRows) {
+// Runs every row and compares the exit status and both streams.
+void ExpectRows(std::span<const CommandRow> rows) {
+    for (const CommandRow& row : rows) {
         CommandRun run = Eval(row.args, row.input, row.constants);
         EXPECT_EQ(run.status, row.status) << row.tag;
         EXPECT_EQ(run.out, row.out) << row.tag;
         EXPECT_EQ(run.err, row.err) << row.tag;
     }
 }
+
+TEST(EvalCommand, Table) { ExpectRows(kCommandRows); }
 
 TEST(EvalCommand, ReadsFiles) {
     std::string path = testing::TempDir() + "eval_command_script.txt";
@@ -193,14 +197,7 @@ const CommandRow kStrictRows[] = {
     {"constants_text_alone_is_quiet", {"--strict", "-e", "w"}, "", "w = undefinedname\r\nq<1 = 2\r\n", 0, "12345\n", ""},
 };
 
-TEST(EvalCommand, StrictWarnings) {
-    for (const CommandRow& row : kStrictRows) {
-        CommandRun run = Eval(row.args, row.input, row.constants);
-        EXPECT_EQ(run.status, row.status) << row.tag;
-        EXPECT_EQ(run.out, row.out) << row.tag;
-        EXPECT_EQ(run.err, row.err) << row.tag;
-    }
-}
+TEST(EvalCommand, StrictWarnings) { ExpectRows(kStrictRows); }
 
 // --digits: the results from the full value; 0 gives the shortest text that reads back.
 TEST(EvalCommand, DigitsOfTheResults) {
