@@ -225,7 +225,7 @@ std::string CCalculator::DecimalToMode(const std::string& decimal) {
 std::string CCalculator::EvalDecimal(const std::string& expression) {
     double value = 0;
     std::string text = CCategory::EvalToString(m_engine, expression, &value, m_nDigits);
-    return m_engine.GetEngineError() != 0 ? text : FormatG(FiniteValue(value), m_nDigits);
+    return m_engine.GetEngineError() != 0 ? text : ValueText(value, m_nDigits);
 }
 
 // ApplyOperation: "-" and "/" compute target op source, every other operator source op target;

@@ -132,7 +132,7 @@ double FiniteValue(double value) {
     return value;
 }
 
-std::string ValueText(double value) { return FormatG(FiniteValue(value)); }
+std::string ValueText(double value, int digits) { return FormatG(FiniteValue(value), digits); }
 
 namespace {
 

@@ -26,8 +26,9 @@ bool ScanDouble(std::string_view text, double& out, size_t* consumed = nullptr);
 // reaches here, and it goes on as the out-of-range value with its sign ("inf" would read back as a
 // name); a NaN, which has no sign to keep, as the out-of-range value itself.
 double FiniteValue(double value);
-// The "%g" text of a value leaving the engine: FormatG of FiniteValue.
-std::string ValueText(double value);
+// The "%g" text of a value leaving the engine, with `digits` significant digits: FormatG of
+// FiniteValue.
+std::string ValueText(double value, int digits = 6);
 // The same value handed on to the next evaluation with all its digits: the shortest text, laid out
 // as "%g" does, that engine reads back as FiniteValue(value); the "%g" text itself when six digits
 // hold it.

@@ -13,7 +13,6 @@
 #include "tools/list_command.h"
 #include "tools/printable_name.h"
 #include "tools/strict_warnings.h"
-#include "units/catalogue.h"
 #include "units/constant_category.h"
 #include "units/converter.h"
 #include "units/unit_category.h"
@@ -130,19 +129,6 @@ int ConvertUnits(Engine& engine, CUnitCategory& units, int from, int to, const s
     return 0;
 }
 
-// A constant's value text; with --digits, its full value at those digits: the value the constants
-// text gives its identifier, while that agrees with the text shown (two constants of one
-// identifier leave the later one's), otherwise what the text shown evaluates to.
-std::string ConstantText(Engine& engine, const std::string& constants, const std::string& name,
-                         const std::string& shown, ResultDigits digits) {
-    if (!digits || shown.empty() || shown.rfind("ERROR", 0) == 0) return shown;
-    engine.EvalTextQuietly(constants);
-    const std::optional<double> full = engine.VariableElement(ConstantIdentifier(name));
-    if (full && FormatG(*full) == shown) return ResultText(*full, digits);
-    const QuietEvaluation value = engine.EvalTextQuietly(shown);
-    return value.evaluated ? ResultText(value.value, digits) : shown;
-}
-
 int Convert(const std::vector<std::string>& args, const ConvertOptions& options, std::ostream& out,
             std::ostream& err) {
     CStreamEngineSink sink(err);
@@ -186,7 +172,9 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
         if (line < 0) return 2;
         const size_t item = static_cast<size_t>(list.ItemOf(heading, line));
         const std::string& shown = list.m_aValues[item];
-        out << ConstantText(engine, catalogue.Constants(), list.m_aItems[item], shown, options.digits) << '\n';
+        // With --digits, the constant's full value at those digits (the value its identifier holds).
+        const std::optional<double>& full = list.m_aFullValues[item];
+        out << (options.digits && full ? ResultText(FiniteValue(*full), options.digits) : shown) << '\n';
         return shown.empty() || shown.rfind("ERROR", 0) == 0 ? 1 : 0;
     }
 

@@ -5,6 +5,7 @@
 #include "engine/number_format.h"
 #include "resources/translate.h"
 #include "tools/printable_name.h"
+#include "units/data_file_search.h"
 
 namespace {
 
@@ -48,12 +49,10 @@ bool TakeDigitsOption(std::vector<std::string>& words, ResultDigits& digits, std
             value = words[++i];
         } else if (word.rfind("--digits=", 0) == 0) {
             value = std::string_view(word).substr(kOption.size() + 1);
-        } else if (word == "--no-data-file" || word.rfind("--data-file=", 0) == 0) {
-            rest.push_back(word);
-            continue;
-        } else if (word == "--data-file") {
-            rest.push_back(word);
-            if (i + 1 < words.size()) rest.push_back(words[++i]);
+        } else if (const size_t taken = DataFileOptionLength(words, i); taken > 0) {
+            rest.insert(rest.end(), words.begin() + static_cast<std::ptrdiff_t>(i),
+                        words.begin() + static_cast<std::ptrdiff_t>(i + taken));
+            i += taken - 1;
             continue;
         } else {
             break;

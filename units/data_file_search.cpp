@@ -60,6 +60,14 @@ std::string FindDataFile(const std::vector<std::string>& candidates) {
     return {};
 }
 
+size_t DataFileOptionLength(const std::vector<std::string>& args, size_t i) {
+    if (i >= args.size()) return 0;
+    const std::string& arg = args[i];
+    if (arg == "--no-data-file" || arg.rfind("--data-file=", 0) == 0) return 1;
+    if (arg == "--data-file") return i + 1 < args.size() ? 2 : 1;
+    return 0;
+}
+
 bool TakeDataFileOptions(std::vector<std::string>& args, DataFileOption& option, std::string& error,
                          bool leadingOnly) {
     static constexpr std::string_view kNamed = "--data-file";

@@ -3,6 +3,7 @@
 // still the one chosen, so a broken file never lets another one in silently.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct DataFileOption {
     enum Mode { Search, Named, NoFile } mode = Search;
     std::string path;
 };
+
+// How many words of args a data file option takes from position i on (1, or 2 for --data-file and
+// its path), or 0 when args[i] is none: for another option's reader that passes over these.
+size_t DataFileOptionLength(const std::vector<std::string>& args, size_t i);
 
 // Takes the options out of args. With leadingOnly, only those before the first other word
 // (the command line tool's options come before its command). False, with a message, when
