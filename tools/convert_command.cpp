@@ -10,6 +10,7 @@
 #include "engine/number_format.h"
 #include "resources/translate.h"
 #include "tools/cli_output.h"
+#include "tools/compound_command.h"
 #include "tools/list_command.h"
 #include "tools/printable_name.h"
 #include "tools/strict_warnings.h"
@@ -220,6 +221,14 @@ int RunConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
     if (!names.empty() && names[0] == "--strict") {
         options.strict = true;
         names.erase(names.begin());
+    }
+    // One text that begins with a value: a request over unit expressions ("9.81 kg*m/s^2 to lbf").
+    const bool explain = names.size() == 2 && names[0] == "--explain";
+    if (explain || (names.size() == 1 && IsCompoundRequest(names[0]))) {
+        CStreamEngineSink sink(err);
+        Engine engine(&sink);
+        CCliCatalogue catalogue(engine);
+        return RunCompoundRequest(catalogue.Table(), engine, names.back(), explain, digits, out, err);
     }
     if (names.size() != 3 && names.size() != 4) {
         err << "scalvane-cli convert: " << Tr("expected CATEGORY FROM TO VALUE (see 'scalvane-cli convert --help')")
