@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "engine/engine.h"
@@ -61,6 +62,10 @@ size_t NameCharLength(std::string_view text, size_t at) {
     size_t length = 1;
     while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80) ++length;
     return length;
+}
+
+bool HasOperator(std::string_view name) {
+    return name.find_first_of("*/^") != std::string_view::npos || name.find("\xC2\xB7") != std::string_view::npos;
 }
 
 bool EndsName(std::string_view text, size_t at) {
@@ -134,6 +139,7 @@ struct UnitExpressionReader::Parser {
     int32_t excluded;  // the category being derived
     size_t at = 0;
     int depth = 0;
+    bool inDenominator = false;  // reading the group after a "/"
     std::string error;
     std::vector<ReadName> names;
     std::vector<Term> terms;
@@ -234,7 +240,7 @@ struct UnitExpressionReader::Parser {
 
     // The longest of the lexicon's names at `at` that ends where a name may end: its length and
     // the entries that spell it.
-    std::pair<size_t, std::vector<uint32_t>> LexiconMatch() const {
+    std::pair<size_t, std::vector<uint32_t>> LexiconMatch(bool plainOnly = false) const {
         std::pair<size_t, std::vector<uint32_t>> best{0, {}};
         if (mode == Mode::SiOnly || at >= text.size()) return best;
         const auto& bucket = reader.m_lexicon->byFirst[static_cast<unsigned char>(text[at])];
@@ -245,6 +251,7 @@ struct UnitExpressionReader::Parser {
                 (!entry.own || entry.category == excluded || reader.m_table.Row(entry.category)->m_nKind != FactorUnits))
                 continue;
             if (entry.name.size() < best.first || rest.substr(0, entry.name.size()) != entry.name) continue;
+            if (plainOnly && HasOperator(entry.name)) continue;
             if (!EndsName(text, at + entry.name.size())) continue;
             if (entry.name.size() > best.first) best = {entry.name.size(), {}};
             best.second.push_back(index);
@@ -296,8 +303,22 @@ struct UnitExpressionReader::Parser {
         readings.push_back(reading);
     }
 
+    // A name that holds an operator ("m/s", "N*m") stands as if bracketed; it is taken whole only
+    // where the brackets change nothing: not in a denominator (kg/m/s is not kg/(m/s)), not
+    // before a power (km/h^2) and not before a factor it would bind apart (m/s kg).
+    bool WholeFits(size_t length) const {
+        if (inDenominator) return false;
+        size_t next = at + length;
+        if (next < text.size() && (text[next] == '^' || SignLength(text, next) != 0)) return false;
+        while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) ++next;
+        if (next == at + length || next >= text.size()) return true;
+        return !(text[next] == '(' || NameCharLength(text, next) != 0);
+    }
+
     bool Name(std::unique_ptr<Node>& node) {
         auto [length, entries] = LexiconMatch();
+        if (length > 0 && HasOperator(reader.m_lexicon->entries[entries[0]].name) && !WholeFits(length))
+            std::tie(length, entries) = LexiconMatch(true);
         size_t run = 0;
         while (at + run < text.size()) {
             const size_t step = NameCharLength(text, at + run);
@@ -363,7 +384,11 @@ struct UnitExpressionReader::Parser {
             ++at;
             node = std::make_unique<Node>();
             node->kind = Node::Kind::Group;
-            if (!Sum(node->terms, true)) return false;
+            const bool outer = inDenominator;
+            inDenominator = false;
+            const bool read = Sum(node->terms, true);
+            inDenominator = outer;
+            if (!read) return false;
             SkipBlanks();
             if (at >= text.size() || text[at] != ')') return Fail(Tr("a '(' without its ')'"));
             ++at;
@@ -450,6 +475,15 @@ struct UnitExpressionReader::Parser {
         }
     }
 
+    // The group after an operator; after "/" it is a denominator.
+    bool Denominator(std::unique_ptr<Node>& node, bool divides) {
+        const bool outer = inDenominator;
+        inDenominator = divides;
+        const bool read = Group(node);
+        inDenominator = outer;
+        return read;
+    }
+
     // The operator at `at` (*, ·, ×, /) and its length; 0 for none.
     size_t Operator(bool& divides) const {
         if (at >= text.size()) return 0;
@@ -475,7 +509,7 @@ struct UnitExpressionReader::Parser {
             at += length;
             SkipBlanks();
             std::unique_ptr<Node> right;
-            if (!Group(right)) return false;
+            if (!Denominator(right, divides)) return false;
             node = Join(divides ? Node::Kind::Quotient : Node::Kind::Product, std::move(node), std::move(right));
         }
     }
@@ -491,7 +525,7 @@ struct UnitExpressionReader::Parser {
                 at += length;
                 SkipBlanks();
                 std::unique_ptr<Node> unit;
-                if (!Group(unit)) return false;
+                if (!Denominator(unit, divides)) return false;
                 if (divides) {
                     auto one = std::make_unique<Node>();
                     unit = Join(Node::Kind::Quotient, std::move(one), std::move(unit));
@@ -509,7 +543,7 @@ struct UnitExpressionReader::Parser {
                     at += next;
                     SkipBlanks();
                     std::unique_ptr<Node> right;
-                    if (!Group(right)) return false;
+                    if (!Denominator(right, divides)) return false;
                     term.unit = Join(divides ? Node::Kind::Quotient : Node::Kind::Product, std::move(term.unit),
                                      std::move(right));
                 }
