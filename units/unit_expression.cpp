@@ -727,6 +727,13 @@ std::optional<Quantity> UnitExpressionReader::ReadUnitName(std::string_view name
     return alternatives[0].quantity;
 }
 
+std::vector<UnitReading> UnitExpressionReader::Readings(std::string_view name) {
+    Parser parser{*this, name, Parser::Mode::Request};
+    const Term* lone = parser.Parse() ? parser.Lone() : nullptr;
+    if (lone == nullptr || lone->value != 1) return {};
+    return parser.names[lone->unit->name].readings;
+}
+
 bool UnitExpressionReader::StartsWithValue(std::string_view text) {
     size_t at = text.find_first_not_of(" \t");
     if (at == std::string_view::npos) return false;

@@ -64,6 +64,9 @@ public:
     // brackets), the mark of a request rather than a name to find.
     static bool StartsWithValue(std::string_view text);
 
+    // Every reading of name, when it is one name; empty otherwise.
+    std::vector<UnitReading> Readings(std::string_view name);
+
     CategoryDimensions& Dimensions() { return m_dimensions; }
 
     std::optional<Quantity> ReadUnitName(std::string_view name, int32_t category, bool siOnly) override;

@@ -19,15 +19,18 @@
 
 namespace {
 
-// GNU units' value of `have` in `want`, with only `file` as its database when one is given.
-bool AskGnuUnits(const std::string& have, const std::string& want, double& value, std::string& said,
-                 const std::string& file = "") {
-    said.clear();
-    if (have.find('\'') != std::string::npos || want.find('\'') != std::string::npos) return false;
+// GNU units' value of `have` in `want`, with only `file` as its database when one is given; one
+// process for each question, started by Start and read by Finish, so that several run at once.
+std::FILE* StartGnuUnits(const std::string& have, const std::string& want, const std::string& file = "") {
+    if (have.find('\'') != std::string::npos || want.find('\'') != std::string::npos) return nullptr;
     std::string command = "LC_ALL=C MYUNITSFILE=/dev/null UNITS_ENGLISH=US '" SCALVANE_GNU_UNITS "' -t -d 15 ";
     if (!file.empty()) command += "-f '" + file + "' ";
     command += "'" + have + "' '" + want + "' 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
+    return ::popen(command.c_str(), "r");
+}
+
+bool FinishGnuUnits(std::FILE* pipe, double& value, std::string& said) {
+    said.clear();
     if (pipe == nullptr) return false;
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) said += buffer;
@@ -35,6 +38,10 @@ bool AskGnuUnits(const std::string& have, const std::string& want, double& value
     while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) said.pop_back();
     size_t consumed = 0;
     return status == 0 && ScanDouble(said, value, &consumed) && consumed == said.size();
+}
+
+bool AskGnuUnits(const std::string& have, const std::string& want, double& value, std::string& said) {
+    return FinishGnuUnits(StartGnuUnits(have, want), value, said);
 }
 
 std::string Full(double v) {
@@ -366,6 +373,8 @@ TEST_F(ShippedReader, CompoundRequestsAgreeWithGnuUnits) {
 // Random expression trees over the catalogue's units. GNU units gets a database of nine primitive
 // dimensions and one unit per leaf, defined from our SI value of it, and the tree fully bracketed;
 // we get it in the forms a person writes (blanks, *, ·, /, ^, ², brackets where they are needed).
+// Each tree comes twice: as built, and with every leaf replaced by another unit of its dimension
+// in forms chosen anew, the other side of the request.
 class RandomTrees {
 public:
     struct Leaf {
@@ -375,51 +384,68 @@ public:
 
     RandomTrees(std::vector<Leaf> leaves, uint32_t seed) : m_leaves(std::move(leaves)), m_random(seed) {}
 
-    struct Rendered {
+    struct Text {
         std::string ours, gnu;
         int level = 3;  // 3 an atom, 2 a blank product, 1 a product or quotient
+    };
+    struct Rendered {
+        Text text[2];
         Dimension dimension;
     };
 
     Rendered Tree(int depth) {
         const int pick = depth <= 0 ? 0 : Uniform(0, 5);
-        if (pick <= 1) return LeafOf(m_leaves[static_cast<size_t>(Uniform(0, static_cast<int>(m_leaves.size()) - 1))]);
+        if (pick <= 1) {
+            const Leaf& leaf = m_leaves[static_cast<size_t>(Uniform(0, static_cast<int>(m_leaves.size()) - 1))];
+            std::vector<const Leaf*> same = OfDimension(leaf.quantity.dimension);
+            const Leaf& other = *same[static_cast<size_t>(Uniform(0, static_cast<int>(same.size()) - 1))];
+            return {{LeafText(leaf), LeafText(other)}, leaf.quantity.dimension};
+        }
         if (pick == 2) {
-            Rendered base = Atom(Tree(depth - 1));
+            Rendered base = Tree(depth - 1);
             const int powers[] = {-2, -1, 2, 3};
             const int n = powers[Uniform(0, 3)];
             Rendered power;
             power.dimension = base.dimension.Power(n);
-            power.ours = base.ours + (n == 2 && Uniform(0, 1) ? "\xC2\xB2" : n == 3 && Uniform(0, 1) ? "\xC2\xB3"
-                                                                                                      : "^" + std::to_string(n));
-            power.gnu = "(" + base.gnu + ")^(" + std::to_string(n) + ")";
-            power.level = 3;
+            for (int side = 0; side < 2; ++side) {
+                Text atom = Atom(base.text[side]);
+                Text& text = power.text[side];
+                text.ours = atom.ours + (n == 2 && Uniform(0, 1)   ? "\xC2\xB2"
+                                         : n == 3 && Uniform(0, 1) ? "\xC2\xB3"
+                                                                   : "^" + std::to_string(n));
+                text.gnu = "(" + atom.gnu + ")^(" + std::to_string(n) + ")";
+                text.level = 3;
+            }
             return power;
         }
         Rendered left = Tree(depth - 1), right = Tree(depth - 1);
         Rendered joined;
-        if (pick == 3 && left.level >= 2 && right.level == 3 && Uniform(0, 1)) {
-            joined.ours = left.ours + " " + right.ours;
-            joined.level = 2;
-        } else if (pick == 5) {
-            if (right.level < 2) right = Atom(right);
-            joined.ours = left.ours + "/" + right.ours;
-            joined.level = 1;
-            joined.gnu = "(" + left.gnu + ")/(" + right.gnu + ")";
-            joined.dimension = left.dimension / right.dimension;
-            return joined;
-        } else {
-            if (right.level < 2) right = Atom(right);
-            joined.ours = left.ours + (Uniform(0, 1) ? "*" : "\xC2\xB7") + right.ours;
-            joined.level = 1;
+        joined.dimension = pick == 5 ? left.dimension / right.dimension : left.dimension * right.dimension;
+        for (int side = 0; side < 2; ++side) {
+            const Text& a = left.text[side];
+            Text b = right.text[side];
+            Text& text = joined.text[side];
+            if (pick == 5) {
+                if (b.level < 2) b = Atom(b);
+                text.ours = a.ours + "/" + b.ours;
+                text.gnu = "(" + a.gnu + ")/(" + b.gnu + ")";
+                text.level = 1;
+                continue;
+            }
+            if (pick == 3 && a.level >= 2 && b.level == 3 && Uniform(0, 1)) {
+                text.ours = a.ours + " " + b.ours;
+                text.level = 2;
+            } else {
+                if (b.level < 2) b = Atom(b);
+                text.ours = a.ours + (Uniform(0, 1) ? "*" : "\xC2\xB7") + b.ours;
+                text.level = 1;
+            }
+            text.gnu = "(" + a.gnu + ")*(" + b.gnu + ")";
         }
-        joined.gnu = "(" + left.gnu + ")*(" + right.gnu + ")";
-        joined.dimension = left.dimension * right.dimension;
         return joined;
     }
 
-    // The same dimension written with other units: each leaf replaced by one of its dimension.
-    std::vector<const Leaf*> OfDimension(const Dimension& dimension) {
+    std::vector<const Leaf*> OfDimension(const Dimension& dimension) const {
         std::vector<const Leaf*> found;
         for (const Leaf& leaf : m_leaves)
             if (leaf.quantity.dimension == dimension) found.push_back(&leaf);
@@ -441,16 +467,14 @@ public:
         return name;
     }
     static std::string LeafGnu(size_t index) { return "leaf" + Letters(index); }
-    Rendered LeafOf(const Leaf& leaf) {
-        Rendered rendered;
-        rendered.ours = leaf.name;
-        rendered.gnu = LeafGnu(static_cast<size_t>(&leaf - m_leaves.data()));
-        rendered.dimension = leaf.quantity.dimension;
-        rendered.level = leaf.name.find_first_of(" */^") == std::string::npos ? 3 : 0;
-        return rendered.level == 3 ? rendered : Atom(rendered);
+    Text LeafText(const Leaf& leaf) const {
+        Text text{leaf.name, LeafGnu(static_cast<size_t>(&leaf - m_leaves.data())), 3};
+        // A name with blanks or operators goes in brackets, where it is read whole.
+        if (leaf.name.find_first_of(" */^") != std::string::npos) text.level = 0;
+        return Atom(text);
     }
-    static Rendered Atom(Rendered inner) {
-        if (inner.level == 3 && inner.ours.find_first_of("^") == std::string::npos &&
+    static Text Atom(Text inner) {
+        if (inner.level == 3 && inner.ours.find('^') == std::string::npos &&
             inner.ours.find("\xC2\xB2") == std::string::npos && inner.ours.find("\xC2\xB3") == std::string::npos)
             return inner;
         inner.ours = "(" + inner.ours + ")";
@@ -458,8 +482,6 @@ public:
         return inner;
     }
     int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
-
-    const std::vector<Leaf>& Leaves() const { return m_leaves; }
 
 private:
     std::vector<Leaf> m_leaves;
@@ -473,9 +495,9 @@ TEST_F(ShippedReader, RandomExpressionTreesAgreeWithGnuUnits) {
         const CCategory* category = m_panel.m_table.Row(row);
         if (category->m_nKind != FactorUnits) continue;
         for (const std::string& name : category->m_aItems) {
-            CompoundConversion alone = m_reader->Convert(name, name);
-            if (!alone.converted || alone.names.size() != 2 || alone.names[0].readings.size() != 1) continue;
-            leaves.push_back({name, alone.names[0].readings[0].quantity});
+            std::vector<UnitReading> readings = m_reader->Readings(name);
+            if (readings.size() != 1 || !readings[0].known || readings[0].scale) continue;
+            leaves.push_back({name, readings[0].quantity});
         }
     }
     for (const char* name : {"km", "GW", "mA", "kV", "µs", "nF", "MPa", "kJ", "mmol", "cd", "Gbit", "KiB", "mrad"}) {
@@ -499,63 +521,76 @@ TEST_F(ShippedReader, RandomExpressionTreesAgreeWithGnuUnits) {
         }
     }
 
+    // Each case: our request and answer, and the question for GNU units.
+    struct Case {
+        std::string ours, toOurs, have, want;
+        bool reciprocal = false;
+        CompoundConversion result;
+    };
     RandomTrees trees(leaves, 20270104);
     const int kCases = 300;
-    int agreed = 0, compared = 0;
-    double worst = 0;
+    std::vector<Case> cases;
     for (int i = 0; i < kCases; ++i) {
-        // The from side: a value and a tree, or a sum of two terms of one dimension.
-        RandomTrees::Rendered from = trees.Tree(3);
-        std::string ours = trees.Value() + " " + from.ours;
-        std::string gnuHave = "(" + std::string(ours.substr(0, ours.find(' '))) + ")*(" + from.gnu + ")";
-        if (i % 5 == 0) {
-            std::vector<const RandomTrees::Leaf*> same = trees.OfDimension(from.dimension);
-            if (!same.empty() && from.level == 3) {
-                const RandomTrees::Leaf& other = *same[static_cast<size_t>(trees.Uniform(0, static_cast<int>(same.size()) - 1))];
-                const std::string value = trees.Value();
-                const RandomTrees::Rendered second = trees.LeafOf(other);
-                ours += " " + value + " " + second.ours;
-                gnuHave = "(" + gnuHave + ") + (" + value + ")*(" + second.gnu + ")";
+        // The from side: a value and a tree, and every fifth time a second term of its dimension.
+        RandomTrees::Rendered tree = trees.Tree(3);
+        const RandomTrees::Text& from = tree.text[0];
+        const std::string value = trees.Value();
+        Case c;
+        c.ours = value + " " + from.ours;
+        c.have = "(" + value + ")*(" + from.gnu + ")";
+        if (i % 5 == 0 && from.level == 3) {
+            std::vector<const RandomTrees::Leaf*> same = trees.OfDimension(tree.dimension);
+            if (!same.empty()) {
+                const RandomTrees::Leaf& other =
+                    *same[static_cast<size_t>(trees.Uniform(0, static_cast<int>(same.size()) - 1))];
+                const std::string second = trees.Value();
+                const RandomTrees::Text unit = trees.LeafText(other);
+                c.ours += " " + second + " " + unit.ours;
+                c.have = "(" + c.have + ") + (" + second + ")*(" + unit.gnu + ")";
             }
         }
-        // The to side: the same dimension (or its inverse, every fourth case) in other units.
-        const bool reciprocal = i % 4 == 3 && !from.dimension.IsNumber();
-        const Dimension want = reciprocal ? from.dimension.Inverse() : from.dimension;
-        std::string toOurs, toGnu;
-        std::vector<const RandomTrees::Leaf*> whole = trees.OfDimension(want);
-        if (!whole.empty() && trees.Uniform(0, 2) != 0) {
-            const RandomTrees::Rendered leaf =
-                trees.LeafOf(*whole[static_cast<size_t>(trees.Uniform(0, static_cast<int>(whole.size()) - 1))]);
-            toOurs = leaf.ours;
-            toGnu = leaf.gnu;
-        } else {
-            // The from tree itself, turned over for a reciprocal.
-            const RandomTrees::Rendered atom = RandomTrees::Atom(from);
-            toOurs = reciprocal ? "1/" + atom.ours : from.ours;
-            toGnu = reciprocal ? "1/(" + from.gnu + ")" : from.gnu;
-        }
-        CompoundConversion result = m_reader->Convert(ours, toOurs);
-        if (!result.converted) {
+        // The to side: the tree in other units, turned over every fourth time for a reciprocal.
+        c.reciprocal = i % 4 == 3 && !tree.dimension.IsNumber();
+        const RandomTrees::Text& to = tree.text[1];
+        c.toOurs = c.reciprocal ? "1/" + RandomTrees::Atom(to).ours : to.ours;
+        c.want = c.reciprocal ? "1/(" + to.gnu + ")" : to.gnu;
+        if (c.reciprocal) c.have = "1/(" + c.have + ")";
+        c.result = m_reader->Convert(c.ours, c.toOurs);
+        if (!c.result.converted) {
             // Only a tree that holds no amount at all has nothing to convert.
-            EXPECT_TRUE(from.dimension.IsNumber()) << ours << " to " << toOurs << ": " << result.error;
+            EXPECT_TRUE(tree.dimension.IsNumber()) << c.ours << " to " << c.toOurs << ": " << c.result.error;
             continue;
         }
-        double reference = 0;
-        std::string said;
-        const std::string have = reciprocal ? "1/(" + gnuHave + ")" : gnuHave;
-        ASSERT_TRUE(AskGnuUnits(have, toGnu, reference, said, database)) << have << " -> " << toGnu << ": " << said;
-        ++compared;
-        const double difference = std::fabs(result.value - reference) / std::fabs(reference);
-        worst = std::max(worst, difference);
-        EXPECT_EQ(result.reciprocal, reciprocal) << ours << " to " << toOurs;
-        const bool agrees = difference <= 1e-12;
-        EXPECT_TRUE(agrees) << ours << " to " << toOurs << ": " << Full(result.value) << ", GNU units "
-                            << Full(reference) << " (" << have << " -> " << toGnu << ")";
-        agreed += agrees ? 1 : 0;
+        cases.push_back(std::move(c));
     }
-    std::printf("random trees agreeing with GNU units: %d of %d compared (%d cases), worst %.3g\n", agreed,
-                compared, kCases, worst);
-    EXPECT_GE(compared, kCases * 9 / 10);
+
+    // GNU units, a process for each case, sixteen at a time.
+    int agreed = 0;
+    double worst = 0;
+    constexpr size_t kAtOnce = 16;
+    for (size_t first = 0; first < cases.size(); first += kAtOnce) {
+        std::vector<std::FILE*> running;
+        for (size_t i = first; i < std::min(cases.size(), first + kAtOnce); ++i)
+            running.push_back(StartGnuUnits(cases[i].have, cases[i].want, database));
+        for (size_t i = first; i < first + running.size(); ++i) {
+            const Case& c = cases[i];
+            double reference = 0;
+            std::string said;
+            const bool answered = FinishGnuUnits(running[i - first], reference, said);
+            EXPECT_TRUE(answered) << c.have << " -> " << c.want << ": " << said;
+            if (!answered) continue;
+            const double difference = std::fabs(c.result.value - reference) / std::fabs(reference);
+            worst = std::max(worst, difference);
+            EXPECT_EQ(c.result.reciprocal, c.reciprocal) << c.ours << " to " << c.toOurs;
+            const bool agrees = difference <= 1e-12;
+            EXPECT_TRUE(agrees) << c.ours << " to " << c.toOurs << ": " << Full(c.result.value) << ", GNU units "
+                                << Full(reference) << " (" << c.have << " -> " << c.want << ")";
+            agreed += agrees ? 1 : 0;
+        }
+    }
+    std::printf("random trees agreeing with GNU units: %d of %zu compared (%d cases), worst %.3g\n", agreed,
+                cases.size(), kCases, worst);
+    EXPECT_GE(cases.size(), static_cast<size_t>(kCases * 9 / 10));
 }
 
 }  // namespace
