@@ -2,6 +2,7 @@
 #include "app/qt/unit_find_box.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,7 +14,9 @@
 #include "app/units_panel.h"
 #include "resources/control_ids.h"
 #include "resources/translate.h"
+#include "engine/number_format.h"
 #include "units/constant_category.h"
+#include "units/unit_expression.h"
 #include "units/unit_search.h"
 
 namespace {
@@ -87,10 +90,42 @@ void CUnitFindBox::AddLine(const QString& text, Line line) {
     m_aLines.push_back(line);
 }
 
+// A request reads over the catalogue as it stands when it is typed.
+void CUnitFindBox::AddAnswer(const std::string& text) {
+    UnitExpressionReader reader(m_table, m_table.GetEngine());
+    std::string from, to;
+    if (!reader.Split(text, from, to)) return;
+    const int digits = m_units.Digits();
+    const CompoundConversion conversion = reader.Convert(from, to, digits);
+    if (!conversion.converted) return;
+    Line line;
+    line.request = true;
+    line.answer = FormatG(conversion.value, digits);
+    // Two names alone of one category: the category holds both sides.
+    if (conversion.names.size() == 2) {
+        const UnitReading& a = conversion.names[0].readings.front();
+        const UnitReading& b = conversion.names[1].readings.front();
+        const std::string& name = conversion.names[0].text;
+        const bool lone = from.size() >= name.size() && from.compare(from.size() - name.size(), name.size(), name) == 0 &&
+                          to == conversion.names[1].text;
+        if (lone && a.category >= 0 && a.category == b.category) {
+            line.category = a.category;
+            line.from = a.position;
+            line.to = b.position;
+            line.value = from.substr(0, from.size() - name.size());
+            while (!line.value.empty() && line.value.back() == ' ') line.value.pop_back();
+        }
+    }
+    // TRANSLATORS: the answer to a request in the find box: the request's from side, the number,
+    // the to side.
+    AddLine(QString::fromUtf8(FillText(Tr("%s = %s %s"), {from, line.answer, to}).c_str()), line);
+}
+
 void CUnitFindBox::Refresh() {
     m_pList->clear();
     m_aLines.clear();
     const std::string text = m_pText->text().toStdString();
+    if (UnitExpressionReader::StartsWithValue(text)) AddAnswer(text);
     for (const UnitPair& pair : FindUnitPair(m_table, text)) {
         const CCategory& category = *m_table.Row(pair.category);
         // TRANSLATORS: a conversion the find box offers: from unit, to unit, category. The search
@@ -119,8 +154,14 @@ void CUnitFindBox::PickCurrent() {
     const int row = m_pList->currentRow();
     if (row < 0 || static_cast<size_t>(row) >= m_aLines.size()) return;
     const Line line = m_aLines[static_cast<size_t>(row)];
+    if (line.request && line.from < 0) {
+        QApplication::clipboard()->setText(QString::fromStdString(line.answer));
+        Close(true);
+        return;
+    }
     Close(false);
     m_units.Pick(line.category, line.from, line.to);
+    if (line.request) m_host.SetWindowText(IDC_FROM_VALUE, line.value);
     // The next step is a value for a unit, typed over the one shown; another constant for a constant.
     if (m_host.IsWindowVisible(IDC_FROM_VALUE)) {
         m_host.SetFocus(IDC_FROM_VALUE);

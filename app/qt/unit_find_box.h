@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CCategoryTable;
@@ -34,9 +35,16 @@ protected:
 private:
     // One line of the list: what picking it picks (see CUnitsPanel::Pick).
     struct Line {
+        Line(int32_t inCategory = 0, int32_t inFrom = -1, int32_t inTo = -1)
+            : category(inCategory), from(inFrom), to(inTo) {}
         int32_t category = 0;
         int32_t from = -1;
         int32_t to = -1;
+        // The answer to a request that begins with a value: Enter copies `answer`, or, when one
+        // category holds both sides, picks them there and enters `value` on the from side.
+        bool request = false;
+        std::string answer;
+        std::string value;
     };
 
     // The list for the text as it stands: the categories holding both sides of 'A to B' (or
@@ -46,6 +54,8 @@ private:
     void Close(bool restoreFocus);
     void PlaceOverUnitsPanel();
     void AddLine(const QString& text, Line line);
+    // The answer line of a text that begins with a value ("9.81 kg*m/s^2 = 2.20538 lbf").
+    void AddAnswer(const std::string& text);
 
     CQtHost& m_host;
     const CCategoryTable& m_table;

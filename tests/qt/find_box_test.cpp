@@ -3,6 +3,7 @@
 // box, its names and keyboard order, and the context menu's entries.
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -131,6 +132,40 @@ TEST_F(FindBoxTest, BothSidesAndConstantsArePickedAsTheUserWould) {
     QTest::keyClick(box->TextField(), Qt::Key_Return);
     w->user.Type(IDC_FROM_VALUE, "10");  // over the value shown, selected by the pick
     EXPECT_EQ(Text(IDC_TO_VALUE), "16.0934");
+}
+
+// A text that begins with a value is a request: its first line is the answer. Enter copies the
+// answer, or picks the category that holds both sides and enters the value there.
+TEST_F(FindBoxTest, ARequestShowsItsAnswerAndEnterCopiesOrPicksIt) {
+    CUnitFindBox* box = PressCtrlF(IDC_DISPLAY);
+    ASSERT_NE(box, nullptr);
+    // The built-in Force calls the pound-force "pounds".
+    TypeInto(box, "9.81 kg*m/s^2 to pounds");
+    ASSERT_GT(box->List()->count(), 0);
+    EXPECT_EQ(box->List()->item(0)->text().toStdString(), "9.81 kg*m/s^2 = 2.20538 pounds");
+    const std::string fromUnit = Text(IDC_FROM_UNIT);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(box->TextField(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "2.20538");
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(Text(IDC_FROM_UNIT), fromUnit);  // nothing picked
+
+    box = PressCtrlF(IDC_DISPLAY);
+    TypeInto(box, "5 mile to km");
+    ASSERT_GT(box->List()->count(), 0);
+    EXPECT_EQ(box->List()->item(0)->text().toStdString(), "5 mile = 8.04672 km");
+    QTest::keyClick(box->TextField(), Qt::Key_Return);
+    EXPECT_EQ(Text(IDC_FROM_UNIT), "mile");
+    EXPECT_EQ(Text(IDC_TO_UNIT), "km");
+    EXPECT_EQ(Text(IDC_FROM_VALUE), "5");
+    EXPECT_EQ(Text(IDC_TO_VALUE), "8.04672");
+
+    // A request without an answer, and a text without a value, list names as they always did.
+    box = PressCtrlF(IDC_DISPLAY);
+    TypeInto(box, "1 rpm to Hz");
+    for (const QString& line : Lines(box)) EXPECT_FALSE(line.contains(QStringLiteral(" = "))) << line.toStdString();
+    TypeInto(box, "kg*m/s^2 to pounds");
+    for (const QString& line : Lines(box)) EXPECT_FALSE(line.contains(QStringLiteral(" = "))) << line.toStdString();
 }
 
 // Escape closes the box and nothing else: the window stays, the focus goes back, nothing is
