@@ -47,8 +47,8 @@ enum class Prefixes : uint8_t {
 };
 
 struct SiUnit {
-    const char* symbol;   // as written in a product: m, kg's g, Pa
-    const char* spelled;  // the written-out name (nullptr: none but the symbol); plural with "s"
+    std::string_view symbol;   // as written in a product: m, kg's g, Pa (empty: none)
+    std::string_view spelled;  // the written-out name (empty: none); plural with "s"
     double value;         // in SI base units
     Powers powers;
     Prefixes prefixes;
@@ -59,14 +59,14 @@ constexpr double kElectronVolt = 1.602176634e-19;
 
 const SiUnit kSiUnits[] = {
     {"m", "metre", 1, kLength, Prefixes::All, true},
-    {nullptr, "meter", 1, kLength, Prefixes::All, true},
+    {{}, "meter", 1, kLength, Prefixes::All, true},
     {"g", "gram", 1e-3, kMass, Prefixes::All, true},
     {"s", "second", 1, kTime, Prefixes::All, true},
     {"A", "ampere", 1, kCurrent, Prefixes::All, true},
     {"K", "kelvin", 1, kTemperature, Prefixes::All, true},
     {"mol", "mole", 1, kAmount, Prefixes::All, true},
     {"cd", "candela", 1, kLuminosity, Prefixes::All, true},
-    {"bit", nullptr, 1, kInformation, Prefixes::Multiples, true},
+    {"bit", {}, 1, kInformation, Prefixes::Multiples, true},
     {"B", "byte", 8, kInformation, Prefixes::Multiples, true},
     {"rad", "radian", 1, kAngle, Prefixes::All, true},
     {"N", "newton", 1, kForce, Prefixes::All, true},
@@ -84,13 +84,13 @@ const SiUnit kSiUnits[] = {
     {"H", "henry", 1, kInductance, Prefixes::All, false},
     {"L", "litre", 1e-3, kVolume, Prefixes::All, true},
     {"l", "liter", 1e-3, kVolume, Prefixes::All, true},
-    {"bar", nullptr, 1e5, kPressure, Prefixes::All, true},
+    {"bar", {}, 1e5, kPressure, Prefixes::All, true},
     {"eV", "electronvolt", kElectronVolt, kEnergy, Prefixes::All, true},
 };
 
 struct Prefix {
-    const char* symbol;
-    const char* spelled;
+    std::string_view symbol;   // empty: none
+    std::string_view spelled;
     double factor;
     bool multiple;  // one that bytes and bits take
 };
@@ -100,9 +100,9 @@ const Prefix kPrefixes[] = {
     {"Z", "zetta", 1e21, true},   {"E", "exa", 1e18, true},     {"P", "peta", 1e15, true},
     {"T", "tera", 1e12, true},    {"G", "giga", 1e9, true},     {"M", "mega", 1e6, true},
     {"k", "kilo", 1e3, true},     {"h", "hecto", 1e2, false},   {"da", "deca", 1e1, false},
-    {nullptr, "deka", 1e1, false}, {"d", "deci", 1e-1, false},  {"c", "centi", 1e-2, false},
-    {"m", "milli", 1e-3, false},  {"\xC2\xB5", "micro", 1e-6, false}, {"\xCE\xBC", nullptr, 1e-6, false},
-    {"u", nullptr, 1e-6, false},  {"n", "nano", 1e-9, false},   {"p", "pico", 1e-12, false},
+    {{}, "deka", 1e1, false}, {"d", "deci", 1e-1, false},  {"c", "centi", 1e-2, false},
+    {"m", "milli", 1e-3, false},  {"\xC2\xB5", "micro", 1e-6, false}, {"\xCE\xBC", {}, 1e-6, false},
+    {"u", {}, 1e-6, false},  {"n", "nano", 1e-9, false},   {"p", "pico", 1e-12, false},
     {"f", "femto", 1e-15, false}, {"a", "atto", 1e-18, false},  {"z", "zepto", 1e-21, false},
     {"y", "yocto", 1e-24, false}, {"r", "ronto", 1e-27, false}, {"q", "quecto", 1e-30, false},
     {"Ki", "kibi", 1024.0, true}, {"Mi", "mebi", 1048576.0, true}, {"Gi", "gibi", 1073741824.0, true},
@@ -110,7 +110,7 @@ const Prefix kPrefixes[] = {
     {"Ei", "exbi", 1152921504606846976.0, true},
 };
 
-bool IsBinary(const Prefix& prefix) { return prefix.symbol != nullptr && std::string_view(prefix.symbol).back() == 'i'; }
+bool IsBinary(const Prefix& prefix) { return !prefix.symbol.empty() && prefix.symbol.back() == 'i'; }
 
 // A spelled name as a person writes it: in lower case, or with a capital first letter
 // ("Kelvin", "Kilogram").
@@ -121,8 +121,8 @@ bool SameSpelling(std::string_view typed, std::string_view spelled) {
 }
 
 bool SpelledMatch(std::string_view typed, const SiUnit& unit) {
-    if (unit.spelled == nullptr) return false;
-    std::string_view spelled = unit.spelled;
+    if (unit.spelled.empty()) return false;
+    const std::string_view spelled = unit.spelled;
     if (SameSpelling(typed, spelled)) return true;
     return unit.plural && typed.size() == spelled.size() + 1 && typed.back() == 's' &&
            SameSpelling(typed.substr(0, spelled.size()), spelled);
@@ -207,37 +207,36 @@ std::string Dimension::BaseUnits() const {
 
 bool IsSiUnitName(std::string_view name) {
     for (const SiUnit& unit : kSiUnits)
-        if ((unit.symbol != nullptr && name == unit.symbol) || SpelledMatch(name, unit)) return true;
+        if ((!unit.symbol.empty() && name == unit.symbol) || SpelledMatch(name, unit)) return true;
     return false;
 }
 
 std::optional<Quantity> ReadSiName(std::string_view name) {
     if (name.empty()) return std::nullopt;
+    // A spelled name or prefix begins with a letter of its own in either case; a symbol with its
+    // own byte. Most names read here are none of these, and are turned away at the first byte.
+    const char first = name[0];
+    const char lower = first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a') : first;
     for (const SiUnit& unit : kSiUnits) {
-        if (unit.symbol != nullptr && name == unit.symbol) return QuantityOf(unit, 1);
-        if (SpelledMatch(name, unit)) return QuantityOf(unit, 1);
+        if (!unit.symbol.empty() && unit.symbol[0] == first && name == unit.symbol) return QuantityOf(unit, 1);
+        if (!unit.spelled.empty() && unit.spelled[0] == lower && SpelledMatch(name, unit)) return QuantityOf(unit, 1);
     }
     for (const Prefix& prefix : kPrefixes) {
-        if (prefix.symbol != nullptr) {
-            std::string_view symbol = prefix.symbol;
-            if (name.size() > symbol.size() && name.substr(0, symbol.size()) == symbol) {
-                std::string_view rest = name.substr(symbol.size());
-                for (const SiUnit& unit : kSiUnits)
-                    if (unit.symbol != nullptr && rest == unit.symbol && Takes(unit, prefix))
-                        return QuantityOf(unit, prefix.factor);
-            }
+        const std::string_view symbol = prefix.symbol;
+        if (!symbol.empty() && symbol[0] == first && name.size() > symbol.size() && name.substr(0, symbol.size()) == symbol) {
+            const std::string_view rest = name.substr(symbol.size());
+            for (const SiUnit& unit : kSiUnits)
+                if (rest == unit.symbol && Takes(unit, prefix)) return QuantityOf(unit, prefix.factor);
         }
-        if (prefix.spelled != nullptr) {
-            std::string_view spelled = prefix.spelled;
-            if (name.size() > spelled.size() && SameSpelling(name.substr(0, spelled.size()), spelled)) {
-                std::string_view rest = name.substr(spelled.size());
-                for (const SiUnit& unit : kSiUnits)
-                    if (unit.spelled != nullptr && rest[0] >= 'a' && rest[0] <= 'z' && SpelledMatch(rest, unit) &&
-                        Takes(unit, prefix))
-                        return QuantityOf(unit, prefix.factor);
-                // bit has no spelled form of its own: kilobit, megabits.
-                if ((rest == "bit" || rest == "bits") && prefix.multiple) return QuantityOf(kSiUnits[8], prefix.factor);
-            }
+        const std::string_view spelled = prefix.spelled;
+        if (!spelled.empty() && spelled[0] == lower && name.size() > spelled.size() &&
+            SameSpelling(name.substr(0, spelled.size()), spelled)) {
+            const std::string_view rest = name.substr(spelled.size());
+            if (rest[0] < 'a' || rest[0] > 'z') continue;
+            for (const SiUnit& unit : kSiUnits)
+                if (SpelledMatch(rest, unit) && Takes(unit, prefix)) return QuantityOf(unit, prefix.factor);
+            // bit has no spelled form of its own: kilobit, megabits.
+            if ((rest == "bit" || rest == "bits") && prefix.multiple) return QuantityOf(kSiUnits[8], prefix.factor);
         }
     }
     return std::nullopt;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <tuple>
 #include <utility>
 
@@ -79,22 +80,33 @@ bool OutOfRange(double value) { return !std::isfinite(value) || std::fabs(value)
 
 }  // namespace
 
-// Every name of the catalogue's unit categories by its first byte, and the other names added.
+// Every name of the catalogue's unit categories, and the other names added, by first byte. The
+// names are views of the table's own (which outlives the reader) or of `added`.
 struct UnitExpressionReader::Lexicon {
     struct Entry {
-        std::string name;
+        std::string_view name;
         int32_t category;
         int32_t position;
         bool own;  // the unit's name as the catalogue writes it (not shortened, not added)
     };
     std::vector<Entry> entries;
-    std::array<std::vector<uint32_t>, 256> byFirst;
+    std::vector<uint32_t> byFirst;             // entries ordered by their first byte
+    std::array<uint32_t, 257> start{};         // byFirst[start[b]] to byFirst[start[b + 1]] begin with b
+    std::deque<std::string> added;
 
-    void Add(std::string name, int32_t category, int32_t position, bool own) {
-        if (name.empty()) return;
-        const auto first = static_cast<unsigned char>(name[0]);
-        byFirst[first].push_back(static_cast<uint32_t>(entries.size()));
-        entries.push_back({std::move(name), category, position, own});
+    void Add(std::string_view name, int32_t category, int32_t position, bool own) {
+        if (!name.empty()) entries.push_back({name, category, position, own});
+    }
+    // Counts, then places: no sort, no list per byte.
+    void Index() {
+        start.fill(0);
+        for (const Entry& entry : entries) ++start[static_cast<unsigned char>(entry.name[0]) + 1];
+        for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+        byFirst.assign(entries.size(), 0);
+        std::array<uint32_t, 256> next;
+        std::copy(start.begin(), start.end() - 1, next.begin());
+        for (size_t i = 0; i < entries.size(); ++i)
+            byFirst[next[static_cast<unsigned char>(entries[i].name[0])]++] = static_cast<uint32_t>(i);
     }
 };
 
@@ -243,10 +255,12 @@ struct UnitExpressionReader::Parser {
     std::pair<size_t, std::vector<uint32_t>> LexiconMatch(bool plainOnly = false) const {
         std::pair<size_t, std::vector<uint32_t>> best{0, {}};
         if (mode == Mode::SiOnly || at >= text.size()) return best;
-        const auto& bucket = reader.m_lexicon->byFirst[static_cast<unsigned char>(text[at])];
+        const Lexicon& lexicon = *reader.m_lexicon;
+        const auto first = static_cast<unsigned char>(text[at]);
         const std::string_view rest = text.substr(at);
-        for (uint32_t index : bucket) {
-            const Lexicon::Entry& entry = reader.m_lexicon->entries[index];
+        for (uint32_t i = lexicon.start[first]; i < lexicon.start[first + 1u]; ++i) {
+            const uint32_t index = lexicon.byFirst[i];
+            const Lexicon::Entry& entry = lexicon.entries[index];
             if (mode == Mode::Derived &&
                 (!entry.own || entry.category == excluded || reader.m_table.Row(entry.category)->m_nKind != FactorUnits))
                 continue;
@@ -706,18 +720,27 @@ UnitExpressionReader::UnitExpressionReader(const CCategoryTable& table, Engine& 
             m_lexicon->Add(name, row, static_cast<int32_t>(position), true);
             // "KiB (1024 bytes)" is also called "KiB".
             std::string_view shorter = WithoutRemark(name);
-            if (!shorter.empty()) m_lexicon->Add(std::string(shorter), row, static_cast<int32_t>(position), false);
+            if (!shorter.empty()) m_lexicon->Add(shorter, row, static_cast<int32_t>(position), false);
         }
     }
+    m_lexicon->Index();
 }
 
 UnitExpressionReader::~UnitExpressionReader() = default;
 
 void UnitExpressionReader::AddName(std::string name, int32_t category, int32_t position) {
-    m_lexicon->Add(std::move(name), category, position, false);
+    m_lexicon->added.push_back(std::move(name));
+    m_lexicon->Add(m_lexicon->added.back(), category, position, false);
+    m_lexicon->Index();
 }
 
 std::optional<Quantity> UnitExpressionReader::ReadUnitName(std::string_view name, int32_t category, bool siOnly) {
+    // Most names are one word: the SI table alone reads them.
+    if (siOnly) {
+        size_t letters = 0;
+        while (letters < name.size() && NameCharLength(name, letters) != 0) letters += NameCharLength(name, letters);
+        if (letters == name.size()) return ReadSiName(name);
+    }
     Parser parser{*this, name, siOnly ? Parser::Mode::SiOnly : Parser::Mode::Derived, category};
     if (!parser.Parse()) return std::nullopt;
     Alternatives alternatives;
