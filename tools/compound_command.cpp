@@ -7,14 +7,15 @@
 #include "tools/printable_name.h"
 #include "units/category_table.h"
 #include "units/unit_expression.h"
+#include "units/unit_names.h"
 
-bool IsCompoundRequest(const std::string& text) { return UnitExpressionReader::StartsWithValue(text); }
-
-int RunCompoundRequest(CCategoryTable& table, Engine& engine, const std::string& text, bool explain,
-                       ResultDigits digits, std::ostream& out, std::ostream& err) {
+int RunCompoundRequest(CCategoryTable& table, Engine& engine, const UnitNames& names, const std::string& text,
+                       bool explain, ResultDigits digits, std::ostream& out, std::ostream& err) {
     UnitExpressionReader reader(table, engine);
+    reader.AddNames(names);
     std::string from, to;
     if (!reader.Split(text, from, to)) {
+        if (!explain) return -1;
         // The message of the side that fails says what is wrong with it.
         const size_t at = text.find(" to ");
         CompoundConversion failed = at == std::string::npos ? CompoundConversion{}

@@ -9,12 +9,12 @@
 
 class CCategoryTable;
 class Engine;
+class UnitNames;
 
-// Whether text is a request of one text: a value, then FROM " to " (or " in ") TO.
-bool IsCompoundRequest(const std::string& text);
-
-// Converts the request text over table. Prints the number (with explain, the answer line and how
-// each name was read); a reciprocal draws a note on err. Exit 0, or 2 when the request does not
-// read or has no single number (err says why and names the candidates).
-int RunCompoundRequest(CCategoryTable& table, Engine& engine, const std::string& text, bool explain,
-                       ResultDigits digits, std::ostream& out, std::ostream& err);
+// Converts the request text over table, its names read also as names reads them. Prints the
+// number (with explain, the answer line and how each name was read); a reciprocal draws a note on
+// err. Exit 0, or 2 when the sides are not of one dimension or have no single number (err says
+// why and names the candidates). Without explain, -1 and nothing printed when a side does not
+// read (a name that is no unit's), so that the caller can speak of the names.
+int RunCompoundRequest(CCategoryTable& table, Engine& engine, const UnitNames& names, const std::string& text,
+                       bool explain, ResultDigits digits, std::ostream& out, std::ostream& err);

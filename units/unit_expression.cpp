@@ -26,6 +26,7 @@
 #include "units/category_table.h"
 #include "units/converter.h"
 #include "units/unit_category.h"
+#include "units/unit_names.h"
 
 namespace {
 
@@ -365,6 +366,12 @@ struct UnitExpressionReader::Parser {
                 reading.known = true;
                 readings.push_back(std::move(reading));
             }
+        }
+        // A name that reads no other way, as the names of the catalogue resolve a typed name.
+        if (readings.empty() && run > 0 && mode == Mode::Request && reader.m_names != nullptr) {
+            length = 0;
+            for (const UnitCandidate& candidate : reader.m_names->Resolve(text.substr(at, run)))
+                CatalogueReadings({{}, candidate.category, candidate.position, false}, readings);
         }
         // Readings of one amount are one reading (the SI table's g is Mass's g): the catalogue's
         // comes first and stays.
@@ -728,6 +735,16 @@ UnitExpressionReader::UnitExpressionReader(const CCategoryTable& table, Engine& 
 
 UnitExpressionReader::~UnitExpressionReader() = default;
 
+void UnitExpressionReader::AddNames(const UnitNames& names) {
+    m_names = &names;
+    const std::vector<NamedItem>& items = names.Items();
+    names.ForEachOtherName([&](int32_t item, std::string_view name) {
+        const NamedItem& unit = items[static_cast<size_t>(item)];
+        if (!unit.IsConstant()) m_lexicon->Add(name, unit.category, unit.position, false);
+    });
+    m_lexicon->Index();
+}
+
 void UnitExpressionReader::AddName(std::string name, int32_t category, int32_t position) {
     m_lexicon->added.push_back(std::move(name));
     m_lexicon->Add(m_lexicon->added.back(), category, position, false);
@@ -904,12 +921,13 @@ CompoundConversion UnitExpressionReader::Convert(std::string_view fromText, std:
                                         [](const Candidate& c) { return c.reciprocal; }),
                          candidates.end());
 
-    // Readings that give the same number as shown are one answer.
+    // Readings that give the same full value (to a relative 1e-12) are one answer, as with the
+    // names of one category.
     std::vector<Candidate> distinct;
     for (Candidate& candidate : candidates) {
         bool same = false;
         for (const Candidate& known : distinct)
-            same = same || FormatG(known.value, digits) == FormatG(candidate.value, digits);
+            same = same || SameValue(known.value, candidate.value, 1e-12);
         if (!same) distinct.push_back(std::move(candidate));
     }
 
@@ -949,13 +967,14 @@ CompoundConversion UnitExpressionReader::Convert(std::string_view fromText, std:
         result.error = FillText(Tr("'%s' (%s) and '%s' (%s) are not of one dimension"),
                                 {fromText, words(fromSide), toText, words(toSide)});
         // Angle is a dimension of its own: rpm is no Hz.
+        bool hinted = false;
         for (const SideAlternative& f : fromSide)
             for (const SideAlternative& t : toSide) {
                 Dimension a = f.amount.quantity.dimension, b = t.amount.quantity.dimension;
                 const size_t angle = static_cast<size_t>(BaseDimension::Angle);
                 if (a.m_powers[angle] == b.m_powers[angle]) continue;
                 a.m_powers[angle] = b.m_powers[angle] = 0;
-                if (a == b && result.error.find(Tr("angle is a dimension")) == std::string::npos)
+                if (a == b && !std::exchange(hinted, true))
                     result.error += FillText(Tr("; angle is a dimension: write it on both sides, e.g. %s"),
                                              {b.m_powers[static_cast<size_t>(BaseDimension::Time)] == -1 &&
                                                       b == Dimension::Of(BaseDimension::Time, -1)

@@ -15,6 +15,7 @@
 
 class CCategoryTable;
 class Engine;
+class UnitNames;
 
 // One way to read a name.
 struct UnitReading {
@@ -52,9 +53,14 @@ public:
     // Another name for a unit of the table (a symbol, a plural), matched whole like the
     // catalogue's own names. Not used to derive dimensions.
     void AddName(std::string name, int32_t category, int32_t position);
+    // Every other name of the units of names (symbols, plurals, abbreviations) the same way; a
+    // name that reads no other way is then looked up there as names resolves a typed name (in
+    // any case). names must outlive the reader.
+    void AddNames(const UnitNames& names);
 
     // from ("9.81 kg*m/s^2", "5 ft 3 in", "1/2 in") converted to the unit expression to ("lbf").
-    // Readings whose numbers show alike at `digits` significant digits are one answer.
+    // Readings whose values agree to a relative 1e-12 are one answer; the candidates of a refusal
+    // are shown with `digits` significant digits.
     CompoundConversion Convert(std::string_view from, std::string_view to, int digits = 6);
 
     // A request "FROM to TO" (or "FROM in TO") split at the " to " or " in " that leaves two sides
@@ -87,4 +93,5 @@ private:
     Engine& m_engine;
     CategoryDimensions m_dimensions;
     std::unique_ptr<Lexicon> m_lexicon;
+    const UnitNames* m_names = nullptr;
 };

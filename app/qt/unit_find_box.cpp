@@ -17,6 +17,7 @@
 #include "engine/number_format.h"
 #include "units/constant_category.h"
 #include "units/unit_expression.h"
+#include "units/unit_names.h"
 #include "units/unit_search.h"
 
 namespace {
@@ -65,6 +66,8 @@ CUnitFindBox::CUnitFindBox(CQtHost& host, const CCategoryTable& table, CUnitsPan
     hide();
 }
 
+CUnitFindBox::~CUnitFindBox() = default;
+
 void CUnitFindBox::Open() {
     if (!isVisible()) {
         QWidget* focus = QApplication::focusWidget();
@@ -93,6 +96,8 @@ void CUnitFindBox::AddLine(const QString& text, Line line) {
 // A request reads over the catalogue as it stands when it is typed.
 void CUnitFindBox::AddAnswer(const std::string& text) {
     UnitExpressionReader reader(m_table, m_table.GetEngine());
+    if (!m_names) m_names = std::make_unique<UnitNames>(LoadUnitNames(m_table, m_units.Loader().m_strDataFile));
+    reader.AddNames(*m_names);
     std::string from, to;
     if (!reader.Split(text, from, to)) return;
     const int digits = m_units.Digits();

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,13 @@ class CQtHost;
 class CUnitsPanel;
 class QLineEdit;
 class QListWidget;
+class UnitNames;
 
 class CUnitFindBox : public QFrame {
 public:
     // A child of the host's window, over its units panel; hidden until Open.
     CUnitFindBox(CQtHost& host, const CCategoryTable& table, CUnitsPanel& units);
+    ~CUnitFindBox() override;
 
     // Shows the box over the units panel with its text selected and the focus in it; the focus
     // goes back where it was when the box closes without a pick.
@@ -63,5 +66,7 @@ private:
     QLineEdit* m_pText = nullptr;
     QListWidget* m_pList = nullptr;
     std::vector<Line> m_aLines;  // per list line
+    // The names units answer to, read at the first request and kept (they follow renames).
+    std::unique_ptr<UnitNames> m_names;
     QPointer<QWidget> m_pReturnFocus;
 };

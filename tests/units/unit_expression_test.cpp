@@ -264,8 +264,8 @@ TEST_F(ShippedReader, RefusesWithAReasonAndNeverGuesses) {
         EXPECT_FALSE(result.converted) << c.request << " gave " << result.value;
         EXPECT_NE(result.error.find(c.says), std::string::npos) << c.request << ": " << result.error;
     }
-    // Numbers that show alike are one answer: the two catalogues' mm Hg differ in the eighth digit.
-    EXPECT_TRUE(m_reader->Convert("1 mm Hg", "Pa").converted);
+    // The two catalogues' mm Hg differ in the eighth digit: two numbers, even where six digits
+    // show them alike.
     CompoundConversion mercury = m_reader->Convert("1 mm Hg", "Pa", 12);
     EXPECT_FALSE(mercury.converted);
     EXPECT_NE(mercury.error.find("'mm Hg' as 'mm Hg' of 'Pressure' gives 133.322368421; 'mm Hg' as 'mm Hg' of "
