@@ -234,7 +234,7 @@ void Keep(PanelState& state, Side target, const Conversion& conversion) {
 
 Conversion CUnitsPanel::Recompute(const CUnitCategory& units, PanelState& state, Side target) {
     const Side source = OtherSide(target);
-    Conversion conversion = Convert(m_table.GetEngine(), units, state.Unit(source), state.Unit(target),
+    Conversion conversion = ConvertValue(m_table.GetEngine(), units, state.Unit(source), state.Unit(target),
                                     state.Value(source), Occasion::UnitPicked, m_nDigits);
     Keep(state, target, conversion);
     return conversion;
@@ -244,7 +244,7 @@ Conversion CUnitsPanel::TakeTypedValue(const CUnitCategory& units, PanelState& s
                                        const std::string& typed) {
     const Side target = OtherSide(edited);
     state.SetValue(edited, typed);
-    Conversion conversion = Convert(m_table.GetEngine(), units, state.Unit(edited), state.Unit(target), typed,
+    Conversion conversion = ConvertValue(m_table.GetEngine(), units, state.Unit(edited), state.Unit(target), typed,
                                     Occasion::Typed, m_nDigits);
     Keep(state, target, conversion);
     return conversion;

@@ -110,11 +110,11 @@ int ConvertUnits(Engine& engine, const CUnitCategory& units, int from, int to, c
     // two conversions are made here for that alone; their results are not shown.
     const int start = units.m_defaultUnit;
     std::string fromText = StartValue(units);
-    const Conversion fromPicked = Convert(engine, units, start, from, fromText, Occasion::UnitPicked);
+    const Conversion fromPicked = ConvertValue(engine, units, start, from, fromText, Occasion::UnitPicked);
     if (fromPicked.stores) fromText = fromPicked.text;
-    Convert(engine, units, from, to, fromText, Occasion::UnitPicked);
-    // The whole value as one change of the from side, read as the panel reads its edit.
-    const Conversion conversion = Convert(engine, units, from, to, ValueLine(value));
+    ConvertValue(engine, units, from, to, fromText, Occasion::UnitPicked);
+    // The whole value as one change of the from side, typed: read as the panel reads its edit.
+    const Conversion conversion = ConvertValue(engine, units, from, to, value);
     const std::string shown =
         conversion.hasValue && options.digits ? ResultText(conversion.value, options.digits) : conversion.text;
     out << shown << '\n';

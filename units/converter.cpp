@@ -89,9 +89,11 @@ std::string ValueLine(std::string_view text) {
     return std::string(line.substr(0, kValueLineLimit));
 }
 
-Conversion Convert(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
+Conversion ConvertValue(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
                    const std::string& text, Occasion occasion, int digits) {
     if (occasion == Occasion::Typed) {
+        if (text.size() > kValueLineLimit || text.find_first_of("\r\n") != std::string::npos)
+            return ConvertValue(engine, category, source, target, ValueLine(text), occasion, digits);
         if (source == target) return Unchanged(text);
         if (text.empty()) return {};  // the target is emptied too, but keeps its stored text
     }

@@ -29,8 +29,8 @@ struct Conversion {
 inline constexpr size_t kValueLineLimit = 256;
 std::string ValueLine(std::string_view text);
 
-// What brought a value text to be converted. A typed text across the same unit goes unchanged and
-// unevaluated, and an empty one empties the target; a text that stands on the source side when a
+// What brought a value text to be converted. A typed text is read as a value edit is (ValueLine);
+// across the same unit it goes unchanged and unevaluated, and an empty one empties the target; a text that stands on the source side when a
 // unit is picked is converted whatever the two units are (a formula may change a value between
 // equal units).
 enum class Occasion { Typed, UnitPicked };
@@ -40,7 +40,7 @@ enum class Occasion { Typed, UnitPicked };
 // category without units (or a position that names none) hands the text across unchanged, as
 // between two equal units. The result text has `digits` significant digits (1 to 17). It reads no
 // state but the engine's: whoever shows the result keeps the texts and selections.
-Conversion Convert(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
+Conversion ConvertValue(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
                    const std::string& text, Occasion occasion = Occasion::Typed, int digits = 6);
 
 // The value text both sides of a category start with before anything is typed: "1" of a unit

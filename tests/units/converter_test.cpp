@@ -75,6 +75,8 @@ TEST(Converter, ConvertsByKindAndSaysWhyNothingCameOut) {
         // empties the target; on a unit pick even the same unit converts.
         {"typed_same_unit_mirrors", FactorUnits, 1, 1, "2*3", typed, 6, "2*3", true, false, 0, ""},
         {"typed_empty_empties", FactorUnits, 2, 1, "", typed, 6, "", false, false, 0, ""},
+        {"typed_reads_its_first_line", FactorUnits, 2, 1, "2\r\n3", typed, 6, "5.08", true, true, 5.08, ""},
+        {"typed_same_unit_mirrors_its_first_line", FactorUnits, 1, 1, "2*3\n4", typed, 6, "2*3", true, false, 0, ""},
         {"picked_same_unit_converts", FactorUnits, 1, 1, "2*3", picked, 6, "6", true, true, 6.0, ""},
         {"picked_same_unit_by_formula", FormulaUnits, 0, 0, "2+3", picked, 6, "5", true, true, 5.0, ""},
         // A position that names no unit hands the text across.
@@ -87,7 +89,7 @@ TEST(Converter, ConvertsByKindAndSaysWhyNothingCameOut) {
         BoxCounter sink;
         Engine engine(&sink);
         const Conversion conversion =
-            Convert(engine, units, row.source, row.target, row.text, row.occasion, row.digits);
+            ConvertValue(engine, units, row.source, row.target, row.text, row.occasion, row.digits);
         EXPECT_EQ(conversion.text, row.shown) << row.tag;
         EXPECT_EQ(conversion.stores, row.stores) << row.tag;
         EXPECT_EQ(conversion.hasValue, row.hasValue) << row.tag;

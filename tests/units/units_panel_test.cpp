@@ -263,7 +263,7 @@ TEST(UnitsPanelTyping, UnevaluableTextGivesNoNumberAndNoBox) {
         const CUnitCategory& units = *panel.Units();
         const Side edited = row.side == 0 ? Side::From : Side::To;
         const PanelState& state = panel.State();
-        EXPECT_EQ(Convert(panel.m_engine, units, state.Unit(edited), state.Unit(OtherSide(edited)), typed).why, row.why)
+        EXPECT_EQ(ConvertValue(panel.m_engine, units, state.Unit(edited), state.Unit(OtherSide(edited)), typed).why, row.why)
             << row.tag;
         EXPECT_EQ(panel.m_recorder.m_aBoxes, Strings{}) << row.tag;
         EXPECT_FALSE(panel.AnyGuardSet()) << row.tag;
