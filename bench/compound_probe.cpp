@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
             result = conversion.value;
         } else {
             // mile to km
-            result = Convert(engine, units, 10, 5, "1").value;
+            result = ConvertValue(engine, units, 10, 5, "1").value;
         }
     }
     std::printf("%s\n", FormatG(result).c_str());

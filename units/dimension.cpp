@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/number_format.h"
 #include "resources/translate.h"
+#include "engine/text_evaluation.h"
 #include "units/category_base.h"
 #include "units/category_table.h"
 
@@ -278,7 +279,7 @@ std::optional<double> CategoryDimensions::Factor(int32_t category, int32_t posit
     }
     if (!read[at]) {
         read[at] = true;
-        QuietResult result = CCategory::EvalQuietly(m_engine, row->m_aValues[at]);
+        QuietResult result = EvalQuietly(m_engine, row->m_aValues[at]);
         if (result.outcome == EvalOutcome::Number && std::isfinite(result.value) && result.value != 0 &&
             std::fabs(result.value) < OUT_OF_RANGE_VALUE)
             factors[at] = result.value;

@@ -22,6 +22,7 @@
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
+#include "engine/text_evaluation.h"
 #include "resources/translate.h"
 #include "units/category_table.h"
 #include "units/converter.h"
@@ -216,7 +217,7 @@ struct UnitExpressionReader::Parser {
         if (close == std::string_view::npos) return Fail(Tr("a '[' without its ']'"));
         const std::string expression(text.substr(at + 1, close - at - 1));
         at = close + 1;
-        QuietResult result = CCategory::EvalQuietly(reader.m_engine, expression);
+        QuietResult result = EvalQuietly(reader.m_engine, expression);
         if (result.outcome != EvalOutcome::Number || !std::isfinite(result.value) || OutOfRange(result.value))
             return Fail(FillText(Tr("the value '[%s]' does not evaluate"), {expression}));
         value = result.value;
@@ -860,7 +861,8 @@ CompoundConversion UnitExpressionReader::Convert(std::string_view fromText, std:
     const auto formula = [&](int32_t category, int32_t source, int32_t target, double x) -> std::optional<double> {
         if (source == target) return x;
         const auto& units = *static_cast<const CUnitCategory*>(m_table.Row(category));
-        Conversion conversion = ::Convert(m_engine, units, source, target, FullValueText(m_engine, x), 17);
+        Conversion conversion =
+            ConvertValue(m_engine, units, source, target, FullValueText(m_engine, x), Occasion::UnitPicked, 17);
         if (!conversion.hasValue || !std::isfinite(conversion.value) || OutOfRange(conversion.value))
             return std::nullopt;
         return conversion.value;
