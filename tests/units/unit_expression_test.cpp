@@ -16,6 +16,7 @@
 #include "panel_harness.h"
 #include "units/dimension.h"
 #include "units/unit_expression.h"
+#include "units/unit_names.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ protected:
     void SetUp() override {
         m_panel.Create();
         m_reader = std::make_unique<UnitExpressionReader>(m_panel.m_table, m_panel.m_engine);
+        // The other names units answer to (ft, lb, F, plurals), as the command line reads them.
+        m_names = std::make_unique<UnitNames>(LoadUnitNames(m_panel.m_table, SCALVANE_SHIPPED_CATALOGUE));
+        m_reader->AddNames(*m_names);
     }
     int32_t Row(const std::string& name) { return m_panel.m_table.Find(name); }
     CompoundConversion Ask(const std::string& request) {
@@ -69,6 +73,7 @@ protected:
     }
 
     CPanelHarness m_panel{SCALVANE_SHIPPED_CATALOGUE};
+    std::unique_ptr<UnitNames> m_names;
     std::unique_ptr<UnitExpressionReader> m_reader;
 };
 
@@ -211,6 +216,12 @@ TEST_F(ShippedReader, ReadsProductsQuotientsPowersSumsAndValues) {
         {"1 g to kg", 1e-3},
         {"60 km/h to m/s", 60 / 3.6},     // h is the hour
         {"1 turn/min to rpm", 1},
+        {"72 F to C", 40.0 * 5 / 9},      // Fahrenheit and Celsius alone against each other
+        {"1 F*V to C", 1},                // the farad in a product
+        {"1 C/s to A", 1},                // the coulomb
+        {"1 pounds to kg", 0.45359237},   // the plural of the mass
+        {"1 pounds to N", 0.45359237 * 9.80665},  // the built-in force
+        {"5 ft 3 in to cm", 160.02},      // other names in a sum
     };
     for (const Case& c : cases) {
         CompoundConversion result = Ask(c.request);
@@ -258,6 +269,8 @@ TEST_F(ShippedReader, RefusesWithAReasonAndNeverGuesses) {
         {"1 hp to W", "'hp' as 'hp (mechanical)' of 'Power' gives 745.7; 'hp' as 'hp (metric)' of 'Power' gives "
                       "735.499; 'hp' as 'hp (electric)' of 'Power' gives 746"},
         {"1 cal to J", "'cal' as 'cal (thermochemical)' of 'Energy (full set)' gives 4.184"},
+        {"30 mile/gal to L/100 km", "'gal' as 'US gallon' of 'Volume' gives 7.84049; 'gal' as 'imperial gallon' of "
+                                    "'Volume' gives 9.41603"},
     };
     for (const Case& c : cases) {
         CompoundConversion result = Ask(c.request);
@@ -355,6 +368,13 @@ TEST_F(ShippedReader, CompoundRequestsAgreeWithGnuUnits) {
         {"1 kN*m to kgf*m", "1 kN m", "kgf m"},
         {"1 mm/ns to km/s", "1 mm/ns", "km/s"},
         {"1 nautical mile/h to knot", "1 nauticalmile/hr", "knot"},
+        // Other names of units, as people write them.
+        {"5 ft 3 in to cm", "5 ft + 3 in", "cm"},
+        {"30 mile/US gallon to km/L", "30 mile/usgallon", "km/L"},
+        {"70 mph to km/h", "70 mph", "km/hr"},
+        {"2 lb*ft/s^2 to N", "2 lb ft/s^2", "N"},
+        {"1 gpm to L/min", "1 usgallon/min", "L/min"},
+        {"8 US fl oz/min to mL/s", "8 usfloz/min", "mL/s"},
     };
     size_t right = 0;
     for (const Case& c : cases) {
