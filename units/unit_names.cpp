@@ -52,19 +52,18 @@ uint8_t Place(const std::string& key, std::string_view text) {
     return key.find(text) == std::string::npos ? 3 : 2;
 }
 
+// Edits from one spelling to the other: a letter put in, left out, changed, or two swapped.
 size_t EditDistance(std::string_view a, std::string_view b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i)
         for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
         }
-    }
-    return row[b.size()];
+    return d[a.size()][b.size()];
 }
 
 }  // namespace
@@ -205,6 +204,9 @@ std::vector<UnitCandidate> UnitNames::Resolve(std::string_view text, int32_t cat
         const uint8_t level = name.text == text ? (name.own ? 0 : 1) : 2;
         best[item] = std::min(best[item], level);
     }
+    // Case apart where it tells names apart: a name written so anywhere leaves folding out.
+    if (std::find_if(best.begin(), best.end(), [](uint8_t level) { return level < 2; }) != best.end())
+        std::replace(best.begin(), best.end(), uint8_t{2}, uint8_t{3});
     std::vector<UnitCandidate> found;
     for (size_t item = first; item < last;) {
         const int32_t row = m_items[item].category;

@@ -13,8 +13,9 @@
 //
 // Resolving a typed name to units (Resolve, ResolvePair) compares, strictest first: the items'
 // own names exactly, then every name exactly, then every name folded (SearchKey: case, and "u"
-// for the micro sign). Within one category only the strictest level that finds anything counts,
-// so "mm" never stands for "Mm" when both exist, while "ml" finds "mL".
+// for the micro sign). Folding counts only when no name anywhere is written as typed, so "mm"
+// never stands for "Mm" when both exist, while "ml" finds "mL"; within one category only the
+// strictest level that finds anything counts.
 //
 // Searching (Find) looks for the folded text inside own names and at the beginning of other names:
 // an item is listed once, in the group of its best name (equal, beginning with, holding). Names
