@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ constexpr int kUnitsPanel[] = {IDC_CATEGORY_LIST, IDC_FROM_UNIT, IDC_FROM_VALUE,
 
 // Pairs listed for 'A to B' at most: the best matches come first, and a longer text narrows them.
 constexpr size_t kMostPairRows = 200;
+// Rows shown at most; the rest are told in one more row ("and 13,328 more"). The model holds
+// every match, but a list of thousands helps no one and costs its layout at every key.
+constexpr int kMostRowsShown = 1000;
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
@@ -56,11 +60,15 @@ public:
         endResetModel();
     }
     const Row* RowAt(int row) const {
-        return row >= 0 && static_cast<size_t>(row) < m_rows.size() ? &m_rows[static_cast<size_t>(row)] : nullptr;
+        if (row == kMostRowsShown && m_rows.size() > static_cast<size_t>(kMostRowsShown)) return &m_more;
+        return row >= 0 && row < kMostRowsShown && static_cast<size_t>(row) < m_rows.size()
+                   ? &m_rows[static_cast<size_t>(row)] : nullptr;
     }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+        if (parent.isValid()) return 0;
+        const auto all = static_cast<int>(std::min<size_t>(m_rows.size(), INT32_MAX));
+        return all > kMostRowsShown ? kMostRowsShown + 1 : all;
     }
     QVariant data(const QModelIndex& index, int role) const override {
         const Row* row = RowAt(index.row());
@@ -77,6 +85,11 @@ public:
     QString Text(const Row& row) const {
         switch (row.kind) {
             case Row::Message:
+                if (&row == &m_more)
+                    // TRANSLATORS: the find box's last row when it shows only the first matches.
+                    return QString::fromUtf8(FillText(Tr("and %s more: type more of the name"),
+                                                      {std::to_string(m_rows.size() - kMostRowsShown)})
+                                                 .c_str());
                 return m_message;
             case Row::Pair: {
                 const auto& units = m_table.Row(row.category)->m_aItems;
@@ -107,6 +120,7 @@ private:
     const UnitNames& m_names;
     std::vector<Row> m_rows;
     QString m_message;
+    Row m_more{Row::Message, 0, 0, 0};
 };
 
 namespace {
@@ -224,6 +238,7 @@ void CUnitFindBox::Open() {
         m_pReturnFocus = focus != nullptr && !isAncestorOf(focus) ? focus : nullptr;
     }
     PlaceOverUnitsPanel();
+    m_pNames->FollowRenames();  // units typed over in the panel since the box was last open
     Refresh();
     show();
     raise();
@@ -284,7 +299,9 @@ void CUnitFindBox::Refresh() {
             nearest += FillText(Tr("'%s'"), {name});
         }
         // TRANSLATORS: what the search says when nothing matches, with the names nearest by spelling.
-        message = QString::fromUtf8(FillText(Tr("no unit is named '%s'; nearest by spelling: %s"), {text, nearest}).c_str());
+        message = QString::fromUtf8((nearest.empty() ? FillText(Tr("no unit is named '%s'"), {text})
+                                                     : FillText(Tr("no unit is named '%s'; nearest by spelling: %s"), {text, nearest}))
+                                        .c_str());
         rows.push_back({Row::Message, 0, 0, 0});
     }
     m_pModel->Reset(std::move(rows), message);
