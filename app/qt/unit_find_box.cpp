@@ -136,8 +136,8 @@ bool Twins(const CCategoryTable& table, const Row& a, const Row& b) {
         return false;
     Engine& engine = const_cast<CCategoryTable&>(table).GetEngine();
     for (const char* value : {"1", "100"}) {
-        const Conversion p = Convert(engine, x, a.first, a.second, value);
-        const Conversion q = Convert(engine, y, b.first, b.second, value);
+        const Conversion p = ConvertValue(engine, x, a.first, a.second, value, Occasion::UnitPicked);
+        const Conversion q = ConvertValue(engine, y, b.first, b.second, value, Occasion::UnitPicked);
         if (!p.hasValue || !q.hasValue || !SameValue(p.value, q.value)) return false;
     }
     return true;
