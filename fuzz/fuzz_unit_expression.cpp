@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "units/catalogue_loader.h"
 #include "units/unit_expression.h"
+#include "units/unit_names.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -19,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     loader.m_strDataFile = SCALVANE_SHIPPED_CATALOGUE;
     std::string constants;
     loader.Load(table, constants);
+    const UnitNames names = LoadUnitNames(table, SCALVANE_SHIPPED_CATALOGUE);
     UnitExpressionReader reader(table, engine);
+    reader.AddNames(names);
 
     std::string from, to;
     if (reader.Split(input.substr(0, UnitExpressionReader::kLengthLimit), from, to)) reader.Convert(from, to);
