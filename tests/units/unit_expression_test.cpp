@@ -158,6 +158,7 @@ TEST_F(ShippedReader, UnitNamesThatAreExpressionsAgreeWithTheirFactors) {
                 << name << ": " << Full(reading->value) << " against " << Full(own->value);
         }
     }
+    std::printf("unit names that are expressions, read and held against their factors: %zu\n", read);
     EXPECT_GE(read, 30u);
 }
 
