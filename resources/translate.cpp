@@ -41,6 +41,17 @@ const char* Tr(const char* text) {
     return dgettext(kTextDomain, text);
 }
 
+std::string TrName(std::string_view name) {
+    if (name.empty()) return {};
+    ApplyTranslation();
+    // gettext's form of a text under a context: the context, EOT, the text.
+    std::string key;
+    key.reserve(5 + name.size());
+    key.append("unit\004").append(name);
+    const char* translated = dgettext(kTextDomain, key.c_str());
+    return translated == key.c_str() ? std::string(name) : std::string(translated);
+}
+
 const char* TrN(const char* singular, const char* plural, unsigned long n) {
     ApplyTranslation();
     return dngettext(kTextDomain, singular, plural, n);

@@ -30,6 +30,6 @@ int RunFindCommand(const std::vector<std::string>& args, std::ostream& out, std:
     CCliCatalogue catalogue(engine);
     const std::vector<UnitMatch> matches = FindUnits(catalogue.Table(), args[0]);
     for (const UnitMatch& match : matches)
-        out << PrintableName(catalogue.Table().Name(match.category)) << ": " << PrintableName(match.name) << '\n';
+        out << PrintableName(catalogue.Table().ShownName(match.category)) << ": " << PrintableName(ShownMatchName(catalogue.Table(), match)) << '\n';
     return matches.empty() ? 1 : 0;
 }

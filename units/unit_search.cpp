@@ -61,6 +61,15 @@ std::string SearchKey(std::string_view name) {
     return key;
 }
 
+std::string ShownMatchName(const CCategoryTable& table, const UnitMatch& match) {
+    const CCategory* category = table.Row(match.category);
+    if (category == nullptr) return match.name;
+    int32_t item = match.position;
+    if (match.constant) item = static_cast<const CConstantCategory*>(category)->ItemOf(match.heading, match.position);
+    if (item < 0 || static_cast<size_t>(item) >= category->m_aItems.size()) return match.name;
+    return category->ShownItem(static_cast<size_t>(item));
+}
+
 std::vector<UnitMatch> FindUnits(const CCategoryTable& table, std::string_view text) {
     const std::string key = SearchKey(text);
     if (key.empty()) return {};

@@ -18,6 +18,9 @@ struct UnitMatch {
     std::string name;
 };
 
+// The name of a match as the window and the command line show it (CCategory::ShownItem).
+std::string ShownMatchName(const CCategoryTable& table, const UnitMatch& match);
+
 // A name as the search compares it: ASCII letters in lower case, and the micro sign (and the Greek
 // mu) as "u", so that "um" finds "µm".
 std::string SearchKey(std::string_view name);

@@ -96,20 +96,21 @@ void CUnitFindBox::Refresh() {
         // TRANSLATORS: a conversion the find box offers: from unit, to unit, category. The search
         // reads "to" and "in" between two unit names, so a line stays a search text with either.
         AddLine(QString::fromUtf8(FillText(Tr("%s to %s \u2014 %s"),
-                                           {category.m_aItems[static_cast<size_t>(pair.from)],
-                                            category.m_aItems[static_cast<size_t>(pair.to)], m_table.Name(pair.category)})
+                                           {category.ShownItem(static_cast<size_t>(pair.from)),
+                                            category.ShownItem(static_cast<size_t>(pair.to)), m_table.ShownName(pair.category)})
                                       .c_str()),
                 {pair.category, pair.from, pair.to});
     }
     for (const UnitMatch& match : FindUnits(m_table, text)) {
-        QString where = Utf8(m_table.Name(match.category));
+        QString where = Utf8(m_table.ShownName(match.category));
+        const std::string name = ShownMatchName(m_table, match);
         if (match.constant) {
             const auto& constants = static_cast<const CConstantCategory&>(*m_table.Row(match.category));
             if (match.heading >= 0 && static_cast<size_t>(match.heading) < constants.m_aHeadings.size())
-                where += QStringLiteral(", ") + Utf8(constants.m_aHeadings[static_cast<size_t>(match.heading)]);
-            AddLine(Utf8(match.name) + QStringLiteral(" \u2014 ") + where, {match.category, match.heading, match.position});
+                where += QStringLiteral(", ") + Utf8(constants.ShownHeading(static_cast<size_t>(match.heading)));
+            AddLine(Utf8(name) + QStringLiteral(" \u2014 ") + where, {match.category, match.heading, match.position});
         } else {
-            AddLine(Utf8(match.name) + QStringLiteral(" \u2014 ") + where, {match.category, match.position, -1});
+            AddLine(Utf8(name) + QStringLiteral(" \u2014 ") + where, {match.category, match.position, -1});
         }
     }
     if (m_pList->count() > 0) m_pList->setCurrentRow(0);
