@@ -63,7 +63,8 @@ def main(source_dir, output):
                     seen[name] = (where, what)
     lines = ['msgid ""', 'msgstr ""', '"Content-Type: text/plain; charset=UTF-8\\n"', ""]
     for name, (where, what) in seen.items():
-        lines += [f"#. TRANSLATORS: {what} in the unit catalogue; a symbol stays as it is",
+        lines += [f"#. TRANSLATORS: {what} in the unit catalogue; a symbol stays as it is. Other names "
+                  "the language has for it (a plural) may follow, each after a |",
                   f"#: {where}", f"msgctxt {quote(CONTEXT)}", f"msgid {quote(name)}", 'msgstr ""', ""]
     with open(output, "w", encoding="utf-8") as out:
         out.write("\n".join(lines))

@@ -41,6 +41,6 @@ struct UnitPair {
 };
 std::vector<UnitPair> CategoriesHolding(const CCategoryTable& table, std::string_view from, std::string_view to);
 
-// A text of the form 'A to B' or 'A in B' split at its first " to " or " in " that leaves a unit
-// pair some category holds; nothing when no split does.
+// A text of the form 'A to B' or 'A in B' (or with the desktop's language's words for "to") split at
+// its first such word that leaves a unit pair some category holds; nothing when no split does.
 std::vector<UnitPair> FindUnitPair(const CCategoryTable& table, std::string_view text);

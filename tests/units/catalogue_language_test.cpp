@@ -10,6 +10,9 @@
 
 #include "resources/translate.h"
 #include "tests/units/panel_harness.h"
+#include "units/unit_names.h"
+#include "units/unit_request.h"
+#include "units/unit_search.h"
 
 namespace {
 
@@ -100,6 +103,43 @@ TEST_F(GermanCatalogue, TypedNamesAreShownAsTyped) {
     EXPECT_EQ(panel.Items(IDC_FROM_UNIT)[0], "Universal");
     EXPECT_EQ(panel.Items(IDC_FROM_UNIT)[1], "Universell");
     EXPECT_EQ(panel.Items(IDC_TO_UNIT)[0], "mile");
+}
+
+// The find box's search and the names layer take the language's names beside the catalogue's
+// own, and its words for "to"; a user's own file gets none of them.
+TEST_F(GermanCatalogue, TranslatedNamesAndWordsAreFound) {
+    CTempDataFile own("2;Strecke;*mile=1;km=0.621371\n");
+    CPanelHarness panel(own.Path());
+    panel.m_panel.Loader().m_shippedDataFile = "/nonexistent/share/scalvane/Scalvane.Dat";
+    panel.Create();
+    const CCategoryTable& table = panel.m_table;
+    const int32_t distance = 1, strecke = 10;
+
+    const struct {
+        const char* text;
+        std::vector<int32_t> categories;  // of the pairs found, in order
+    } pairs[] = {
+        {"Meilen in km", {distance}}, {"Meile nach km", {distance}}, {"mile to km", {distance, strecke}},
+        {"fuss in Zoll", {distance}},
+    };
+    for (const auto& row : pairs) {
+        std::vector<int32_t> found;
+        for (const UnitPair& pair : FindUnitPair(table, row.text)) found.push_back(pair.category);
+        EXPECT_EQ(found, row.categories) << row.text;
+    }
+    const std::vector<UnitMatch> feet = FindUnits(table, "fuss");
+    ASSERT_FALSE(feet.empty());
+    EXPECT_EQ(ShownMatchName(table, feet.front()), "Fuß");
+
+    const UnitNames names = LoadUnitNames(table, own.Path());
+    const std::vector<UnitPairCandidate> resolved = names.ResolvePair("Meilen", "km");
+    ASSERT_EQ(resolved.size(), 1u);
+    EXPECT_EQ(resolved[0].category, distance);
+    EXPECT_EQ(resolved[0].from, 7);
+    EXPECT_TRUE(names.Resolve("Meile", strecke).empty());  // the user's own "mile" stays English
+    const std::vector<RequestReading> readings = ReadRequest("5 Meilen nach km");
+    ASSERT_FALSE(readings.empty());
+    EXPECT_EQ(readings[0].word, "nach");
 }
 
 }  // namespace
