@@ -124,12 +124,28 @@ std::vector<std::pair<int, int>> FindWordsIn(const QString& text, const QStringL
     std::vector<int> origin;
     const QString folded = FoldForSearch(text, &origin);
     std::vector<std::pair<int, int>> spans;
+    auto mark = [&](int at, int length) {
+        const int start = origin[static_cast<size_t>(at)];
+        const int end = origin[static_cast<size_t>(at + length - 1)] + 1;
+        spans.emplace_back(start, end - start);
+    };
+    auto startsWord = [&](int at) { return at == 0 || !folded.at(at - 1).isLetterOrNumber(); };
+    // The words as a phrase where they stand together ("fichier de donnees"), so that a short
+    // word is not marked inside every longer one.
+    if (words.size() > 1) {
+        const QString phrase = words.join(QLatin1Char(' '));
+        for (int at = folded.indexOf(phrase); at >= 0; at = folded.indexOf(phrase, at + phrase.size()))
+            mark(at, static_cast<int>(phrase.size()));
+        if (!spans.empty()) return spans;
+    }
+    // Otherwise each word where it begins a word, or anywhere when it never does.
     for (const QString& word : words) {
+        std::vector<int> found, beginning;
         for (int at = folded.indexOf(word); at >= 0; at = folded.indexOf(word, at + word.size())) {
-            const int start = origin[static_cast<size_t>(at)];
-            const int end = origin[static_cast<size_t>(at + word.size() - 1)] + 1;
-            spans.emplace_back(start, end - start);
+            found.push_back(at);
+            if (startsWord(at)) beginning.push_back(at);
         }
+        for (int at : beginning.empty() ? found : beginning) mark(at, static_cast<int>(word.size()));
     }
     std::sort(spans.begin(), spans.end());
     return spans;

@@ -36,5 +36,7 @@ private:
     std::vector<HelpPage> m_aPages;
 };
 
-// Where the words occur in text: (start, length) in text's own positions, in order.
+// Where the words occur in text, (start, length) in text's own positions, in order: the words as
+// one phrase where they stand together, else each word where it begins a word (anywhere when it
+// never does).
 std::vector<std::pair<int, int>> FindWordsIn(const QString& text, const QStringList& words);

@@ -199,6 +199,12 @@ TEST(HelpSearch, FoldingIgnoresCaseAndAccents) {
     ASSERT_EQ(spans.size(), 2u);
     EXPECT_EQ(page.mid(spans[0].first, spans[0].second), QStringLiteral("Fuß"));
     EXPECT_EQ(page.mid(spans[1].first, spans[1].second), QStringLiteral("FUSS"));
+    // Words that stand together are marked as one phrase; a lone word at the beginnings of words.
+    const QString french = QStringLiteral("Le fichier de données des unités, dans un fichier");
+    const auto phrase = FindWordsIn(french, SearchWords(QStringLiteral("FICHIER DE donnees")));
+    ASSERT_EQ(phrase.size(), 1u);
+    EXPECT_EQ(french.mid(phrase[0].first, phrase[0].second), QStringLiteral("fichier de données"));
+    EXPECT_EQ(FindWordsIn(french, SearchWords(QStringLiteral("de"))).size(), 2u);  // "de", "des", not "unités"
 }
 
 // Each language's help file, as the window opens it, finds its own words for "data file" and
@@ -235,8 +241,10 @@ TEST(HelpSearch, EachLanguageFindsThePagesHoldingEveryWord) {
         const QList<QTextEdit::ExtraSelection> marks = viewer.Browser()->extraSelections();
         ASSERT_FALSE(marks.isEmpty());
         const QStringList words = SearchWords(QString::fromUtf8(row.query));
-        for (const QTextEdit::ExtraSelection& mark : marks)
-            EXPECT_TRUE(words.contains(FoldForSearch(mark.cursor.selectedText()))) << mark.cursor.selectedText().toStdString();
+        for (const QTextEdit::ExtraSelection& mark : marks) {
+            const QString marked = FoldForSearch(mark.cursor.selectedText());
+            EXPECT_TRUE(words.contains(marked) || marked == words.join(QLatin1Char(' '))) << marked.toStdString();
+        }
         // Another page, reached by a link, shows no marks.
         emit viewer.Browser()->anchorClicked(QUrl(QStringLiteral("index.html")));
         EXPECT_TRUE(viewer.Browser()->extraSelections().isEmpty());
