@@ -148,7 +148,7 @@ RequestAnswer AnswerReadings(Engine& engine, const CCategoryTable& table, const 
     }
     for (const UnitPairCandidate& pair : pairs) {
         const auto& units = *static_cast<const CUnitCategory*>(table.Row(pair.category));
-        RequestCandidate candidate{pair, Convert(engine, units, pair.from, pair.to, answer.valueText, digits)};
+        RequestCandidate candidate{pair, ConvertValue(engine, units, pair.from, pair.to, answer.valueText, Occasion::UnitPicked, digits)};
         answer.candidates.push_back(std::move(candidate));
     }
     bool agree = true;
