@@ -160,7 +160,7 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
             return 2;
         }
         const UnitPairCandidate& pair = answer.candidates.front().pair;
-        auto& units = *static_cast<CUnitCategory*>(table.Row(pair.category));
+        const auto& units = *static_cast<const CUnitCategory*>(table.Row(pair.category));
         const std::string value = oneText ? answer.valueText : reading.value;
         return ConvertUnits(engine, units, pair.from, pair.to, value, options, out, err);
     };

@@ -28,6 +28,7 @@ std::string NothingNamedText(const UnitNames& names, const std::string& text) {
         if (!nearest.empty()) nearest += ", ";
         nearest += FillText(Tr("'%s'"), {PrintableName(name)});
     }
+    if (nearest.empty()) return FillText(Tr("no unit is named '%s'"), {PrintableName(text)});
     // TRANSLATORS: what the search says when nothing matches, with the names nearest by spelling.
     return FillText(Tr("no unit is named '%s'; nearest by spelling: %s"), {PrintableName(text), nearest});
 }

@@ -2,6 +2,7 @@
 #include "units/unit_names.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -55,17 +56,28 @@ uint8_t Place(const std::string& key, std::string_view text) {
 }
 
 // Edits from one spelling to the other: a letter put in, left out, changed, or two swapped.
+// Names are short; the rows live on the stack for names of up to kLongestCompared bytes.
+constexpr size_t kLongestCompared = 64;
 size_t EditDistance(std::string_view a, std::string_view b) {
-    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
-    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-    for (size_t i = 1; i <= a.size(); ++i)
+    a = a.substr(0, kLongestCompared);
+    b = b.substr(0, kLongestCompared);
+    size_t rows[3][kLongestCompared + 1];
+    size_t* before = rows[0];
+    size_t* above = rows[1];
+    size_t* row = rows[2];
+    for (size_t j = 0; j <= b.size(); ++j) above[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        row[0] = i;
         for (size_t j = 1; j <= b.size(); ++j) {
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            row[j] = std::min({above[j] + 1, row[j - 1] + 1, above[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) row[j] = std::min(row[j], before[j - 2] + 1);
         }
-    return d[a.size()][b.size()];
+        size_t* spare = before;
+        before = above;
+        above = row;
+        row = spare;
+    }
+    return above[b.size()];
 }
 
 }  // namespace
@@ -101,8 +113,10 @@ void UnitNames::Add(int32_t item, std::string text, bool own) {
         for (int32_t index : names)
             if (m_names[static_cast<size_t>(index)].text == text) return;
     std::string key = SearchKey(text);
+    const auto slot = static_cast<int32_t>(names.size());
     names.push_back(static_cast<int32_t>(m_names.size()));
-    m_names.push_back({item, own, std::move(text), std::move(key)});
+    m_names.push_back({item, slot, own, std::move(text), std::move(key)});
+    m_keysStale = true;
 }
 
 void UnitNames::AddMadeNames(int32_t item, const std::string& own) {
@@ -158,7 +172,6 @@ int32_t UnitNames::AddNames(std::string_view text) {
 }
 
 std::vector<std::string> UnitNames::NamesOf(int32_t item) const {
-    FollowRenames();
     std::vector<std::string> names;
     for (int32_t index : m_itemNames[static_cast<size_t>(item)]) names.push_back(m_names[static_cast<size_t>(index)].text);
     return names;
@@ -186,12 +199,12 @@ void UnitNames::FollowRenames() const {
         if (own.text != present[static_cast<size_t>(it.position)]) {
             own.text = present[static_cast<size_t>(it.position)];
             own.key = SearchKey(own.text);
+            m_keysStale = true;
         }
     }
 }
 
 std::vector<UnitCandidate> UnitNames::Resolve(std::string_view text, int32_t category) const {
-    FollowRenames();
     const std::string key = SearchKey(text);
     std::vector<uint8_t> best(m_items.size(), 3);
     size_t first = 0, last = m_items.size();
@@ -250,10 +263,22 @@ std::vector<UnitPairCandidate> UnitNames::ResolvePair(std::string_view from, std
     return found;
 }
 
+void UnitNames::BuildKeys() const {
+    m_keys.clear();
+    m_keyStart.clear();
+    for (const Name& name : m_names) {
+        m_keyStart.push_back(static_cast<uint32_t>(m_keys.size()));
+        m_keys += name.key;
+        m_keys += '\0';
+    }
+    m_keyStart.push_back(static_cast<uint32_t>(m_keys.size()));
+    m_keysStale = false;
+}
+
 std::vector<FoundItem> UnitNames::Search(std::string_view text, int32_t category) const {
-    FollowRenames();
     const std::string key = SearchKey(text);
-    if (key.empty()) return {};
+    if (key.empty() || key.find('\0') != std::string::npos) return {};
+    if (m_keysStale) BuildKeys();
     std::vector<FoundItem> best;  // per matching item, in the order met
     std::vector<int32_t> at(m_items.size(), -1);
     size_t first = 0, last = m_items.size();
@@ -262,36 +287,51 @@ std::vector<FoundItem> UnitNames::Search(std::string_view text, int32_t category
         first = static_cast<size_t>(m_firstItem[static_cast<size_t>(category)]);
         last = static_cast<size_t>(m_firstItem[static_cast<size_t>(category) + 1]);
     }
-    for (size_t index = 0; index < m_names.size(); ++index) {
+    // One pass over every folded name at once: each hit is the leftmost in its name (a name
+    // ends at its zero byte, which no text holds), and the search goes on at the next name.
+    const char* keys = m_keys.data();
+    const size_t end = m_keys.size();
+    size_t index = 0;
+    for (size_t from = 0; from < end;) {
+        const void* hit = ::memmem(keys + from, end - from, key.data(), key.size());
+        if (hit == nullptr) break;
+        const auto offset = static_cast<uint32_t>(static_cast<const char*>(hit) - keys);
+        while (m_keyStart[index + 1] <= offset) {
+            if (index + 9 < m_names.size() && m_keyStart[index + 9] <= offset) {
+                index = static_cast<size_t>(std::upper_bound(m_keyStart.begin() + static_cast<std::ptrdiff_t>(index),
+                                                             m_keyStart.end(), offset) - m_keyStart.begin()) - 1;
+                break;
+            }
+            ++index;
+        }
+        from = m_keyStart[index + 1];
         const Name& name = m_names[index];
+        const uint8_t place = offset != m_keyStart[index] ? 2 : name.key.size() == key.size() ? 0 : 1;
         const auto item = static_cast<size_t>(name.item);
         if (item < first || item >= last) continue;
         if (category >= 0 && m_items[item].IsConstant()) continue;
-        const uint8_t place = Place(name.key, key);
         // Other names are found whole or by their beginning: inside them ("mm" in "gramme") they
         // would only crowd the list.
-        if (place == 3 || (place == 2 && !name.own)) continue;
+        if (place == 2 && !name.own) continue;
         int32_t& slot = at[item];
-        const auto position = static_cast<int32_t>(
-            std::find(m_itemNames[item].begin(), m_itemNames[item].end(), static_cast<int32_t>(index)) -
-            m_itemNames[item].begin());
         if (slot < 0) {
             slot = static_cast<int32_t>(best.size());
-            best.push_back({static_cast<int32_t>(item), place, position});
+            best.push_back({static_cast<int32_t>(item), place, name.slot});
         } else if (place < best[static_cast<size_t>(slot)].group) {
             best[static_cast<size_t>(slot)].group = place;
-            best[static_cast<size_t>(slot)].name = position;
+            best[static_cast<size_t>(slot)].name = name.slot;
         }
     }
-    std::vector<FoundItem> found;
-    found.reserve(best.size());
-    for (uint8_t group = 0; group < 3; ++group) {
-        const size_t start = found.size();
-        for (const FoundItem& f : best)
-            if (f.group == group) found.push_back(f);
-        std::sort(found.begin() + static_cast<std::ptrdiff_t>(start), found.end(),
-                  [](const FoundItem& x, const FoundItem& y) { return x.item < y.item; });
-    }
+    // In catalogue order within each group, without sorting: the items' slots in order.
+    size_t sizes[3] = {0, 0, 0};
+    for (const FoundItem& f : best) ++sizes[f.group];
+    std::vector<FoundItem> found(best.size());
+    size_t next[3] = {0, sizes[0], sizes[0] + sizes[1]};
+    for (size_t item = first; item < last; ++item)
+        if (at[item] >= 0) {
+            const FoundItem& f = best[static_cast<size_t>(at[item])];
+            found[next[f.group]++] = f;
+        }
     return found;
 }
 
@@ -302,10 +342,17 @@ std::vector<FoundItem> UnitNames::FindInCategory(std::string_view text, int32_t 
 }
 
 std::vector<std::string> UnitNames::Nearest(std::string_view text, size_t count) const {
-    FollowRenames();
     const std::string key = SearchKey(text);
+    // Names of about the text's length: one far longer or shorter is no misspelling of it, and
+    // leaving those out keeps an empty list as quick as a full one.
+    constexpr size_t kLengthSlack = 2;
     std::vector<std::pair<size_t, size_t>> scored;  // distance, name index
-    for (size_t i = 0; i < m_names.size(); ++i) scored.push_back({EditDistance(key, m_names[i].key), i});
+    for (size_t i = 0; i < m_names.size(); ++i) {
+        const size_t length = m_names[i].key.size();
+        if (length + kLengthSlack < key.size() || length > key.size() + kLengthSlack) continue;
+        const size_t distance = EditDistance(key, m_names[i].key);
+        if (distance < std::max<size_t>(key.size(), 1)) scored.push_back({distance, i});
+    }
     std::stable_sort(scored.begin(), scored.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     std::vector<std::string> nearest;
     for (const auto& [distance, index] : scored) {

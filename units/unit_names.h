@@ -93,37 +93,46 @@ public:
     std::vector<UnitPairCandidate> ResolvePair(std::string_view from, std::string_view to,
                                                int32_t category = -1) const;
 
-    // Every item with a name that holds text (folded): equal first, then beginning with it, then
-    // the rest, each group in catalogue order. An empty text finds nothing. Units renamed in the
-    // table since are found by their present name.
+    // Every item with an own name that holds text (folded), or another name that is it or begins
+    // with it: equal first, then beginning with it, then the rest, each group in catalogue order.
+    // An empty text finds nothing.
     std::vector<FoundItem> Find(std::string_view text) const;
     // The same restricted to the units of one category.
     std::vector<FoundItem> FindInCategory(std::string_view text, int32_t category) const;
 
-    // The present own name of an item, as the table holds it.
+    // The own name of an item, as the table held it at the last FollowRenames.
     const std::string& OwnName(int32_t item) const;
+    // Takes the present names of units the user renamed in the table (the units panel lets its
+    // names be typed over): for a caller that searches while the window runs.
+    void FollowRenames() const;
 
     // The names nearest to text by spelling (edit distance of the folded forms), at most count,
-    // each once; for telling a user what there is instead.
+    // each once, of about the text's length; for telling a user what there is instead.
     std::vector<std::string> Nearest(std::string_view text, size_t count) const;
 
 private:
     struct Name {
         int32_t item = 0;
+        int32_t slot = 0;  // its place among the item's names
         bool own = false;
         std::string text;
         std::string key;  // SearchKey(text)
     };
     void Add(int32_t item, std::string text, bool own);
     void AddMadeNames(int32_t item, const std::string& own);
-    void FollowRenames() const;
     std::vector<FoundItem> Search(std::string_view text, int32_t category) const;
+    void BuildKeys() const;
 
     const CCategoryTable* m_table = nullptr;
     std::vector<NamedItem> m_items;
     mutable std::vector<Name> m_names;             // every name, in the order added
     std::vector<std::vector<int32_t>> m_itemNames;  // per item, its names' indices, own first
     std::vector<int32_t> m_firstItem;               // per table row, its first item (rows + 1)
+    // Every folded name in one text, each ended by a zero byte, and where each begins: one search
+    // of the whole text finds every name that holds a typed text. Made again after a change.
+    mutable std::string m_keys;
+    mutable std::vector<uint32_t> m_keyStart;
+    mutable bool m_keysStale = true;
 };
 
 // An item's name as the window and the command line show it (CCategory::ShownItem).

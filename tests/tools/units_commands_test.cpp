@@ -243,7 +243,7 @@ TEST(FindCommand, ListsEveryNameHoldingTheText) {
          "Lab <ops>: \xc2\xb5m\nConstants: u0 (Permeability of Vacuum)\nConstants: E0 (Permitivity of Vacuum)\n", ""},
         {"constants_too", {"KB"}, 0, "Constants: KB\n", ""},
         {"operator_characters_are_plain_text", {"a<"}, 0, "Lab <ops>: a<b\n", ""},
-        {"nothing_found", {"zzz"}, 1, "", "scalvane-cli find: no unit is named 'zzz'; nearest by spelling: 'oz', "},
+        {"nothing_found", {"zzz"}, 1, "", "scalvane-cli find: no unit is named 'zzz'; nearest by spelling: 'oz'\n"},
         {"no_text", {}, 2, "", "scalvane-cli find: expected one TEXT (see 'scalvane-cli find --help')\n"},
         {"empty_text", {""}, 2, "", "scalvane-cli find: expected one TEXT (see 'scalvane-cli find --help')\n"},
         {"two_texts", {"a", "b"}, 2, "", "scalvane-cli find: expected one TEXT (see 'scalvane-cli find --help')\n"},

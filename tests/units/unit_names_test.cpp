@@ -159,8 +159,9 @@ TEST_F(UnitNamesTest, FindsOtherNamesWholeOrByTheirBeginningAndEachItemOnce) {
     // "att" is inside "watt", another name of W: not found by it.
     EXPECT_TRUE(found("att").empty());
     EXPECT_EQ(found("wat"), std::vector<std::string>{"Lab: W"});
-    // A unit renamed in the table is found by its present name.
+    // A unit renamed in the table is found by its present name once the names follow it.
     m_table.Row(m_table.Find("Lab"))->m_aItems[2] = "millilitre";
+    m_names.FollowRenames();
     EXPECT_EQ(found("millil"), std::vector<std::string>{"Lab: millilitre"});
     EXPECT_FALSE(m_names.Nearest("mlie", 3).empty());
     EXPECT_EQ(m_names.Nearest("mlie", 3)[0], "mile");
