@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,11 @@ struct EngineState {
     bool loopErrorShown = false;           // this loop run has shown its evaluation error
     QuietEvaluation* quiet = nullptr;      // set while EvalTextQuietly runs: messages are held back here
     std::vector<NameNote> nameNotes;       // Engine::NameNotes of the current script
+    std::optional<ParseFailure> parseFailure;  // Engine::LastParseFailure
+    // What the failure paths of a parse found, for the line that PrepareScript then records;
+    // byName: the failure is a name's (no diagnosis of the line's form follows).
+    ParseFailure lineFailure;
+    bool lineFailureByName = false;
 };
 
 EngineState& StateOf(Engine& engine);
