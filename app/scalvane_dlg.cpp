@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
+#include "engine/script_warnings.h"
 #include "platform/event_table.h"
 #include "resources/resources.h"
 
@@ -141,7 +142,29 @@ void CScalvaneDlg::OnEvaluate() {
     std::string script = constantsShown ? shown + m_strExpression : m_strConstants + shown;
     if (script.empty()) return;
     double value = m_engine.EvalText(script);
-    m_editResult.SetWindowText(FormatG(value, m_nDigits));
+    const std::string result = FormatG(value, m_nDigits);
+    m_editResult.SetWindowText(result);
+    // The user's script starts after the constants, whichever of the two is shown.
+    const size_t scriptStart = constantsShown ? shown.size() : m_strConstants.size();
+    ShowNote(EvaluationNote(m_engine, script, scriptStart, value, result));
+}
+
+std::string EvaluationNote(const Engine& engine, const std::string& script, size_t scriptStart, double value,
+                           const std::string& result) {
+    if (engine.LastParseFailed()) return ParseFailureText(engine, script, scriptStart);
+    std::string note;
+    for (const std::string& warning : ScriptWarnings(engine, scriptStart, value, result)) {
+        if (!note.empty()) note += '\n';
+        note += warning;
+    }
+    return note;
+}
+
+void CScalvaneDlg::ShowNote(const std::string& note) {
+    if (note.empty() && m_strNote.empty()) return;  // the window as it is without a note
+    m_strNote = note;
+    m_port.SetWindowText(IDC_EXPRESSION_NOTE, note);
+    m_port.ShowWindow(IDC_EXPRESSION_NOTE, !note.empty());
 }
 
 void CScalvaneDlg::OnShowConstants() {

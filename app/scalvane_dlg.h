@@ -42,6 +42,12 @@ private:
     Engine m_engine;
 };
 
+// What the expression panel says under the result after an evaluation of `script`, whose user part
+// starts at byte scriptStart: where the parse failed, or the warnings of ScriptWarnings, a line
+// each; empty when there is nothing to say.
+std::string EvaluationNote(const Engine& engine, const std::string& script, size_t scriptStart, double value,
+                           const std::string& result);
+
 class CScalvaneDlg : public CDialogEvents {
 public:
     // engine: the one the whole dialog evaluates with (the expression panel, the category table
@@ -83,10 +89,13 @@ public:
     CCalculator& Calculator() { return m_calc; }
     const std::string& Constants() const { return m_strConstants; }
     const std::string& Expression() const { return m_strExpression; }
+    const std::string& Note() const { return m_strNote; }  // the note shown under the result
 
 private:
     // Hands digits to the panels when it is one of kDigitsChoices; false otherwise.
     bool ApplyDigits(int digits);
+    // Shows the note under the result, or hides it when note is empty.
+    void ShowNote(const std::string& note);
 
     CDialogPort& m_port;
     Engine& m_engine;
@@ -96,6 +105,7 @@ private:
     std::string m_strExpression;
     std::string m_strConstants;
     std::string m_strHelpFile;
+    std::string m_strNote;
     int m_hIcon = 0;             // icon resource 128
     bool m_bAccelLoaded = false;  // accelerator table 131
     bool m_bDestroyed = false;

@@ -4,6 +4,8 @@
 // user's signals that the builder connects.
 #include "app/qt/qt_host.h"
 
+#include "app/qt/expression_note.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
@@ -408,6 +410,7 @@ void CQtHost::SetWindowText(int id, std::string_view text) {
         group->setTitle(ToQtText(text, false));
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(ToQtText(text, false));
+        if (id == IDC_EXPRESSION_NOTE) ArrangeExpressionNote(*this);
     }
 }
 
@@ -733,6 +736,7 @@ void CQtHost::SetCheck(int id, int state) {
 
 void CQtHost::ShowWindow(int id, bool show) {
     if (Entry* e = Find(id)) e->widget->setHidden(!show);
+    if (id == IDC_EXPRESSION_NOTE) ArrangeExpressionNote(*this);
 }
 
 void CQtHost::EnableWindow(int id, bool enable) {

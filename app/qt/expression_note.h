@@ -1,0 +1,10 @@
+// The note under the expression panel's result. Shown, it stands below the result inside the
+// Result frame, which grows to hold it, and the expression box below gives up as much height;
+// hidden, every control is where the template puts it, so the window looks as it always does.
+#pragma once
+
+class CQtHost;
+
+// Places the note and its neighbours for the note's current text and visibility, and tells a
+// screen reader what the note says.
+void ArrangeExpressionNote(CQtHost& host);
