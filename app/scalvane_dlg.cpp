@@ -57,11 +57,11 @@ bool CScalvaneDlg::OnInitDialog() {
     ApplyDigits(m_port.GetProfileInt("Preferences", "digits", 6));
 
     m_strConstants.clear();
-    m_strExpression = kDefaultScript;
+    m_strExpression = m_startExpression ? m_startExpression->script : kDefaultScript;
     m_units.OnInitDialog(m_strConstants);
 
     m_editExpression.SetWindowText(m_strExpression);
-    m_editResult.SetWindowText("12");
+    m_editResult.SetWindowText(m_startExpression ? m_startExpression->result : "12");
 
     m_calc.OnInitDialog();
 
@@ -165,6 +165,11 @@ void CScalvaneDlg::ShowNote(const std::string& note) {
     m_strNote = note;
     m_port.SetWindowText(IDC_EXPRESSION_NOTE, note);
     m_port.ShowWindow(IDC_EXPRESSION_NOTE, !note.empty());
+}
+
+SavedExpression CScalvaneDlg::CurrentExpression() {
+    const bool constantsShown = m_checkConstants.GetCheck() != 0;
+    return {constantsShown ? m_strExpression : m_editExpression.GetWindowText(), m_editResult.GetWindowText()};
 }
 
 void CScalvaneDlg::OnShowConstants() {

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "calculator/calculator.h"
 #include "engine/engine.h"
 #include "platform/controls.h"
 #include "platform/port.h"
+#include "app/expression_store.h"
 #include "app/units_panel.h"
 #include "units/category_table.h"
 
@@ -91,6 +93,12 @@ public:
     const std::string& Expression() const { return m_strExpression; }
     const std::string& Note() const { return m_strNote; }  // the note shown under the result
 
+    // The script and result the expression panel starts with, in place of the default script and
+    // its result; given before the window is created.
+    void SetStartExpression(std::optional<SavedExpression> saved) { m_startExpression = std::move(saved); }
+    // The user's script (also while the constants are shown) and the result shown.
+    SavedExpression CurrentExpression();
+
 private:
     // Hands digits to the panels when it is one of kDigitsChoices; false otherwise.
     bool ApplyDigits(int digits);
@@ -106,6 +114,7 @@ private:
     std::string m_strConstants;
     std::string m_strHelpFile;
     std::string m_strNote;
+    std::optional<SavedExpression> m_startExpression;
     int m_hIcon = 0;             // icon resource 128
     bool m_bAccelLoaded = false;  // accelerator table 131
     bool m_bDestroyed = false;

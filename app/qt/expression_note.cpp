@@ -27,6 +27,11 @@ QRect TemplateRect(QWidget* w) {
 
 }  // namespace
 
+void SetExpressionNoteText(QLabel& note, const QString& text) {
+    note.setProperty(kExpressionNoteText, text);
+    note.setText(text);
+}
+
 void ArrangeExpressionNote(CQtHost& host) {
     auto* note = qobject_cast<QLabel*>(host.Control(IDC_EXPRESSION_NOTE));
     QWidget* result = host.Control(IDC_RESULT);
@@ -42,15 +47,27 @@ void ArrangeExpressionNote(CQtHost& host) {
     const QRect expressionRect = TemplateRect(expression);
     TemplateRect(note);
 
-    const bool shown = !note->isHidden() && !note->text().isEmpty();
+    // The whole note, which the label may show cut short.
+    const QString text = note->property(kExpressionNoteText).toString();
+    const bool shown = !note->isHidden() && !text.isEmpty();
     int room = 0;
     if (shown) {
         note->setWordWrap(true);
-        note->setToolTip(note->text());
+        note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        note->setToolTip(text);
         const int lineHeight = QFontMetrics(note->font()).lineSpacing();
         const int gap = std::max(2, lineHeight / 4);
         const int width = groupRect.right() - resultRect.left() - gap;
-        const int height = std::min(note->heightForWidth(width), kMostNoteLines * lineHeight);
+        const int most = kMostNoteLines * lineHeight;
+        // Words go from the end until the rest fits, with an ellipsis for what is left out.
+        QString shownText = text;
+        note->setText(shownText);
+        while (note->heightForWidth(width) > most && shownText.size() > 1) {
+            const qsizetype cut = shownText.lastIndexOf(QLatin1Char(' '), shownText.size() - 2);
+            shownText = (cut > 0 ? shownText.left(cut) : shownText.left(shownText.size() - 2)) + QChar(0x2026);
+            note->setText(shownText);
+        }
+        const int height = std::min(note->heightForWidth(width), most);
         note->setGeometry(resultRect.left(), resultRect.bottom() + 1 + gap, width, height);
         room = height + gap;
     }
@@ -59,7 +76,7 @@ void ArrangeExpressionNote(CQtHost& host) {
     expressionGroup->setGeometry(expressionGroupRect.adjusted(0, room, 0, 0));
     expression->setGeometry(expressionRect.adjusted(0, room, 0, 0));
 
-    note->setAccessibleDescription(note->text());
+    note->setAccessibleDescription(text);
     if (QAccessible::isActive()) {
         QAccessibleEvent described(note, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&described);
