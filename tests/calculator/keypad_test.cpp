@@ -187,6 +187,9 @@ TEST(ModeSwitch, Conversions) {
         {"smallest signed to binary and signed hex", "2 1 4 7 4 8 3 6 4 8 +/- [bin] [shex] [dec]",
          "2 21 214 2147 21474 214748 2147483 21474836 214748364 2147483648 -2147483648 "
          "10000000000000000000000000000000 80000000 -2147483648"},
+        // The digits stay between the hex modes and are read by the new mode's rule.
+        {"unsigned FF read as signed minus one", "2 5 5 [uhex] [shex] [dec]", "2 25 255 FF FF -1"},
+        {"signed B read as unsigned eleven", "5 +/- [shex] [uhex] [dec]", "5 -5 B B 11"},
         {"minus sixteen keeps two digits", "1 6 +/- [shex] [dec]", "1 16 -16 F0 -16"},
         {"minus 255 keeps its zero digit", "2 5 5 +/- [shex] [dec]", "2 25 255 -255 F01 -255"},
         {"signed FB kept as unsigned, read as 251", "[shex] f b [uhex] [dec]", "0 F FB FB 251"},

@@ -188,9 +188,12 @@ class CompleteLanguages(unittest.TestCase):
 
 class RealLanguages(unittest.TestCase):
     ROWS = [
-        ("de_DE.UTF-8", "Syntaxfehler.\nScalvane: Aufbau des Syntaxbaums fehlgeschlagen \n"),
-        ("fr_FR.UTF-8", "Erreur de syntaxe.\nScalvane: échec de la construction de l’arbre syntaxique \n"),
-        ("es_ES.UTF-8", "Error de sintaxis.\nScalvane: falló la construcción del árbol sintáctico \n"),
+        ("de_DE.UTF-8", "Syntaxfehler.\nScalvane: Aufbau des Syntaxbaums fehlgeschlagen \n"
+                        "Zeile 1, nach „*“: ein Operand fehlt\n"),
+        ("fr_FR.UTF-8", "Erreur de syntaxe.\nScalvane: échec de la construction de l’arbre syntaxique \n"
+                        "ligne 1, après « * » : il manque un opérande\n"),
+        ("es_ES.UTF-8", "Error de sintaxis.\nScalvane: falló la construcción del árbol sintáctico \n"
+                        "línea 1, tras «*»: falta un operando\n"),
     ]
 
     def test_message_translated_and_numbers_keep_their_point(self):
@@ -201,7 +204,7 @@ class RealLanguages(unittest.TestCase):
                     result = run([CLI, "--no-data-file", "eval", "--no-constants", "-e", "2*", "-e", "1.5*3"],
                                  **variables)
                     self.assertEqual(result.stderr, message)
-                    self.assertEqual(result.stdout, "1e+100\n4.5\n")
+                    self.assertEqual(result.stdout, "\n4.5\n")
 
     def test_language_list_comes_first(self):
         result = run([CLI, "--no-data-file", "eval", "--no-constants", "-e", "foo(1)"], LANG="de_DE.UTF-8",
