@@ -120,7 +120,8 @@ class PseudoLanguage(unittest.TestCase):
     def test_the_walk_sees_a_bare_text(self):
         # The same program with its catalogues out of reach writes bare English.
         result = run([CLI, "--no-data-file", "eval", "--no-constants", "-e", "2*"], LANG="en_US.UTF-8", LANGUAGE="qps")
-        self.assertEqual(bare_text(result.stderr), ["Syntax error.", "Scalvane: parse tree build failed "])
+        self.assertEqual(bare_text(result.stderr),
+                         ["Syntax error.", "Scalvane: parse tree build failed ", "line 1, after '*': an operand is missing"])
         # A bare text around a wrapped one, and a wrapped text in a bare one, both show.
         self.assertEqual(bare_text("scalvane-cli: [![!x!] (try --help)!]\n"), [])
         self.assertEqual(bare_text("scalvane-cli: [!x!] (try --help)\n"), ["scalvane-cli:   (try --help)"])
@@ -216,9 +217,10 @@ class RealLanguages(unittest.TestCase):
             with self.subTest(locale):
                 result = run([CLI, "--no-data-file", "eval", "--no-constants", "-e", "2*"], LC_ALL=locale,
                              LANGUAGE="de")
-                expected = "Syntax error.\nScalvane: parse tree build failed \n"
+                expected = "Syntax error.\nScalvane: parse tree build failed \nline 1, after '*': an operand is missing\n"
                 if locale == "en_US.UTF-8":  # a real locale: LANGUAGE counts, as gettext has it
-                    expected = "Syntaxfehler.\nScalvane: Aufbau des Syntaxbaums fehlgeschlagen \n"
+                    expected = ("Syntaxfehler.\nScalvane: Aufbau des Syntaxbaums fehlgeschlagen \n"
+                                "Zeile 1, nach „*“: ein Operand fehlt\n")
                 self.assertEqual(result.stderr, expected)
 
 
