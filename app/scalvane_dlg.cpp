@@ -141,12 +141,16 @@ void CScalvaneDlg::OnEvaluate() {
     // The constants always come first.
     std::string script = constantsShown ? shown + m_strExpression : m_strConstants + shown;
     if (script.empty()) return;
+    // The note reads the names the evaluation noted; the other tools' evaluations need none.
+    const bool recorded = m_engine.RecordsNameNotes();
+    m_engine.SetRecordNameNotes(true);
     double value = m_engine.EvalText(script);
     const std::string result = FormatG(value, m_nDigits);
     m_editResult.SetWindowText(result);
     // The user's script starts after the constants, whichever of the two is shown.
     const size_t scriptStart = constantsShown ? shown.size() : m_strConstants.size();
     ShowNote(EvaluationNote(m_engine, script, scriptStart, value, result));
+    m_engine.SetRecordNameNotes(recorded);
 }
 
 std::string EvaluationNote(const Engine& engine, const std::string& script, size_t scriptStart, double value,

@@ -130,6 +130,7 @@ struct EngineState {
     bool loopErrorShown = false;           // this loop run has shown its evaluation error
     QuietEvaluation* quiet = nullptr;      // set while EvalTextQuietly runs: messages are held back here
     std::vector<NameNote> nameNotes;       // Engine::NameNotes of the current script
+    bool recordNameNotes = false;          // Engine::SetRecordNameNotes
     std::optional<ParseFailure> parseFailure;  // Engine::LastParseFailure
     // What the failure paths of a parse found, for the line that PrepareScript then records;
     // byName: the failure is a name's (no diagnosis of the line's form follows).

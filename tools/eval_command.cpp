@@ -167,6 +167,7 @@ int RunEvalCommand(const std::vector<std::string>& args, std::istream& in, std::
 
     int status = 0;
     const size_t scriptStart = withConstants ? constantsText.size() : 0;
+    if (strict) engine.SetRecordNameNotes(true);  // the warnings read them
     for (const std::string& script : scripts) {
         const std::string text = withConstants ? constantsText + script : script;
         double value = engine.EvalText(text);

@@ -92,6 +92,7 @@ TEST(ScriptWarnings, NamesAndResults) {
     };
     for (const auto& row : rows) {
         Engine engine(&silent);
+        engine.SetRecordNameNotes(true);
         const double value = engine.EvalText(row.text);
         EXPECT_EQ(ScriptWarnings(engine, row.scriptStart, value, "1e+100"), row.warnings) << row.tag;
     }
