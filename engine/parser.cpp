@@ -129,6 +129,7 @@ struct Build {
     NodeArena& nodes;
     static constexpr int kSharedShift = 60;  // 16 remembered constants
     ExprNode* shared[size_t{1} << (64 - kSharedShift)] = {};
+    size_t chains = 0;  // chain nodes made
 };
 
 // A name resolved to a variable's storage, or to nothing.
@@ -291,6 +292,40 @@ const OperatorRows kOperatorRows = [] {
     return kOperatorRows.ready ? kOperatorRows.rows[static_cast<size_t>(kind)] : FindOperator(kind);
 }
 
+// The link code of an operator that may join a chain, or -1.
+int ChainCode(TokenKind kind) {
+    for (size_t i = 0; i < std::size(kChainOpKinds); ++i)
+        if (SameCode(kChainOpKinds[i], kind)) return static_cast<int>(i);
+    return -1;
+}
+
+// 'left op right' where left is already as deep as the walkers recurse: the link goes on left's
+// chain, which starts here when left is not one yet. Only the walk with an explicit stack meets
+// chains, since every tree that holds one is deeper than MAX_RECURSIVE_HEIGHT.
+[[gnu::noinline]] ExprNode* Chained(Build& build, ExprNode* left, ChainOp op, ExprNode* right) {
+    ExprNode* chain = left;
+    if (left->kind != NodeKind::Chain) {
+        chain = build.nodes.New();
+        chain->kind = NodeKind::Chain;
+        chain->left = left;
+        chain->height = left->height + 1;
+        chain->eval = &EvaluateIteratively;
+        ++build.chains;
+    }
+    ChainBlock* block = chain->lastLinks;
+    if (!block || block->count == ChainBlock::kLinks) {
+        ChainBlock* added = build.nodes.NewChainBlock();
+        if (block)
+            block->next = added;
+        else
+            chain->links = added;
+        chain->lastLinks = block = added;
+    }
+    block->links[block->count++] = ChainLink(op, right);
+    chain->height = std::max(chain->height, right->height + 1);
+    return chain;
+}
+
 [[gnu::always_inline]] inline ExprNode* MakeOperatorNode(EngineState& state, Build& build, TokenKind kind,
                                                          ExprNode* left, ExprNode* right) {
     const OperatorEntry* op = OperatorOf(kind);
@@ -299,6 +334,9 @@ const OperatorRows kOperatorRows = [] {
         return nullptr;
     }
     if (kind == TokenKind::Question || kind == TokenKind::Colon) build.statement.usesConditional = true;
+    if (left->height >= MAX_RECURSIVE_HEIGHT && state.chainRuns) [[unlikely]] {
+        if (const int code = ChainCode(kind); code >= 0) return Chained(build, left, static_cast<ChainOp>(code), right);
+    }
     ExprNode* node = build.nodes.New();
     node->kind = static_cast<NodeKind>(kind);
     node->op = op;
@@ -497,6 +535,7 @@ Statement* ParseStatement(EngineState& state, const char* line, NodeArena& nodes
             state.frames.reserve(height + 1);
             state.pendingOperands.reserve(height + 1);  // pages are touched only as deep as a walk goes
         }
+        if (state.chainCursors.capacity() < build.chains) state.chainCursors.reserve(build.chains);
     } else {
         statement->evaluate = statement->tree->eval;
     }

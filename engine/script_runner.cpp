@@ -40,6 +40,7 @@ void ReleaseScript(EngineState& state) {
     state.names.nextEmptyName = 0;
     Empty(state.frames);
     Empty(state.pendingOperands);
+    Empty(state.chainCursors);
     Empty(state.compiled.code);  // it points into the statements
     if (state.symbols) state.symbols->retired.clear();  // no statement points into it any more
 }
