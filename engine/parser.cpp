@@ -138,9 +138,28 @@ struct Resolved {
     SymbolKind kind = SymbolKind::None;
 };
 
+// Widens a symbol whose element 0 a statement or node of this text may already point at: the
+// statements are then parsed again once the text is parsed (PrepareScript), and the records of the
+// empty name point at the block.
+[[gnu::noinline]] void WidenTaken(EngineState& state, Symbol& symbol) {
+    const double* old = symbol.storage;
+    Widen(symbol);
+    if (symbol.takenIn == state.script.serial) state.script.storageMoved = true;
+    for (NameReplay::EmptyName& record : state.names.emptyNames)
+        if (record.storage == old) record.storage = symbol.storage;
+}
+
+// The storage that the parse gives a statement or a node; with all, that of every element.
+[[gnu::always_inline]] inline double* Take(EngineState& state, Symbol& symbol, bool all) {
+    if (all && !symbol.HasBlock()) [[unlikely]]
+        WidenTaken(state, symbol);
+    symbol.takenIn = state.script.serial;
+    return symbol.storage;
+}
+
 // The empty name: its symbol is the one the next insertion drops, so the second parse reads what the
 // first one found.
-Resolved ResolveEmptyName(EngineState& state, bool make, bool markUndefined) {
+Resolved ResolveEmptyName(EngineState& state, bool make, bool markUndefined, bool all) {
     NameReplay& names = state.names;
     if (names.replaying) {
         const NameReplay::EmptyName& record = names.emptyNames[names.nextEmptyName++];
@@ -150,12 +169,12 @@ Resolved ResolveEmptyName(EngineState& state, bool make, bool markUndefined) {
     Symbol* symbol = FindSymbol(*state.symbols, {});
     bool madeHere = false;
     if (!symbol && make) {
-        symbol = InsertSymbol(*state.symbols, std::string(), NewStorage(), SymbolKind::Variable, VARIABLE_ELEMENTS);
+        symbol = InsertSymbol(*state.symbols, std::string(), SymbolKind::Variable, VARIABLE_ELEMENTS);
         if (markUndefined) symbol->storage[0] = UNDEFINED_VALUE;
         symbol->madeBy = names.made++;
         madeHere = true;
     }
-    const Resolved resolved = symbol ? Resolved{symbol->storage.get(), symbol->kind} : Resolved{};
+    const Resolved resolved = symbol ? Resolved{Take(state, *symbol, all), symbol->kind} : Resolved{};
     names.emptyNames.push_back({resolved.storage, resolved.kind, madeHere});
     return resolved;
 }
@@ -180,9 +199,9 @@ uint8_t FirstNotes(std::string_view name, bool madeByRead) {
 }
 
 // A name that the line assigns or reads as a value: a new name becomes a variable, whose element 0
-// says "undefined" when it is read.
-Resolved ResolveVariable(EngineState& state, std::string_view name, bool markUndefined) {
-    if (name.empty()) return ResolveEmptyName(state, true, markUndefined);
+// says "undefined" when it is read. With all, the line indexes it.
+Resolved ResolveVariable(EngineState& state, std::string_view name, bool markUndefined, bool all = false) {
+    if (name.empty()) return ResolveEmptyName(state, true, markUndefined, all);
     NameReplay& names = state.names;
     Symbol* symbol = FindSymbol(*state.symbols, name);
     if (names.replaying) {
@@ -190,8 +209,7 @@ Resolved ResolveVariable(EngineState& state, std::string_view name, bool markUnd
         if (symbol->madeBy == names.made) ++names.made;
     } else {
         if (!symbol) {
-            symbol = InsertSymbol(*state.symbols, std::string(name), NewStorage(), SymbolKind::Variable,
-                                  VARIABLE_ELEMENTS);
+            symbol = InsertSymbol(*state.symbols, std::string(name), SymbolKind::Variable, VARIABLE_ELEMENTS);
             if (markUndefined) symbol->storage[0] = UNDEFINED_VALUE;
             symbol->madeBy = names.made++;
             symbol->notes = FirstNotes(name, markUndefined);
@@ -200,15 +218,16 @@ Resolved ResolveVariable(EngineState& state, std::string_view name, bool markUnd
         if (symbol->notes != 0) [[unlikely]]
             RecordNotes(state, *symbol, name, markUndefined);
     }
-    return {symbol->storage.get(), symbol->kind};
+    return {Take(state, *symbol, all), symbol->kind};
 }
 
 // A name looked up without being made: what the symbol table held when the first parse came here.
-Resolved LookUpName(EngineState& state, std::string_view name) {
-    if (name.empty()) return ResolveEmptyName(state, false, false);
-    const Symbol* symbol = FindSymbol(*state.symbols, name);
+// With all, the line indexes it when it is a variable.
+Resolved LookUpName(EngineState& state, std::string_view name, bool all = false) {
+    if (name.empty()) return ResolveEmptyName(state, false, false, all);
+    Symbol* symbol = FindSymbol(*state.symbols, name);
     if (!symbol || (state.names.replaying && symbol->madeBy >= state.names.made)) return {};
-    return {symbol->storage.get(), symbol->kind};
+    return {Take(state, *symbol, all), symbol->kind};
 }
 
 ExprNode* MakeConstantNode(Build& build, double value) {
@@ -253,7 +272,9 @@ ExprNode* MakeVariableNode(EngineState& state, Build& build, std::string_view na
 // NAME(ARG): an element of a variable first, then a built-in function, else a message.
 [[gnu::always_inline]] inline ExprNode* MakeCallNode(EngineState& state, Build& build, std::string_view name,
                                                      ExprNode* argument) {
-    if (const Resolved symbol = LookUpName(state, name); symbol.storage) {
+    // Any element but 0 needs the variable's block.
+    const bool all = argument->kind != NodeKind::Constant || !(argument->value < 1);
+    if (const Resolved symbol = LookUpName(state, name, all); symbol.storage) {
         if (argument->kind == NodeKind::Constant) {
             double v = argument->value;
             if (!(v > -1 && v < VARIABLE_ELEMENTS)) {
@@ -516,7 +537,7 @@ Statement* ParseStatement(EngineState& state, const char* line, NodeArena& nodes
             Report(state, MessageId::IndexOutOfRange, {name});
             return nullptr;
         }
-        const Resolved target = ResolveVariable(state, name, false);
+        const Resolved target = ResolveVariable(state, name, false, index > 0 || indexVariable);
         statement->targetKind = target.kind;
         statement->targetStorage = target.storage;
         statement->targetIndex = static_cast<int32_t>(index);
