@@ -54,9 +54,8 @@ struct Script {
     int32_t parsedAgainThrough = -1;    // lines 0..this are parsed again as they run
     LexerMemory lexerBefore;            // the lexer's memory before line 0, for the second parse
     uint64_t madeBefore = 0;            // NameReplay::made before line 0, for the second parse
-    uint32_t serial = 0;                // counts the scripts; Symbol::takenIn holds one
     bool parseFailed = false;
-    bool storageMoved = false;          // a symbol widened after a line of this text took element 0
+    bool storageMoved = false;          // a symbol that was there before widened (WidenFound)
 
     char* Line(int32_t i) { return &text[lineStart[static_cast<size_t>(i)]]; }
     // Whether PrepareScript parses line i: a lone line is parsed even when empty.

@@ -58,6 +58,12 @@ constexpr const OperatorEntry* OperatorRow(NodeKind kind) {
     return nullptr;
 }
 
+constexpr std::array<const OperatorEntry*, TOKEN_KIND_COUNT> OperatorRows() {
+    std::array<const OperatorEntry*, TOKEN_KIND_COUNT> rows{};
+    for (const OperatorEntry& entry : kOperators) rows[static_cast<size_t>(entry.kind)] = &entry;
+    return rows;
+}
+
 // The rows of the chains' operators, in ChainOp order.
 constexpr const OperatorEntry* kChainOperators[] = {
     OperatorRow(kChainOpKinds[0]), OperatorRow(kChainOpKinds[1]), OperatorRow(kChainOpKinds[2]),
@@ -342,6 +348,8 @@ int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
 
 const EvalFn kEvalConstant = &EvalConstant;
 const EvalFn kEvalElement = &EvalElement;
+
+constexpr std::array<const OperatorEntry*, TOKEN_KIND_COUNT> kOperatorsByToken = OperatorRows();
 
 const OperatorEntry* FindOperator(TokenKind kind) {
     for (const OperatorEntry& entry : kOperators)

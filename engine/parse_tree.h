@@ -54,7 +54,7 @@ struct ExprNode {
     ExprNode* right;   // operator: right operand
     union {
         double value;                      // constants
-        double* storage;                   // elements: the variable's 32 doubles
+        double* storage;                   // elements: the variable's storage (Symbol::storage)
         const OperatorEntry* op;           // operators: name and routine
         const BuiltinFunction* function;   // calls: name, argument count and routine
         ChainBlock* links;                 // chains: the first block of links

@@ -138,23 +138,16 @@ struct Resolved {
     SymbolKind kind = SymbolKind::None;
 };
 
-// Widens a symbol whose element 0 a statement or node of this text may already point at: the
-// statements are then parsed again once the text is parsed (PrepareScript), and the records of the
-// empty name point at the block.
-[[gnu::noinline]] void WidenTaken(EngineState& state, Symbol& symbol) {
+// Widens a symbol that was there before this lookup, whose element 0 a statement or node of this
+// text may already point at: the text's lines are then parsed again once they are all parsed
+// (PrepareScript), and the records of the empty name point at the block. A symbol widens once in
+// its life, so the lines are parsed again at most once per variable.
+[[gnu::noinline]] void WidenFound(EngineState& state, Symbol& symbol) {
     const double* old = symbol.storage;
-    Widen(symbol);
-    if (symbol.takenIn == state.script.serial) state.script.storageMoved = true;
+    if (!Widen(symbol)) return;
+    state.script.storageMoved = true;
     for (NameReplay::EmptyName& record : state.names.emptyNames)
         if (record.storage == old) record.storage = symbol.storage;
-}
-
-// The storage that the parse gives a statement or a node; with all, that of every element.
-[[gnu::always_inline]] inline double* Take(EngineState& state, Symbol& symbol, bool all) {
-    if (all && !symbol.HasBlock()) [[unlikely]]
-        WidenTaken(state, symbol);
-    symbol.takenIn = state.script.serial;
-    return symbol.storage;
 }
 
 // The empty name: its symbol is the one the next insertion drops, so the second parse reads what the
@@ -170,11 +163,14 @@ Resolved ResolveEmptyName(EngineState& state, bool make, bool markUndefined, boo
     bool madeHere = false;
     if (!symbol && make) {
         symbol = InsertSymbol(*state.symbols, std::string(), SymbolKind::Variable, VARIABLE_ELEMENTS);
+        if (all) Widen(*symbol);  // nothing points at it yet
         if (markUndefined) symbol->storage[0] = UNDEFINED_VALUE;
         symbol->madeBy = names.made++;
         madeHere = true;
+    } else if (symbol && all && !symbol->HasBlock()) {
+        WidenFound(state, *symbol);
     }
-    const Resolved resolved = symbol ? Resolved{Take(state, *symbol, all), symbol->kind} : Resolved{};
+    const Resolved resolved = symbol ? Resolved{symbol->storage, symbol->kind} : Resolved{};
     names.emptyNames.push_back({resolved.storage, resolved.kind, madeHere});
     return resolved;
 }
@@ -200,34 +196,46 @@ uint8_t FirstNotes(std::string_view name, bool madeByRead) {
 
 // A name that the line assigns or reads as a value: a new name becomes a variable, whose element 0
 // says "undefined" when it is read. With all, the line indexes it.
-Resolved ResolveVariable(EngineState& state, std::string_view name, bool markUndefined, bool all = false) {
+template <bool all = false>
+Resolved ResolveVariable(EngineState& state, std::string_view name, bool markUndefined) {
     if (name.empty()) return ResolveEmptyName(state, true, markUndefined, all);
     NameReplay& names = state.names;
     Symbol* symbol = FindSymbol(*state.symbols, name);
     if (names.replaying) {
-        // The first parse found it or made it at this very point.
+        // The first parse found it or made it at this very point, and widened it when it had to.
         if (symbol->madeBy == names.made) ++names.made;
     } else {
         if (!symbol) {
             symbol = InsertSymbol(*state.symbols, std::string(name), SymbolKind::Variable, VARIABLE_ELEMENTS);
+            if (all) Widen(*symbol);  // nothing points at it yet
             if (markUndefined) symbol->storage[0] = UNDEFINED_VALUE;
             symbol->madeBy = names.made++;
             symbol->notes = FirstNotes(name, markUndefined);
+        } else if (all && !symbol->HasBlock()) {
+            WidenFound(state, *symbol);
         }
         if (!markUndefined) symbol->notes &= static_cast<uint8_t>(~kNoteUnassigned);  // an assignment's target
         if (symbol->notes != 0) [[unlikely]]
             RecordNotes(state, *symbol, name, markUndefined);
     }
-    return {Take(state, *symbol, all), symbol->kind};
+    return {symbol->storage, symbol->kind};
 }
 
 // A name looked up without being made: what the symbol table held when the first parse came here.
-// With all, the line indexes it when it is a variable.
-Resolved LookUpName(EngineState& state, std::string_view name, bool all = false) {
-    if (name.empty()) return ResolveEmptyName(state, false, false, all);
-    Symbol* symbol = FindSymbol(*state.symbols, name);
+Resolved LookUpName(EngineState& state, std::string_view name) {
+    if (name.empty()) return ResolveEmptyName(state, false, false, false);
+    const Symbol* symbol = FindSymbol(*state.symbols, name);
     if (!symbol || (state.names.replaying && symbol->madeBy >= state.names.made)) return {};
-    return {Take(state, *symbol, all), symbol->kind};
+    return {symbol->storage, symbol->kind};
+}
+
+// The block of all elements of a variable that LookUpName found with storage, for a line that
+// indexes it. The second parse finds what the first one made.
+[[gnu::noinline]] double* ElementsOf(EngineState& state, std::string_view name, double* storage) {
+    if (state.names.replaying) return storage;
+    Symbol* symbol = name.empty() ? state.symbols->emptyNamed : FindSymbol(*state.symbols, name);
+    if (!symbol->HasBlock()) WidenFound(state, *symbol);
+    return symbol->storage;
 }
 
 ExprNode* MakeConstantNode(Build& build, double value) {
@@ -272,18 +280,19 @@ ExprNode* MakeVariableNode(EngineState& state, Build& build, std::string_view na
 // NAME(ARG): an element of a variable first, then a built-in function, else a message.
 [[gnu::always_inline]] inline ExprNode* MakeCallNode(EngineState& state, Build& build, std::string_view name,
                                                      ExprNode* argument) {
-    // Any element but 0 needs the variable's block.
-    const bool all = argument->kind != NodeKind::Constant || !(argument->value < 1);
-    if (const Resolved symbol = LookUpName(state, name, all); symbol.storage) {
+    if (const Resolved symbol = LookUpName(state, name); symbol.storage) {
+        // Any element but 0 is in the variable's block.
         if (argument->kind == NodeKind::Constant) {
             double v = argument->value;
             if (!(v > -1 && v < VARIABLE_ELEMENTS)) {
                 Report(state, MessageId::IndexOutOfRange, {name});  // the symbol's name, byte for byte
                 return nullptr;
             }
-            return MakeElementNode(build, symbol.storage, static_cast<int32_t>(v), nullptr);
+            const int32_t index = static_cast<int32_t>(v);
+            return MakeElementNode(build, index == 0 ? symbol.storage : ElementsOf(state, name, symbol.storage), index,
+                                   nullptr);
         }
-        return MakeElementNode(build, symbol.storage, 0, argument);
+        return MakeElementNode(build, ElementsOf(state, name, symbol.storage), 0, argument);
     }
     if (const BuiltinFunction* function = FindBuiltinFunction(name)) {
         ExprNode* node = build.nodes.New();
@@ -294,23 +303,6 @@ ExprNode* MakeVariableNode(EngineState& state, Build& build, std::string_view na
     }
     Report(state, MessageId::UndefinedFunction, {name});
     return nullptr;
-}
-
-// FindOperator once per token kind at start-up, rather than once per node. A parse that runs while
-// the program's statics are still being made (before `ready`) asks FindOperator itself.
-struct OperatorRows {
-    std::array<const OperatorEntry*, TOKEN_KIND_COUNT> rows{};
-    bool ready = false;
-};
-const OperatorRows kOperatorRows = [] {
-    OperatorRows found;
-    for (int k = 0; k < TOKEN_KIND_COUNT; ++k) found.rows[static_cast<size_t>(k)] = FindOperator(static_cast<TokenKind>(k));
-    found.ready = true;
-    return found;
-}();
-
-[[gnu::always_inline]] inline const OperatorEntry* OperatorOf(TokenKind kind) {
-    return kOperatorRows.ready ? kOperatorRows.rows[static_cast<size_t>(kind)] : FindOperator(kind);
 }
 
 // The link code of an operator that may join a chain, or -1.
@@ -349,21 +341,27 @@ int ChainCode(TokenKind kind) {
 
 [[gnu::always_inline]] inline ExprNode* MakeOperatorNode(EngineState& state, Build& build, TokenKind kind,
                                                          ExprNode* left, ExprNode* right) {
-    const OperatorEntry* op = OperatorOf(kind);
+    const OperatorEntry* op = kOperatorsByToken[static_cast<size_t>(kind)];
     if (!op) {
         Report(state, MessageId::NoSuchOperator, {FormatD(static_cast<int32_t>(kind))});
         return nullptr;
     }
     if (kind == TokenKind::Question || kind == TokenKind::Colon) build.statement.usesConditional = true;
-    if (left->height >= MAX_RECURSIVE_HEIGHT && state.chainRuns) [[unlikely]] {
-        if (const int code = ChainCode(kind); code >= 0) return Chained(build, left, static_cast<ChainOp>(code), right);
+    const int32_t below = std::max(left->height, right->height);
+    if (below >= MAX_RECURSIVE_HEIGHT) [[unlikely]] {
+        if (left->height >= MAX_RECURSIVE_HEIGHT && state.chainRuns) {
+            if (const int code = ChainCode(kind); code >= 0)
+                return Chained(build, left, static_cast<ChainOp>(code), right);
+        }
     }
     ExprNode* node = build.nodes.New();
     node->kind = static_cast<NodeKind>(kind);
     node->op = op;
     node->left = left;
     node->right = right;
-    return Finish(node);
+    node->height = below + 1;  // both operands are there, so Finish's tests are not needed
+    BindEvaluator(node);
+    return node;
 }
 
 // Replaces the handle at the top of the stack by one Tree entry and finds the new top terminal.
@@ -537,7 +535,8 @@ Statement* ParseStatement(EngineState& state, const char* line, NodeArena& nodes
             Report(state, MessageId::IndexOutOfRange, {name});
             return nullptr;
         }
-        const Resolved target = ResolveVariable(state, name, false, index > 0 || indexVariable);
+        const Resolved target = index > 0 || indexVariable ? ResolveVariable<true>(state, name, false)
+                                                           : ResolveVariable(state, name, false);
         statement->targetKind = target.kind;
         statement->targetStorage = target.storage;
         statement->targetIndex = static_cast<int32_t>(index);

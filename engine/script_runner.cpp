@@ -40,13 +40,8 @@ void ReleaseScript(EngineState& state) {
     state.names.nextEmptyName = 0;
     Empty(state.frames);
     Empty(state.pendingOperands);
-    Empty(state.chainCursors);
     Empty(state.compiled.code);  // it points into the statements
-    if (state.symbols) {  // no statement points into them any more
-        state.symbols->retired.clear();
-        state.symbols->retiredBlocks.clear();
-    }
-    ++script.serial;
+    if (state.symbols) state.symbols->retired.clear();  // no statement points into them any more
     script.storageMoved = false;
 }
 
@@ -111,7 +106,7 @@ private:
 
 // Parses every line that has a statement: the kept ones into the script's nodes, those parsed again
 // as they run into scratch memory that is rewound at once.
-void ParseLines(EngineState& state) {
+[[gnu::always_inline]] inline void ParseLines(EngineState& state) {
     Script& script = state.script;
     for (int32_t i = 0; i < script.count; ++i) {
         if (!script.HasStatement(i)) continue;
@@ -163,8 +158,8 @@ void PrepareScript(EngineState& state) {
     script.madeBefore = state.names.made;
     ParseLines(state);
     if (script.storageMoved && !script.parseFailed) [[unlikely]] {
-        // A line indexed a variable whose element 0 an earlier statement or node already points
-        // at: every line is parsed again as it was, and now points at the variable's block.
+        // A line indexed a variable whose element 0 an earlier statement or node may point at:
+        // every line is parsed again as it was, and points at the variable's block.
         script.nodes.Release();
         std::fill(script.statements.begin(), script.statements.end(), nullptr);
         SecondParse again(state);

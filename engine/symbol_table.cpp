@@ -81,7 +81,11 @@ Symbol* InsertSymbol(SymbolTable& table, std::string name, SymbolKind kind, int3
         }
     } else {
         // The name is equal byte for byte, so the entry keeps its own copy, which the index sees.
-        if (found->HasBlock()) table.retiredBlocks.emplace_back(found->storage);
+        if (found->HasBlock()) {
+            auto holder = std::make_unique<Symbol>();
+            holder->storage = found->storage;
+            table.retired.push_back(std::move(holder));
+        }
         found->storage = &found->first;
         found->first = 0;
     }

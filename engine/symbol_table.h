@@ -25,7 +25,6 @@ struct Symbol {
     SymbolKind kind = SymbolKind::Variable;
     int32_t capacity = VARIABLE_ELEMENTS;
     uint64_t madeBy = 0;               // the parse that made it, counted per engine (NameReplay)
-    uint32_t takenIn = 0;              // the latest script whose parse took its storage (Script::serial)
     uint8_t notes = 0;                 // SymbolNote bits: what the parser records when it meets the name
 
     Symbol() = default;
@@ -63,10 +62,9 @@ struct SymbolTable {
     std::vector<Slot> index;  // a power of two long, at most half full
     size_t indexed = 0;
     uint32_t seed = 0;        // varies per table, so no fixed set of names collides everywhere
-    // Dropped entries and the blocks of replaced ones. Statements of the current script may still
-    // point into them, so they live until the script is released.
+    // Dropped entries, and entries that hold the blocks of replaced ones. Statements of the
+    // current script may still point into them, so they live until the script is released.
     std::vector<std::unique_ptr<Symbol>> retired;
-    std::vector<std::unique_ptr<double[]>> retiredBlocks;
 };
 
 std::unique_ptr<SymbolTable> CreateSymbolTable();
