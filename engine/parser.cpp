@@ -339,6 +339,21 @@ int ChainCode(TokenKind kind) {
     return chain;
 }
 
+// An operator node at least as deep as the walkers recurse, out of the common path: a link of the
+// left operand's chain when it may be one.
+[[gnu::noinline]] ExprNode* DeepOperatorNode(EngineState& state, Build& build, TokenKind kind, const OperatorEntry* op,
+                                             ExprNode* left, ExprNode* right) {
+    if (left->height >= MAX_RECURSIVE_HEIGHT && state.chainRuns) {
+        if (const int code = ChainCode(kind); code >= 0) return Chained(build, left, static_cast<ChainOp>(code), right);
+    }
+    ExprNode* node = build.nodes.New();
+    node->kind = static_cast<NodeKind>(kind);
+    node->op = op;
+    node->left = left;
+    node->right = right;
+    return Finish(node);
+}
+
 [[gnu::always_inline]] inline ExprNode* MakeOperatorNode(EngineState& state, Build& build, TokenKind kind,
                                                          ExprNode* left, ExprNode* right) {
     const OperatorEntry* op = kOperatorsByToken[static_cast<size_t>(kind)];
@@ -348,12 +363,8 @@ int ChainCode(TokenKind kind) {
     }
     if (kind == TokenKind::Question || kind == TokenKind::Colon) build.statement.usesConditional = true;
     const int32_t below = std::max(left->height, right->height);
-    if (below >= MAX_RECURSIVE_HEIGHT) [[unlikely]] {
-        if (left->height >= MAX_RECURSIVE_HEIGHT && state.chainRuns) {
-            if (const int code = ChainCode(kind); code >= 0)
-                return Chained(build, left, static_cast<ChainOp>(code), right);
-        }
-    }
+    if (below >= MAX_RECURSIVE_HEIGHT) [[unlikely]]
+        return DeepOperatorNode(state, build, kind, op, left, right);
     ExprNode* node = build.nodes.New();
     node->kind = static_cast<NodeKind>(kind);
     node->op = op;
