@@ -120,5 +120,5 @@ std::optional<double> Engine::VariableElement(std::string_view name, int element
     if (!m_state->symbols || element < 0 || element >= VARIABLE_ELEMENTS) return std::nullopt;
     Symbol* symbol = FindSymbol(*m_state->symbols, name);
     if (!symbol) return std::nullopt;
-    return symbol->storage[element];
+    return symbol->Element(element);
 }

@@ -130,6 +130,7 @@ struct Build {
     NodeArena& nodes;
     static constexpr int kSharedShift = 60;  // 16 remembered constants
     ExprNode* shared[size_t{1} << (64 - kSharedShift)] = {};
+    size_t chains = 0;  // chain nodes made
 };
 
 // A name resolved to a variable's storage, or to nothing.
@@ -138,9 +139,21 @@ struct Resolved {
     SymbolKind kind = SymbolKind::None;
 };
 
+// Widens a symbol that was there before this lookup, whose element 0 a statement or node of this
+// text may already point at: the text's lines are then parsed again once they are all parsed
+// (PrepareScript), and the records of the empty name point at the block. A symbol widens once in
+// its life, so the lines are parsed again at most once per variable.
+[[gnu::noinline]] void WidenFound(EngineState& state, Symbol& symbol) {
+    const double* old = symbol.storage;
+    if (!Widen(symbol)) return;
+    state.script.storageMoved = true;
+    for (NameReplay::EmptyName& record : state.names.emptyNames)
+        if (record.storage == old) record.storage = symbol.storage;
+}
+
 // The empty name: its symbol is the one the next insertion drops, so the second parse reads what the
 // first one found.
-Resolved ResolveEmptyName(EngineState& state, bool make, bool markUndefined) {
+Resolved ResolveEmptyName(EngineState& state, bool make, bool markUndefined, bool all) {
     NameReplay& names = state.names;
     if (names.replaying) {
         const NameReplay::EmptyName& record = names.emptyNames[names.nextEmptyName++];
@@ -150,12 +163,15 @@ Resolved ResolveEmptyName(EngineState& state, bool make, bool markUndefined) {
     Symbol* symbol = FindSymbol(*state.symbols, {});
     bool madeHere = false;
     if (!symbol && make) {
-        symbol = InsertSymbol(*state.symbols, std::string(), NewStorage(), SymbolKind::Variable, VARIABLE_ELEMENTS);
+        symbol = InsertSymbol(*state.symbols, std::string(), SymbolKind::Variable, VARIABLE_ELEMENTS);
+        if (all) Widen(*symbol);  // nothing points at it yet
         if (markUndefined) symbol->storage[0] = UNDEFINED_VALUE;
         symbol->madeBy = names.made++;
         madeHere = true;
+    } else if (symbol && all && !symbol->HasBlock()) {
+        WidenFound(state, *symbol);
     }
-    const Resolved resolved = symbol ? Resolved{symbol->storage.get(), symbol->kind} : Resolved{};
+    const Resolved resolved = symbol ? Resolved{symbol->storage, symbol->kind} : Resolved{};
     names.emptyNames.push_back({resolved.storage, resolved.kind, madeHere});
     return resolved;
 }
@@ -180,35 +196,47 @@ uint8_t FirstNotes(std::string_view name, bool madeByRead) {
 }
 
 // A name that the line assigns or reads as a value: a new name becomes a variable, whose element 0
-// says "undefined" when it is read.
+// says "undefined" when it is read. With all, the line indexes it.
+template <bool all = false>
 Resolved ResolveVariable(EngineState& state, std::string_view name, bool markUndefined) {
-    if (name.empty()) return ResolveEmptyName(state, true, markUndefined);
+    if (name.empty()) return ResolveEmptyName(state, true, markUndefined, all);
     NameReplay& names = state.names;
     Symbol* symbol = FindSymbol(*state.symbols, name);
     if (names.replaying) {
-        // The first parse found it or made it at this very point.
+        // The first parse found it or made it at this very point, and widened it when it had to.
         if (symbol->madeBy == names.made) ++names.made;
     } else {
         if (!symbol) {
-            symbol = InsertSymbol(*state.symbols, std::string(name), NewStorage(), SymbolKind::Variable,
-                                  VARIABLE_ELEMENTS);
+            symbol = InsertSymbol(*state.symbols, std::string(name), SymbolKind::Variable, VARIABLE_ELEMENTS);
+            if (all) Widen(*symbol);  // nothing points at it yet
             if (markUndefined) symbol->storage[0] = UNDEFINED_VALUE;
             symbol->madeBy = names.made++;
             symbol->notes = FirstNotes(name, markUndefined);
+        } else if (all && !symbol->HasBlock()) {
+            WidenFound(state, *symbol);
         }
         if (!markUndefined) symbol->notes &= static_cast<uint8_t>(~kNoteUnassigned);  // an assignment's target
         if (symbol->notes != 0 && state.recordNameNotes) [[unlikely]]
             RecordNotes(state, *symbol, name, markUndefined);
     }
-    return {symbol->storage.get(), symbol->kind};
+    return {symbol->storage, symbol->kind};
 }
 
 // A name looked up without being made: what the symbol table held when the first parse came here.
 Resolved LookUpName(EngineState& state, std::string_view name) {
-    if (name.empty()) return ResolveEmptyName(state, false, false);
+    if (name.empty()) return ResolveEmptyName(state, false, false, false);
     const Symbol* symbol = FindSymbol(*state.symbols, name);
     if (!symbol || (state.names.replaying && symbol->madeBy >= state.names.made)) return {};
-    return {symbol->storage.get(), symbol->kind};
+    return {symbol->storage, symbol->kind};
+}
+
+// The block of all elements of a variable that LookUpName found with storage, for a line that
+// indexes it. The second parse finds what the first one made.
+[[gnu::noinline]] double* ElementsOf(EngineState& state, std::string_view name, double* storage) {
+    if (state.names.replaying) return storage;
+    Symbol* symbol = name.empty() ? state.symbols->emptyNamed : FindSymbol(*state.symbols, name);
+    if (!symbol->HasBlock()) WidenFound(state, *symbol);
+    return symbol->storage;
 }
 
 // A parse that fails at a name: the line's form is not diagnosed then.
@@ -262,6 +290,7 @@ ExprNode* MakeVariableNode(EngineState& state, Build& build, std::string_view na
 [[gnu::always_inline]] inline ExprNode* MakeCallNode(EngineState& state, Build& build, std::string_view name,
                                                      ExprNode* argument) {
     if (const Resolved symbol = LookUpName(state, name); symbol.storage) {
+        // Any element but 0 is in the variable's block.
         if (argument->kind == NodeKind::Constant) {
             double v = argument->value;
             if (!(v > -1 && v < VARIABLE_ELEMENTS)) {
@@ -269,9 +298,11 @@ ExprNode* MakeVariableNode(EngineState& state, Build& build, std::string_view na
                 NoteNameFailure(state, ParseFailure::IndexOutOfRange, name);
                 return nullptr;
             }
-            return MakeElementNode(build, symbol.storage, static_cast<int32_t>(v), nullptr);
+            const int32_t index = static_cast<int32_t>(v);
+            return MakeElementNode(build, index == 0 ? symbol.storage : ElementsOf(state, name, symbol.storage), index,
+                                   nullptr);
         }
-        return MakeElementNode(build, symbol.storage, 0, argument);
+        return MakeElementNode(build, ElementsOf(state, name, symbol.storage), 0, argument);
     }
     if (const BuiltinFunction* function = FindBuiltinFunction(name)) {
         ExprNode* node = build.nodes.New();
@@ -285,37 +316,74 @@ ExprNode* MakeVariableNode(EngineState& state, Build& build, std::string_view na
     return nullptr;
 }
 
-// FindOperator once per token kind at start-up, rather than once per node. A parse that runs while
-// the program's statics are still being made (before `ready`) asks FindOperator itself.
-struct OperatorRows {
-    std::array<const OperatorEntry*, TOKEN_KIND_COUNT> rows{};
-    bool ready = false;
-};
-const OperatorRows kOperatorRows = [] {
-    OperatorRows found;
-    for (int k = 0; k < TOKEN_KIND_COUNT; ++k) found.rows[static_cast<size_t>(k)] = FindOperator(static_cast<TokenKind>(k));
-    found.ready = true;
-    return found;
-}();
-
-[[gnu::always_inline]] inline const OperatorEntry* OperatorOf(TokenKind kind) {
-    return kOperatorRows.ready ? kOperatorRows.rows[static_cast<size_t>(kind)] : FindOperator(kind);
+// The link code of an operator that may join a chain, or -1.
+int ChainCode(TokenKind kind) {
+    for (size_t i = 0; i < std::size(kChainOpKinds); ++i)
+        if (SameCode(kChainOpKinds[i], kind)) return static_cast<int>(i);
+    return -1;
 }
 
-[[gnu::always_inline]] inline ExprNode* MakeOperatorNode(EngineState& state, Build& build, TokenKind kind,
-                                                         ExprNode* left, ExprNode* right) {
-    const OperatorEntry* op = OperatorOf(kind);
-    if (!op) {
-        Report(state, MessageId::NoSuchOperator, {FormatD(static_cast<int32_t>(kind))});
-        return nullptr;
+// 'left op right' where left is already as deep as the walkers recurse: the link goes on left's
+// chain, which starts here when left is not one yet. Only the walk with an explicit stack meets
+// chains, since every tree that holds one is deeper than MAX_RECURSIVE_HEIGHT.
+[[gnu::noinline]] ExprNode* Chained(Build& build, ExprNode* left, ChainOp op, ExprNode* right) {
+    ExprNode* chain = left;
+    if (left->kind != NodeKind::Chain) {
+        chain = build.nodes.New();
+        chain->kind = NodeKind::Chain;
+        chain->left = left;
+        chain->height = left->height + 1;
+        chain->eval = &EvaluateIteratively;
+        ++build.chains;
     }
-    if (kind == TokenKind::Question || kind == TokenKind::Colon) build.statement.usesConditional = true;
+    ChainBlock* block = chain->lastLinks;
+    if (!block || block->count == ChainBlock::kLinks) {
+        ChainBlock* added = build.nodes.NewChainBlock();
+        if (block)
+            block->next = added;
+        else
+            chain->links = added;
+        chain->lastLinks = block = added;
+    }
+    block->links[block->count++] = ChainLink(op, right);
+    chain->height = std::max(chain->height, right->height + 1);
+    return chain;
+}
+
+// An operator node at least as deep as the walkers recurse, out of the common path: a link of the
+// left operand's chain when it may be one.
+[[gnu::noinline]] ExprNode* DeepOperatorNode(EngineState& state, Build& build, TokenKind kind, const OperatorEntry* op,
+                                             ExprNode* left, ExprNode* right) {
+    if (left->height >= MAX_RECURSIVE_HEIGHT && state.chainRuns) {
+        if (const int code = ChainCode(kind); code >= 0) return Chained(build, left, static_cast<ChainOp>(code), right);
+    }
     ExprNode* node = build.nodes.New();
     node->kind = static_cast<NodeKind>(kind);
     node->op = op;
     node->left = left;
     node->right = right;
     return Finish(node);
+}
+
+[[gnu::always_inline]] inline ExprNode* MakeOperatorNode(EngineState& state, Build& build, TokenKind kind,
+                                                         ExprNode* left, ExprNode* right) {
+    const OperatorEntry* op = kOperatorsByToken[static_cast<size_t>(kind)];
+    if (!op) {
+        Report(state, MessageId::NoSuchOperator, {FormatD(static_cast<int32_t>(kind))});
+        return nullptr;
+    }
+    if (kind == TokenKind::Question || kind == TokenKind::Colon) build.statement.usesConditional = true;
+    const int32_t below = std::max(left->height, right->height);
+    if (below >= MAX_RECURSIVE_HEIGHT) [[unlikely]]
+        return DeepOperatorNode(state, build, kind, op, left, right);
+    ExprNode* node = build.nodes.New();
+    node->kind = static_cast<NodeKind>(kind);
+    node->op = op;
+    node->left = left;
+    node->right = right;
+    node->height = below + 1;  // both operands are there, so Finish's tests are not needed
+    BindEvaluator(node);
+    return node;
 }
 
 // Replaces the handle at the top of the stack by one Tree entry and finds the new top terminal.
@@ -669,7 +737,8 @@ Statement* ParseStatement(EngineState& state, const char* line, NodeArena& nodes
             state.lineFailure.name = std::string(name);
             return nullptr;
         }
-        const Resolved target = ResolveVariable(state, name, false);
+        const Resolved target = index > 0 || indexVariable ? ResolveVariable<true>(state, name, false)
+                                                           : ResolveVariable(state, name, false);
         statement->targetKind = target.kind;
         statement->targetStorage = target.storage;
         statement->targetIndex = static_cast<int32_t>(index);
@@ -688,6 +757,7 @@ Statement* ParseStatement(EngineState& state, const char* line, NodeArena& nodes
             state.frames.reserve(height + 1);
             state.pendingOperands.reserve(height + 1);  // pages are touched only as deep as a walk goes
         }
+        if (state.chainCursors.capacity() < build.chains) state.chainCursors.reserve(build.chains);
     } else {
         statement->evaluate = statement->tree->eval;
     }
