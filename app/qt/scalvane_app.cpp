@@ -12,6 +12,8 @@
 #include "app/qt/main_window_extras.h"
 #include "app/qt/qt_host.h"
 #include "app/scalvane_dlg.h"
+#include "resources/translate.h"
+#include "units/catalogue_loader.h"
 
 CScalvaneApp::CScalvaneApp(QString programPath)
     : m_strProgramPath(programPath.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(programPath)),
@@ -55,6 +57,10 @@ bool CScalvaneApp::InitInstance() {
         host.SetEvents(&dialog);
         CMainWindowExtras extras(host, dialog);
         host.Create();
+        // The catalogue is loaded by now; categories its limit left out are said, as nothing in
+        // the window shows them missing.
+        if (const std::string note = CategoryLimitNote(dialog.Units().Report()); !note.empty())
+            std::cerr << "scalvane: " << FillText(Tr("the data file %s: %s"), {m_strDataFile, note}) << std::endl;
         // The program's icon, for its boxes and windows without one of their own; after the
         // main window's own (set as it is created), which it would otherwise replace first.
         host.AfterFirstPaint([] { QApplication::setWindowIcon(AppIcon()); });

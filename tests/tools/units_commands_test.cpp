@@ -328,6 +328,8 @@ TEST(PrintableName, EscapesWhatCouldMisleadTheTerminal) {
         {"\x80 \xc3 \xe2\x80", "\\x80 \\xc3 \\xe2\\x80"},           // stray and cut-short sequences
         {"\xc0\xaf \xed\xa0\x80 \xf5\x80\x80\x80", "\\xc0\\xaf \\xed\\xa0\\x80 \\xf5\\x80\\x80\\x80"},  // overlong, surrogate, too high
         {"\xe2\x80\xaeR", "\\xe2\\x80\\xaeR"},
+        // The C1 controls, CSI among them, byte by byte as the C0 ones; their neighbours as text.
+        {"\xc2\x80|\xc2\x9b" "41mRED|\xc2\x9f|\xc2\xa0|\xc2\xb5", "\\xc2\\x80|\\xc2\\x9b" "41mRED|\\xc2\\x9f|\xc2\xa0|\xc2\xb5"},
     };
     for (const auto& row : rows) EXPECT_EQ(PrintableName(row.name), row.shown) << row.shown;
 }
