@@ -14,10 +14,12 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -293,6 +295,30 @@ TEST(Display, WithoutADisplayTheProgramSaysSoAndExitsWithOne) {
         EXPECT_EQ(program.exitCode(), 1) << err.toStdString();
         EXPECT_TRUE(err.contains(QStringLiteral("no display could be reached"))) << err.toStdString();
         EXPECT_FALSE(err.contains(QStringLiteral("Reinstalling"))) << err.toStdString();
+    }
+}
+
+// --version, answered before any display is needed, checks that it got out, and a closed
+// standard output is no open slot for a file.
+TEST(ClosedStreams, VersionOnAFullOrClosedOutputFails) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const std::string err = scratch.filePath(QStringLiteral("err")).toStdString();
+    const struct {
+        const char* redirection;
+        const char* said;
+    } rows[] = {{">/dev/full", "scalvane: write error: No space left on device\n"},
+                {">&-", "scalvane: write error: Bad file descriptor\n"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.redirection);
+        const std::string command =
+            std::string("LC_ALL=C '" SCALVANE_PROGRAM "' --version ") + row.redirection + " 2>'" + err + "'";
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        std::ostringstream said;
+        said << std::ifstream(err).rdbuf();
+        EXPECT_EQ(said.str(), row.said);
     }
 }
 
