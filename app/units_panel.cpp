@@ -52,38 +52,60 @@ void CUnitsPanel::LoadCatalogue(std::string& constants) {
         m_listCategory.ResetContent();
         for (int32_t row = 0; row < table.Count(); ++row) m_listCategory.AddString(table.Name(row));  // line i is row i
         m_listCategory.SetCurSel(0);
+        ResetStates();
     });
+}
+
+void CUnitsPanel::ResetStates() {
+    m_states.assign(static_cast<size_t>(m_table.Count()), PanelState{});
+    for (int32_t row = 0; row < m_table.Count(); ++row) {
+        const CCategory* category = m_table.Row(row);
+        if (category == nullptr || category->m_nKind == ConstantList) continue;
+        const CUnitCategory& units = *static_cast<const CUnitCategory*>(category);
+        PanelState& state = m_states[static_cast<size_t>(row)];
+        state.m_from = state.m_to = units.m_defaultUnit;
+        state.m_fromValue = state.m_toValue = StartValue(units);
+    }
+}
+
+const PanelState* CUnitsPanel::State(int32_t row) const {
+    if (row < 0 || static_cast<size_t>(row) >= m_states.size()) return nullptr;
+    return &m_states[static_cast<size_t>(row)];
+}
+
+int32_t CUnitsPanel::SelectedItem(const CConstantCategory& constants, const PanelState& state) {
+    return constants.ItemOf(state.m_from, state.m_to);
 }
 
 // --- showing a category ---
 
-void CUnitsPanel::FillUnits(const CUnitCategory& units) {
+void CUnitsPanel::FillUnits(const CUnitCategory& units, const PanelState& state) {
     m_comboFromUnit.ResetContent();
     m_comboToUnit.ResetContent();
     for (const std::string& name : units.m_aItems) {
         m_comboFromUnit.AddString(name);
         m_comboToUnit.AddString(name);
     }
-    m_comboFromUnit.SetCurSel(units.m_nFrom);
-    m_comboToUnit.SetCurSel(units.m_nTo);
-    m_editFromValue.GuardedSetWindowText(units.m_strFromValue);
-    m_editToValue.GuardedSetWindowText(units.m_strToValue);
+    m_comboFromUnit.SetCurSel(state.m_from);
+    m_comboToUnit.SetCurSel(state.m_to);
+    m_editFromValue.GuardedSetWindowText(state.m_fromValue);
+    m_editToValue.GuardedSetWindowText(state.m_toValue);
     m_editFromValue.ShowWindow(true);
 }
 
 // Headings in the from box, the selected heading's constants in the to box, the selected
 // constant's value text in the to value edit.
-void CUnitsPanel::FillConstants(const CConstantCategory& constants) {
+void CUnitsPanel::FillConstants(const CConstantCategory& constants, const PanelState& state) {
     m_comboFromUnit.ResetContent();
     for (const std::string& heading : constants.m_aHeadings) m_comboFromUnit.AddString(heading);
-    m_comboFromUnit.SetCurSel(constants.m_nFrom);
+    m_comboFromUnit.SetCurSel(state.m_from);
 
     // A selection outside the headings shows no constants.
     m_comboToUnit.ResetContent();
-    for (const std::string& name : constants.ConstantNames(constants.m_nFrom)) m_comboToUnit.AddString(name);
-    m_comboToUnit.SetCurSel(constants.m_nTo);
+    for (const std::string& name : constants.ConstantNames(state.m_from)) m_comboToUnit.AddString(name);
+    m_comboToUnit.SetCurSel(state.m_to);
 
-    const int32_t item = constants.SelectedItem();
+    const int32_t item = SelectedItem(constants, state);
     m_editToValue.GuardedSetWindowText(item >= 0 ? constants.ShownValue(item, m_nDigits) : std::string());
 
     m_editFromValue.ShowWindow(false);
@@ -92,8 +114,8 @@ void CUnitsPanel::FillConstants(const CConstantCategory& constants) {
     m_editToValue.ShowWindow(true);
 }
 
-void CUnitsPanel::RenameUnit(CUnitCategory& units, Side side) {
-    const int32_t i = units.Unit(side);
+void CUnitsPanel::RenameUnit(CUnitCategory& units, const PanelState& state, Side side) {
+    const int32_t i = state.Unit(side);
     if (!units.HasUnit(i)) return;  // no units: nothing to rename, the field keeps what was typed
     CComboBox& typedInto = UnitCombo(side);
     std::string text = typedInto.GetWindowTextBuffer();
@@ -104,7 +126,7 @@ void CUnitsPanel::RenameUnit(CUnitCategory& units, Side side) {
 
     // Both lists show the same units; a list keeps its own selection unless it shows this unit.
     // The other list's field, when it shows the unit too, gets its caret after the last character.
-    const bool same = units.m_nFrom == units.m_nTo;
+    const bool same = state.m_from == state.m_to;
     for (Side list : {Side::From, Side::To}) {
         CComboBox& combo = UnitCombo(list);
         combo.DeleteString(i);
@@ -118,15 +140,15 @@ void CUnitsPanel::RenameUnit(CUnitCategory& units, Side side) {
     }
 }
 
-void CUnitsPanel::RenameItem(CConstantCategory& constants, Side side) {
+void CUnitsPanel::RenameItem(CConstantCategory& constants, const PanelState& state, Side side) {
     CComboBox& combo = UnitCombo(side);
-    const int32_t line = side == Side::From ? constants.m_nFrom : constants.m_nTo;
+    const int32_t line = state.Unit(side);
     std::string* stored = nullptr;
     if (side == Side::From) {
-        if (constants.m_nFrom >= 0 && static_cast<size_t>(constants.m_nFrom) < constants.m_aHeadings.size())
-            stored = &constants.m_aHeadings[static_cast<size_t>(constants.m_nFrom)];
+        if (state.m_from >= 0 && static_cast<size_t>(state.m_from) < constants.m_aHeadings.size())
+            stored = &constants.m_aHeadings[static_cast<size_t>(state.m_from)];
     } else {
-        const int32_t item = constants.SelectedItem();
+        const int32_t item = SelectedItem(constants, state);
         if (item >= 0) stored = &constants.m_aItems[static_cast<size_t>(item)];
     }
     if (stored == nullptr) return;
@@ -151,9 +173,9 @@ void CUnitsPanel::OnSelchangeCategory() {
     CCategory* category = m_table.CurrentRow();
     if (category == nullptr) return;
     if (category->m_nKind == ConstantList)
-        FillConstants(*AsConstants(category));
+        FillConstants(*AsConstants(category), CurrentState());
     else
-        FillUnits(*AsUnits(category));
+        FillUnits(*AsUnits(category), CurrentState());
 }
 
 // A new unit keeps the other side's value and recomputes this side; a new heading starts at
@@ -161,24 +183,25 @@ void CUnitsPanel::OnSelchangeCategory() {
 void CUnitsPanel::OnSelchangeUnit(Side side) {
     CCategory* category = m_table.CurrentRow();
     if (category == nullptr) return;
-    int line = UnitCombo(side).GetCurSel();
-    if (side == Side::From)
-        category->SetSelection(line, category->m_nKind == ConstantList ? 0 : -1);
-    else
-        category->SetSelection(-1, line);
-    if (category->m_nKind == ConstantList)
-        FillConstants(*AsConstants(category));
-    else
-        ValueEdit(side).GuardedSetWindowText(Recompute(m_table.GetEngine(), *AsUnits(category), side, m_nDigits).text);
+    PanelState& state = CurrentState();
+    const int line = UnitCombo(side).GetCurSel();
+    // A box without a selection leaves the side as it was.
+    if (line != -1) (side == Side::From ? state.m_from : state.m_to) = line;
+    if (category->m_nKind == ConstantList) {
+        if (side == Side::From) state.m_to = 0;
+        FillConstants(*AsConstants(category), state);
+    } else {
+        ValueEdit(side).GuardedSetWindowText(Recompute(*AsUnits(category), state, side).text);
+    }
 }
 
 void CUnitsPanel::OnEditchangeUnit(Side side) {
     CCategory* category = m_table.CurrentRow();
     if (category == nullptr) return;
     if (category->m_nKind == ConstantList)
-        RenameItem(*AsConstants(category), side);
+        RenameItem(*AsConstants(category), CurrentState(), side);
     else
-        RenameUnit(*AsUnits(category), side);
+        RenameUnit(*AsUnits(category), CurrentState(), side);
 }
 
 // A typed value converts to the other side at once; the constants' value edit keeps what is typed
@@ -189,11 +212,42 @@ void CUnitsPanel::OnChangeValue(Side side) {
     CCategory* category = m_table.CurrentRow();
     if (category == nullptr) return;
     if (category->m_nKind == ConstantList) {
-        if (side == Side::To) AsConstants(category)->SetValueText(text);
+        CConstantCategory& constants = *AsConstants(category);
+        if (side == Side::To) constants.SetValueText(SelectedItem(constants, CurrentState()), text);
         return;
     }
-    ValueEdit(OtherSide(side))
-        .GuardedSetWindowText(TakeTypedValue(m_table.GetEngine(), *AsUnits(category), side, text, m_nDigits).text);
+    ValueEdit(OtherSide(side)).GuardedSetWindowText(TakeTypedValue(*AsUnits(category), CurrentState(), side, text).text);
+}
+
+// --- the value texts ---
+
+namespace {
+
+// The target keeps the conversion's text and becomes the converted side; a conversion that keeps
+// nothing leaves the two texts unrelated.
+void Keep(PanelState& state, Side target, const Conversion& conversion) {
+    if (conversion.stores) state.SetValue(target, conversion.text);
+    state.m_converted = conversion.stores ? std::optional<Side>(target) : std::nullopt;
+}
+
+}  // namespace
+
+Conversion CUnitsPanel::Recompute(const CUnitCategory& units, PanelState& state, Side target) {
+    const Side source = OtherSide(target);
+    Conversion conversion = ConvertValue(m_table.GetEngine(), units, state.Unit(source), state.Unit(target),
+                                    state.Value(source), Occasion::UnitPicked, m_nDigits);
+    Keep(state, target, conversion);
+    return conversion;
+}
+
+Conversion CUnitsPanel::TakeTypedValue(const CUnitCategory& units, PanelState& state, Side edited,
+                                       const std::string& typed) {
+    const Side target = OtherSide(edited);
+    state.SetValue(edited, typed);
+    Conversion conversion = ConvertValue(m_table.GetEngine(), units, state.Unit(edited), state.Unit(target), typed,
+                                    Occasion::Typed, m_nDigits);
+    Keep(state, target, conversion);
+    return conversion;
 }
 
 // --- picks and digits ---
@@ -217,14 +271,17 @@ void CUnitsPanel::SetDigits(int digits) {
     for (int32_t row = 0; row < m_table.Count(); ++row) {
         CCategory* category = m_table.Row(row);
         if (category == nullptr || category->m_nKind == ConstantList) continue;
-        CUnitCategory& units = *AsUnits(category);
-        if (!units.m_converted) continue;
-        const Side side = *units.m_converted;
-        const Conversion conversion = Recompute(m_table.GetEngine(), units, side, m_nDigits);
+        PanelState& state = m_states[static_cast<size_t>(row)];
+        if (!state.m_converted) continue;
+        const Side side = *state.m_converted;
+        const Conversion conversion = Recompute(*AsUnits(category), state, side);
         if (category == m_table.CurrentRow()) ValueEdit(side).GuardedSetWindowText(conversion.text);
     }
     CCategory* current = m_table.CurrentRow();
-    if (current != nullptr && current->m_nKind == ConstantList) FillConstants(*AsConstants(current));
+    if (current != nullptr && current->m_nKind == ConstantList) FillConstants(*AsConstants(current), CurrentState());
 }
 
-void CUnitsPanel::OnDestroy() { m_table.ReleaseAll(); }
+void CUnitsPanel::OnDestroy() {
+    m_table.ReleaseAll();
+    m_states.clear();
+}

@@ -1,12 +1,14 @@
 // The units panel: shows the category table in its controls (the category list IDC_CATEGORY_LIST,
 // the unit boxes IDC_FROM_UNIT and IDC_TO_UNIT, the value edits IDC_FROM_VALUE and IDC_TO_VALUE)
 // and adapts their events to the units core: it reads the edits, calls the catalogue loader and
-// the converter, and writes back through guarded writes. It owns its control bindings and the
-// catalogue loader, nothing else.
+// the converter, and writes back through guarded writes. It owns its control bindings, the
+// catalogue loader and what it selects and shows of each category; the core holds values only.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/port.h"
@@ -15,6 +17,30 @@
 
 class CConstantCategory;
 class CUnitCategory;
+struct Conversion;
+
+// The two sides of the units panel: the from unit with its value (IDC_FROM_UNIT, IDC_FROM_VALUE)
+// and the to unit with its value (IDC_TO_UNIT, IDC_TO_VALUE). A conversion is named by the side it
+// writes.
+enum class Side { From, To };
+inline Side OtherSide(Side side) { return side == Side::From ? Side::To : Side::From; }
+
+// What the panel keeps of one category while another is shown. For units: the unit selected on
+// each side and the value text each side keeps; for constants: the heading (m_from) and the line
+// of its constant under it (m_to).
+struct PanelState {
+    int32_t m_from = 0;
+    int32_t m_to = 0;
+    std::string m_fromValue;
+    std::string m_toValue;
+    // The side whose text is the conversion of the other side's, so that it can be converted
+    // again at other digits; none while the two texts are unrelated (the start texts).
+    std::optional<Side> m_converted;
+
+    int32_t Unit(Side side) const { return side == Side::From ? m_from : m_to; }
+    const std::string& Value(Side side) const { return side == Side::From ? m_fromValue : m_toValue; }
+    void SetValue(Side side, const std::string& text) { (side == Side::From ? m_fromValue : m_toValue) = text; }
+};
 
 class CUnitsPanel {
 public:
@@ -56,6 +82,8 @@ public:
     // load made of it.
     CCatalogueLoader& Loader() { return m_loader; }
     const CatalogueReport& Report() const { return m_loader.Report(); }
+    // What the panel keeps of category row `row`, or null for no such row.
+    const PanelState* State(int32_t row) const;
     // Whether a value edit's change guard is left set (a write whose notification never came).
     bool AnyChangeGuardSet() const { return m_editFromValue.ChangeGuardSet() || m_editToValue.ChangeGuardSet(); }
 
@@ -66,12 +94,26 @@ private:
     CComboBox& UnitCombo(Side side) { return side == Side::From ? m_comboFromUnit : m_comboToUnit; }
     CGuardedEdit& ValueEdit(Side side) { return side == Side::From ? m_editFromValue : m_editToValue; }
 
+    // The state of each row as a category is first shown: its default unit on both sides with the
+    // start texts, or its first heading and constant.
+    void ResetStates();
+    PanelState& CurrentState() { return m_states[static_cast<size_t>(m_table.CurrentIndex())]; }
+    // Position in m_aItems of the selected constant, or -1.
+    static int32_t SelectedItem(const CConstantCategory& constants, const PanelState& state);
+
     // Showing a category: its lists, selections and stored value texts; no conversion runs.
-    void FillUnits(const CUnitCategory& units);
-    void FillConstants(const CConstantCategory& constants);
+    void FillUnits(const CUnitCategory& units, const PanelState& state);
+    void FillConstants(const CConstantCategory& constants, const PanelState& state);
     // The user typed into a unit box: the name of its unit, heading or constant is the text.
-    void RenameUnit(CUnitCategory& units, Side side);
-    void RenameItem(CConstantCategory& constants, Side side);
+    void RenameUnit(CUnitCategory& units, const PanelState& state, Side side);
+    void RenameItem(CConstantCategory& constants, const PanelState& state, Side side);
+
+    // The value texts of a category as the panel changes them: Recompute converts the other
+    // side's text to side `target` (a new unit was picked there), TakeTypedValue keeps what was
+    // typed into side `edited` and converts it to the other side. Each keeps the result where the
+    // conversion says so, records that side as the converted one, and returns it for showing.
+    Conversion Recompute(const CUnitCategory& units, PanelState& state, Side target);
+    Conversion TakeTypedValue(const CUnitCategory& units, PanelState& state, Side edited, const std::string& typed);
 
     CDialogPort& m_port;
     CCategoryTable& m_table;
@@ -82,4 +124,5 @@ private:
     CGuardedEdit m_editFromValue;   // IDC_FROM_VALUE
     CGuardedEdit m_editToValue;     // IDC_TO_VALUE
     int m_nDigits = 6;
+    std::vector<PanelState> m_states;  // one per row of the table
 };

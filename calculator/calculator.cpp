@@ -4,8 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
+#include "engine/text_evaluation.h"
 #include "platform/event_table.h"
-#include "units/category_base.h"
 
 namespace {
 
@@ -224,7 +224,7 @@ std::string CCalculator::DecimalToMode(const std::string& decimal) {
 // goes on as the engine's out-of-range value (FiniteValue). An "ERROR %d" text stays as it is.
 std::string CCalculator::EvalDecimal(const std::string& expression) {
     double value = 0;
-    std::string text = CCategory::EvalToString(m_engine, expression, &value, m_nDigits);
+    std::string text = EvalToString(m_engine, expression, &value, m_nDigits);
     return m_engine.GetEngineError() != 0 ? text : ValueText(value, m_nDigits);
 }
 

@@ -10,6 +10,26 @@ constexpr std::string_view kDecimalReplayTable = "0123456789=+-*/??????.?e?";
 constexpr std::string_view kHexReplayTable = "0123456789=+-*/ABCDEFabcdef";
 constexpr size_t kFirstLetterPosition = 15;
 
+// Whether character c stands in table at the position of key id.
+constexpr bool KeyAt(std::string_view table, char c, int id) {
+    return table.find(c) == static_cast<size_t>(id - IDC_KEY_0);
+}
+
+// The positions below the letters name the same keys in both tables, each within the keypad.
+constexpr bool ReplayTablesMatchTheKeys() {
+    for (const std::string_view table : {kDecimalReplayTable, kHexReplayTable}) {
+        for (int digit = 0; digit < 10; ++digit)
+            if (!KeyAt(table, static_cast<char>('0' + digit), IDC_KEY_0 + digit)) return false;
+        if (!KeyAt(table, '=', IDC_KEY_EQUALS) || !KeyAt(table, '+', IDC_KEY_PLUS) || !KeyAt(table, '-', IDC_KEY_MINUS) ||
+            !KeyAt(table, '*', IDC_KEY_TIMES) || !KeyAt(table, '/', IDC_KEY_DIVIDE))
+            return false;
+    }
+    return KeyAt(kDecimalReplayTable, '.', IDC_KEY_POINT) && KeyAt(kDecimalReplayTable, 'e', IDC_KEY_EXPONENT) &&
+           kDecimalReplayTable.size() == static_cast<size_t>(IDC_KEY_LAST - IDC_KEY_0 + 1) &&
+           kHexReplayTable.substr(kFirstLetterPosition) == "ABCDEFabcdef";
+}
+static_assert(ReplayTablesMatchTheKeys(), "a replay table's positions must be its keys' distances from IDC_KEY_0");
+
 bool IsEntryChar(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f') || c == '.';
 }

@@ -110,6 +110,10 @@ double Engine::EngineResult() const { return m_state->engineResult; }
 
 const std::vector<NameNote>& Engine::NameNotes() const { return m_state->nameNotes; }
 
+void Engine::SetRecordNameNotes(bool record) { m_state->recordNameNotes = record; }
+
+bool Engine::RecordsNameNotes() const { return m_state->recordNameNotes; }
+
 std::optional<double> Engine::VariableElement(std::string_view name, int element) const {
     if (!m_state->symbols || element < 0 || element >= VARIABLE_ELEMENTS) return std::nullopt;
     Symbol* symbol = FindSymbol(*m_state->symbols, name);

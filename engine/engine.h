@@ -81,8 +81,14 @@ public:
     // Element `element` (0-31) of the variable called `name`; nothing when there is no such variable.
     std::optional<double> VariableElement(std::string_view name, int element = 0) const;
     double EngineResult() const;
-    // What the last EvalText (or EvalTextQuietly) noted of its names, in the order met.
+    // What the last EvalText (or EvalTextQuietly) noted of its names, in the order met, while
+    // recording them is on; empty while it is off.
     const std::vector<NameNote>& NameNotes() const;
+    // Whether evaluations record NameNotes: off until a reader of them turns it on, so that an
+    // evaluation nobody asks about pays nothing for them. Every symbol keeps what its notes would
+    // say either way, so the first evaluation after turning it on records what it should.
+    void SetRecordNameNotes(bool record);
+    bool RecordsNameNotes() const;
 
 private:
     friend EngineState& StateOf(Engine& engine);

@@ -129,6 +129,7 @@ struct EngineState {
     bool loopErrorShown = false;           // this loop run has shown its evaluation error
     QuietEvaluation* quiet = nullptr;      // set while EvalTextQuietly runs: messages are held back here
     std::vector<NameNote> nameNotes;       // Engine::NameNotes of the current script
+    bool recordNameNotes = false;          // Engine::SetRecordNameNotes
 };
 
 EngineState& StateOf(Engine& engine);

@@ -196,7 +196,7 @@ Resolved ResolveVariable(EngineState& state, std::string_view name, bool markUnd
             symbol->notes = FirstNotes(name, markUndefined);
         }
         if (!markUndefined) symbol->notes &= static_cast<uint8_t>(~kNoteUnassigned);  // an assignment's target
-        if (symbol->notes != 0) [[unlikely]]
+        if (symbol->notes != 0 && state.recordNameNotes) [[unlikely]]
             RecordNotes(state, *symbol, name, markUndefined);
     }
     return {symbol->storage.get(), symbol->kind};

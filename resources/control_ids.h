@@ -117,3 +117,33 @@ inline constexpr int IDC_KEY_FIRST_FUNCTION = IDC_KEY_HYPERBOLIC;  // the functi
 inline constexpr int IDC_KEY_LAST_FUNCTION = IDC_KEY_ABS;
 inline constexpr int IDC_MODE_FIRST = IDC_MODE_DECIMAL;  // the mode radio buttons, in mode order
 inline constexpr int IDC_MODE_LAST = IDC_MODE_BINARY;
+
+// Orders that the handlers compute numbers by, checked where the numbers are given.
+// The digit keys: IDC_KEY_0 + n is digit n.
+static_assert(IDC_KEY_1 == IDC_KEY_0 + 1 && IDC_KEY_2 == IDC_KEY_0 + 2 && IDC_KEY_3 == IDC_KEY_0 + 3 &&
+                  IDC_KEY_4 == IDC_KEY_0 + 4 && IDC_KEY_5 == IDC_KEY_0 + 5 && IDC_KEY_6 == IDC_KEY_0 + 6 &&
+                  IDC_KEY_7 == IDC_KEY_0 + 7 && IDC_KEY_8 == IDC_KEY_0 + 8 && IDC_KEY_9 == IDC_KEY_0 + 9,
+              "the digit keys must be numbered in order from IDC_KEY_0");
+// The display's replay tables (calculator/display_input.cpp) name a key by its distance from
+// IDC_KEY_0: "=", "+", "-", "*" and "/" follow the digits, "." and "E" stand further on.
+static_assert(IDC_KEY_EQUALS == IDC_KEY_0 + 10 && IDC_KEY_PLUS == IDC_KEY_0 + 11 && IDC_KEY_MINUS == IDC_KEY_0 + 12 &&
+                  IDC_KEY_TIMES == IDC_KEY_0 + 13 && IDC_KEY_DIVIDE == IDC_KEY_0 + 14 &&
+                  IDC_KEY_POINT == IDC_KEY_0 + 21 && IDC_KEY_EXPONENT == IDC_KEY_0 + 23,
+              "the replay tables of calculator/display_input.cpp index the keypad in this order");
+// The hex letter keys: IDC_KEY_HEX_A + n is letter n.
+static_assert(IDC_KEY_HEX_B == IDC_KEY_HEX_A + 1 && IDC_KEY_HEX_C == IDC_KEY_HEX_A + 2 &&
+                  IDC_KEY_HEX_D == IDC_KEY_HEX_A + 3 && IDC_KEY_HEX_E == IDC_KEY_HEX_A + 4 &&
+                  IDC_KEY_HEX_F == IDC_KEY_HEX_A + 5,
+              "the hex letter keys must be numbered in order from IDC_KEY_HEX_A");
+// The mode radio buttons: IDC_MODE_FIRST + the mode's index.
+static_assert(IDC_MODE_SIGNED_HEX == IDC_MODE_DECIMAL + 1 && IDC_MODE_UNSIGNED_HEX == IDC_MODE_DECIMAL + 2 &&
+                  IDC_MODE_BINARY == IDC_MODE_DECIMAL + 3,
+              "the mode radio buttons must be numbered in mode order");
+// The ranges that handlers take whole hold their keys and nothing between them.
+static_assert(IDC_KEY_LAST - IDC_KEY_FIRST == 24 && IDC_KEY_MEMORY_CLEAR >= IDC_KEY_FIRST &&
+                  IDC_KEY_MEMORY_STORE >= IDC_KEY_FIRST && IDC_KEY_MEMORY_SUBTRACT <= IDC_KEY_LAST &&
+                  IDC_KEY_CLEAR <= IDC_KEY_LAST && IDC_KEY_CHANGE_SIGN <= IDC_KEY_LAST,
+              "the keypad is the 25 numbers from IDC_KEY_FIRST to IDC_KEY_LAST");
+static_assert(IDC_KEY_LAST_FUNCTION - IDC_KEY_FIRST_FUNCTION == 12 && IDC_KEY_HEX_A > IDC_KEY_FIRST_FUNCTION &&
+                  IDC_KEY_HEX_F < IDC_KEY_LAST_FUNCTION,
+              "the thirteen function keys are the numbers from IDC_KEY_FIRST_FUNCTION to IDC_KEY_LAST_FUNCTION");

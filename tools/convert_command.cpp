@@ -100,17 +100,21 @@ int NoSingleCategory(CCategoryTable& table, const std::vector<UnitPair>& pairs, 
     return 2;
 }
 
-// VALUE converted between two units of a category, as the panel converts it.
-int ConvertUnits(Engine& engine, CUnitCategory& units, int from, int to, const std::string& value,
+// VALUE converted between two units of a category, as the panel converts it once FROM and TO are
+// picked on the category shown for the first time.
+int ConvertUnits(Engine& engine, const CUnitCategory& units, int from, int to, const std::string& value,
                  const ConvertOptions& options, std::ostream& out, std::ostream& err) {
-    // As in the panel, picking each unit recomputes its side first; the value is converted in the
-    // engine those evaluations leave (the conditional operator keeps state between evaluations).
-    units.SetSelection(from, -1);
-    Recompute(engine, units, Side::From);
-    units.SetSelection(-1, to);
-    Recompute(engine, units, Side::To);
-    // The whole value as one change of the from side, read as the panel reads its edit.
-    const Conversion conversion = TakeTypedValue(engine, units, Side::From, ValueLine(value));
+    // The conditional operator keeps state from one evaluation to the next, so the value is
+    // converted in the engine that the panel's two picks leave: each pick converts the other
+    // side's text to the picked unit, starting from the start texts on the default unit. These
+    // two conversions are made here for that alone; their results are not shown.
+    const int start = units.m_defaultUnit;
+    std::string fromText = StartValue(units);
+    const Conversion fromPicked = ConvertValue(engine, units, start, from, fromText, Occasion::UnitPicked);
+    if (fromPicked.stores) fromText = fromPicked.text;
+    ConvertValue(engine, units, from, to, fromText, Occasion::UnitPicked);
+    // The whole value as one change of the from side, typed: read as the panel reads its edit.
+    const Conversion conversion = ConvertValue(engine, units, from, to, value);
     const std::string shown =
         conversion.hasValue && options.digits ? ResultText(conversion.value, options.digits) : conversion.text;
     out << shown << '\n';
@@ -164,7 +168,7 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
     if (args.size() == 3 && (named < 0 || table.Row(named)->m_nKind != ConstantList)) {
         const std::vector<UnitPair> pairs = CategoriesHolding(table, args[0], args[1]);
         if (pairs.size() == 1) {
-            auto& units = *static_cast<CUnitCategory*>(table.Row(pairs[0].category));
+            const auto& units = *static_cast<const CUnitCategory*>(table.Row(pairs[0].category));
             return ConvertUnits(engine, units, pairs[0].from, pairs[0].to, args[2], options, out, err);
         }
         if (named < 0 || !pairs.empty()) return NoSingleCategory(table, pairs, args[0], args[1], err);
@@ -197,7 +201,7 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
         return shown.empty() || shown.rfind("ERROR", 0) == 0 ? 1 : 0;
     }
 
-    auto& units = *static_cast<CUnitCategory*>(category);
+    const auto& units = *static_cast<const CUnitCategory*>(category);
     const int from = PickByName(units.m_aItems, args[1], Tr("unknown unit '%s'%s; valid: %s"), in, err);
     if (from < 0) return 2;
     const int to = PickByName(units.m_aItems, args[2], Tr("unknown unit '%s'%s; valid: %s"), in, err);

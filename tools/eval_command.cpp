@@ -164,6 +164,7 @@ int RunEvalCommand(const std::vector<std::string>& args, std::istream& in, std::
 
     int status = 0;
     const size_t scriptStart = withConstants ? constantsText.size() : 0;
+    if (strict) engine.SetRecordNameNotes(true);  // the warnings read them
     for (const std::string& script : scripts) {
         double value = engine.EvalText(withConstants ? constantsText + script : script);
         const std::string shown = ResultText(value, digits);

@@ -51,6 +51,7 @@ std::optional<std::filesystem::path> HistoryPath() {
 // to parse has no value to show, and the warnings follow the result on standard error.
 void EvaluateLine(Engine& engine, std::string_view line, const EvaluatorOptions& options, std::ostream& out,
                   std::ostream& err) {
+    if (options.strict) engine.SetRecordNameNotes(true);  // the warnings read them
     double value = engine.EvalText(std::string(line));
     const std::string shown = ResultText(value, options.digits);
     if (!options.strict || !engine.LastParseFailed()) out << shown << '\n';

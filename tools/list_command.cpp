@@ -48,7 +48,7 @@ int RunListCommand(const std::vector<std::string>& args, std::ostream& out, std:
                 const auto* units = static_cast<const CUnitCategory*>(category);
                 for (size_t i = 0; i < units->m_aItems.size(); ++i)
                     out << "  " << PrintableName(units->m_aItems[i])
-                        << (static_cast<int32_t>(i) == units->m_nFrom ? Tr(" (default)") : "") << '\n';
+                        << (static_cast<int32_t>(i) == units->m_defaultUnit ? Tr(" (default)") : "") << '\n';
             }
         }
     }

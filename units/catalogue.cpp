@@ -10,6 +10,7 @@
 #include "engine/byte_set.h"
 #include "engine/engine.h"
 #include "engine/number_format.h"
+#include "engine/text_evaluation.h"
 #include "units/constant_category.h"
 #include "units/unit_category.h"
 
@@ -72,7 +73,7 @@ struct UnitEntry {
 
 }  // namespace
 
-bool IsCategoryStart(char c1, char c2) { return (c1 == '1' || c1 == '2' || c1 == '3') && c2 == ';'; }
+bool IsCategoryStart(char c1, char c2) { return KindOfDigit(c1).has_value() && c2 == ';'; }
 
 // text -> kind-digit ";" name ";" body
 bool SplitCategoryText(std::string_view text, int32_t& kind, std::string& name, std::string_view& body) {
@@ -80,7 +81,7 @@ bool SplitCategoryText(std::string_view text, int32_t& kind, std::string& name, 
     std::string_view rest = text.substr(2);
     std::string_view::size_type semicolon = rest.find(';');
     if (semicolon == std::string_view::npos) return false;
-    kind = text[0] == '1' ? ConstantList : text[0] == '2' ? FactorUnits : FormulaUnits;
+    kind = *KindOfDigit(text[0]);
     name = rest.substr(0, semicolon);  // taken as it stands, blanks included
     body = rest.substr(semicolon + 1);
     return true;
@@ -124,7 +125,7 @@ bool ParseUnitCategory(std::string_view body, std::unique_ptr<CCategory>& catego
         std::string_view name = TrimLeft(entry.substr(0, equals));
         if (!name.empty() && name.front() == '*') {
             name.remove_prefix(1);
-            units->SetSelection(count, count);  // the default of both lists; the last "*" wins
+            units->m_defaultUnit = count;  // the last "*" wins
         }
         entries.push_back({Trim(name), Trim(entry.substr(equals + 1))});
         ++count;
@@ -169,7 +170,7 @@ bool ParseConstantCategory(Engine& engine, std::string_view body, std::unique_pt
         SplitAssignment(entry, name, value);
         // The browser shows the full value at the digits chosen; scripts get all of its digits.
         double full = 0;
-        std::string text = CCategory::EvalToString(engine, std::string(value), &full);
+        std::string text = EvalToString(engine, std::string(value), &full);
         const bool failed = engine.GetEngineError() != 0;
         constants += ConstantIdentifier(name);
         constants += '=';

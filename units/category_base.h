@@ -1,12 +1,12 @@
-// The base of every category object: its kind, its two selections, its lists of texts, and
-// EvalToString, the evaluation service every tool that needs a number from a text shares.
+// The base of every category object: its kind and its lists of texts. A category holds values
+// only; what a panel selects and shows of it is the panel's own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
-
-class Engine;
 
 // The kinds of the catalogue, one per kind digit of a catalogue text ("1;" to "3;").
 enum CategoryKind : int32_t {
@@ -15,25 +15,31 @@ enum CategoryKind : int32_t {
     FormulaUnits = 2,
 };
 
-// How a quiet evaluation of the live conversion ended.
-enum class EvalOutcome {
-    Number,       // text is the "%g" result, value the full one
-    EngineError,  // the engine error flag is set: text is "ERROR %d"
-    Unevaluable,  // no parse, or an engine message: no number; why holds the message
+// The kind digit that begins a catalogue text of each kind, one row per kind in the order of
+// CategoryKind: the catalogue reads and writes the digits through this table alone.
+struct KindDigit {
+    char digit;
+    CategoryKind kind;
+};
+inline constexpr KindDigit kKindDigits[] = {
+    {'1', ConstantList},
+    {'2', FactorUnits},
+    {'3', FormulaUnits},
 };
 
-struct QuietResult {
-    EvalOutcome outcome = EvalOutcome::Unevaluable;
-    std::string text;
-    double value = 0;
-    std::string why;
-};
+constexpr bool KindDigitsInOrder() {
+    for (size_t i = 0; i < std::size(kKindDigits); ++i)
+        if (kKindDigits[i].kind != static_cast<CategoryKind>(i)) return false;
+    return std::size(kKindDigits) == FormulaUnits + 1;
+}
+static_assert(KindDigitsInOrder(), "kKindDigits must hold one row per CategoryKind, in its order");
 
-// The two sides of the units panel: the from unit with its value (IDC_FROM_UNIT, IDC_FROM_VALUE)
-// and the to unit with its value (IDC_TO_UNIT, IDC_TO_VALUE). A conversion is named by the side it
-// writes.
-enum class Side { From, To };
-inline Side OtherSide(Side side) { return side == Side::From ? Side::To : Side::From; }
+// The kind a kind digit stands for; none for any other character.
+constexpr std::optional<CategoryKind> KindOfDigit(char digit) {
+    for (const KindDigit& row : kKindDigits)
+        if (row.digit == digit) return row.kind;
+    return std::nullopt;
+}
 
 // The category objects have no virtual operations besides their destructor: what the units
 // panel does with one depends on its kind as the catalogue defines it, and each handler says so
@@ -43,19 +49,8 @@ public:
     virtual ~CCategory() = default;
 
     const int32_t m_nKind;
-    int32_t m_nFrom = 0;
-    int32_t m_nTo = 0;
     std::vector<std::string> m_aItems;   // unit names, or constant names in heading order
     std::vector<std::string> m_aValues;  // unit factors or formula lists, or constant value texts
-
-    // -1 leaves that side unchanged.
-    void SetSelection(int32_t from, int32_t to);
-    // Evaluates text with engine: the "%g" text of the result with `digits` significant digits,
-    // or "ERROR %d" when the engine reports an error (value is then left alone). Reads no state of
-    // the object.
-    static std::string EvalToString(Engine& engine, const std::string& text, double* value = nullptr, int digits = 6);
-    // The same without any message box, for conversions that run at every keystroke.
-    static QuietResult EvalQuietly(Engine& engine, const std::string& text, int digits = 6);
 
 protected:
     explicit CCategory(int32_t kind) : m_nKind(kind) {}

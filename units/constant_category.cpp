@@ -19,9 +19,8 @@ std::vector<std::string> CConstantCategory::ConstantNames(int32_t heading) const
     return names;
 }
 
-void CConstantCategory::SetValueText(const std::string& text) {
-    int32_t item = SelectedItem();
-    if (item < 0) return;
+void CConstantCategory::SetValueText(int32_t item, const std::string& text) {
+    if (item < 0 || static_cast<size_t>(item) >= m_aValues.size()) return;
     m_aValues[static_cast<size_t>(item)] = text;
     if (static_cast<size_t>(item) < m_aFullValues.size()) m_aFullValues[static_cast<size_t>(item)].reset();
 }

@@ -25,10 +25,8 @@ public:
     std::vector<std::string> ConstantNames(int32_t heading) const;
     // Position in m_aItems of constant `line` under heading `heading`, or -1.
     int32_t ItemOf(int32_t heading, int32_t line) const;
-    // Position in m_aItems of the selected constant (heading m_nFrom, line m_nTo), or -1.
-    int32_t SelectedItem() const { return ItemOf(m_nFrom, m_nTo); }
-    // Stores a value typed for the selected constant, unevaluated.
-    void SetValueText(const std::string& text);
+    // Stores a value typed for constant `item` of m_aItems, unevaluated; nothing for no such item.
+    void SetValueText(int32_t item, const std::string& text);
     // What the browser shows for constant `item`: its full value with `digits` significant digits,
     // or its value text when it has no full value.
     std::string ShownValue(int32_t item, int digits) const;

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
+#include "engine/text_evaluation.h"
 
 namespace {
 
@@ -30,12 +31,12 @@ Conversion ConvertByFactor(Engine& engine, const CUnitCategory& category, int32_
     std::string expression;  // X*A/B
     QuietResult step;
     for (size_t i = 0; i < 3; ++i) {
-        step = CCategory::EvalQuietly(engine, *steps[i]);
+        step = EvalQuietly(engine, *steps[i]);
         if (step.outcome != EvalOutcome::Number) break;
         if (i > 0) expression += i == 1 ? "*" : "/";
         expression += FullValueText(engine, step.value);
     }
-    if (step.outcome == EvalOutcome::Number) step = CCategory::EvalQuietly(engine, expression, digits);
+    if (step.outcome == EvalOutcome::Number) step = EvalQuietly(engine, expression, digits);
     if (step.outcome == EvalOutcome::Unevaluable) {
         conversion.why = step.why;
         return conversion;
@@ -70,7 +71,7 @@ Conversion ConvertByFormula(Engine& engine, const CUnitCategory& category, int32
     conversion.stores = true;
     if (!ContainsDigit(sourceText)) return conversion;
     QuietResult outcome =
-        CCategory::EvalQuietly(engine, formula.substr(0, hash) + "(" + sourceText + ")" + formula.substr(hash + 1), digits);
+        EvalQuietly(engine, formula.substr(0, hash) + "(" + sourceText + ")" + formula.substr(hash + 1), digits);
     if (outcome.outcome == EvalOutcome::Unevaluable) {
         conversion.why = outcome.why;
         return conversion;
@@ -88,44 +89,17 @@ std::string ValueLine(std::string_view text) {
     return std::string(line.substr(0, kValueLineLimit));
 }
 
-Conversion Convert(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
-                   const std::string& sourceText, int digits) {
-    if (!category.HasUnit(source) || !category.HasUnit(target)) return Unchanged(sourceText);
-    if (category.m_nKind == FactorUnits) return ConvertByFactor(engine, category, source, target, sourceText, digits);
-    return ConvertByFormula(engine, category, source, target, sourceText, digits);
+Conversion ConvertValue(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
+                   const std::string& text, Occasion occasion, int digits) {
+    if (occasion == Occasion::Typed) {
+        if (text.size() > kValueLineLimit || text.find_first_of("\r\n") != std::string::npos)
+            return ConvertValue(engine, category, source, target, ValueLine(text), occasion, digits);
+        if (source == target) return Unchanged(text);
+        if (text.empty()) return {};  // the target is emptied too, but keeps its stored text
+    }
+    if (!category.HasUnit(source) || !category.HasUnit(target)) return Unchanged(text);
+    if (category.m_nKind == FactorUnits) return ConvertByFactor(engine, category, source, target, text, digits);
+    return ConvertByFormula(engine, category, source, target, text, digits);
 }
 
-Conversion ConvertTyped(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
-                        const std::string& typed, int digits) {
-    if (source == target) return Unchanged(typed);
-    if (typed.empty()) return {};  // the target is emptied too, but keeps its stored text
-    return Convert(engine, category, source, target, typed, digits);
-}
-
-namespace {
-
-// The target keeps the conversion's text and becomes the converted side; a conversion that keeps
-// nothing leaves the two texts unrelated.
-void Store(CUnitCategory& category, Side target, const Conversion& conversion) {
-    if (conversion.stores) category.StoreValue(target, conversion.text);
-    category.m_converted = conversion.stores ? std::optional<Side>(target) : std::nullopt;
-}
-
-}  // namespace
-
-Conversion Recompute(Engine& engine, CUnitCategory& category, Side target, int digits) {
-    const Side source = OtherSide(target);
-    Conversion conversion =
-        Convert(engine, category, category.Unit(source), category.Unit(target), category.StoredValue(source), digits);
-    Store(category, target, conversion);
-    return conversion;
-}
-
-Conversion TakeTypedValue(Engine& engine, CUnitCategory& category, Side edited, const std::string& typed, int digits) {
-    const Side target = OtherSide(edited);
-    category.StoreValue(edited, typed);
-    Conversion conversion =
-        ConvertTyped(engine, category, category.Unit(edited), category.Unit(target), typed, digits);
-    Store(category, target, conversion);
-    return conversion;
-}
+const char* StartValue(const CUnitCategory& category) { return category.m_nKind == FormulaUnits ? "0" : "1"; }

@@ -29,23 +29,20 @@ struct Conversion {
 inline constexpr size_t kValueLineLimit = 256;
 std::string ValueLine(std::string_view text);
 
-// sourceText, a value of unit `source`, converted to unit `target` by the category's kind: by the
-// two factors, or by the target unit's formula list. A category without units (or a position that
-// names none) hands the text across unchanged, as between two equal units. The result text has
-// `digits` significant digits (1 to 17).
-Conversion Convert(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
-                   const std::string& sourceText, int digits = 6);
+// What brought a value text to be converted. A typed text is read as a value edit is (ValueLine);
+// across the same unit it goes unchanged and unevaluated, and an empty one empties the target; a text that stands on the source side when a
+// unit is picked is converted whatever the two units are (a formula may change a value between
+// equal units).
+enum class Occasion { Typed, UnitPicked };
 
-// The same for a text the user typed: across the same unit it goes unchanged and unevaluated; an
-// empty text empties the target, which keeps its stored text.
-Conversion ConvertTyped(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
-                        const std::string& typed, int digits = 6);
+// The converter's one call: `text`, a value of unit `source` of category, converted to unit
+// `target` by the category's kind: by the two factors, or by the target unit's formula list. A
+// category without units (or a position that names none) hands the text across unchanged, as
+// between two equal units. The result text has `digits` significant digits (1 to 17). It reads no
+// state but the engine's: whoever shows the result keeps the texts and selections.
+Conversion ConvertValue(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
+                   const std::string& text, Occasion occasion = Occasion::Typed, int digits = 6);
 
-// The value texts each side of a category keeps, as the units panel changes them:
-// Recompute converts the other side's stored text to side `target` (a new unit was picked there),
-// TakeTypedValue stores what was typed into side `edited` and converts it to the other side. Each
-// stores the result where the conversion says so, and records that side as the converted one
-// (m_converted), and returns it for showing.
-Conversion Recompute(Engine& engine, CUnitCategory& category, Side target, int digits = 6);
-Conversion TakeTypedValue(Engine& engine, CUnitCategory& category, Side edited, const std::string& typed,
-                          int digits = 6);
+// The value text both sides of a category start with before anything is typed: "1" of a unit
+// by factor, "0" of a unit by formula (zero degrees rather than one).
+const char* StartValue(const CUnitCategory& category);

@@ -1,9 +1,8 @@
-// Units by factor and units by formula: the unit names with their factors or formula lists, the
-// two selections and the value text each side keeps. units/converter.h converts between them.
+// Units by factor and units by formula: the unit names with their factors or formula lists, and
+// the unit the catalogue marks as the default. units/converter.h converts between them.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,17 +12,10 @@ class CUnitCategory : public CCategory {
 public:
     CUnitCategory() : CCategory(FactorUnits) {}
 
-    std::string m_strFromValue = "1";  // the from side's value text (IDC_FROM_VALUE)
-    std::string m_strToValue = "1";    // the to side's (IDC_TO_VALUE)
-    // The side whose text is the conversion of the other side's, so that it can be converted
-    // again at other digits; none while the two texts are unrelated (the start texts).
-    std::optional<Side> m_converted;
+    // The unit marked "*" in the catalogue (the last one so marked), else the first.
+    int32_t m_defaultUnit = 0;
 
     bool HasUnit(int32_t position) const;
-    const std::string& StoredValue(Side side) const { return side == Side::From ? m_strFromValue : m_strToValue; }
-    void StoreValue(Side side, const std::string& text) { (side == Side::From ? m_strFromValue : m_strToValue) = text; }
-    // The unit position of a side's selection.
-    int32_t Unit(Side side) const { return side == Side::From ? m_nFrom : m_nTo; }
 
 protected:
     explicit CUnitCategory(int32_t kind) : CCategory(kind) {}
@@ -31,8 +23,5 @@ protected:
 
 class CFormulaCategory : public CUnitCategory {
 public:
-    CFormulaCategory() : CUnitCategory(FormulaUnits) {
-        m_strFromValue = "0";
-        m_strToValue = "0";
-    }
+    CFormulaCategory() : CUnitCategory(FormulaUnits) {}
 };

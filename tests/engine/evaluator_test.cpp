@@ -215,3 +215,33 @@ TEST(Evaluator, StoreAfterAnEvaluationErrorUsesThePreviousResult) {
 }
 
 }  // namespace
+
+// The notes of mistakable names are recorded only while asked for; a name met while they were
+// off keeps what its notes say, so the first evaluation after turning them on records it.
+TEST(Evaluator, NameNotesOnlyWhileRecording) {
+    SilentEngineSink sink;
+    Engine engine(&sink);
+    EXPECT_FALSE(engine.RecordsNameNotes());
+    engine.EvalText("y = x + a<b");
+    EXPECT_TRUE(engine.NameNotes().empty());
+
+    engine.SetRecordNameNotes(true);
+    engine.EvalText("2*x + a<b");
+    const std::vector<NameNote>& notes = engine.NameNotes();
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_EQ(notes[0].kind, NameNote::ReadUnassigned);
+    EXPECT_EQ(notes[0].name, "x");
+    EXPECT_EQ(notes[0].offset, 2u);
+    EXPECT_EQ(notes[1].kind, NameNote::ReadUnassigned);
+    EXPECT_EQ(notes[1].name, "a<b");
+    EXPECT_EQ(notes[2].kind, NameNote::HoldsOperator);
+    EXPECT_EQ(notes[2].offset, 6u);
+
+    engine.EvalText("x = 3");  // assigned: no longer unassigned
+    engine.EvalText("x");
+    EXPECT_TRUE(engine.NameNotes().empty());
+
+    engine.SetRecordNameNotes(false);
+    engine.EvalText("a<b");
+    EXPECT_TRUE(engine.NameNotes().empty());
+}

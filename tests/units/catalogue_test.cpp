@@ -101,11 +101,7 @@ TEST(UnitBody, ParsesEntries) {
             EXPECT_EQ(units->m_nKind, kind) << row.tag;
             EXPECT_EQ(units->m_aItems, row.names) << row.tag;
             EXPECT_EQ(units->m_aValues, row.expressions) << row.tag;
-            EXPECT_EQ(units->m_nFrom, row.defaultUnit) << row.tag;
-            EXPECT_EQ(units->m_nTo, row.defaultUnit) << row.tag;
-            std::string initial = kind == FactorUnits ? "1" : "0";
-            EXPECT_EQ(units->m_strFromValue, initial) << row.tag;
-            EXPECT_EQ(units->m_strToValue, initial) << row.tag;
+            EXPECT_EQ(units->m_defaultUnit, row.defaultUnit) << row.tag;
         }
     }
 }
@@ -228,14 +224,23 @@ TEST(BuiltInCatalogue, ListsTheTenCategoriesWithTheirDefaults) {
 
     auto* distance = static_cast<CUnitCategory*>(panel.m_table.Row(1));
     EXPECT_EQ(distance->m_aItems, (Strings{"mm", "cm", "m", "km", "inch", "foot", "yard", "mile"}));
-    EXPECT_EQ(distance->m_nFrom, 4);
-    EXPECT_EQ(distance->m_nTo, 4);
+    EXPECT_EQ(distance->m_defaultUnit, 4);
     auto* area = static_cast<CUnitCategory*>(panel.m_table.Row(2));
-    EXPECT_EQ(area->m_nFrom, 4);
+    EXPECT_EQ(area->m_defaultUnit, 4);
+    // The panel starts each category on its default unit, both sides at the start text of its kind.
+    for (int32_t row : {1, 2, 3}) {
+        const PanelState& state = *panel.m_panel.State(row);
+        const int32_t unit = static_cast<CUnitCategory*>(panel.m_table.Row(row))->m_defaultUnit;
+        const char* start = row == 3 ? "0" : "1";
+        EXPECT_EQ(state.m_from, unit) << row;
+        EXPECT_EQ(state.m_to, unit) << row;
+        EXPECT_EQ(state.m_fromValue, start) << row;
+        EXPECT_EQ(state.m_toValue, start) << row;
+        EXPECT_FALSE(state.m_converted) << row;
+    }
     auto* temperature = static_cast<CUnitCategory*>(panel.m_table.Row(3));
     EXPECT_EQ(temperature->m_aItems, (Strings{"Celsius", "Fahrenheit", "Kelvin"}));
     EXPECT_EQ(temperature->m_aValues[0], "1:#,   2:5/9*(#-32),   3:#-273.15,");
-    EXPECT_EQ(temperature->m_strFromValue, "0");
     auto* pressure = static_cast<CUnitCategory*>(panel.m_table.Row(8));
     EXPECT_EQ(pressure->m_aItems.back(), "mm Hg");
 

@@ -12,7 +12,7 @@
 
 #include "panel_harness.h"
 #include "engine/number_format.h"
-#include "units/category_base.h"
+#include "engine/text_evaluation.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(CategoryEval, QuietFormTellsNumberFromNoNumber) {
     CEngineRecorder recorder;
     Engine engine(&recorder);
     for (const auto& row : rows) {
-        QuietResult result = CCategory::EvalQuietly(engine, row.text);
+        QuietResult result = EvalQuietly(engine, row.text);
         EXPECT_EQ(result.outcome, row.outcome) << row.tag;
         EXPECT_EQ(result.text, row.shown) << row.tag;
         EXPECT_EQ(result.why, row.why) << row.tag;

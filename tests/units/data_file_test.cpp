@@ -70,7 +70,7 @@ TEST(DataFile, ExampleCategoriesKeepTheirDefaultsAndLastUnits) {
     CPanelHarness panel(FixturePath("two_categories.dat"));
     panel.Create();
     ASSERT_EQ(panel.m_table.Count(), 12);
-    EXPECT_EQ(UnitsOfRow(panel, 10)->m_nFrom, 1);  // *ft
+    EXPECT_EQ(UnitsOfRow(panel, 10)->m_defaultUnit, 1);  // *ft
     EXPECT_EQ(UnitsOfRow(panel, 11)->m_aItems, (Strings{"s", "min", "h"}));
     EXPECT_EQ(UnitsOfRow(panel, 11)->m_aValues.back(), "3600");
 

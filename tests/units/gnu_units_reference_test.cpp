@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/number_format.h"
+#include "engine/text_evaluation.h"
 #include "panel_harness.h"
 #include "units/catalogue.h"
 
@@ -57,7 +58,7 @@ std::string Full(double v) {
 
 // The value of a factor text as a conversion uses it, in full.
 bool EvaluateFactor(Engine& engine, const std::string& text, double& value, std::string& shown) {
-    shown = CCategory::EvalToString(engine, text, &value);
+    shown = EvalToString(engine, text, &value);
     return shown.rfind("ERROR", 0) != 0;
 }
 

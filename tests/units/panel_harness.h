@@ -102,6 +102,8 @@ public:
     int CurSel(int id) { return m_host.GetControl(id).curSel; }
     CUnitCategory* Units() { return static_cast<CUnitCategory*>(m_table.CurrentRow()); }
     CConstantCategory* Constants() { return static_cast<CConstantCategory*>(m_table.CurrentRow()); }
+    // What the panel keeps of the current category.
+    const PanelState& State() const { return *m_panel.State(m_table.CurrentIndex()); }
     bool AnyGuardSet() const { return m_panel.AnyChangeGuardSet(); }
 
     CEngineRecorder m_recorder;  // what the engine showed or wrote

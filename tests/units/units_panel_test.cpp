@@ -177,7 +177,7 @@ TEST_F(UnitsPanel, DistanceShownFirstTimeThenFromUnitChanged) {
     panel.PickFrom("cm");
     EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "2.54");
     EXPECT_EQ(panel.Text(IDC_TO_VALUE), "1");
-    EXPECT_EQ(panel.Units()->m_strFromValue, "2.54");
+    EXPECT_EQ(panel.State().m_fromValue, "2.54");
 }
 
 TEST_F(UnitsPanel, TemperatureMirrorsThenConvertsOnUnitChange) {
@@ -204,17 +204,17 @@ TEST_F(UnitsPanel, ClearingOrNonNumericTextEmptiesTheOtherSide) {
     EXPECT_EQ(panel.Text(IDC_TO_VALUE), "12.7");
     panel.m_host.UserReplaceText(IDC_FROM_VALUE, "");
     EXPECT_EQ(panel.Text(IDC_TO_VALUE), "");
-    EXPECT_EQ(panel.Units()->m_strToValue, "12.7");  // factor side keeps its stored text
+    EXPECT_EQ(panel.State().m_toValue, "12.7");  // factor side keeps its stored text
     panel.TypeOver(IDC_FROM_VALUE, "abc");
     EXPECT_EQ(panel.Text(IDC_TO_VALUE), "");
-    EXPECT_EQ(panel.Units()->m_strToValue, "12.7");
+    EXPECT_EQ(panel.State().m_toValue, "12.7");
 
     panel.PickCategory("Temperature");
     panel.PickTo("Kelvin");
-    EXPECT_EQ(panel.Units()->m_strToValue, "273.15");
+    EXPECT_EQ(panel.State().m_toValue, "273.15");
     panel.TypeOver(IDC_FROM_VALUE, "abc");
     EXPECT_EQ(panel.Text(IDC_TO_VALUE), "");
-    EXPECT_EQ(panel.Units()->m_strToValue, "");  // formula side stores the empty result
+    EXPECT_EQ(panel.State().m_toValue, "");  // formula side stores the empty result
 }
 
 // Typing never meets a box: a text that does not parse or raises an engine message gives no number
@@ -256,13 +256,14 @@ TEST(UnitsPanelTyping, UnevaluableTextGivesNoNumberAndNoBox) {
             panel.m_host.UserType(edit, typed.substr(i, 1));
             EXPECT_EQ(panel.Text(edit), typed.substr(0, i + 1)) << row.tag << " key " << i;  // no key lost
             EXPECT_EQ(panel.Text(other), row.shown[i]) << row.tag << " key " << i;
-            const std::string& stored = row.side == 0 ? panel.Units()->m_strToValue : panel.Units()->m_strFromValue;
+            const std::string& stored = row.side == 0 ? panel.State().m_toValue : panel.State().m_fromValue;
             EXPECT_EQ(stored, row.stored[i]) << row.tag << " key " << i;
         }
         // What the panel held back is what the converter says of the last text.
         const CUnitCategory& units = *panel.Units();
         const Side edited = row.side == 0 ? Side::From : Side::To;
-        EXPECT_EQ(ConvertTyped(panel.m_engine, units, units.Unit(edited), units.Unit(OtherSide(edited)), typed).why, row.why)
+        const PanelState& state = panel.State();
+        EXPECT_EQ(ConvertValue(panel.m_engine, units, state.Unit(edited), state.Unit(OtherSide(edited)), typed).why, row.why)
             << row.tag;
         EXPECT_EQ(panel.m_recorder.m_aBoxes, Strings{}) << row.tag;
         EXPECT_FALSE(panel.AnyGuardSet()) << row.tag;
@@ -287,11 +288,11 @@ TEST(UnitsPanelTyping, EngineErrorFlagShowsAndStoresItsText) {
         EXPECT_EQ(panel.Text(IDC_TO_VALUE), "ERROR 1");
         panel.m_host.UserReplaceText(IDC_FROM_VALUE, "5");
         EXPECT_EQ(panel.Text(IDC_TO_VALUE), "ERROR 1");
-        EXPECT_EQ(panel.Units()->m_strToValue, "ERROR 1");
+        EXPECT_EQ(panel.State().m_toValue, "ERROR 1");
         // A text that does not parse fails before the factor is reached: no number, as always.
         panel.m_host.UserReplaceText(IDC_FROM_VALUE, "2*");
         EXPECT_EQ(panel.Text(IDC_TO_VALUE), "");
-        EXPECT_EQ(panel.Units()->m_strToValue, "ERROR 1");
+        EXPECT_EQ(panel.State().m_toValue, "ERROR 1");
     }
     EXPECT_GE(g_testHeap.refused - refusedBefore, 1);  // the engine did run out
     EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
@@ -308,12 +309,12 @@ TEST_F(UnitsPanel, UnitChangeWithAnUnevaluableTextGivesNoNumber) {
     panel.m_host.UserReplaceText(IDC_FROM_VALUE, "3*");
     panel.PickTo("mm");
     EXPECT_EQ(panel.Text(IDC_TO_VALUE), "");
-    EXPECT_EQ(panel.Units()->m_strToValue, "2.54");  // a factor target keeps its stored text
+    EXPECT_EQ(panel.State().m_toValue, "2.54");  // a factor target keeps its stored text
     panel.PickCategory("Temperature");
     panel.m_host.UserReplaceText(IDC_TO_VALUE, "(1, 2)");
     panel.PickFrom("Fahrenheit");
     EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "");
-    EXPECT_EQ(panel.Units()->m_strFromValue, "");
+    EXPECT_EQ(panel.State().m_fromValue, "");
     EXPECT_EQ(panel.m_recorder.m_aBoxes, Strings{});
 }
 
@@ -324,7 +325,7 @@ TEST_F(UnitsPanel, ProgramWritesNeverConvert) {
     panel.TypeOver(IDC_FROM_VALUE, "1");
     EXPECT_EQ(panel.Text(IDC_TO_VALUE), "1.57828e-005");
     EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "1");
-    EXPECT_EQ(panel.Units()->m_strFromValue, "1");
+    EXPECT_EQ(panel.State().m_fromValue, "1");
 
     // A write by anyone but the panel counts as typed.
     panel.m_host.SetWindowText(IDC_TO_VALUE, "2");

@@ -1,16 +1,10 @@
-// Selections and the evaluation services of the category base: EvalToString and its quiet form for
-// the live conversion.
-#include "units/category_base.h"
+// EvalToString and its quiet form.
+#include "engine/text_evaluation.h"
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
 
-void CCategory::SetSelection(int32_t from, int32_t to) {
-    if (from != -1) m_nFrom = from;
-    if (to != -1) m_nTo = to;
-}
-
-std::string CCategory::EvalToString(Engine& engine, const std::string& text, double* value, int digits) {
+std::string EvalToString(Engine& engine, const std::string& text, double* value, int digits) {
     double result = engine.EvalText(text);
     int error = engine.GetEngineError();
     if (error != 0) return "ERROR " + FormatD(error);
@@ -18,7 +12,7 @@ std::string CCategory::EvalToString(Engine& engine, const std::string& text, dou
     return FormatG(result, digits);
 }
 
-QuietResult CCategory::EvalQuietly(Engine& engine, const std::string& text, int digits) {
+QuietResult EvalQuietly(Engine& engine, const std::string& text, int digits) {
     QuietEvaluation evaluation = engine.EvalTextQuietly(text);
     QuietResult result;
     int error = engine.GetEngineError();
