@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
+#include "engine/text_evaluation.h"
 #include "resources/translate.h"
 #include "tools/cli_output.h"
 #include "tools/list_command.h"
@@ -139,7 +140,7 @@ int ConvertUnits(Engine& engine, const CUnitCategory& units, int from, int to, c
     // A value that is itself the out-of-range value is as suspect, whatever the factors or the
     // formula made of it. Evaluated last, so that it changes nothing of the conversion.
     if (options.strict && conversion.hasValue) {
-        const QuietResult source = CCategory::EvalQuietly(engine, ValueLine(value));
+        const QuietResult source = EvalQuietly(engine, ValueLine(value));
         if (source.outcome == EvalOutcome::Number && IsOutOfRangeValue(source.value)) {
             out.flush();
             err << FillText(Tr("the value '%s' is the out-of-range value: a division by zero, an overflow or an "
