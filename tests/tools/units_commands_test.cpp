@@ -304,12 +304,13 @@ TEST(ListCommand, DataFileNamesStayOnOneLine) {
 
 // A data file's names may hold what turns a terminal's line around or is no text at all: the
 // listing shows those bytes, so that what it reads is what the file holds.
-TEST(ListCommand, DataFileNamesShowBidiControlsAndBadBytes) {
+TEST(ListCommand, DataFileNamesShowControlsAndBadBytes) {
     CDataDirectory data("bidi_names.dat");
     CommandResult result = RunList({});
     EXPECT_EQ(result.status, 0);
     const std::string tail =
-        "Dist\\xe2\\x80\\xaeance\n  \xc2\xb5m (default)\n  k\\xffm\n  \\xe2\\x81\\xa6iso\\xe2\\x81\\xa9\n";
+        "Dist\\xe2\\x80\\xaeance\n  \xc2\xb5m (default)\n  k\\xffm\n  \\xe2\\x81\\xa6iso\\xe2\\x81\\xa9\n"
+        "  \\xc2\\x9b41mRED\n";  // a C1 control: the terminal's CSI
     ASSERT_GE(result.out.size(), tail.size());
     EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail);
 }
