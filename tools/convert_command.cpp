@@ -11,12 +11,15 @@
 #include "engine/text_evaluation.h"
 #include "resources/translate.h"
 #include "tools/cli_output.h"
+#include "tools/convert_request.h"
 #include "tools/list_command.h"
 #include "tools/printable_name.h"
 #include "tools/strict_warnings.h"
 #include "units/constant_category.h"
 #include "units/converter.h"
 #include "units/unit_category.h"
+#include "units/unit_names.h"
+#include "units/unit_request.h"
 #include "units/unit_search.h"
 
 namespace {
@@ -76,8 +79,8 @@ std::vector<std::string> CategoriesWithUnit(CCategoryTable& table, const std::st
 }
 
 // Where convert without a category found no single category for the two names: the candidates.
-int NoSingleCategory(CCategoryTable& table, const std::vector<UnitPair>& pairs, const std::string& from,
-                     const std::string& to, std::ostream& err) {
+int NoSingleCategory(CCategoryTable& table, const UnitNames& names, const std::vector<UnitPair>& pairs,
+                     const std::string& from, const std::string& to, std::ostream& err) {
     err << "scalvane-cli convert: ";
     if (!pairs.empty()) {
         std::vector<std::string> names;
@@ -90,7 +93,10 @@ int NoSingleCategory(CCategoryTable& table, const std::vector<UnitPair>& pairs, 
     }
     err << FillText(Tr("no category holds both '%s' and '%s'"), {PrintableName(from), PrintableName(to)});
     for (const std::string* name : {&from, &to}) {
-        const std::vector<std::string> holding = CategoriesWithUnit(table, *name);
+        std::vector<std::string> holding = CategoriesWithUnit(table, *name);
+        for (const UnitCandidate& unit : names.Resolve(*name))
+            if (std::find(holding.begin(), holding.end(), table.Name(unit.category)) == holding.end())
+                holding.push_back(table.Name(unit.category));
         err << "; ";
         if (holding.empty())
             err << FillText(Tr("'%s' is no unit's name (try 'scalvane-cli find')"), {PrintableName(*name)});
@@ -163,16 +169,59 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
     std::vector<std::string> categories;
     for (int32_t row = 0; row < table.Count(); ++row) categories.push_back(table.Name(row));
     const std::string& name = args[0];
+    const UnitNames names = LoadUnitNames(table, CliDataFile());
+    // A request that names several pairs: one answer when they agree, otherwise the candidates.
+    // The value goes in as written, as with a unit's own names; a one-text request's expression
+    // goes in evaluated, since a formula would bind with its operators otherwise.
+    auto answerPairs = [&](RequestReading reading, int32_t category, bool oneText = false) {
+        const RequestAnswer answer = AnswerReadings(engine, table, NameResolver(names), {reading}, category);
+        if (answer.kind == RequestAnswer::Kind::Ambiguous) {
+            err << "scalvane-cli convert: " << CandidatesText(table, answer) << '\n';
+            return 2;
+        }
+        const UnitPairCandidate& pair = answer.candidates.front().pair;
+        const auto& units = *static_cast<const CUnitCategory*>(table.Row(pair.category));
+        const std::string value = oneText ? answer.valueText : reading.value;
+        return ConvertUnits(engine, units, pair.from, pair.to, value, options, out, err);
+    };
+    if (args.size() <= 2) {
+        // One text, "5 miles to km", in every category or in the one named first.
+        const int in = args.size() == 2 ? IndexOf(categories, args[0]) : -1;
+        if (args.size() == 2 && in < 0) {
+            PickByName(categories, args[0], Tr("unknown category '%s'%s; valid: %s"), "", err);
+            return 2;
+        }
+        if (args.size() == 2 && table.Row(in)->m_nKind == ConstantList) {
+            err << "scalvane-cli convert: "
+                << FillText(Tr("%s takes HEADING CONSTANT and no VALUE"), {PrintableName(args[0])}) << '\n';
+            return 2;
+        }
+        const std::string& text = args.back();
+        const std::vector<RequestReading> readings = ReadRequest(text);
+        if (readings.empty()) {
+            err << "scalvane-cli convert: "
+                << FillText(Tr("'%s' is no request of the form 'VALUE FROM to TO' (e.g. \"5 miles to km\")"),
+                            {PrintableName(text)})
+                << '\n';
+            return 2;
+        }
+        const RequestAnswer answer = AnswerReadings(engine, table, NameResolver(names), readings, in);
+        if (answer.kind == RequestAnswer::Kind::Unknown)
+            return NoSingleCategory(table, names, {}, answer.reading.from, answer.reading.to, err);
+        return answerPairs(answer.reading, in, true);
+    }
     // Three words are FROM TO VALUE unless the first names a category whose units do not hold it
     // with the second: a constants category's HEADING CONSTANT, or a unit category without VALUE.
     const int named = IndexOf(categories, name);
     if (args.size() == 3 && (named < 0 || table.Row(named)->m_nKind != ConstantList)) {
-        const std::vector<UnitPair> pairs = CategoriesHolding(table, args[0], args[1]);
-        if (pairs.size() == 1) {
-            const auto& units = *static_cast<const CUnitCategory*>(table.Row(pairs[0].category));
-            return ConvertUnits(engine, units, pairs[0].from, pairs[0].to, args[2], options, out, err);
+        const std::vector<UnitPairCandidate> found = names.ResolvePair(args[0], args[1]);
+        if (found.size() == 1) {
+            const auto& units = *static_cast<const CUnitCategory*>(table.Row(found[0].category));
+            return ConvertUnits(engine, units, found[0].from, found[0].to, args[2], options, out, err);
         }
-        if (named < 0 || !pairs.empty()) return NoSingleCategory(table, pairs, args[0], args[1], err);
+        if (!found.empty()) return answerPairs({args[2], args[0], args[1], "to"}, -1);
+        const std::vector<UnitPair> pairs = CategoriesHolding(table, args[0], args[1]);
+        if (named < 0 || !pairs.empty()) return NoSingleCategory(table, names, pairs, args[0], args[1], err);
     }
     const int row = PickByName(categories, name, Tr("unknown category '%s'%s; valid: %s"), "", err);
     if (row < 0) return 2;
@@ -203,6 +252,9 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
     }
 
     const auto& units = *static_cast<const CUnitCategory*>(category);
+    // Names other than the units' own, within the category: one unit each, or the candidates.
+    if (IndexOf(units.m_aItems, args[1]) < 0 || IndexOf(units.m_aItems, args[2]) < 0)
+        if (!names.ResolvePair(args[1], args[2], row).empty()) return answerPairs({args[3], args[1], args[2], "to"}, row);
     const int from = PickByName(units.m_aItems, args[1], Tr("unknown unit '%s'%s; valid: %s"), in, err);
     if (from < 0) return 2;
     const int to = PickByName(units.m_aItems, args[2], Tr("unknown unit '%s'%s; valid: %s"), in, err);
@@ -215,14 +267,22 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
 void PrintConvertUsage(std::ostream& out) {
     out << Tr("  scalvane-cli convert CATEGORY FROM TO VALUE\n"
               "      Converts VALUE from unit FROM to unit TO of CATEGORY, as the units panel does:\n"
-              "      picks the three names (exact text, as 'scalvane-cli list' shows them), enters\n"
-              "      VALUE into the from side as one change, and prints the to side, e.g.\n"
+              "      picks the three names (exact text, as 'scalvane-cli list' shows them; for\n"
+              "      units also their other names, as below), enters VALUE into the from side\n"
+              "      as one change, and prints the to side, e.g.\n"
               "      'convert Distance mile km 1' prints 1.60934. VALUE is an expression text; one\n"
               "      that cannot be evaluated prints an empty line, and standard error says why.\n"
               "  scalvane-cli convert FROM TO VALUE\n"
-              "      The same in the one category that holds both units, e.g. 'convert mile km 1';\n"
-              "      the names as written when a category holds them so, otherwise in any case.\n"
-              "      When no category or several hold them, the message lists the candidates.\n"
+              "      The same in the category that holds both units, e.g. 'convert mile km 1'.\n"
+              "      FROM and TO may be other names of units as well: symbols, plurals,\n"
+              "      spellings and abbreviations ('mi', 'miles', 'litre', 'kph'), in any case\n"
+              "      unless case tells two units apart. Categories that give the same result\n"
+              "      answer once; a name that stands for several units of different sizes is\n"
+              "      not chosen for you: the message names each candidate with its result.\n"
+              "  scalvane-cli convert [CATEGORY] \"VALUE FROM to TO\"\n"
+              "      The same in one text, e.g. 'convert \"5 miles to km\"' or\n"
+              "      'convert \"3/4 cup in mL\"': \"in\" may stand for \"to\", VALUE may be an\n"
+              "      expression or left out (1).\n"
               "  scalvane-cli convert Constants HEADING CONSTANT\n"
               "      Prints the value text of a constant, e.g. 'convert Constants Universal g'.\n"
               "  scalvane-cli convert --strict [CATEGORY] FROM TO VALUE\n"
@@ -246,7 +306,7 @@ int RunConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
         options.strict = true;
         names.erase(names.begin());
     }
-    if (names.size() != 3 && names.size() != 4) {
+    if (names.empty() || names.size() > 4) {
         err << "scalvane-cli convert: " << Tr("expected CATEGORY FROM TO VALUE (see 'scalvane-cli convert --help')")
             << '\n';
         return 2;

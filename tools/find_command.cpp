@@ -6,15 +6,34 @@
 #include "resources/translate.h"
 #include "tools/cli_output.h"
 #include "tools/printable_name.h"
-#include "units/unit_search.h"
+#include "units/unit_names.h"
+#include "units/unit_request.h"
 
 void PrintFindUsage(std::ostream& out) {
     out << Tr("  scalvane-cli find TEXT\n"
               "      Prints every unit and constant whose name holds TEXT, in any case ('u' finds\n"
               "      the micro sign), one 'CATEGORY: NAME' line each: names equal to TEXT first,\n"
-              "      then those beginning with it, then the rest. Exit status: 0; 1 when nothing\n"
-              "      matches; 2 usage error.\n");
+              "      then those beginning with it, then the rest; other names of units count\n"
+              "      whole or by their beginning. For a text 'A to B' (or 'A in B'), the unit\n"
+              "      pairs a conversion would choose among, one 'CATEGORY: FROM to TO' line\n"
+              "      each. Exit status: 0; 1 when nothing matches (standard error names the\n"
+              "      nearest names); 2 usage error.\n");
 }
+
+namespace {
+
+std::string NothingNamedText(const UnitNames& names, const std::string& text) {
+    std::string nearest;
+    for (const std::string& name : names.Nearest(text, 5)) {
+        if (!nearest.empty()) nearest += ", ";
+        nearest += FillText(Tr("'%s'"), {PrintableName(name)});
+    }
+    if (nearest.empty()) return FillText(Tr("no unit is named '%s'"), {PrintableName(text)});
+    // TRANSLATORS: what the search says when nothing matches, with the names nearest by spelling.
+    return FillText(Tr("no unit is named '%s'; nearest by spelling: %s"), {PrintableName(text), nearest});
+}
+
+}  // namespace
 
 int RunFindCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
@@ -28,8 +47,26 @@ int RunFindCommand(const std::vector<std::string>& args, std::ostream& out, std:
     CStreamEngineSink sink(err);
     Engine engine(&sink);
     CCliCatalogue catalogue(engine);
-    const std::vector<UnitMatch> matches = FindUnits(catalogue.Table(), args[0]);
-    for (const UnitMatch& match : matches)
-        out << PrintableName(catalogue.Table().Name(match.category)) << ": " << PrintableName(match.name) << '\n';
-    return matches.empty() ? 1 : 0;
+    const CCategoryTable& table = catalogue.Table();
+    const UnitNames names = LoadUnitNames(table, CliDataFile());
+    // 'A to B': the pairs a conversion would choose among.
+    for (const RequestReading& reading : ReadRequest(args[0])) {
+        const std::vector<UnitPairCandidate> pairs = names.ResolvePair(reading.from, reading.to);
+        for (const UnitPairCandidate& pair : pairs) {
+            const auto& units = table.Row(pair.category)->m_aItems;
+            out << PrintableName(table.Name(pair.category)) << ": "
+                << PrintableName(units[static_cast<size_t>(pair.from)]) << " to "
+                << PrintableName(units[static_cast<size_t>(pair.to)]) << '\n';
+        }
+        if (!pairs.empty()) return 0;
+    }
+    const std::vector<FoundItem> matches = names.Find(args[0]);
+    for (const FoundItem& match : matches)
+        out << PrintableName(table.Name(names.Items()[static_cast<size_t>(match.item)].category)) << ": "
+            << PrintableName(names.OwnName(match.item)) << '\n';
+    if (matches.empty()) {
+        err << "scalvane-cli find: " << NothingNamedText(names, args[0]) << '\n';
+        return 1;
+    }
+    return 0;
 }

@@ -19,10 +19,14 @@
 #include "engine/number_format.h"
 #include "resources/translate.h"
 #include "resources/version.h"
+#include "tools/cli_output.h"
+#include "tools/convert_request.h"
 #include "tools/eval_command.h"
 #include "tools/history_file.h"
 #include "tools/line_editing.h"
 #include "tools/strict_warnings.h"
+#include "units/unit_names.h"
+#include "units/unit_request.h"
 
 namespace {
 
@@ -116,6 +120,41 @@ void RunInTerminal(Engine& engine, const EvaluatorOptions& options) {
     }
 }
 
+// The catalogue a session converts "5 miles to km" with: loaded at the first such line, with an
+// engine of its own, so that the session's variables stay as the user left them.
+class CSessionUnits {
+public:
+    explicit CSessionUnits(std::ostream& err) : m_sink(err), m_engine(&m_sink), m_catalogue(m_engine),
+        m_names(LoadUnitNames(m_catalogue.Table(), CliDataFile())) {}
+    RequestAnswer Answer(std::string_view line) {
+        return AnswerRequest(m_engine, m_catalogue.Table(), m_names, line);
+    }
+    const CCategoryTable& Table() { return m_catalogue.Table(); }
+
+private:
+    CStreamEngineSink m_sink;
+    Engine m_engine;
+    CCliCatalogue m_catalogue;
+    UnitNames m_names;
+};
+
+// A line that reads as a request naming units of one category: its conversion, or the candidates.
+bool ConvertRequestLine(std::string_view line, const EvaluatorOptions& options, std::ostream& out,
+                        std::ostream& err) {
+    if (ReadRequest(line).empty()) return false;
+    static std::unique_ptr<CSessionUnits> units;
+    if (!units) units = std::make_unique<CSessionUnits>(err);
+    const RequestAnswer answer = units->Answer(line);
+    if (answer.kind == RequestAnswer::Kind::Unknown) return false;
+    if (answer.kind == RequestAnswer::Kind::Ambiguous) {
+        err << CandidatesText(units->Table(), answer) << '\n';
+        return true;
+    }
+    const Conversion& conversion = answer.candidates.front().conversion;
+    out << (conversion.hasValue ? ResultText(conversion.value, options.digits) : conversion.text) << '\n' << std::flush;
+    return true;
+}
+
 }  // namespace
 
 LineTaken TakeInteractiveLine(Engine& engine, CHistoryFile& history, std::string_view read,
@@ -124,7 +163,7 @@ LineTaken TakeInteractiveLine(Engine& engine, CHistoryFile& history, std::string
     if (line == "quit") return LineTaken::Quit;
     if (line.empty()) return LineTaken::Blank;
     history.Add(line);
-    EvaluateLine(engine, line, options, out, err);
+    if (!ConvertRequestLine(line, options, out, err)) EvaluateLine(engine, line, options, out, err);
     return LineTaken::Evaluated;
 }
 

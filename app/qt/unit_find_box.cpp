@@ -1,32 +1,187 @@
 // The find box's lines, keys and picks; see unit_find_box.h.
 #include "app/qt/unit_find_box.h"
 
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/qt/qt_host.h"
 #include "app/units_panel.h"
+#include "engine/engine.h"
 #include "resources/control_ids.h"
 #include "resources/translate.h"
 #include "units/constant_category.h"
-#include "units/unit_search.h"
+#include "units/converter.h"
+#include "units/unit_category.h"
+#include "units/unit_names.h"
+#include "units/unit_request.h"
 
 namespace {
 
 // The controls the box covers: the whole units panel.
 constexpr int kUnitsPanel[] = {IDC_CATEGORY_LIST, IDC_FROM_UNIT, IDC_FROM_VALUE, IDC_TO_UNIT, IDC_TO_VALUE};
 
+// Pairs listed for 'A to B' at most: the best matches come first, and a longer text narrows them.
+constexpr size_t kMostPairRows = 200;
+// Rows shown at most; the rest are told in one more row ("and 13,328 more"). The model holds
+// every match, but a list of thousands helps no one and costs its layout at every key.
+constexpr int kMostRowsShown = 1000;
+
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
+// The list's rows as indices into the catalogue and its names; each text is made when it is shown.
+class CFindListModel : public QAbstractListModel {
+public:
+    struct Row {
+        enum Kind : uint8_t { Pair, Item, Message } kind = Item;
+        int32_t category = 0;
+        int32_t first = 0;   // Pair: from position; Item: item of the names
+        int32_t second = 0;  // Pair: to position
+    };
+
+    CFindListModel(QObject* parent, const CCategoryTable& table, const UnitNames& names)
+        : QAbstractListModel(parent), m_table(table), m_names(names) {}
+
+    void Reset(std::vector<Row> rows, QString message) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        m_message = std::move(message);
+        endResetModel();
+    }
+    const Row* RowAt(int row) const {
+        if (row == kMostRowsShown && m_rows.size() > static_cast<size_t>(kMostRowsShown)) return &m_more;
+        return row >= 0 && row < kMostRowsShown && static_cast<size_t>(row) < m_rows.size()
+                   ? &m_rows[static_cast<size_t>(row)] : nullptr;
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        if (parent.isValid()) return 0;
+        const auto all = static_cast<int>(std::min<size_t>(m_rows.size(), INT32_MAX));
+        return all > kMostRowsShown ? kMostRowsShown + 1 : all;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        const Row* row = RowAt(index.row());
+        if (row == nullptr) return {};
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) return Text(*row);
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        const Row* row = RowAt(index.row());
+        if (row == nullptr || row->kind == Row::Message) return Qt::ItemIsEnabled;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+    QString Text(const Row& row) const {
+        switch (row.kind) {
+            case Row::Message:
+                if (&row == &m_more)
+                    // TRANSLATORS: the find box's last row when it shows only the first matches.
+                    return QString::fromUtf8(FillText(Tr("and %s more: type more of the name"),
+                                                      {std::to_string(m_rows.size() - kMostRowsShown)})
+                                                 .c_str());
+                return m_message;
+            case Row::Pair: {
+                const auto& units = m_table.Row(row.category)->m_aItems;
+                // TRANSLATORS: a conversion the find box offers: from unit, to unit, category. The
+                // search reads "to" and "in" between two unit names, so a line stays a search text
+                // with either.
+                return QString::fromUtf8(FillText(Tr("%s to %s \u2014 %s"),
+                                                  {units[static_cast<size_t>(row.first)],
+                                                   units[static_cast<size_t>(row.second)], m_table.Name(row.category)})
+                                             .c_str());
+            }
+            case Row::Item: {
+                const NamedItem& item = m_names.Items()[static_cast<size_t>(row.first)];
+                QString where = Utf8(m_table.Name(item.category));
+                if (item.IsConstant()) {
+                    const auto& constants = static_cast<const CConstantCategory&>(*m_table.Row(item.category));
+                    if (static_cast<size_t>(item.heading) < constants.m_aHeadings.size())
+                        where += QStringLiteral(", ") + Utf8(constants.m_aHeadings[static_cast<size_t>(item.heading)]);
+                }
+                return Utf8(m_names.OwnName(row.first)) + QStringLiteral(" \u2014 ") + where;
+            }
+        }
+        return {};
+    }
+
+private:
+    const CCategoryTable& m_table;
+    const UnitNames& m_names;
+    std::vector<Row> m_rows;
+    QString m_message;
+    Row m_more{Row::Message, 0, 0, 0};
+};
+
+namespace {
+
+using Row = CFindListModel::Row;
+
+// Whether two pairs of the same names in two categories convert alike, so that one row says all.
+bool Twins(const CCategoryTable& table, const Row& a, const Row& b) {
+    const auto& x = *static_cast<const CUnitCategory*>(table.Row(a.category));
+    const auto& y = *static_cast<const CUnitCategory*>(table.Row(b.category));
+    if (x.m_aItems[static_cast<size_t>(a.first)] != y.m_aItems[static_cast<size_t>(b.first)] ||
+        x.m_aItems[static_cast<size_t>(a.second)] != y.m_aItems[static_cast<size_t>(b.second)])
+        return false;
+    Engine& engine = const_cast<CCategoryTable&>(table).GetEngine();
+    for (const char* value : {"1", "100"}) {
+        const Conversion p = ConvertValue(engine, x, a.first, a.second, value, Occasion::UnitPicked);
+        const Conversion q = ConvertValue(engine, y, b.first, b.second, value, Occasion::UnitPicked);
+        if (!p.hasValue || !q.hasValue || !SameValue(p.value, q.value)) return false;
+    }
+    return true;
+}
+
+// The unit pairs of one category whose sides the two texts find, best matches first (the sum of
+// the two sides' groups), then in catalogue order; agreeing twins once.
+std::vector<Row> PairRows(const CCategoryTable& table, const UnitNames& names, const RequestReading& reading) {
+    const std::vector<FoundItem> from = names.Find(reading.from);
+    if (from.empty()) return {};
+    const std::vector<FoundItem> to = names.Find(reading.to);
+    // Per category and group, the items found, in catalogue order.
+    const auto count = static_cast<size_t>(table.Count());
+    std::vector<std::vector<int32_t>> sides[2][3];
+    for (auto& side : sides)
+        for (auto& group : side) group.resize(count);
+    bool any[2] = {false, false};
+    for (int s = 0; s < 2; ++s)
+        for (const FoundItem& found : s == 0 ? from : to) {
+            const NamedItem& item = names.Items()[static_cast<size_t>(found.item)];
+            if (item.IsConstant()) continue;
+            sides[s][found.group][static_cast<size_t>(item.category)].push_back(item.position);
+            any[s] = true;
+        }
+    std::vector<Row> rows;
+    if (!any[0] || !any[1]) return rows;
+    for (int rank = 0; rank <= 4 && rows.size() < kMostPairRows; ++rank)
+        for (size_t c = 0; c < count && rows.size() < kMostPairRows; ++c)
+            for (int g = std::max(0, rank - 2); g <= std::min(2, rank) && rows.size() < kMostPairRows; ++g)
+                for (int32_t a : sides[0][g][c])
+                    for (int32_t b : sides[1][rank - g][c]) {
+                        const Row row{Row::Pair, static_cast<int32_t>(c), a, b};
+                        if (std::none_of(rows.begin(), rows.end(), [&](const Row& kept) { return Twins(table, kept, row); }))
+                            rows.push_back(row);
+                        if (rows.size() >= kMostPairRows) break;
+                    }
+    return rows;
+}
+
+}  // namespace
+
 CUnitFindBox::CUnitFindBox(CQtHost& host, const CCategoryTable& table, CUnitsPanel& units)
-    : QFrame(&host), m_host(host), m_table(table), m_units(units) {
+    : QFrame(&host), m_host(host), m_table(table), m_units(units),
+      m_pNames(std::make_unique<UnitNames>(LoadUnitNames(table, units.Loader().m_strDataFile))) {
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     setAccessibleName(QString::fromUtf8(Tr("Find a unit")));
@@ -35,10 +190,14 @@ CUnitFindBox::CUnitFindBox(CQtHost& host, const CCategoryTable& table, CUnitsPan
     m_pText->setAccessibleName(QString::fromUtf8(Tr("Find a unit by name")));
     // TRANSLATORS: the search reads "to" and "in" between two unit names, in every language.
     m_pText->setPlaceholderText(QString::fromUtf8(Tr("Unit or constant, or 'mile to km'")));
-    m_pList = new QListWidget(this);
+    m_pList = new QListView(this);
     m_pList->setObjectName(QString::number(IDC_FIND_LIST));
     m_pList->setAccessibleName(QString::fromUtf8(Tr("Units found")));
     m_pList->setUniformItemSizes(true);
+    m_pList->setTextElideMode(Qt::ElideMiddle);  // the whole text in the tooltip and accessible name
+    m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pModel = new CFindListModel(this, table, *m_pNames);
+    m_pList->setModel(m_pModel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
@@ -47,7 +206,7 @@ CUnitFindBox::CUnitFindBox(CQtHost& host, const CCategoryTable& table, CUnitsPan
     m_pText->installEventFilter(this);
     m_pList->installEventFilter(this);
     connect(m_pText, &QLineEdit::textChanged, this, [this] { Refresh(); });
-    connect(m_pList, &QListWidget::itemActivated, this, [this] { PickCurrent(); });
+    connect(m_pList, &QListView::activated, this, [this] { PickCurrent(); });
     // A click elsewhere in the window leaves the box: it closes, and the focus stays where it went.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (isVisible() && now != nullptr && now->window() == window() && !isAncestorOf(now)) Close(false);
@@ -62,12 +221,24 @@ CUnitFindBox::CUnitFindBox(CQtHost& host, const CCategoryTable& table, CUnitsPan
     hide();
 }
 
+CUnitFindBox::~CUnitFindBox() = default;
+
+int CUnitFindBox::RowCount() const { return m_pModel->rowCount(); }
+
+QString CUnitFindBox::RowText(int row) const {
+    const Row* at = m_pModel->RowAt(row);
+    return at == nullptr ? QString() : m_pModel->Text(*at);
+}
+
+int CUnitFindBox::CurrentRow() const { return m_pList->currentIndex().isValid() ? m_pList->currentIndex().row() : -1; }
+
 void CUnitFindBox::Open() {
     if (!isVisible()) {
         QWidget* focus = QApplication::focusWidget();
         m_pReturnFocus = focus != nullptr && !isAncestorOf(focus) ? focus : nullptr;
     }
     PlaceOverUnitsPanel();
+    m_pNames->FollowRenames();  // units typed over in the panel since the box was last open
     Refresh();
     show();
     raise();
@@ -82,49 +253,86 @@ void CUnitFindBox::PlaceOverUnitsPanel() {
     setGeometry(area);
 }
 
-void CUnitFindBox::AddLine(const QString& text, Line line) {
-    m_pList->addItem(text);
-    m_aLines.push_back(line);
+// As wide as the longest of the rows in view, within the window: a row wider still shows its
+// middle elided, and its whole text in the tooltip.
+void CUnitFindBox::FitToRows() {
+    QRect area;
+    for (int id : kUnitsPanel)
+        if (QWidget* control = m_host.Control(id)) area = area.united(control->geometry());
+    const QFontMetrics metrics(m_pList->font());
+    const int shown = std::min(m_pModel->rowCount(), 64);
+    int widest = 0;
+    for (int row = 0; row < shown; ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(m_pModel->Text(*m_pModel->RowAt(row))));
+    const int frame = width() - m_pList->viewport()->width() + 2 * metrics.averageCharWidth();
+    const int room = m_host.width() - area.left();
+    const int want = std::clamp(widest + frame, area.width(), std::max(area.width(), room));
+    if (want != width()) setGeometry(area.left(), area.top(), want, area.height());
 }
 
 void CUnitFindBox::Refresh() {
-    m_pList->clear();
-    m_aLines.clear();
-    const std::string text = m_pText->text().toStdString();
-    for (const UnitPair& pair : FindUnitPair(m_table, text)) {
-        const CCategory& category = *m_table.Row(pair.category);
-        // TRANSLATORS: a conversion the find box offers: from unit, to unit, category. The search
-        // reads "to" and "in" between two unit names, so a line stays a search text with either.
-        AddLine(QString::fromUtf8(FillText(Tr("%s to %s \u2014 %s"),
-                                           {category.m_aItems[static_cast<size_t>(pair.from)],
-                                            category.m_aItems[static_cast<size_t>(pair.to)], m_table.Name(pair.category)})
-                                      .c_str()),
-                {pair.category, pair.from, pair.to});
-    }
-    for (const UnitMatch& match : FindUnits(m_table, text)) {
-        QString where = Utf8(m_table.Name(match.category));
-        if (match.constant) {
-            const auto& constants = static_cast<const CConstantCategory&>(*m_table.Row(match.category));
-            if (match.heading >= 0 && static_cast<size_t>(match.heading) < constants.m_aHeadings.size())
-                where += QStringLiteral(", ") + Utf8(constants.m_aHeadings[static_cast<size_t>(match.heading)]);
-            AddLine(Utf8(match.name) + QStringLiteral(" \u2014 ") + where, {match.category, match.heading, match.position});
-        } else {
-            AddLine(Utf8(match.name) + QStringLiteral(" \u2014 ") + where, {match.category, match.position, -1});
+    const std::string typed = m_pText->text().toStdString();
+    std::vector<Row> rows;
+    m_value.clear();
+    // 'A to B': the pairs of the first reading whose two sides find units of one category.
+    for (const RequestReading& reading : ReadRequest(typed)) {
+        rows = PairRows(m_table, *m_pNames, reading);
+        if (!rows.empty()) {
+            m_value = reading.value;
+            break;
         }
     }
-    if (m_pList->count() > 0) m_pList->setCurrentRow(0);
+    // Then every unit and constant a name of it matches; a leading value is the from value.
+    std::string value, rest;
+    SplitLeadingValue(typed, value, rest);
+    const std::string& text = value.empty() || rest.empty() ? typed : rest;
+    if (rows.empty() && !value.empty() && !rest.empty()) m_value = value;
+    for (const FoundItem& found : m_pNames->Find(text)) {
+        const NamedItem& item = m_pNames->Items()[static_cast<size_t>(found.item)];
+        rows.push_back({Row::Item, item.category, found.item, 0});
+    }
+    QString message;
+    if (rows.empty() && !text.empty()) {
+        std::string nearest;
+        for (const std::string& name : m_pNames->Nearest(text, 5)) {
+            if (!nearest.empty()) nearest += ", ";
+            nearest += FillText(Tr("'%s'"), {name});
+        }
+        // TRANSLATORS: what the search says when nothing matches, with the names nearest by spelling.
+        message = QString::fromUtf8((nearest.empty() ? FillText(Tr("no unit is named '%s'"), {text})
+                                                     : FillText(Tr("no unit is named '%s'; nearest by spelling: %s"), {text, nearest}))
+                                        .c_str());
+        rows.push_back({Row::Message, 0, 0, 0});
+    }
+    m_pModel->Reset(std::move(rows), message);
+    if (m_pModel->rowCount() > 0 && m_pModel->RowAt(0)->kind != Row::Message)
+        m_pList->setCurrentIndex(m_pModel->index(0));
+    if (isVisible()) FitToRows();
 }
 
 void CUnitFindBox::PickCurrent() {
-    const int row = m_pList->currentRow();
-    if (row < 0 || static_cast<size_t>(row) >= m_aLines.size()) return;
-    const Line line = m_aLines[static_cast<size_t>(row)];
+    const Row* row = m_pModel->RowAt(CurrentRow());
+    if (row == nullptr || row->kind == Row::Message) return;
+    const std::string value = m_value;
     Close(false);
-    m_units.Pick(line.category, line.from, line.to);
-    // The next step is a value for a unit, typed over the one shown; another constant for a constant.
+    if (row->kind == Row::Pair) {
+        m_units.Pick(row->category, row->first, row->second);
+    } else {
+        const NamedItem& item = m_pNames->Items()[static_cast<size_t>(row->first)];
+        if (item.IsConstant())
+            m_units.Pick(item.category, item.heading, item.position);
+        else
+            m_units.Pick(item.category, item.position, -1);
+    }
+    // The next step is a value for a unit, typed over the one shown (the text's own value, if it
+    // began with one); another constant for a constant.
     if (m_host.IsWindowVisible(IDC_FROM_VALUE)) {
         m_host.SetFocus(IDC_FROM_VALUE);
         m_host.SetSel(IDC_FROM_VALUE, 0, -1);
+        if (!value.empty()) {
+            m_host.ReplaceSel(IDC_FROM_VALUE, value);
+            m_host.SetSel(IDC_FROM_VALUE, 0, -1);
+        }
     } else {
         m_host.SetFocus(IDC_TO_UNIT);
     }

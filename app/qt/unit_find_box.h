@@ -1,57 +1,62 @@
 // The find box: a small frame over the units panel with a text field and the list of every unit
-// and constant whose name holds the text (units/unit_search.h), each with its category. Arrow
-// keys move in the list, Enter picks through the units panel as the user's own picks would, and
-// Escape closes the box and nothing else.
+// and constant that a name of it matches (units/unit_names.h), each with its category, and for
+// 'A to B' the unit pairs of one category that the two sides match. Arrow keys move in the list,
+// Enter picks through the units panel as the user's own picks would (a leading value, as in
+// '5 miles to km', is then typed as the from value), and Escape closes the box and nothing else.
 #pragma once
 
 #include <QFrame>
 #include <QPointer>
 
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <string>
 
 class CCategoryTable;
+class CFindListModel;
 class CQtHost;
 class CUnitsPanel;
 class QLineEdit;
-class QListWidget;
+class QListView;
+class UnitNames;
 
 class CUnitFindBox : public QFrame {
 public:
-    // A child of the host's window, over its units panel; hidden until Open.
+    // A child of the host's window, over its units panel; hidden until Open. The names of the
+    // table's units are gathered (and folded) here, once.
     CUnitFindBox(CQtHost& host, const CCategoryTable& table, CUnitsPanel& units);
+    ~CUnitFindBox() override;
 
     // Shows the box over the units panel with its text selected and the focus in it; the focus
     // goes back where it was when the box closes without a pick.
     void Open();
 
     QLineEdit* TextField() const { return m_pText; }  // IDC_FIND_TEXT
-    QListWidget* List() const { return m_pList; }     // IDC_FIND_LIST
+    QListView* List() const { return m_pList; }       // IDC_FIND_LIST
+    // The list's rows as shown (whole texts), for those who read it without a screen.
+    int RowCount() const;
+    QString RowText(int row) const;
+    int CurrentRow() const;
+
+    // The list for a text, as typing it would give: for measuring and testing.
+    void Refresh();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // One line of the list: what picking it picks (see CUnitsPanel::Pick).
-    struct Line {
-        int32_t category = 0;
-        int32_t from = -1;
-        int32_t to = -1;
-    };
-
-    // The list for the text as it stands: the categories holding both sides of 'A to B' (or
-    // 'A in B') first, then every name that holds the text; the first line current.
-    void Refresh();
     void PickCurrent();
     void Close(bool restoreFocus);
     void PlaceOverUnitsPanel();
-    void AddLine(const QString& text, Line line);
+    void FitToRows();
 
     CQtHost& m_host;
     const CCategoryTable& m_table;
     CUnitsPanel& m_units;
+    std::unique_ptr<UnitNames> m_pNames;
     QLineEdit* m_pText = nullptr;
-    QListWidget* m_pList = nullptr;
-    std::vector<Line> m_aLines;  // per list line
+    QListView* m_pList = nullptr;
+    CFindListModel* m_pModel = nullptr;
+    std::string m_value;  // the leading value of the text, typed as the from value after a pick
     QPointer<QWidget> m_pReturnFocus;
 };

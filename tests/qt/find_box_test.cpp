@@ -4,10 +4,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/qt/main_window_extras.h"
@@ -32,7 +34,7 @@ protected:
     }
     QStringList Lines(CUnitFindBox* box) {
         QStringList lines;
-        for (int i = 0; i < box->List()->count(); ++i) lines << box->List()->item(i)->text();
+        for (int i = 0; i < box->RowCount(); ++i) lines << box->RowText(i);
         return lines;
     }
     void TypeInto(CUnitFindBox* box, const char* text) {
@@ -70,24 +72,24 @@ TEST_F(FindBoxTest, TypedLettersListTheUnitsAndEnterPicksOne) {
     EXPECT_TRUE(box->isAncestorOf(w->host.childAt(w->host.Control(IDC_TO_UNIT)->geometry().center())));
 
     QTest::keyClicks(box->TextField(), QStringLiteral("o"));
-    const int manyLines = box->List()->count();
+    const int manyLines = box->RowCount();
     QTest::keyClicks(box->TextField(), QStringLiteral("unc"));
-    EXPECT_LT(box->List()->count(), manyLines);
+    EXPECT_LT(box->RowCount(), manyLines);
     EXPECT_EQ(Lines(box), (QStringList{QStringLiteral("ounce \u2014 Mass")}));
     TypeInto(box, "POUND");  // any case; the equal name first, then the beginnings, then the rest
     EXPECT_EQ(Lines(box), (QStringList{QStringLiteral("pound \u2014 Mass"), QStringLiteral("pounds \u2014 Force"),
                                        QStringLiteral("foot-pound \u2014 Energy")}));
 
     TypeInto(box, "inch");
-    ASSERT_GE(box->List()->count(), 2);
-    EXPECT_EQ(box->List()->item(0)->text(), QStringLiteral("inch \u2014 Distance"));
-    EXPECT_EQ(box->List()->currentRow(), 0);
+    ASSERT_GE(box->RowCount(), 2);
+    EXPECT_EQ(box->RowText(0), QStringLiteral("inch \u2014 Distance"));
+    EXPECT_EQ(box->CurrentRow(), 0);
     QTest::keyClick(box->TextField(), Qt::Key_Down);
     QTest::keyClick(box->TextField(), Qt::Key_Down);
     QTest::keyClick(box->TextField(), Qt::Key_Up);
-    EXPECT_EQ(box->List()->currentRow(), 1);
+    EXPECT_EQ(box->CurrentRow(), 1);
     EXPECT_TRUE(box->TextField()->hasFocus());
-    EXPECT_EQ(box->List()->currentItem()->text(), QStringLiteral("inch^2 \u2014 Area"));
+    EXPECT_EQ(box->RowText(box->CurrentRow()), QStringLiteral("inch^2 \u2014 Area"));
     QTest::keyClick(box->TextField(), Qt::Key_Return);
     EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(w->host.GetItemText(IDC_CATEGORY_LIST, w->host.GetCurSel(IDC_CATEGORY_LIST)), "Area");
@@ -116,8 +118,8 @@ TEST_F(FindBoxTest, BothSidesAndConstantsArePickedAsTheUserWould) {
         CUnitFindBox* box = PressCtrlF(IDC_DISPLAY);
         ASSERT_NE(box, nullptr);
         TypeInto(box, row.text);
-        ASSERT_GT(box->List()->count(), 0);
-        EXPECT_EQ(box->List()->item(0)->text().toStdString(), row.firstLine);
+        ASSERT_GT(box->RowCount(), 0);
+        EXPECT_EQ(box->RowText(0).toStdString(), row.firstLine);
         QTest::keyClick(box->TextField(), Qt::Key_Return);
         EXPECT_EQ(Text(IDC_FROM_UNIT), row.fromUnit);
         EXPECT_EQ(Text(IDC_TO_UNIT), row.toUnit);
@@ -133,14 +135,68 @@ TEST_F(FindBoxTest, BothSidesAndConstantsArePickedAsTheUserWould) {
     EXPECT_EQ(Text(IDC_TO_VALUE), "16.0934");
 }
 
+// Each side of 'A to B' is found as a single name is (other names, beginnings); agreeing twins are
+// one line; a leading value is typed as the from value; names of several sizes list each; rows
+// keep their whole text for the tooltip and a screen reader.
+TEST(FindBoxRequests, OtherNamesTwinsAndALeadingValue) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "scalvane_find_box_requests";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Scalvane.Dat") << "2;Road;m=1;km=1e3;mile=1609.344;\n"
+                                           "2;Kitchen;mL=1;US cup=236.5882365;metric cup=250;\n";
+    std::filesystem::current_path(dir);
+    {
+        ClearSettings(kApp);
+        ScalvaneWindow w(std::string(), kApp);
+        CMainWindowExtras extras(w.host, w.dialog);
+        w.user.PressChar('f', true, IDC_DISPLAY);
+        CUnitFindBox* box = extras.FindBox();
+        ASSERT_NE(box, nullptr);
+        auto type = [&](const char* text) {
+            box->TextField()->selectAll();
+            QTest::keyClicks(box->TextField(), QString::fromUtf8(text));
+        };
+        type("mi to km");
+        ASSERT_GT(box->RowCount(), 0);
+        EXPECT_EQ(box->RowText(0), QStringLiteral("mile to km \u2014 Distance"));
+        for (int row = 1; row < box->RowCount(); ++row)
+            EXPECT_NE(box->RowText(row), QStringLiteral("mile to km \u2014 Road")) << "a twin that agrees";
+        const QModelIndex first = box->List()->model()->index(0, 0);
+        EXPECT_EQ(first.data(Qt::ToolTipRole).toString(), box->RowText(0));
+        EXPECT_EQ(first.data(Qt::AccessibleTextRole).toString(), box->RowText(0));
+
+        type("cup to ml");
+        ASSERT_GE(box->RowCount(), 2);
+        EXPECT_EQ(box->RowText(0), QStringLiteral("US cup to mL \u2014 Kitchen"));
+        EXPECT_EQ(box->RowText(1), QStringLiteral("metric cup to mL \u2014 Kitchen"));
+
+        type("5 miles to km");
+        QTest::keyClick(box->TextField(), Qt::Key_Return);
+        EXPECT_EQ(w.Text(IDC_FROM_UNIT), "mile");
+        EXPECT_EQ(w.Text(IDC_FROM_VALUE), "5");
+        EXPECT_EQ(w.Text(IDC_TO_VALUE), "8.04672");
+
+        w.user.PressChar('f', true, IDC_DISPLAY);
+        type("72 f to c");
+        ASSERT_GT(box->RowCount(), 0);
+        EXPECT_EQ(box->RowText(0), QStringLiteral("Fahrenheit to Celsius \u2014 Temperature"));
+        QTest::keyClick(box->TextField(), Qt::Key_Return);
+        EXPECT_EQ(w.Text(IDC_TO_VALUE), "22.2222");
+    }
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(dir);
+}
+
 // Escape closes the box and nothing else: the window stays, the focus goes back, nothing is
-// picked; a text that finds nothing lists nothing and Enter picks nothing.
+// picked; a text that finds nothing says so and Enter picks nothing.
 TEST_F(FindBoxTest, EscapeClosesOnlyTheBox) {
     const std::string unit = Text(IDC_TO_UNIT);
     CUnitFindBox* box = PressCtrlF(IDC_EXPRESSION);
     ASSERT_NE(box, nullptr);
     TypeInto(box, "zzqx");
-    EXPECT_EQ(box->List()->count(), 0);
+    ASSERT_EQ(box->RowCount(), 1);  // a line that says so, with the nearest names, and no pick
+    EXPECT_TRUE(box->RowText(0).startsWith(QStringLiteral("no unit is named 'zzqx'; nearest by spelling: '")))
+        << box->RowText(0).toStdString();
     QTest::keyClick(box->TextField(), Qt::Key_Return);
     EXPECT_TRUE(box->isVisible());
     TypeInto(box, "km");

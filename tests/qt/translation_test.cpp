@@ -11,7 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -158,11 +158,11 @@ TEST_F(PseudoLanguageWindow, TheContextMenuTheFindBoxAndTheAccessibleNamesAreWra
     CUnitFindBox* box = extras.FindBox();
     ASSERT_NE(box, nullptr);
     QTest::keyClicks(box->TextField(), QStringLiteral("mile to km"));
-    ASSERT_GT(box->List()->count(), 0);
+    ASSERT_GT(box->RowCount(), 0);
     std::vector<ShownText> texts = AccessibleTexts(&w.host);
     texts.push_back({box, box->accessibleName()});
     texts.push_back({box, box->TextField()->placeholderText()});
-    texts.push_back({box, box->List()->item(0)->text()});  // the conversion line: "mile to km — Distance"
+    texts.push_back({box, box->RowText(0)});  // the conversion line: "mile to km — Distance"
     EXPECT_EQ(Bare(texts), std::vector<std::string>{});
     int named = 0;
     for (const ShownText& t : texts) named += Wrapped(t.text) ? 1 : 0;

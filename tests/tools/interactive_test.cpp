@@ -66,6 +66,12 @@ const SessionRow kSessionRows[] = {
     {"digits_from_the_full_value",
      {"--digits", "0", "eval", "-i"},
      {{"1/3\r", "\r\n0.3333333333333333\r\n> "}, {"quit\r", ""}}},
+    {"a_request_that_names_units_converts",
+     {"eval", "-i"},
+     {{"5 miles to km\r", "\r\n8.04672\r\n> "},
+      {"3 cups to mL\r", "'cups' is 'US cup' (709.765 mL) or 'metric cup' (750 mL)\r\n> "},
+      {"x = 2 to 3\r", "\r\n2\r\n> "},  // no units named: an expression as ever
+      {"quit\r", ""}}},
     {"no_constants_leaves_names_undefined",
      {"eval", "-i", "--no-constants"},
      {{"pi\r", "\r\n12345\r\n'pi' is not defined; it reads 12345\r\n> "}, {"quit\r", ""}}},

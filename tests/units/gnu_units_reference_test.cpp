@@ -170,13 +170,15 @@ const std::vector<FactorCategoryRows> kFactorUnits = {
     {Source::Shipped, "Angular speed", "radian/s",
      {{"rad/s", "radian/s"}, {"degree/s", "degree/s"}, {"turn/s", "turn/s"}, {"rpm (1/60 turn/s)", "rpm"}}},
     {Source::Shipped, "Data", "bit",
-     {{"bit", "bit"}, {"byte", "byte"}, {"kB (1000 bytes)", "kB"}, {"KiB (1024 bytes)", "KiB"},
+     {{"bit", "bit"}, {"byte", "byte"}, {"kbit", "kbit"}, {"Mbit", "Mbit"}, {"Gbit", "Gbit"},
+      {"kB (1000 bytes)", "kB"}, {"KiB (1024 bytes)", "KiB"},
       {"MB (1000^2 bytes)", "MB"}, {"MiB (1024^2 bytes)", "MiB"}, {"GB (1000^3 bytes)", "GB"},
       {"GiB (1024^3 bytes)", "GiB"}, {"TB (1000^4 bytes)", "TB"}, {"TiB (1024^4 bytes)", "TiB"},
       {"PB (1000^5 bytes)", "PB"}, {"PiB (1024^5 bytes)", "PiB"}}},
     {Source::Shipped, "Data rate", "bit/s",
      {{"bit/s", "bit/s"}, {"kbit/s", "kbit/s"}, {"Mbit/s", "Mbit/s"}, {"Gbit/s", "Gbit/s"},
-      {"MB/s (1000^2 bytes/s)", "MB/s"}, {"MiB/s (1024^2 bytes/s)", "MiB/s"}}},
+      {"kB/s (1000 bytes/s)", "kB/s"}, {"KiB/s (1024 bytes/s)", "KiB/s"}, {"MB/s (1000^2 bytes/s)", "MB/s"},
+      {"MiB/s (1024^2 bytes/s)", "MiB/s"}, {"GB/s (1000^3 bytes/s)", "GB/s"}, {"GiB/s (1024^3 bytes/s)", "GiB/s"}}},
 };
 
 // Each factor category among the catalogue's rows first to end - 1 has its rows, and the rows of

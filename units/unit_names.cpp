@@ -1,0 +1,384 @@
+// The names layer over a loaded catalogue; see unit_names.h.
+#include "units/unit_names.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "units/constant_category.h"
+#include "units/unit_search.h"
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// A unit name without a closing remark in brackets: "kB (1000 bytes)" is also called "kB".
+std::string_view WithoutRemark(std::string_view name) {
+    if (name.empty() || name.back() != ')') return name;
+    const size_t open = name.rfind(" (");
+    return open == std::string_view::npos || open == 0 ? name : name.substr(0, open);
+}
+
+bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+
+// The plural or singular of a name that ends in a lower-case word of three letters or more
+// standing alone or after a blank or hyphen ("nautical mile", "light-year"): symbols and names
+// in capitals are left alone, so no symbol turns into another ("m" never gives "ms").
+std::string OtherNumber(std::string_view name) {
+    size_t start = name.size();
+    while (start > 0 && IsLower(name[start - 1])) --start;
+    const size_t length = name.size() - start;
+    if (length < 3 || (start > 0 && name[start - 1] != ' ' && name[start - 1] != '-')) return {};
+    const std::string text(name);
+    const std::string_view word = name.substr(start);
+    auto ends = [&](std::string_view tail) { return word.size() >= tail.size() && word.substr(word.size() - tail.size()) == tail; };
+    if (ends("ss")) return text + "es";
+    if (ends("s")) return length >= 4 ? text.substr(0, text.size() - 1) : std::string();
+    if (ends("ch") || ends("sh") || ends("x") || ends("z")) return text + "es";
+    if (ends("y") && std::string_view("aeiou").find(word[word.size() - 2]) == std::string_view::npos)
+        return text.substr(0, text.size() - 1) + "ies";
+    return text + "s";
+}
+
+// Where a folded text stands in a folded name: 0 equal, 1 beginning, 2 inside, 3 not at all.
+uint8_t Place(const std::string& key, std::string_view text) {
+    if (key.size() < text.size()) return 3;
+    if (key.compare(0, text.size(), text) == 0) return key.size() == text.size() ? 0 : 1;
+    return key.find(text) == std::string::npos ? 3 : 2;
+}
+
+// Edits from one spelling to the other: a letter put in, left out, changed, or two swapped.
+// Names are short; the rows live on the stack for names of up to kLongestCompared bytes.
+constexpr size_t kLongestCompared = 64;
+size_t EditDistance(std::string_view a, std::string_view b) {
+    a = a.substr(0, kLongestCompared);
+    b = b.substr(0, kLongestCompared);
+    size_t rows[3][kLongestCompared + 1];
+    size_t* before = rows[0];
+    size_t* above = rows[1];
+    size_t* row = rows[2];
+    for (size_t j = 0; j <= b.size(); ++j) above[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            row[j] = std::min({above[j] + 1, row[j - 1] + 1, above[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) row[j] = std::min(row[j], before[j - 2] + 1);
+        }
+        size_t* spare = before;
+        before = above;
+        above = row;
+        row = spare;
+    }
+    return above[b.size()];
+}
+
+}  // namespace
+
+UnitNames::UnitNames(const CCategoryTable& table) : m_table(&table) {
+    for (int32_t row = 0; row < table.Count(); ++row) {
+        m_firstItem.push_back(static_cast<int32_t>(m_items.size()));
+        const CCategory* category = table.Row(row);
+        if (category->m_nKind != ConstantList) {
+            for (size_t i = 0; i < category->m_aItems.size(); ++i) {
+                m_items.push_back({row, -1, static_cast<int32_t>(i)});
+                m_itemNames.emplace_back();
+                AddMadeNames(static_cast<int32_t>(m_items.size() - 1), category->m_aItems[i]);
+            }
+            continue;
+        }
+        const auto* constants = static_cast<const CConstantCategory*>(category);
+        for (size_t h = 0; h < constants->m_aHeadings.size(); ++h) {
+            const std::vector<std::string> names = constants->ConstantNames(static_cast<int32_t>(h));
+            for (size_t i = 0; i < names.size(); ++i) {
+                m_items.push_back({row, static_cast<int32_t>(h), static_cast<int32_t>(i)});
+                m_itemNames.emplace_back();
+                AddMadeNames(static_cast<int32_t>(m_items.size() - 1), names[i]);
+            }
+        }
+    }
+    m_firstItem.push_back(static_cast<int32_t>(m_items.size()));
+}
+
+void UnitNames::Add(int32_t item, std::string text, bool own) {
+    std::vector<int32_t>& names = m_itemNames[static_cast<size_t>(item)];
+    if (!own)
+        for (int32_t index : names)
+            if (m_names[static_cast<size_t>(index)].text == text) return;
+    std::string key = SearchKey(text);
+    const auto slot = static_cast<int32_t>(names.size());
+    names.push_back(static_cast<int32_t>(m_names.size()));
+    m_names.push_back({item, slot, own, std::move(text), std::move(key)});
+    m_keysStale = true;
+}
+
+void UnitNames::AddMadeNames(int32_t item, const std::string& own) {
+    Add(item, own, true);
+    const std::string_view bare = WithoutRemark(own);
+    if (bare.size() != own.size()) Add(item, std::string(bare), false);
+    if (m_items[static_cast<size_t>(item)].IsConstant()) return;
+    for (std::string_view name : {std::string_view(own), bare}) {
+        std::string other = OtherNumber(name);
+        if (!other.empty()) Add(item, std::move(other), false);
+    }
+}
+
+void UnitNames::AddItemName(int32_t item, std::string_view name) {
+    if (item < 0 || static_cast<size_t>(item) >= m_items.size() || Trim(name).empty()) return;
+    Add(item, std::string(Trim(name)), false);
+}
+
+int32_t UnitNames::AddName(std::string_view category, std::string_view unit, std::string_view name) {
+    if (m_table == nullptr || Trim(name).empty()) return 0;
+    const bool every = category == "*";
+    int32_t taken = 0;
+    for (int32_t row = 0; row < m_table->Count(); ++row) {
+        // "*" reaches units only: a constant called like a unit ("g") is another thing.
+        if (every ? m_table->Row(row)->m_nKind == ConstantList : m_table->Name(row) != category) continue;
+        for (int32_t item = m_firstItem[static_cast<size_t>(row)]; item < m_firstItem[static_cast<size_t>(row) + 1]; ++item)
+            if (OwnName(item) == unit) {
+                AddItemName(item, name);
+                ++taken;
+            }
+    }
+    return taken;
+}
+
+int32_t UnitNames::AddNames(std::string_view text) {
+    int32_t added = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        line = Trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string_view> fields;
+        while (true) {
+            const size_t semicolon = line.find(';');
+            fields.push_back(Trim(line.substr(0, semicolon)));
+            if (semicolon == std::string_view::npos) break;
+            line = line.substr(semicolon + 1);
+        }
+        for (size_t i = 2; i < fields.size(); ++i) added += AddName(fields[0], fields[1], fields[i]);
+    }
+    return added;
+}
+
+std::vector<std::string> UnitNames::NamesOf(int32_t item) const {
+    std::vector<std::string> names;
+    for (int32_t index : m_itemNames[static_cast<size_t>(item)]) names.push_back(m_names[static_cast<size_t>(index)].text);
+    return names;
+}
+
+int32_t UnitNames::ItemOfUnit(int32_t category, int32_t position) const {
+    if (category < 0 || static_cast<size_t>(category) + 1 >= m_firstItem.size()) return -1;
+    const int32_t item = m_firstItem[static_cast<size_t>(category)] + position;
+    if (position < 0 || item >= m_firstItem[static_cast<size_t>(category) + 1]) return -1;
+    return m_items[static_cast<size_t>(item)].IsConstant() ? -1 : item;
+}
+
+const std::string& UnitNames::OwnName(int32_t item) const {
+    return m_names[static_cast<size_t>(m_itemNames[static_cast<size_t>(item)][0])].text;
+}
+
+void UnitNames::FollowRenames() const {
+    if (m_table == nullptr) return;
+    for (size_t item = 0; item < m_items.size(); ++item) {
+        const NamedItem& it = m_items[item];
+        if (it.IsConstant() || it.category >= m_table->Count()) continue;
+        const auto& present = m_table->Row(it.category)->m_aItems;
+        if (static_cast<size_t>(it.position) >= present.size()) continue;
+        Name& own = m_names[static_cast<size_t>(m_itemNames[item][0])];
+        if (own.text != present[static_cast<size_t>(it.position)]) {
+            own.text = present[static_cast<size_t>(it.position)];
+            own.key = SearchKey(own.text);
+            m_keysStale = true;
+        }
+    }
+}
+
+std::vector<UnitCandidate> UnitNames::Resolve(std::string_view text, int32_t category) const {
+    const std::string key = SearchKey(text);
+    std::vector<uint8_t> best(m_items.size(), 3);
+    size_t first = 0, last = m_items.size();
+    if (category >= 0) {
+        if (static_cast<size_t>(category) + 1 >= m_firstItem.size()) return {};
+        first = static_cast<size_t>(m_firstItem[static_cast<size_t>(category)]);
+        last = static_cast<size_t>(m_firstItem[static_cast<size_t>(category) + 1]);
+    }
+    for (const Name& name : m_names) {
+        const auto item = static_cast<size_t>(name.item);
+        if (item < first || item >= last || m_items[item].IsConstant() || name.key != key) continue;
+        const uint8_t level = name.text == text ? (name.own ? 0 : 1) : 2;
+        best[item] = std::min(best[item], level);
+    }
+    // Case apart where it tells names apart: a name written so anywhere leaves folding out.
+    if (std::find_if(best.begin(), best.end(), [](uint8_t level) { return level < 2; }) != best.end())
+        std::replace(best.begin(), best.end(), uint8_t{2}, uint8_t{3});
+    std::vector<UnitCandidate> found;
+    for (size_t item = first; item < last;) {
+        const int32_t row = m_items[item].category;
+        const size_t end = static_cast<size_t>(m_firstItem[static_cast<size_t>(row) + 1]);
+        uint8_t strictest = 3;
+        for (size_t i = item; i < end; ++i) strictest = std::min(strictest, best[i]);
+        // A category's own name stands for its first unit of that name, as a pick by name does.
+        if (strictest < 3)
+            for (size_t i = item; i < end; ++i)
+                if (best[i] == strictest) {
+                    found.push_back({row, m_items[i].position, static_cast<NameMatch>(strictest)});
+                    if (strictest == 0) break;
+                }
+        item = end;
+    }
+    return found;
+}
+
+std::vector<UnitPairCandidate> UnitNames::ResolvePair(std::string_view from, std::string_view to,
+                                                      int32_t category) const {
+    const std::vector<UnitCandidate> a = Resolve(from, category);
+    if (a.empty()) return {};
+    const std::vector<UnitCandidate> b = Resolve(to, category);
+    // A pair ranks by its weaker side's match, then by both: "mmHg to Pa" is the pair whose "Pa"
+    // is a unit's own name rather than another unit's other name.
+    using Rank = std::pair<int, int>;
+    std::vector<std::pair<UnitPairCandidate, Rank>> pairs;
+    for (const UnitCandidate& x : a)
+        for (const UnitCandidate& y : b)
+            if (x.category == y.category) {
+                const int p = static_cast<int>(x.match), q = static_cast<int>(y.match);
+                pairs.push_back({{x.category, x.position, y.position}, {std::max(p, q), p + q}});
+            }
+    Rank strictest{3, 6};
+    for (const auto& pair : pairs) strictest = std::min(strictest, pair.second);
+    std::vector<UnitPairCandidate> found;
+    for (const auto& pair : pairs)
+        if (pair.second == strictest) found.push_back(pair.first);
+    return found;
+}
+
+void UnitNames::BuildKeys() const {
+    m_keys.clear();
+    m_keyStart.clear();
+    for (const Name& name : m_names) {
+        m_keyStart.push_back(static_cast<uint32_t>(m_keys.size()));
+        m_keys += name.key;
+        m_keys += '\0';
+    }
+    m_keyStart.push_back(static_cast<uint32_t>(m_keys.size()));
+    m_keysStale = false;
+}
+
+std::vector<FoundItem> UnitNames::Search(std::string_view text, int32_t category) const {
+    const std::string key = SearchKey(text);
+    if (key.empty() || key.find('\0') != std::string::npos) return {};
+    if (m_keysStale) BuildKeys();
+    std::vector<FoundItem> best;  // per matching item, in the order met
+    std::vector<int32_t> at(m_items.size(), -1);
+    size_t first = 0, last = m_items.size();
+    if (category >= 0) {
+        if (static_cast<size_t>(category) + 1 >= m_firstItem.size()) return {};
+        first = static_cast<size_t>(m_firstItem[static_cast<size_t>(category)]);
+        last = static_cast<size_t>(m_firstItem[static_cast<size_t>(category) + 1]);
+    }
+    // One pass over every folded name at once: each hit is the leftmost in its name (a name
+    // ends at its zero byte, which no text holds), and the search goes on at the next name.
+    const char* keys = m_keys.data();
+    const size_t end = m_keys.size();
+    size_t index = 0;
+    for (size_t from = 0; from < end;) {
+        const void* hit = ::memmem(keys + from, end - from, key.data(), key.size());
+        if (hit == nullptr) break;
+        const auto offset = static_cast<uint32_t>(static_cast<const char*>(hit) - keys);
+        while (m_keyStart[index + 1] <= offset) {
+            if (index + 9 < m_names.size() && m_keyStart[index + 9] <= offset) {
+                index = static_cast<size_t>(std::upper_bound(m_keyStart.begin() + static_cast<std::ptrdiff_t>(index),
+                                                             m_keyStart.end(), offset) - m_keyStart.begin()) - 1;
+                break;
+            }
+            ++index;
+        }
+        from = m_keyStart[index + 1];
+        const Name& name = m_names[index];
+        const uint8_t place = offset != m_keyStart[index] ? 2 : name.key.size() == key.size() ? 0 : 1;
+        const auto item = static_cast<size_t>(name.item);
+        if (item < first || item >= last) continue;
+        if (category >= 0 && m_items[item].IsConstant()) continue;
+        // Other names are found whole or by their beginning: inside them ("mm" in "gramme") they
+        // would only crowd the list.
+        if (place == 2 && !name.own) continue;
+        int32_t& slot = at[item];
+        if (slot < 0) {
+            slot = static_cast<int32_t>(best.size());
+            best.push_back({static_cast<int32_t>(item), place, name.slot});
+        } else if (place < best[static_cast<size_t>(slot)].group) {
+            best[static_cast<size_t>(slot)].group = place;
+            best[static_cast<size_t>(slot)].name = name.slot;
+        }
+    }
+    // In catalogue order within each group, without sorting: the items' slots in order.
+    size_t sizes[3] = {0, 0, 0};
+    for (const FoundItem& f : best) ++sizes[f.group];
+    std::vector<FoundItem> found(best.size());
+    size_t next[3] = {0, sizes[0], sizes[0] + sizes[1]};
+    for (size_t item = first; item < last; ++item)
+        if (at[item] >= 0) {
+            const FoundItem& f = best[static_cast<size_t>(at[item])];
+            found[next[f.group]++] = f;
+        }
+    return found;
+}
+
+std::vector<FoundItem> UnitNames::Find(std::string_view text) const { return Search(text, -1); }
+
+std::vector<FoundItem> UnitNames::FindInCategory(std::string_view text, int32_t category) const {
+    return category < 0 ? std::vector<FoundItem>() : Search(text, category);
+}
+
+std::vector<std::string> UnitNames::Nearest(std::string_view text, size_t count) const {
+    const std::string key = SearchKey(text);
+    // Names of about the text's length: one far longer or shorter is no misspelling of it, and
+    // leaving those out keeps an empty list as quick as a full one.
+    constexpr size_t kLengthSlack = 2;
+    std::vector<std::pair<size_t, size_t>> scored;  // distance, name index
+    for (size_t i = 0; i < m_names.size(); ++i) {
+        const size_t length = m_names[i].key.size();
+        if (length + kLengthSlack < key.size() || length > key.size() + kLengthSlack) continue;
+        const size_t distance = EditDistance(key, m_names[i].key);
+        if (distance < std::max<size_t>(key.size(), 1)) scored.push_back({distance, i});
+    }
+    std::stable_sort(scored.begin(), scored.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<std::string> nearest;
+    for (const auto& [distance, index] : scored) {
+        if (nearest.size() >= count) break;
+        const std::string& name = m_names[index].text;
+        if (std::find(nearest.begin(), nearest.end(), name) == nearest.end()) nearest.push_back(name);
+    }
+    return nearest;
+}
+
+std::string NamesFileBeside(const std::string& dataFile) {
+    if (dataFile.empty()) return {};
+    const size_t slash = dataFile.rfind('/');
+    const size_t dot = dataFile.rfind('.');
+    const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    return (extension ? dataFile.substr(0, dot) : dataFile) + ".Names";
+}
+
+UnitNames LoadUnitNames(const CCategoryTable& table, const std::string& dataFile) {
+    UnitNames names(table);
+    names.AddNames(BuiltInNamesText());
+    const std::string beside = NamesFileBeside(dataFile);
+    if (!beside.empty()) {
+        std::ifstream file(beside, std::ios::binary);
+        if (file) {
+            const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            names.AddNames(text);
+        }
+    }
+    return names;
+}

@@ -1,0 +1,147 @@
+// The names a person types for the units and constants of a loaded catalogue, and which units a
+// typed name stands for.
+//
+// Every unit and constant (an "item") answers to its own catalogue name and to other names:
+//  - made from its own name: the name without a closing remark in brackets ("kB" for
+//    "kB (1000 bytes)", "hp" for each of "hp (mechanical)" and "hp (metric)"), and the plural or
+//    singular of a trailing lower-case word ("miles", "nautical miles", "joule" for "joules");
+//  - read from names texts, one line per unit: CATEGORY;UNIT;NAME;NAME;... where CATEGORY "*"
+//    means every category that holds a unit called UNIT, and '#' begins a comment line. The
+//    built-in names text (BuiltInNamesText) covers the built-in and the shipped catalogue; a
+//    names file beside the data file (NamesFileBeside) adds the user's own; AddNames and AddName
+//    take further sources (translations, say) the same way.
+//
+// Resolving a typed name to units (Resolve, ResolvePair) compares, strictest first: the items'
+// own names exactly, then every name exactly, then every name folded (SearchKey: case, and "u"
+// for the micro sign). Folding counts only when no name anywhere is written as typed, so "mm"
+// never stands for "Mm" when both exist, while "ml" finds "mL"; within one category only the
+// strictest level that finds anything counts.
+//
+// Searching (Find) looks for the folded text inside own names and at the beginning of other names:
+// an item is listed once, in the group of its best name (equal, beginning with, holding). Names
+// are folded once, when added.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "units/category_table.h"
+
+// One unit (heading -1) or constant of the catalogue.
+struct NamedItem {
+    int32_t category = 0;  // row of the category table
+    int32_t heading = -1;  // a constant's heading; -1 for a unit
+    int32_t position = 0;  // a unit's position, or a constant's line under its heading
+    bool IsConstant() const { return heading >= 0; }
+};
+
+// How closely a typed text matched a name: the order Resolve and Find prefer.
+enum class NameMatch : uint8_t { Own, Other, Folded };
+
+// A unit a typed name stands for, with how closely it matched.
+struct UnitCandidate {
+    int32_t category = 0;
+    int32_t position = 0;
+    NameMatch match = NameMatch::Own;
+};
+
+// Two units of one category that a pair of typed names stands for.
+struct UnitPairCandidate {
+    int32_t category = 0;
+    int32_t from = 0;
+    int32_t to = 0;
+};
+
+// What Find returns: an item, where its best name met the text (0 equal, 1 beginning, 2 inside),
+// and which of its names that was.
+struct FoundItem {
+    int32_t item = 0;   // index into Items()
+    uint8_t group = 0;  // 0 equal, 1 begins with the text, 2 holds it
+    int32_t name = 0;   // index into the item's names (0: its own name)
+};
+
+class UnitNames {
+public:
+    UnitNames() = default;
+    // The items of table with their own names and the names made from them. The table must
+    // outlive this object; its rows must not change (a renamed unit is followed, see Find).
+    explicit UnitNames(const CCategoryTable& table);
+
+    // Adds the names of a names text (format above); lines that name no item are passed over.
+    // Returns how many names were added.
+    int32_t AddNames(std::string_view text);
+    // Adds one name to the unit called unit (own name, exact) of every category called category
+    // ("*": every category). Returns how many units took it.
+    int32_t AddName(std::string_view category, std::string_view unit, std::string_view name);
+    // Adds one name to an item (index into Items()).
+    void AddItemName(int32_t item, std::string_view name);
+
+    const std::vector<NamedItem>& Items() const { return m_items; }
+    // The names of an item: its own first, then the others in the order added.
+    std::vector<std::string> NamesOf(int32_t item) const;
+    // The item of a unit, or -1.
+    int32_t ItemOfUnit(int32_t category, int32_t position) const;
+
+    // The units (of every unit category, or of category alone when it is 0 or more) that text
+    // names, in catalogue order, each once, by the strictest match its category offers.
+    std::vector<UnitCandidate> Resolve(std::string_view text, int32_t category = -1) const;
+    // The unit pairs of one category that from and to name: per category the strictest match of
+    // each side, and of all categories those whose weaker side matched most strictly. Catalogue
+    // order. Empty when no category holds both.
+    std::vector<UnitPairCandidate> ResolvePair(std::string_view from, std::string_view to,
+                                               int32_t category = -1) const;
+
+    // Every item with an own name that holds text (folded), or another name that is it or begins
+    // with it: equal first, then beginning with it, then the rest, each group in catalogue order.
+    // An empty text finds nothing.
+    std::vector<FoundItem> Find(std::string_view text) const;
+    // The same restricted to the units of one category.
+    std::vector<FoundItem> FindInCategory(std::string_view text, int32_t category) const;
+
+    // The own name of an item, as the table held it at the last FollowRenames.
+    const std::string& OwnName(int32_t item) const;
+    // Takes the present names of units the user renamed in the table (the units panel lets its
+    // names be typed over): for a caller that searches while the window runs.
+    void FollowRenames() const;
+
+    // The names nearest to text by spelling (edit distance of the folded forms), at most count,
+    // each once, of about the text's length; for telling a user what there is instead.
+    std::vector<std::string> Nearest(std::string_view text, size_t count) const;
+
+private:
+    struct Name {
+        int32_t item = 0;
+        int32_t slot = 0;  // its place among the item's names
+        bool own = false;
+        std::string text;
+        std::string key;  // SearchKey(text)
+    };
+    void Add(int32_t item, std::string text, bool own);
+    void AddMadeNames(int32_t item, const std::string& own);
+    std::vector<FoundItem> Search(std::string_view text, int32_t category) const;
+    void BuildKeys() const;
+
+    const CCategoryTable* m_table = nullptr;
+    std::vector<NamedItem> m_items;
+    mutable std::vector<Name> m_names;             // every name, in the order added
+    std::vector<std::vector<int32_t>> m_itemNames;  // per item, its names' indices, own first
+    std::vector<int32_t> m_firstItem;               // per table row, its first item (rows + 1)
+    // Every folded name in one text, each ended by a zero byte, and where each begins: one search
+    // of the whole text finds every name that holds a typed text. Made again after a change.
+    mutable std::string m_keys;
+    mutable std::vector<uint32_t> m_keyStart;
+    mutable bool m_keysStale = true;
+};
+
+// The names text for the built-in and the shipped catalogue.
+std::string_view BuiltInNamesText();
+
+// The names file that belongs to a data file: the same path with ".Names" in place of its
+// extension ("Scalvane.Dat" gives "Scalvane.Names"); empty for no data file.
+std::string NamesFileBeside(const std::string& dataFile);
+
+// The names of table for a run: made names, the built-in names text, and the names file beside
+// dataFile when there is one that can be read.
+UnitNames LoadUnitNames(const CCategoryTable& table, const std::string& dataFile);
