@@ -7,6 +7,7 @@
 #include "resources/resources.h"
 #include "resources/translate.h"
 #include "units/catalogue.h"
+#include "units/data_file_search.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ void CCatalogueLoader::LoadCategories(CCategoryTable& table, std::string& consta
     table.ReleaseAll();
     m_report = {};
     m_bDataFileOpened = false;  // each load looks at the file afresh
+    m_dataFileShipped = false;
     int loaded = 0;
     for (int number = FIRST_CATEGORY_ID; loaded < MAX_CATEGORIES; ++number, ++loaded) {
         std::string name;
@@ -71,7 +73,10 @@ void CCatalogueLoader::LoadCategories(CCategoryTable& table, std::string& consta
                              {std::to_string(m_report.m_nDataFileCategories + 1)});
             break;
         }
-        if (category != nullptr) table.Append(std::move(name), std::move(category));
+        if (category != nullptr) {
+            category->m_translated = number < FIRST_CATEGORY_ID + kBuiltInCategoryCount || m_dataFileShipped;
+            table.Append(std::move(name), std::move(category));
+        }
         if (number >= FIRST_CATEGORY_ID + kBuiltInCategoryCount) ++m_report.m_nDataFileCategories;
     }
     // A full table leaves the rest of the file out: counted, not parsed, as loading would not
@@ -116,6 +121,9 @@ std::string_view CCatalogueLoader::ReadDataFileCategory() {
         if (m_report.m_nDataFileStatus != DataFileStatus::Read && m_report.m_nDataFileStatus != DataFileStatus::Cut)
             return {};
         m_pDataFile = std::make_unique<CDataFileText>(std::move(bytes));
+        m_dataFileShipped = SameFile(m_strDataFile, m_shippedDataFile.empty()
+                                                        ? ShippedDataFile(DataFilePlacesOfThisProcess())
+                                                        : m_shippedDataFile);
     }
     if (m_pDataFile == nullptr) return {};
     std::string_view text;

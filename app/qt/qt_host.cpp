@@ -868,7 +868,7 @@ void CQtHost::RunAboutBox() {
 int CQtHost::CallHtmlHelp(const std::string& helpFile) {
     // A window of the main window: it stays in front of it and goes with it.
     if (m_pHelp == nullptr) m_pHelp = new CHelpViewer(this);
-    bool opened = m_pHelp->Open(QString::fromStdString(helpFile));
+    bool opened = m_pHelp->Open(CHelpViewer::FileForLanguage(QString::fromStdString(helpFile)));
     if (!m_pHelp->isVisible()) m_pHelp->FitScreen(this);
     m_pHelp->show();
     m_pHelp->raise();

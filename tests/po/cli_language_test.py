@@ -203,6 +203,30 @@ class RealLanguages(unittest.TestCase):
                     self.assertEqual(result.stderr, message)
                     self.assertEqual(result.stdout, "1e+100\n4.5\n")
 
+    NAME_ROWS = [
+        # locale, one-text requests in the language's words, a unit's name, how find lists it, the list's start
+        ("de_DE.UTF-8", ["5 Meilen in km", "5 Meilen nach km", "5 miles to km", "5 Meile in Kilometer"],
+         "Zoll", "Entfernung: Zoll\n", "Konstanten\n  Mathematisch\n    pi = 3.14159\n"),
+        ("fr_FR.UTF-8", ["5 milles en km", "5 miles en km", "5 mille à km"],
+         "pouce", "Distance: pouce\n", "Constantes\n  Mathématiques\n    pi = 3.14159\n"),
+        ("es_ES.UTF-8", ["5 millas a km", "5 miles a km", "5 millas en km", "5 miles to km"],
+         "pulgada", "Distancia: pulgada\n", "Constantes\n  Matemáticas\n    pi = 3.14159\n"),
+    ]
+
+    def test_units_answer_to_the_language_s_names_and_words(self):
+        for locale, requests, unit, found, listed in self.NAME_ROWS:
+            with self.subTest(locale=locale):
+                for request in requests:
+                    result = run([CLI, "--no-data-file", "convert", request], LANG=locale)
+                    self.assertEqual((result.returncode, result.stdout), (0, "8.04672\n"), request + result.stderr)
+                self.assertTrue(run([CLI, "--no-data-file", "find", unit], LANG=locale).stdout.startswith(found))
+                self.assertTrue(run([CLI, "--no-data-file", "list"], LANG=locale).stdout.startswith(listed))
+
+    def test_c_knows_the_catalogue_s_own_names_alone(self):
+        result = run([CLI, "--no-data-file", "convert", "5 Meilen in km"], LC_ALL="C", LANGUAGE="de")
+        self.assertEqual((result.returncode, result.stdout), (2, ""))
+        self.assertTrue(run([CLI, "--no-data-file", "list"], LC_ALL="C").stdout.startswith("Constants\n  Mathematical\n"))
+
     def test_language_list_comes_first(self):
         result = run([CLI, "--no-data-file", "eval", "--no-constants", "-e", "foo(1)"], LANG="de_DE.UTF-8",
                      LANGUAGE="es")
