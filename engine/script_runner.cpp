@@ -80,6 +80,17 @@ int32_t FirstLoopLine(const Script& script, const ScriptPlan& plan) {
 
 }  // namespace
 
+namespace {
+
+// The byte of the text line i starts at: a loop header's start was moved past its "for".
+size_t LineStartInText(const Script& script, int32_t i) {
+    size_t start = script.lineStart[static_cast<size_t>(i)];
+    while (start > 0 && script.text[start - 1] != '\n' && script.text[start - 1] != '\0') --start;
+    return start;
+}
+
+}  // namespace
+
 void PrepareScript(EngineState& state) {
     Script& script = state.script;
     const int32_t count = script.count;
@@ -115,14 +126,22 @@ void PrepareScript(EngineState& state) {
     for (int32_t i = 0; i < count; ++i) {
         if (!script.HasStatement(i)) continue;
         const char* line = script.Line(i);
+        bool parsed = true;
         if (i <= script.parsedAgainThrough) {
             const NodeArena::Position start = script.scratch.Here();
-            if (!ParseStatement(state, line, script.scratch)) script.parseFailed = true;
+            parsed = ParseStatement(state, line, script.scratch) != nullptr;
             script.scratch.Rewind(start);
-            continue;
+        } else {
+            script.statements[static_cast<size_t>(i)] = ParseStatement(state, line, script.nodes);
+            parsed = script.statements[static_cast<size_t>(i)] != nullptr;
         }
-        script.statements[static_cast<size_t>(i)] = ParseStatement(state, line, script.nodes);
-        if (!script.statements[static_cast<size_t>(i)]) script.parseFailed = true;
+        if (parsed) [[likely]]
+            continue;
+        script.parseFailed = true;
+        if (!state.parseFailure) {
+            state.parseFailure = state.lineFailure;
+            state.parseFailure->lineStart = LineStartInText(script, i);
+        }
     }
 }
 

@@ -47,7 +47,8 @@ void PrintUsage(std::ostream& out) {
               "  --no-data-file     the built-in catalogue alone\n"
               "  --digits N         eval, convert and eval -i print results with N significant\n"
               "                     digits (1 to 17) of the full value; 0: the shortest text that\n"
-              "                     reads back as the same value\n")
+              "                     reads back as the same value; calc works in Decimal with N\n"
+              "                     digits (1 to 17)\n")
         << '\n'
         << Tr("  scalvane-cli --help     this text\n"
               "  scalvane-cli --version  the program's version\n");
@@ -106,7 +107,7 @@ int Main(int argc, char** argv) {
     if (command == "convert") return RunConvertCommand(args, std::cout, std::cerr, digits);
     if (command == "find") return RunFindCommand(args, std::cout, std::cerr);
     if (command == "list") return RunListCommand(args, std::cout, std::cerr);
-    if (command == "calc") return RunCalcCommand(args, std::cout, std::cerr);
+    if (command == "calc") return RunCalcCommand(args, std::cout, std::cerr, digits);
     if (command == "data-file") return RunDataFileCommand(args, std::cout, std::cerr);
     std::cerr << "scalvane-cli: " << FillText(Tr("unknown command '%s' (try --help)"), {command}) << '\n';
     return 2;

@@ -4,6 +4,8 @@
 // user's signals that the builder connects.
 #include "app/qt/qt_host.h"
 
+#include "app/qt/expression_note.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
@@ -407,7 +409,12 @@ void CQtHost::SetWindowText(int id, std::string_view text) {
     } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
         group->setTitle(ToQtText(text, false));
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
-        label->setText(ToQtText(text, false));
+        if (id == IDC_EXPRESSION_NOTE) {
+            SetExpressionNoteText(*label, ToQtText(text, false));
+            ArrangeExpressionNote(*this);
+        } else {
+            label->setText(ToQtText(text, false));
+        }
     }
 }
 
@@ -417,7 +424,10 @@ std::string CQtHost::GetWindowText(int id) {
     QWidget* w = e->widget;
     if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text().toStdString();
     if (auto* group = qobject_cast<QGroupBox*>(w)) return group->title().toStdString();
-    if (auto* label = qobject_cast<QLabel*>(w)) return label->text().toStdString();
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        const QVariant whole = label->property(kExpressionNoteText);
+        return (whole.isValid() ? whole.toString() : label->text()).toStdString();
+    }
     return FieldText(*e);
 }
 
@@ -733,6 +743,7 @@ void CQtHost::SetCheck(int id, int state) {
 
 void CQtHost::ShowWindow(int id, bool show) {
     if (Entry* e = Find(id)) e->widget->setHidden(!show);
+    if (id == IDC_EXPRESSION_NOTE) ArrangeExpressionNote(*this);
 }
 
 void CQtHost::EnableWindow(int id, bool enable) {

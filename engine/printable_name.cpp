@@ -1,5 +1,5 @@
 // Escaping of names from a data file for the terminal (see printable_name.h).
-#include "tools/printable_name.h"
+#include "engine/printable_name.h"
 
 namespace {
 
