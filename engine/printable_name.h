@@ -12,7 +12,7 @@
 size_t Utf8SequenceLength(std::string_view text, size_t at);
 
 // A catalogue name for one line of output: C0 controls and DEL (a data file may put line ends or
-// NUL bytes into names), the bidirectional embeddings, overrides and isolates (U+202A-U+202E,
-// U+2066-U+2069) and bytes that are not UTF-8 written as \xNN, byte by byte; other UTF-8 text
-// such as "µm" as it is.
+// NUL bytes into names), the C1 controls (U+0080-U+009F), the bidirectional embeddings, overrides
+// and isolates (U+202A-U+202E, U+2066-U+2069) and bytes that are not UTF-8 written as \xNN, byte
+// by byte; other UTF-8 text such as "µm" as it is.
 std::string PrintableName(std::string_view text);

@@ -11,7 +11,9 @@
 #include "engine/engine.h"
 #include "resources/translate.h"
 #include "resources/version.h"
+#include "platform/standard_descriptors.h"
 #include "tools/calc_command.h"
+#include "tools/checked_output.h"
 #include "tools/convert_command.h"
 #include "tools/data_file_command.h"
 #include "tools/eval_command.h"
@@ -111,11 +113,9 @@ int Main(int argc, char** argv) {
     return 2;
 }
 
-}  // namespace
-
 // Nothing is meant to throw out of the commands; should something still do, say so and fail
 // rather than abort.
-int main(int argc, char** argv) {
+int Guarded(int argc, char** argv) {
     try {
         StartTranslation(LocaleFolderOfThisProcess(), TextEncoding::Locale);
         return Main(argc, argv);
@@ -127,4 +127,18 @@ int main(int argc, char** argv) {
         std::cerr << "scalvane-cli: " << Tr("unexpected failure") << '\n';
     }
     return 1;
+}
+
+}  // namespace
+
+// Every command's output is checked once here: a command that could not write all it printed
+// does not end in success.
+int main(int argc, char** argv) {
+    if (!OpenClosedStandardDescriptors()) return 1;
+    CheckedOutput out(STDOUT_FILENO);
+    std::streambuf* standard = std::cout.rdbuf(&out);
+    int status = Guarded(argc, argv);
+    std::cout.flush();
+    std::cout.rdbuf(standard);
+    return FinishOutput(out, status, "scalvane-cli", std::cerr);
 }

@@ -15,6 +15,14 @@ constexpr int kBuiltInCategoryCount = 10;  // string resources FIRST_CATEGORY_ID
 
 }  // namespace
 
+std::string CategoryLimitNote(const CatalogueReport& report) {
+    if (report.m_nLeftOut <= 0) return {};
+    const auto count = static_cast<unsigned long>(report.m_nLeftOut);
+    return FillText(TrN("the limit of %s categories, the built-in ones included, left out %s more category",
+                        "the limit of %s categories, the built-in ones included, left out %s more categories", count),
+                    {std::to_string(MAX_CATEGORIES), std::to_string(count)});
+}
+
 CCatalogueLoader::CCatalogueLoader(Engine& engine, StringSource strings)
     : m_engine(engine), m_strings(strings ? std::move(strings) : StringSource(&LoadResourceString)) {}
 
@@ -53,7 +61,8 @@ void CCatalogueLoader::LoadCategories(CCategoryTable& table, std::string& consta
     m_report = {};
     m_bDataFileOpened = false;  // each load looks at the file afresh
     m_dataFileShipped = false;
-    for (int number = FIRST_CATEGORY_ID, loaded = 0; loaded < MAX_CATEGORIES; ++number, ++loaded) {
+    int loaded = 0;
+    for (int number = FIRST_CATEGORY_ID; loaded < MAX_CATEGORIES; ++number, ++loaded) {
         std::string name;
         std::unique_ptr<CCategory> category;
         if (!LoadCategory(number, name, category, constants)) {
@@ -70,6 +79,10 @@ void CCatalogueLoader::LoadCategories(CCategoryTable& table, std::string& consta
         }
         if (number >= FIRST_CATEGORY_ID + kBuiltInCategoryCount) ++m_report.m_nDataFileCategories;
     }
+    // A full table leaves the rest of the file out: counted, not parsed, as loading would not
+    // have gone past the first of them that breaks the format either.
+    if (loaded == MAX_CATEGORIES && m_pDataFile != nullptr)
+        for (std::string_view text; m_pDataFile->NextCategory(text);) ++m_report.m_nLeftOut;
     // A full table or a rejected text may stop reading part-way; nothing reads the file later.
     CloseDataFile();
     table.SetCurrentIndex(0);

@@ -17,8 +17,14 @@ struct CatalogueReport {
     DataFileStatus m_nDataFileStatus = DataFileStatus::None;
     std::string m_strDataFileProblem;   // why an existing file was not read, or where reading stopped
     int32_t m_nDataFileCategories = 0;  // categories it added
+    int32_t m_nLeftOut = 0;             // its category texts after the table was full
     bool m_bOutOfMemory = false;        // the load ran out of memory and fell back
 };
+
+// What a person is told when the table's limit left categories of the data file out: "the limit
+// of 1024 categories, the built-in ones included, left out N more categories"; empty when it did
+// not.
+std::string CategoryLimitNote(const CatalogueReport& report);
 
 class CCatalogueLoader {
 public:

@@ -788,14 +788,19 @@ std::string CQtHost::LoadString(int id) {
 }
 
 QSettings& CQtHost::Settings() {
-    if (!m_pSettings) m_pSettings = std::make_unique<QSettings>(m_strOrganization, m_strApplicationName);
+    if (!m_pSettings) {
+        m_pSettings = std::make_unique<QSettings>(m_strOrganization, m_strApplicationName);
+        m_bSettingsRefused = RefuseForeignSettings(*m_pSettings);
+    }
     return *m_pSettings;
 }
 
 int CQtHost::GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) {
     QString key = QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + QLatin1Char('/') +
                   QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
-    QVariant value = Settings().value(key);
+    QSettings& settings = Settings();
+    if (m_bSettingsRefused) return defaultValue;
+    QVariant value = settings.value(key);
     if (!value.isValid()) return defaultValue;
     // A store that cannot be read or holds something else than a 32-bit integer reads as missing.
     bool ok = false;
@@ -807,7 +812,9 @@ int CQtHost::GetProfileInt(std::string_view section, std::string_view entry, int
 void CQtHost::WriteProfileInt(std::string_view section, std::string_view entry, int value) {
     QString key = QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + QLatin1Char('/') +
                   QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
-    Settings().setValue(key, value);
+    QSettings& settings = Settings();
+    if (m_bSettingsRefused) return;  // nothing is written over a file that is not ours
+    settings.setValue(key, value);
     Settings().sync();
     if (Settings().status() != QSettings::NoError) ReportSettingsFailure(Settings());
 }

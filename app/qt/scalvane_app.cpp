@@ -14,6 +14,8 @@
 #include "app/qt/qt_host.h"
 #include "app/expression_store.h"
 #include "app/scalvane_dlg.h"
+#include "resources/translate.h"
+#include "units/catalogue_loader.h"
 
 CScalvaneApp::CScalvaneApp(QString programPath)
     : m_strProgramPath(programPath.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(programPath)),
@@ -59,6 +61,10 @@ bool CScalvaneApp::InitInstance() {
         host.SetEvents(&dialog);
         CMainWindowExtras extras(host, dialog);
         host.Create();
+        // The catalogue is loaded by now; categories its limit left out are said, as nothing in
+        // the window shows them missing.
+        if (const std::string note = CategoryLimitNote(dialog.Units().Report()); !note.empty())
+            std::cerr << "scalvane: " << FillText(Tr("the data file %s: %s"), {m_strDataFile, note}) << std::endl;
         // The typed script survives every way the window can end: closed by the user, or the
         // desktop session ending, which may not wait for the window to close.
         auto save = [&store, &dialog] { store.Save(dialog.CurrentExpression()); };
