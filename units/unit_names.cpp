@@ -376,7 +376,8 @@ void AddTranslatedNames(UnitNames& names, const CCategoryTable& table) {
     for (size_t i = 0; i < names.Items().size(); ++i) {
         const NamedItem& item = names.Items()[i];
         if (!table.Row(item.category)->m_translated) continue;
-        const std::string& own = names.OwnName(static_cast<int32_t>(i));
+        // A copy: adding a name may move the list that OwnName points into.
+        const std::string own = names.OwnName(static_cast<int32_t>(i));
         const std::string shown = TrName(own);
         if (shown != own) names.AddItemName(static_cast<int32_t>(i), shown);
         for (const std::string& other : TrNameOthers(own)) names.AddItemName(static_cast<int32_t>(i), other);
