@@ -92,9 +92,12 @@ struct ParseStackEntry {
 
 [[gnu::always_inline]] inline void PushOperand(ParseStackEntry& e, const Token& token) {
     e.operandKind = token.operandKind;
-    e.nameLength = static_cast<uint32_t>(token.name.size());
-    e.number = token.number;
-    e.nameText = token.name.data();
+    if (token.operandKind == OperandKind::Number) {
+        e.number = token.number;
+    } else {
+        e.nameLength = static_cast<uint32_t>(token.name.length);
+        e.nameText = token.name.text;
+    }
 }
 
 [[gnu::always_inline]] inline void SetTree(ParseStackEntry& e, ExprNode* tree) {
@@ -238,16 +241,21 @@ Resolved LookUpName(EngineState& state, std::string_view name) {
     return symbol->storage;
 }
 
-ExprNode* MakeConstantNode(Build& build, double value) {
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    ExprNode*& slot = build.shared[(bits * 0x9E3779B97F4A7C15u) >> Build::kSharedShift];
-    if (slot && std::memcmp(&slot->value, &value, sizeof value) == 0) return slot;
-    ExprNode* node = build.nodes.New();
+// Out of the shared path, which then needs no saved registers.
+[[gnu::noinline]] ExprNode* NewConstantNode(NodeArena& nodes, ExprNode*& slot, double value) {
+    ExprNode* node = nodes.New();
     slot = node;
     node->kind = NodeKind::Constant;
     node->value = value;
     return FinishLeaf(node, kEvalConstant);
+}
+
+[[gnu::always_inline]] inline ExprNode* MakeConstantNode(Build& build, double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    ExprNode*& slot = build.shared[(bits * 0x9E3779B97F4A7C15u) >> Build::kSharedShift];
+    if (slot && std::memcmp(&slot->value, &value, sizeof value) == 0) return slot;
+    return NewConstantNode(build.nodes, slot, value);
 }
 
 ExprNode* MakeElementNode(Build& build, double* storage, int32_t index, ExprNode* indexExpression) {
