@@ -225,7 +225,8 @@ Resolved ResolveVariable(EngineState& state, std::string_view name, bool markUnd
 }
 
 // A name looked up without being made: what the symbol table held when the first parse came here.
-Resolved LookUpName(EngineState& state, std::string_view name) {
+// Inline: a call's name is looked up at every parse of it.
+[[gnu::always_inline]] inline Resolved LookUpName(EngineState& state, std::string_view name) {
     if (name.empty()) return ResolveEmptyName(state, false, false, false);
     const Symbol* symbol = FindSymbol(*state.symbols, name);
     if (!symbol || (state.names.replaying && symbol->madeBy >= state.names.made)) return {};
