@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,11 @@ struct EngineState {
     QuietEvaluation* quiet = nullptr;      // set while EvalTextQuietly runs: messages are held back here
     std::vector<NameNote> nameNotes;       // Engine::NameNotes of the current script
     bool recordNameNotes = false;          // Engine::SetRecordNameNotes
+    std::optional<ParseFailure> parseFailure;  // Engine::LastParseFailure
+    // What the failure paths of a parse found, for the line that PrepareScript then records;
+    // byName: the failure is a name's (no diagnosis of the line's form follows).
+    ParseFailure lineFailure;
+    bool lineFailureByName = false;
 };
 
 EngineState& StateOf(Engine& engine);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/byte_set.h"
 #include "engine/engine_state.h"
@@ -242,6 +243,14 @@ Resolved ResolveVariable(EngineState& state, std::string_view name, bool markUnd
     return symbol->storage;
 }
 
+// A parse that fails at a name: the line's form is not diagnosed then.
+[[gnu::cold]] void NoteNameFailure(EngineState& state, ParseFailure::Reason reason, std::string_view name) {
+    state.lineFailure = ParseFailure{};
+    state.lineFailure.reason = reason;
+    state.lineFailure.name = std::string(name);
+    state.lineFailureByName = true;
+}
+
 // Out of the shared path, which then needs no saved registers.
 [[gnu::noinline]] ExprNode* NewConstantNode(NodeArena& nodes, ExprNode*& slot, double value) {
     ExprNode* node = nodes.New();
@@ -295,6 +304,7 @@ ExprNode* MakeVariableNode(EngineState& state, Build& build, std::string_view na
             double v = argument->value;
             if (!(v > -1 && v < VARIABLE_ELEMENTS)) {
                 Report(state, MessageId::IndexOutOfRange, {name});  // the symbol's name, byte for byte
+                NoteNameFailure(state, ParseFailure::IndexOutOfRange, name);
                 return nullptr;
             }
             const int32_t index = static_cast<int32_t>(v);
@@ -311,6 +321,7 @@ ExprNode* MakeVariableNode(EngineState& state, Build& build, std::string_view na
         return Finish(node);
     }
     Report(state, MessageId::UndefinedFunction, {name});
+    NoteNameFailure(state, ParseFailure::UnknownFunction, name);
     return nullptr;
 }
 
@@ -483,6 +494,173 @@ bool Reduce(EngineState& state, Build& build, ParseStackEntry* const stack, Pars
     return true;
 }
 
+// --- why a line failed ---
+
+bool IsBinaryOperator(TokenKind kind) {
+    switch (kind) {
+        case TokenKind::Plus: case TokenKind::Minus: case TokenKind::Times: case TokenKind::Divide:
+        case TokenKind::Power: case TokenKind::Comma: case TokenKind::Greater: case TokenKind::Less:
+        case TokenKind::And: case TokenKind::Or: case TokenKind::Question: case TokenKind::Colon:
+        case TokenKind::Percent:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The parse of a failed line once more, on token kinds alone, with the tokens' places kept: the
+// same table and the same handles, so it stops where the parse stopped, and then it says which
+// place between two tokens lacks what. It runs only after a failure, and makes nothing.
+class FailedLine {
+public:
+    FailedLine(const EngineState& state, const char* start) : m_lexer(state.lexer), m_cursor(start) {}
+
+    ParseFailure Diagnose() {
+        std::vector<Entry> stack{{TokenKind::End, false, false, -1, -1}};
+        int token = Read();
+        for (;;) {
+            size_t terminal = stack.size() - 1;
+            while (stack[terminal].operand) --terminal;
+            const TokenKind incoming = Kind(token);
+            const Relation relation = PrecedenceTable(stack[terminal].kind, incoming);
+            if (relation == Relation::R || relation == Relation::E) {
+                if (incoming == TokenKind::End && stack.size() <= 2) {
+                    if (stack.size() == 2 && stack[1].operand) return Failure(ParseFailure::Unreadable);
+                    if (m_tokens.empty()) return Failure(ParseFailure::EmptyLine);
+                    return Gap(ParseFailure::OperandMissing, Last());
+                }
+            }
+            if (relation == Relation::R) {
+                size_t c = terminal;
+                while (c > 0) {
+                    const size_t b = stack[c - 1].operand ? c - 2 : c - 1;
+                    if (PrecedenceTable(stack[b].kind, stack[c].kind) == Relation::S) break;
+                    c = b;
+                }
+                if (c > 0 && stack[c - 1].operand) --c;
+                if (c == 0) return Failure(ParseFailure::Unreadable);
+                if (!Reducible(stack, c)) return MissingOperand(stack, c);
+                const Entry reduced{TokenKind::Operand, true, false, stack[c].first, stack.back().last};
+                stack.resize(c);
+                stack.push_back(reduced);
+            } else if (relation == Relation::E) {
+                const TokenKind top = stack[terminal].kind;
+                const int before = token - 1;  // the gap before the incoming token
+                if (incoming == TokenKind::End)
+                    return Gap(top == TokenKind::LeftParen ? ParseFailure::BracketNotClosed : ParseFailure::OperandMissing,
+                               Last());
+                if (incoming == TokenKind::RightParen && top == TokenKind::End)
+                    return Gap(ParseFailure::BracketNotOpened, before);
+                if (incoming == TokenKind::Comma && top == TokenKind::End)
+                    return Gap(ParseFailure::CommaOutsideBrackets, before);
+                if (incoming == TokenKind::Comma && (top == TokenKind::Negate || top == TokenKind::Not))
+                    return Gap(ParseFailure::CommaAfterPrefix, before);
+                if (incoming == TokenKind::Not && top == TokenKind::Negate) return Gap(ParseFailure::NotAfterNegate, before);
+                return Gap(ParseFailure::Unreadable, before);
+            } else {
+                if (stack.size() == static_cast<size_t>(PARSE_STACK_SIZE)) return Gap(ParseFailure::TooDeep, token - 1);
+                const bool operand = incoming == TokenKind::Operand;
+                stack.push_back({incoming, operand, operand && m_names[static_cast<size_t>(token)], token, token});
+                token = Read();
+            }
+        }
+    }
+
+private:
+    struct Entry {
+        TokenKind kind;
+        bool operand;
+        bool name;       // a name as it was read, which "(" may call
+        int first, last;  // the tokens it was made of
+    };
+    struct Span {
+        const char* begin;
+        const char* end;
+        TokenKind kind;
+    };
+
+    // The next token's index, or the number of tokens read for End (which is not kept).
+    int Read() {
+        while (kLexerTables.start[*m_cursor] == CharClass::Skip) ++m_cursor;
+        const char* begin = m_cursor;
+        const Token token = NextToken(m_lexer, m_cursor);
+        if (token.kind == TokenKind::End) return static_cast<int>(m_tokens.size());
+        m_tokens.push_back({begin, m_cursor, token.kind});
+        m_names.push_back(token.kind == TokenKind::Operand && token.operandKind == OperandKind::Name);
+        return static_cast<int>(m_tokens.size()) - 1;
+    }
+    TokenKind Kind(int token) const {
+        return token < static_cast<int>(m_tokens.size()) ? m_tokens[static_cast<size_t>(token)].kind : TokenKind::End;
+    }
+    int Last() const { return static_cast<int>(m_tokens.size()) - 1; }
+    std::string Text(int token) const {
+        if (token < 0 || token >= static_cast<int>(m_tokens.size())) return {};
+        const Span& span = m_tokens[static_cast<size_t>(token)];
+        return std::string(span.begin, static_cast<size_t>(span.end - span.begin));
+    }
+    static ParseFailure Failure(ParseFailure::Reason reason) {
+        ParseFailure failure;
+        failure.reason = reason;
+        return failure;
+    }
+    // The fault lies between token `after` (-1: the line's start) and the one that follows it.
+    ParseFailure Gap(ParseFailure::Reason reason, int after) const {
+        ParseFailure failure;
+        failure.reason = reason;
+        failure.after = Text(after);
+        failure.before = Text(after + 1);
+        return failure;
+    }
+
+    // The handle forms of Reduce.
+    static bool Reducible(const std::vector<Entry>& stack, size_t c) {
+        const size_t size = stack.size() - c;
+        const Entry* h = &stack[c];
+        const Entry& top = stack.back();
+        if (size == 1) return h[0].operand;
+        if (size == 2) return (h[0].kind == TokenKind::Not || h[0].kind == TokenKind::Negate) && h[1].operand;
+        if (h[0].kind == TokenKind::LeftParen && top.kind == TokenKind::RightParen) return size == 3 && h[1].operand;
+        if (size > 1 && h[1].kind == TokenKind::LeftParen && top.kind == TokenKind::RightParen)
+            return size == 4 && h[0].name && h[2].operand;
+        return size == 3 && h[0].operand && IsBinaryOperator(h[1].kind) && h[2].operand;
+    }
+
+    // The first place in the handle where an operand should stand and none does.
+    ParseFailure MissingOperand(const std::vector<Entry>& stack, size_t c) const {
+        bool expectOperand = true;
+        for (size_t i = c; i < stack.size(); ++i) {
+            const Entry& e = stack[i];
+            if (expectOperand) {
+                if (e.operand) {
+                    expectOperand = false;
+                } else if (e.kind != TokenKind::LeftParen && e.kind != TokenKind::Not && e.kind != TokenKind::Negate) {
+                    return Gap(ParseFailure::OperandMissing, e.first - 1);
+                }
+            } else if (IsBinaryOperator(e.kind) || e.kind == TokenKind::LeftParen) {
+                expectOperand = true;
+            } else if (e.operand) {
+                return Gap(ParseFailure::Unreadable, e.first - 1);
+            }
+        }
+        if (expectOperand) return Gap(ParseFailure::OperandMissing, stack.back().last);
+        return Failure(ParseFailure::Unreadable);
+    }
+
+    LexerMemory m_lexer;
+    const char* m_cursor;
+    std::vector<Span> m_tokens;
+    std::vector<bool> m_names;
+};
+
+// A parse that failed: what failed is kept for the line, unless a name's failure said it already.
+[[gnu::cold]] [[gnu::noinline]] ExprNode* FailedParse(EngineState& state, const char* start) {
+    if (state.lineFailureByName)
+        state.lineFailureByName = false;
+    else
+        state.lineFailure = FailedLine(state, start).Diagnose();
+    return nullptr;
+}
+
 }  // namespace
 
 // Accepts the expression: at most one entry above the marker, and the incoming token is End.
@@ -507,6 +685,7 @@ private:
 };
 
 ExprNode* ParseExpression(EngineState& state, Build& build, const char* cursor) {
+    const char* const start = cursor;
     LocalLexerMemory memory(state.lexer);
     LexerMemory& lexer = memory.Get();
     ParseStackEntry stack[PARSE_STACK_SIZE];
@@ -520,17 +699,23 @@ ExprNode* ParseExpression(EngineState& state, Build& build, const char* cursor) 
         const Relation relation = row[static_cast<unsigned>(token.kind)];
         if (relation == Relation::R) {
             // An incoming End meets only E or R, so acceptance is tested on those paths alone.
-            if (token.kind == TokenKind::End && top - stack <= 1) return Accept(state, build, stack, top);
-            if (!Reduce(state, build, stack, top, terminal)) return nullptr;
+            if (token.kind == TokenKind::End && top - stack <= 1) {
+                if (ExprNode* root = Accept(state, build, stack, top)) return root;
+                return FailedParse(state, start);
+            }
+            if (!Reduce(state, build, stack, top, terminal)) return FailedParse(state, start);
             row = RowOf(terminal->kind);
         } else if (relation == Relation::E) {
-            if (token.kind == TokenKind::End && top - stack <= 1) return Accept(state, build, stack, top);
+            if (token.kind == TokenKind::End && top - stack <= 1) {
+                if (ExprNode* root = Accept(state, build, stack, top)) return root;
+                return FailedParse(state, start);
+            }
             Report(state, MessageId::SyntaxError);
-            return nullptr;
+            return FailedParse(state, start);
         } else {  // S, or M for the ")" that meets its "("
             if (top == last) {
                 Report(state, MessageId::StackOverflow);
-                return nullptr;
+                return FailedParse(state, start);
             }
             (++top)->kind = token.kind;
             if (token.kind != TokenKind::Operand) {  // a terminal carries nothing but its kind
@@ -578,6 +763,9 @@ Statement* ParseStatement(EngineState& state, const char* line, NodeArena& nodes
             if (*q == '\0') {
                 Report(state, MessageId::BadSyntax);
                 Report(state, MessageId::BadEquationSyntax);
+                state.lineFailure = ParseFailure{};
+                state.lineFailure.reason = ParseFailure::IndexWithoutEquals;
+                state.lineFailure.name = std::string(name);
                 return nullptr;
             }
             if (indexText[0] >= '0' && indexText[0] <= '9') {
@@ -592,6 +780,9 @@ Statement* ParseStatement(EngineState& state, const char* line, NodeArena& nodes
         }
         if (index >= VARIABLE_ELEMENTS) {
             Report(state, MessageId::IndexOutOfRange, {name});
+            state.lineFailure = ParseFailure{};
+            state.lineFailure.reason = ParseFailure::IndexOutOfRange;
+            state.lineFailure.name = std::string(name);
             return nullptr;
         }
         const Resolved target = index > 0 || indexVariable ? ResolveVariable<true>(state, name, false)

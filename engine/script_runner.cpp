@@ -79,6 +79,13 @@ int32_t FirstLoopLine(const Script& script, const ScriptPlan& plan) {
     return plan.step >= 0 ? std::min(plan.condition, plan.step) : 0;  // without a step line the body is every line
 }
 
+// The byte of the text line i starts at: a loop header's start was moved past its "for".
+size_t LineStartInText(const Script& script, int32_t i) {
+    size_t start = script.lineStart[static_cast<size_t>(i)];
+    while (start > 0 && script.text[start - 1] != '\n' && script.text[start - 1] != '\0') --start;
+    return start;
+}
+
 // The second parse of the lines that run once: the lexer's memory and the names as they were before
 // the first parse of line 0, and back to where the first parse left them once it is done.
 class SecondParse {
@@ -111,14 +118,22 @@ private:
     for (int32_t i = 0; i < script.count; ++i) {
         if (!script.HasStatement(i)) continue;
         const char* line = script.Line(i);
+        bool parsed = true;
         if (i <= script.parsedAgainThrough) {
             const NodeArena::Position start = script.scratch.Here();
-            if (!ParseStatement(state, line, script.scratch)) script.parseFailed = true;
+            parsed = ParseStatement(state, line, script.scratch) != nullptr;
             script.scratch.Rewind(start);
-            continue;
+        } else {
+            script.statements[static_cast<size_t>(i)] = ParseStatement(state, line, script.nodes);
+            parsed = script.statements[static_cast<size_t>(i)] != nullptr;
         }
-        script.statements[static_cast<size_t>(i)] = ParseStatement(state, line, script.nodes);
-        if (!script.statements[static_cast<size_t>(i)]) script.parseFailed = true;
+        if (parsed) [[likely]]
+            continue;
+        script.parseFailed = true;
+        if (!state.parseFailure) {
+            state.parseFailure = state.lineFailure;
+            state.parseFailure->lineStart = LineStartInText(script, i);
+        }
     }
 }
 

@@ -3,10 +3,17 @@
 
 #include <algorithm>
 
+#include "resources/translate.h"
+
 int32_t CCategoryTable::Find(const std::string& name) const {
     for (int32_t i = 0; i < m_nCategoryCount; ++i)
         if (m_aNames[static_cast<size_t>(i)] == name) return i;
     return -1;
+}
+
+std::string CCategoryTable::ShownName(int32_t i) const {
+    const CCategory* category = Row(i);
+    return category != nullptr && category->m_translated ? TrName(Name(i)) : Name(i);
 }
 
 CCategory* CCategoryTable::CurrentRow() const {
