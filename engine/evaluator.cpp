@@ -4,6 +4,8 @@
 // as a long '1+1+1+...' chain, go to an explicit-stack walk with the same rules instead.
 #include "engine/evaluator.h"
 
+#include <bit>
+#include <cstring>
 #include <iterator>
 #include <type_traits>
 #include <vector>
@@ -370,14 +372,43 @@ constexpr size_t FunctionSlot(std::string_view name) {
     return (second + 5 * last + 4 * name.size()) % kFunctionSlots;
 }
 
+// A name of one to five bytes as one number, byte i in bits 8i up. Neither the function names nor
+// a name the lexer reads (it ends at the zero byte) hold a zero byte, so two such names are the
+// same exactly when their keys are.
+constexpr uint64_t ShortNameKey(std::string_view name) {
+    uint64_t key = 0;
+    for (size_t i = 0; i < name.size(); ++i) key |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+    return key;
+}
+
+// ShortNameKey in a few loads, for the lookup.
+static_assert(std::endian::native == std::endian::little, "the four bytes load as ShortNameKey lays them");
+inline uint64_t LoadShortNameKey(const char* p, size_t size) {
+    if (size >= 4) {
+        uint32_t four;
+        std::memcpy(&four, p, 4);  // the bytes are in memory order, as ShortNameKey lays them
+        uint64_t key = four;
+        if (size == 5) key |= uint64_t{static_cast<unsigned char>(p[4])} << 32;
+        return key;
+    }
+    uint64_t key = static_cast<unsigned char>(p[0]);
+    if (size >= 2) key |= uint64_t{static_cast<unsigned char>(p[1])} << 8;
+    if (size == 3) key |= uint64_t{static_cast<unsigned char>(p[2])} << 16;
+    return key;
+}
+
 struct FunctionIndex {
     int8_t entry[kFunctionSlots] = {};  // position in kBuiltinFunctions + 1; 0: none
-    bool fits = true;  // no two names share a slot, none is longer than kLongestFunctionName
+    uint64_t key[kFunctionSlots] = {};  // ShortNameKey of the slot's name
+    bool fits = true;  // no two names share a slot, none is longer than kLongestFunctionName or holds a zero
     constexpr FunctionIndex() {
         for (size_t i = 0; i < std::size(kBuiltinFunctions); ++i) {
-            int8_t& slot = entry[FunctionSlot(kBuiltinFunctions[i].name)];
-            if (slot != 0 || kBuiltinFunctions[i].name.size() > kLongestFunctionName) fits = false;
-            slot = static_cast<int8_t>(i + 1);
+            const std::string_view name = kBuiltinFunctions[i].name;
+            const size_t at = FunctionSlot(name);
+            if (entry[at] != 0 || name.size() > kLongestFunctionName || name.find('\0') != std::string_view::npos)
+                fits = false;
+            entry[at] = static_cast<int8_t>(i + 1);
+            key[at] = ShortNameKey(name);
         }
     }
 };
@@ -388,10 +419,10 @@ static_assert(kFunctionIndex.fits, "pick other factors in FunctionSlot");
 
 const BuiltinFunction* FindBuiltinFunction(std::string_view name) {
     if (name.empty() || name.size() > kLongestFunctionName) return nullptr;
-    const int8_t entry = kFunctionIndex.entry[FunctionSlot(name)];
-    if (entry == 0) return nullptr;
-    const BuiltinFunction& function = kBuiltinFunctions[entry - 1];
-    return SameName(function.name, name) ? &function : nullptr;
+    const size_t slot = FunctionSlot(name);
+    const int8_t entry = kFunctionIndex.entry[slot];
+    if (entry == 0 || kFunctionIndex.key[slot] != LoadShortNameKey(name.data(), name.size())) return nullptr;
+    return &kBuiltinFunctions[entry - 1];
 }
 
 void BindEvaluator(ExprNode* node) {

@@ -58,11 +58,19 @@ static_assert(CountTokenKinds() == TOKEN_KIND_COUNT, "TOKEN_KIND_COUNT must coun
 
 enum class OperandKind : int32_t { Number = 0, Name = 1, Tree = 2 };
 
+// Only an operand's own part is written, so making a token per operator costs one store.
 struct Token {
+    struct NameText {
+        const char* text;
+        size_t length;
+    };
     TokenKind kind = TokenKind::End;
-    OperandKind operandKind = OperandKind::Number;
-    double number = 0;        // Number operands
-    std::string_view name;    // Name operands: a view into the line, which outlives the parse
+    OperandKind operandKind = OperandKind::Number;  // operands only
+    union {
+        double number;  // Number operands
+        NameText name;  // Name operands: a view into the line, which outlives the parse
+    };
+    std::string_view Name() const { return {name.text, name.length}; }
 };
 
 // What the lexer remembers between calls; nothing resets it between parses.
@@ -166,7 +174,7 @@ inline const char* SkipToDelimiter(const char* position) {
             } else {
                 const char* end = SkipToDelimiter(cursor);
                 token.operandKind = OperandKind::Name;
-                token.name = std::string_view(cursor, static_cast<size_t>(end - cursor));
+                token.name = {cursor, static_cast<size_t>(end - cursor)};
                 cursor = end;
             }
             memory.previousOperandKind = token.operandKind;

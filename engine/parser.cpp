@@ -93,9 +93,12 @@ struct ParseStackEntry {
 
 [[gnu::always_inline]] inline void PushOperand(ParseStackEntry& e, const Token& token) {
     e.operandKind = token.operandKind;
-    e.nameLength = static_cast<uint32_t>(token.name.size());
-    e.number = token.number;
-    e.nameText = token.name.data();
+    if (token.operandKind == OperandKind::Number) {
+        e.number = token.number;
+    } else {
+        e.nameLength = static_cast<uint32_t>(token.name.length);
+        e.nameText = token.name.text;
+    }
 }
 
 [[gnu::always_inline]] inline void SetTree(ParseStackEntry& e, ExprNode* tree) {
@@ -223,7 +226,8 @@ Resolved ResolveVariable(EngineState& state, std::string_view name, bool markUnd
 }
 
 // A name looked up without being made: what the symbol table held when the first parse came here.
-Resolved LookUpName(EngineState& state, std::string_view name) {
+// Inline: a call's name is looked up at every parse of it.
+[[gnu::always_inline]] inline Resolved LookUpName(EngineState& state, std::string_view name) {
     if (name.empty()) return ResolveEmptyName(state, false, false, false);
     const Symbol* symbol = FindSymbol(*state.symbols, name);
     if (!symbol || (state.names.replaying && symbol->madeBy >= state.names.made)) return {};
@@ -247,16 +251,21 @@ Resolved LookUpName(EngineState& state, std::string_view name) {
     state.lineFailureByName = true;
 }
 
-ExprNode* MakeConstantNode(Build& build, double value) {
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    ExprNode*& slot = build.shared[(bits * 0x9E3779B97F4A7C15u) >> Build::kSharedShift];
-    if (slot && std::memcmp(&slot->value, &value, sizeof value) == 0) return slot;
-    ExprNode* node = build.nodes.New();
+// Out of the shared path, which then needs no saved registers.
+[[gnu::noinline]] ExprNode* NewConstantNode(NodeArena& nodes, ExprNode*& slot, double value) {
+    ExprNode* node = nodes.New();
     slot = node;
     node->kind = NodeKind::Constant;
     node->value = value;
     return FinishLeaf(node, kEvalConstant);
+}
+
+[[gnu::always_inline]] inline ExprNode* MakeConstantNode(Build& build, double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    ExprNode*& slot = build.shared[(bits * 0x9E3779B97F4A7C15u) >> Build::kSharedShift];
+    if (slot && std::memcmp(&slot->value, &value, sizeof value) == 0) return slot;
+    return NewConstantNode(build.nodes, slot, value);
 }
 
 ExprNode* MakeElementNode(Build& build, double* storage, int32_t index, ExprNode* indexExpression) {
@@ -390,21 +399,60 @@ int ChainCode(TokenKind kind) {
 // False when the parse fails; the diagnostic has then been written.
 bool Reduce(EngineState& state, Build& build, ParseStackEntry* const stack, ParseStackEntry*& top,
             ParseStackEntry*& terminal) {
+    auto syntaxError = [&] {
+        Report(state, MessageId::SyntaxError);
+        return false;
+    };
+    auto nodeOf = [&](const ParseStackEntry& e) { return MakeOperandNode(state, build, e); };
     ParseStackEntry* c = terminal;
+    ExprNode* node = nullptr;
+    // The commonest handle, an operator between two operands at the top whose left neighbour shifted
+    // it, is the one the search below would find; it is taken without the search. Below an operand
+    // there is always an entry, the bottom marker at least.
+    if (c == top - 1 && IsOperand(*top) && IsOperand(c[-1]) && PrecedenceTable(c[-2].kind, c->kind) == Relation::S) {
+        --c;
+        ExprNode* left = nodeOf(c[0]);
+        ExprNode* right = nodeOf(*top);
+        if (!left || !right) return syntaxError();
+        node = MakeOperatorNode(state, build, c[1].kind, left, right);
+        SetTree(*c, node);
+        top = c;
+        terminal = c - 1;
+        while (terminal > stack && IsOperand(*terminal)) --terminal;
+        return true;
+    }
+    // The next commonest, "(" operand ")" with or without a name before it, likewise.
+    if (c == top && c->kind == TokenKind::RightParen && IsOperand(c[-1]) && c[-2].kind == TokenKind::LeftParen) {
+        ParseStackEntry* const open = c - 2;  // above the marker, so open[-1] is there
+        const bool named = IsOperand(open[-1]);
+        if (PrecedenceTable((named ? open - 2 : open - 1)->kind, TokenKind::LeftParen) == Relation::S) {
+            if (named) {
+                c = open - 1;
+                if (c[0].operandKind != OperandKind::Name) return syntaxError();
+                ExprNode* argument = nodeOf(c[2]);
+                if (!argument) return syntaxError();
+                node = MakeCallNode(state, build, c[0].Name(), argument);
+                if (!node) return false;
+            } else {
+                c = open;
+                node = nodeOf(c[1]);
+                if (!node) return syntaxError();
+            }
+            SetTree(*c, node);
+            top = c;
+            terminal = c - 1;
+            while (terminal > stack && IsOperand(*terminal)) --terminal;
+            return true;
+        }
+    }
     while (c > stack) {
         ParseStackEntry* b = IsOperand(c[-1]) ? c - 2 : c - 1;
         if (PrecedenceTable(b->kind, c->kind) == Relation::S) break;
         c = b;
     }
     if (c > stack && IsOperand(c[-1])) --c;
-    auto syntaxError = [&] {
-        Report(state, MessageId::SyntaxError);
-        return false;
-    };
     if (c == stack) return syntaxError();  // a handle reaching the bottom marker cannot arise from the table
     const ptrdiff_t size = top - c + 1;
-    auto nodeOf = [&](const ParseStackEntry& e) { return MakeOperandNode(state, build, e); };
-    ExprNode* node = nullptr;
     if (size == 3 && IsOperand(c[0]) && IsOperand(*top)) {
         // handle -> operand operator operand (the commonest, tested first; no other form fits it)
         ExprNode* left = nodeOf(c[0]);

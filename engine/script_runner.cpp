@@ -143,8 +143,7 @@ void PrepareScript(EngineState& state) {
     Script& script = state.script;
     const int32_t count = script.count;
     script.kinds.assign(static_cast<size_t>(count) + 2, LineKind::Plain);
-    script.statements.clear();
-    script.statements.resize(static_cast<size_t>(count) + 2);
+    script.statements.assign(static_cast<size_t>(count) + 2, nullptr);
     for (int32_t i = 0; i < count; ++i) {
         const size_t k = static_cast<size_t>(i);
         char* line = script.Line(i);

@@ -13,7 +13,7 @@ std::string Describe(const Token& t) {
         "end", "+", "-", "*", "/", "^", "neg", "(", ")", "operand", ",", ">", "<", "&", "|", "~", "?", ":", "%"};
     if (t.kind != TokenKind::Operand) return kNames[static_cast<int>(t.kind)];
     if (t.operandKind == OperandKind::Number) return "N:" + FormatG(t.number);
-    return "V:" + std::string(t.name);
+    return "V:" + std::string(t.Name());
 }
 
 std::string Tokens(const char* text, LexerMemory memory = {}) {
