@@ -2,6 +2,7 @@
 #include "units/unit_names.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -200,6 +201,7 @@ void UnitNames::FollowRenames() const {
             m_keysStale = true;
         }
     }
+    if (m_keysStale) BuildKeys();
 }
 
 std::vector<UnitCandidate> UnitNames::Resolve(std::string_view text, int32_t category) const {
@@ -264,6 +266,10 @@ std::vector<UnitPairCandidate> UnitNames::ResolvePair(std::string_view from, std
 void UnitNames::BuildKeys() const {
     m_keys.clear();
     m_keyStart.clear();
+    size_t size = 0;
+    for (const Name& name : m_names) size += name.key.size() + 1;
+    m_keys.reserve(size);
+    m_keyStart.reserve(m_names.size() + 1);
     for (const Name& name : m_names) {
         m_keyStart.push_back(static_cast<uint32_t>(m_keys.size()));
         m_keys += name.key;
@@ -273,18 +279,23 @@ void UnitNames::BuildKeys() const {
     m_keysStale = false;
 }
 
-std::vector<FoundItem> UnitNames::Search(std::string_view text, int32_t category) const {
+void UnitNames::Search(std::string_view text, int32_t category, size_t limit, std::vector<FoundItem>& found,
+                       size_t& total) const {
+    found.clear();
+    total = 0;
     const std::string key = SearchKey(text);
-    if (key.empty() || key.find('\0') != std::string::npos) return {};
+    if (key.empty() || key.find('\0') != std::string::npos) return;
     if (m_keysStale) BuildKeys();
-    std::vector<FoundItem> best;  // per matching item, in the order met
-    std::vector<int32_t> at(m_items.size(), -1);
     size_t first = 0, last = m_items.size();
     if (category >= 0) {
-        if (static_cast<size_t>(category) + 1 >= m_firstItem.size()) return {};
+        if (static_cast<size_t>(category) + 1 >= m_firstItem.size()) return;
         first = static_cast<size_t>(m_firstItem[static_cast<size_t>(category)]);
         last = static_cast<size_t>(m_firstItem[static_cast<size_t>(category) + 1]);
     }
+    std::vector<FoundItem>& best = m_best;  // per matching item, in the order met
+    std::vector<int32_t>& at = m_bestOf;
+    best.clear();
+    if (at.size() != m_items.size()) at.assign(m_items.size(), -1);
     // One pass over every folded name at once: each hit is the leftmost in its name (a name
     // ends at its zero byte, which no text holds), and the search goes on at the next name.
     const char* keys = m_keys.data();
@@ -320,23 +331,48 @@ std::vector<FoundItem> UnitNames::Search(std::string_view text, int32_t category
             best[static_cast<size_t>(slot)].name = name.slot;
         }
     }
-    // In catalogue order within each group, without sorting: the items' slots in order.
+    // In catalogue order within each group: the matches in item order, dealt out by group. Names
+    // are met in item order but for names added later, so the matches are most often in order
+    // already; a few out of order are sorted, and many taken by a walk over the items.
+    total = best.size();
     size_t sizes[3] = {0, 0, 0};
     for (const FoundItem& f : best) ++sizes[f.group];
-    std::vector<FoundItem> found(best.size());
     size_t next[3] = {0, sizes[0], sizes[0] + sizes[1]};
-    for (size_t item = first; item < last; ++item)
-        if (at[item] >= 0) {
-            const FoundItem& f = best[static_cast<size_t>(at[item])];
-            found[next[f.group]++] = f;
-        }
+    found.resize(std::min(limit, total));
+    auto deal = [&](const FoundItem& f) {
+        const size_t place = next[f.group]++;
+        if (place < found.size()) found[place] = f;
+    };
+    auto byItem = [](const FoundItem& x, const FoundItem& y) { return x.item < y.item; };
+    if (std::is_sorted(best.begin(), best.end(), byItem)) {
+        for (const FoundItem& f : best) deal(f);
+    } else if (best.size() * 16 < last - first) {
+        std::vector<FoundItem> sorted = best;
+        std::sort(sorted.begin(), sorted.end(), byItem);
+        for (const FoundItem& f : sorted) deal(f);
+    } else {
+        for (size_t item = first; item < last; ++item)
+            if (at[item] >= 0) deal(best[static_cast<size_t>(at[item])]);
+    }
+    for (const FoundItem& f : best) at[static_cast<size_t>(f.item)] = -1;
+}
+
+std::vector<FoundItem> UnitNames::Find(std::string_view text) const {
+    std::vector<FoundItem> found;
+    size_t total = 0;
+    Search(text, -1, SIZE_MAX, found, total);
     return found;
 }
 
-std::vector<FoundItem> UnitNames::Find(std::string_view text) const { return Search(text, -1); }
+void UnitNames::FindFirst(std::string_view text, size_t limit, std::vector<FoundItem>& found, size_t& total) const {
+    Search(text, -1, limit, found, total);
+}
 
 std::vector<FoundItem> UnitNames::FindInCategory(std::string_view text, int32_t category) const {
-    return category < 0 ? std::vector<FoundItem>() : Search(text, category);
+    std::vector<FoundItem> found;
+    size_t total = 0;
+    if (category >= 0) Search(text, category, SIZE_MAX, found, total);
+    return found;
 }
 
 std::vector<std::string> UnitNames::Nearest(std::string_view text, size_t count) const {

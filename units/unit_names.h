@@ -99,11 +99,15 @@ public:
     std::vector<FoundItem> Find(std::string_view text) const;
     // The same restricted to the units of one category.
     std::vector<FoundItem> FindInCategory(std::string_view text, int32_t category) const;
+    // The first limit items of Find into found (whose room is kept for the next call), and how
+    // many Find lists in all: for a list that shows only its first rows at every key.
+    void FindFirst(std::string_view text, size_t limit, std::vector<FoundItem>& found, size_t& total) const;
 
     // The own name of an item, as the table held it at the last FollowRenames.
     const std::string& OwnName(int32_t item) const;
     // Takes the present names of units the user renamed in the table (the units panel lets its
-    // names be typed over): for a caller that searches while the window runs.
+    // names be typed over), and folds them into the search text at once rather than at the next
+    // search: for a caller that searches while the window runs.
     void FollowRenames() const;
 
     // The names nearest to text by spelling (edit distance of the folded forms), at most count,
@@ -120,7 +124,8 @@ private:
     };
     void Add(int32_t item, std::string text, bool own);
     void AddMadeNames(int32_t item, const std::string& own);
-    std::vector<FoundItem> Search(std::string_view text, int32_t category) const;
+    void Search(std::string_view text, int32_t category, size_t limit, std::vector<FoundItem>& found,
+                size_t& total) const;
     void BuildKeys() const;
 
     const CCategoryTable* m_table = nullptr;
@@ -133,6 +138,10 @@ private:
     mutable std::string m_keys;
     mutable std::vector<uint32_t> m_keyStart;
     mutable bool m_keysStale = true;
+    // A search's working room, kept between searches: per item its place in m_best or -1 (all -1
+    // between searches), and per matching item its best name so far.
+    mutable std::vector<int32_t> m_bestOf;
+    mutable std::vector<FoundItem> m_best;
 };
 
 // The names text for the built-in and the shipped catalogue.
