@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "units/category_table.h"
@@ -142,6 +143,15 @@ private:
     // between searches), and per matching item its best name so far.
     mutable std::vector<int32_t> m_bestOf;
     mutable std::vector<FoundItem> m_best;
+    mutable std::vector<std::pair<uint32_t, uint32_t>> m_hits;
+    // The last few texts searched (folded) with the names that hold them, in name order: a text
+    // that holds one of them is in those names alone.
+    struct Recent {
+        std::string key;
+        std::vector<uint32_t> names;
+    };
+    mutable Recent m_recent[4];
+    mutable size_t m_nextRecent = 0;
 };
 
 // The names text for the built-in and the shipped catalogue.
