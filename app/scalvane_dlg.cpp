@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
+#include "engine/script_warnings.h"
 #include "platform/event_table.h"
 #include "resources/resources.h"
 
@@ -56,11 +57,11 @@ bool CScalvaneDlg::OnInitDialog() {
     ApplyDigits(m_port.GetProfileInt("Preferences", "digits", 6));
 
     m_strConstants.clear();
-    m_strExpression = kDefaultScript;
+    m_strExpression = m_startExpression ? m_startExpression->script : kDefaultScript;
     m_units.OnInitDialog(m_strConstants);
 
     m_editExpression.SetWindowText(m_strExpression);
-    m_editResult.SetWindowText("12");
+    m_editResult.SetWindowText(m_startExpression ? m_startExpression->result : "12");
 
     m_calc.OnInitDialog();
 
@@ -140,8 +141,39 @@ void CScalvaneDlg::OnEvaluate() {
     // The constants always come first.
     std::string script = constantsShown ? shown + m_strExpression : m_strConstants + shown;
     if (script.empty()) return;
+    // The note reads the names the evaluation noted; the other tools' evaluations need none.
+    const bool recorded = m_engine.RecordsNameNotes();
+    m_engine.SetRecordNameNotes(true);
     double value = m_engine.EvalText(script);
-    m_editResult.SetWindowText(FormatG(value, m_nDigits));
+    const std::string result = FormatG(value, m_nDigits);
+    m_editResult.SetWindowText(result);
+    // The user's script starts after the constants, whichever of the two is shown.
+    const size_t scriptStart = constantsShown ? shown.size() : m_strConstants.size();
+    ShowNote(EvaluationNote(m_engine, script, scriptStart, value, result));
+    m_engine.SetRecordNameNotes(recorded);
+}
+
+std::string EvaluationNote(const Engine& engine, const std::string& script, size_t scriptStart, double value,
+                           const std::string& result) {
+    if (engine.LastParseFailed()) return ParseFailureText(engine, script, scriptStart);
+    std::string note;
+    for (const std::string& warning : ScriptWarnings(engine, scriptStart, value, result)) {
+        if (!note.empty()) note += '\n';
+        note += warning;
+    }
+    return note;
+}
+
+void CScalvaneDlg::ShowNote(const std::string& note) {
+    if (note.empty() && m_strNote.empty()) return;  // the window as it is without a note
+    m_strNote = note;
+    m_port.SetWindowText(IDC_EXPRESSION_NOTE, note);
+    m_port.ShowWindow(IDC_EXPRESSION_NOTE, !note.empty());
+}
+
+SavedExpression CScalvaneDlg::CurrentExpression() {
+    const bool constantsShown = m_checkConstants.GetCheck() != 0;
+    return {constantsShown ? m_strExpression : m_editExpression.GetWindowText(), m_editResult.GetWindowText()};
 }
 
 void CScalvaneDlg::OnShowConstants() {

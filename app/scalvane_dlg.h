@@ -4,12 +4,14 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "calculator/calculator.h"
 #include "engine/engine.h"
 #include "platform/controls.h"
 #include "platform/port.h"
+#include "app/expression_store.h"
 #include "app/units_panel.h"
 #include "units/category_table.h"
 
@@ -41,6 +43,12 @@ private:
     CDialogEngineSink m_sink;
     Engine m_engine;
 };
+
+// What the expression panel says under the result after an evaluation of `script`, whose user part
+// starts at byte scriptStart: where the parse failed, or the warnings of ScriptWarnings, a line
+// each; empty when there is nothing to say.
+std::string EvaluationNote(const Engine& engine, const std::string& script, size_t scriptStart, double value,
+                           const std::string& result);
 
 class CScalvaneDlg : public CDialogEvents {
 public:
@@ -83,10 +91,19 @@ public:
     CCalculator& Calculator() { return m_calc; }
     const std::string& Constants() const { return m_strConstants; }
     const std::string& Expression() const { return m_strExpression; }
+    const std::string& Note() const { return m_strNote; }  // the note shown under the result
+
+    // The script and result the expression panel starts with, in place of the default script and
+    // its result; given before the window is created.
+    void SetStartExpression(std::optional<SavedExpression> saved) { m_startExpression = std::move(saved); }
+    // The user's script (also while the constants are shown) and the result shown.
+    SavedExpression CurrentExpression();
 
 private:
     // Hands digits to the panels when it is one of kDigitsChoices; false otherwise.
     bool ApplyDigits(int digits);
+    // Shows the note under the result, or hides it when note is empty.
+    void ShowNote(const std::string& note);
 
     CDialogPort& m_port;
     Engine& m_engine;
@@ -96,6 +113,8 @@ private:
     std::string m_strExpression;
     std::string m_strConstants;
     std::string m_strHelpFile;
+    std::string m_strNote;
+    std::optional<SavedExpression> m_startExpression;
     int m_hIcon = 0;             // icon resource 128
     bool m_bAccelLoaded = false;  // accelerator table 131
     bool m_bDestroyed = false;

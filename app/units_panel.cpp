@@ -50,7 +50,7 @@ void CUnitsPanel::LoadCatalogue(std::string& constants) {
     m_listCategory.ResetContent();
     m_loader.Load(m_table, constants, [this](const CCategoryTable& table) {
         m_listCategory.ResetContent();
-        for (int32_t row = 0; row < table.Count(); ++row) m_listCategory.AddString(table.Name(row));  // line i is row i
+        for (int32_t row = 0; row < table.Count(); ++row) m_listCategory.AddString(table.ShownName(row));  // line i is row i
         m_listCategory.SetCurSel(0);
         ResetStates();
     });
@@ -82,7 +82,8 @@ int32_t CUnitsPanel::SelectedItem(const CConstantCategory& constants, const Pane
 void CUnitsPanel::FillUnits(const CUnitCategory& units, const PanelState& state) {
     m_comboFromUnit.ResetContent();
     m_comboToUnit.ResetContent();
-    for (const std::string& name : units.m_aItems) {
+    for (size_t i = 0; i < units.m_aItems.size(); ++i) {
+        const std::string name = units.ShownItem(i);
         m_comboFromUnit.AddString(name);
         m_comboToUnit.AddString(name);
     }
@@ -97,12 +98,12 @@ void CUnitsPanel::FillUnits(const CUnitCategory& units, const PanelState& state)
 // constant's value text in the to value edit.
 void CUnitsPanel::FillConstants(const CConstantCategory& constants, const PanelState& state) {
     m_comboFromUnit.ResetContent();
-    for (const std::string& heading : constants.m_aHeadings) m_comboFromUnit.AddString(heading);
+    for (size_t h = 0; h < constants.m_aHeadings.size(); ++h) m_comboFromUnit.AddString(constants.ShownHeading(h));
     m_comboFromUnit.SetCurSel(state.m_from);
 
     // A selection outside the headings shows no constants.
     m_comboToUnit.ResetContent();
-    for (const std::string& name : constants.ConstantNames(state.m_from)) m_comboToUnit.AddString(name);
+    for (const std::string& name : constants.ShownConstantNames(state.m_from)) m_comboToUnit.AddString(name);
     m_comboToUnit.SetCurSel(state.m_to);
 
     const int32_t item = SelectedItem(constants, state);
@@ -119,7 +120,7 @@ void CUnitsPanel::RenameUnit(CUnitCategory& units, const PanelState& state, Side
     if (!units.HasUnit(i)) return;  // no units: nothing to rename, the field keeps what was typed
     CComboBox& typedInto = UnitCombo(side);
     std::string text = typedInto.GetWindowTextBuffer();
-    units.m_aItems[static_cast<size_t>(i)] = text;
+    units.SetTypedItem(static_cast<size_t>(i), text);
     // Rebuilding the line selects the whole field; the caret goes back where the typing left it.
     int caretStart = 0, caretEnd = 0;
     typedInto.GetEditSel(caretStart, caretEnd);
@@ -143,19 +144,18 @@ void CUnitsPanel::RenameUnit(CUnitCategory& units, const PanelState& state, Side
 void CUnitsPanel::RenameItem(CConstantCategory& constants, const PanelState& state, Side side) {
     CComboBox& combo = UnitCombo(side);
     const int32_t line = state.Unit(side);
-    std::string* stored = nullptr;
-    if (side == Side::From) {
-        if (state.m_from >= 0 && static_cast<size_t>(state.m_from) < constants.m_aHeadings.size())
-            stored = &constants.m_aHeadings[static_cast<size_t>(state.m_from)];
-    } else {
-        const int32_t item = SelectedItem(constants, state);
-        if (item >= 0) stored = &constants.m_aItems[static_cast<size_t>(item)];
-    }
-    if (stored == nullptr) return;
+    // The typed text against the name as shown: typing what is shown changes nothing.
+    const bool heading = side == Side::From;
+    const int32_t at = heading ? state.m_from : SelectedItem(constants, state);
+    if (at < 0 || (heading && static_cast<size_t>(at) >= constants.m_aHeadings.size())) return;
+    const size_t i = static_cast<size_t>(at);
 
     std::string text = combo.GetWindowTextBuffer();
-    if (text == *stored) return;
-    *stored = text;
+    if (text == (heading ? constants.ShownHeading(i) : constants.ShownItem(i))) return;
+    if (heading)
+        constants.SetTypedHeading(i, text);
+    else
+        constants.SetTypedItem(i, text);
     int caretStart = 0, caretEnd = 0;
     combo.GetEditSel(caretStart, caretEnd);
     combo.DeleteString(line);

@@ -5,8 +5,9 @@
 # interleaved rounds. Cases:
 #   straight   a 50,000-line script of assignments, in scalvane-cli and in lua5.4
 #   limit      the same kind of lines up to the 4 MiB script limit, against start-up RSS + 4 x size
-#   sum        one 4 MiB expression 1+1+...+1, and for comparison 1+2+3+... of the same size,
-#              whose literals are all different
+#   distinct   a script assigning 50,000 distinct variables, in scalvane-cli and in lua5.4
+#   sum        one 4 MiB expression 1+1+...+1, in scalvane-cli and in lua5.4 (print(1+1+...+1)), and
+#              for comparison 1+2+3+... of the same size, whose literals are all different
 #   bench/script_memory.sh [path/to/scalvane-cli]      (or SCALVANE_CLI=...; ROUNDS=5 by default)
 set -euo pipefail
 
@@ -76,6 +77,9 @@ generate scalvane "$small_lines" >"$dir/small.txt"
 generate lua "$lines" >"$dir/large.lua"
 generate lua "$small_lines" >"$dir/small.lua"
 generate scalvane 0 "$limit" >"$dir/limit.txt"
+python3 -c "import sys; sys.stdout.write(''.join(f'v{k} = {k}\\n' for k in range(1, $lines + 1)))" >"$dir/distinct.txt"
+{ cat "$dir/distinct.txt"; echo "print(v$lines)"; } >"$dir/distinct.lua"
+{ printf 'print('; cat "$dir/sum.txt"; echo ')'; } >"$dir/sum.lua"
 echo 1 >"$dir/one.txt"
 
 scalvane_cmd=("$cli" --no-data-file eval --no-constants)
@@ -108,7 +112,8 @@ for ((r = 1; r <= rounds; ++r)); do
         "run_$t" "$dir/large.$ext" >/dev/null; end=$(now)
         per_line[$t]+="$(( ((end - mid) - (mid - start)) / (lines - small_lines) )) "
     done
-    for c in scalvane:one.txt scalvane:large.txt lua:large.lua scalvane:limit.txt scalvane:sum.txt scalvane:series.txt; do
+    for c in scalvane:one.txt scalvane:large.txt lua:large.lua scalvane:limit.txt scalvane:sum.txt scalvane:series.txt \
+             scalvane:distinct.txt lua:distinct.lua lua:sum.lua; do
         read -r kb pf < <(measure "${c%%:*}" "$dir/${c#*:}")
         rss[$c]+="$kb "
         faults[$c]+="$pf "
@@ -123,7 +128,8 @@ med = lambda s: statistics.median(int(x) for x in s.split())
 per_line = {"scalvane": med("${per_line[scalvane]}"), "lua": med("${per_line[lua]}")}
 rss = {k: med(v) for k, v in {"start": "${rss[scalvane:one.txt]}", "large": "${rss[scalvane:large.txt]}",
        "lua": "${rss[lua:large.lua]}", "limit": "${rss[scalvane:limit.txt]}", "sum": "${rss[scalvane:sum.txt]}",
-       "series": "${rss[scalvane:series.txt]}"}.items()}
+       "series": "${rss[scalvane:series.txt]}", "distinct": "${rss[scalvane:distinct.txt]}",
+       "lua_distinct": "${rss[lua:distinct.lua]}", "lua_sum": "${rss[lua:sum.lua]}"}.items()}
 faults = {k: med(v) for k, v in {"large": "${faults[scalvane:large.txt]}", "lua": "${faults[lua:large.lua]}",
           "sum": "${faults[scalvane:sum.txt]}"}.items()}
 mb = lambda kb: f"{kb / 1024:.1f} MB"
@@ -135,8 +141,10 @@ print(f"{lines}-line script, peak RSS: scalvane-cli {mb(rss['large'])} ({faults[
 print(f"start-up RSS (a one-line script): {mb(rss['start'])}")
 bound = rss["start"] + 4 * limit_bytes / 1024
 print(f"script at the limit ({limit_bytes} bytes): {mb(rss['limit'])}   target {mb(bound)} (start-up + 4 x size)")
+print(f"{lines} distinct variables, peak RSS: scalvane-cli {mb(rss['distinct'])}   lua5.4 {mb(rss['lua_distinct'])}")
 print(f"one {sum_bytes}-byte expression 1+1+...: {mb(rss['sum'])} ({faults['sum']} minor faults,"
-      f" {(rss['sum'] - rss['start']) * 1024 / sum_bytes:.0f} bytes per input byte above start-up)")
+      f" {(rss['sum'] - rss['start']) * 1024 / sum_bytes:.1f} bytes per input byte above start-up)"
+      f"   lua5.4 {mb(rss['lua_sum'])}")
 print(f"one {series_bytes}-byte expression 1+2+3+...: {mb(rss['series'])}"
       f" ({(rss['series'] - rss['start']) * 1024 / series_bytes:.0f} bytes per input byte above start-up)")
 PY

@@ -47,6 +47,7 @@ public:
 
     // Significant digits of Decimal mode's results, shown and handed on along the chain (6
     // unless set); the integer modes have no use for them.
+    static constexpr int kDefaultDigits = 6;
     int Digits() const { return m_nDigits; }
     void SetDigits(int digits) { m_nDigits = digits; }
 
@@ -98,7 +99,7 @@ private:
     Engine& m_engine;
     CalcRegisters m_reg;
     CalcMode m_nCalcMode = CalcMode::Decimal;
-    int m_nDigits = 6;
+    int m_nDigits = kDefaultDigits;
     CGuardedEdit m_editDisplay;  // IDC_DISPLAY
     CGuardedEdit m_editOperand;  // IDC_OPERAND
     CGuardedEdit m_editMemory;   // IDC_MEMORY

@@ -100,12 +100,21 @@ ConvertResult DecimalToHex(std::string_view text, bool isSigned) {
     // Rounding down first and then adding 16^k gives the same digits as adding 16^k to the
     // double and truncating, without the rounding of tiny negative fractions up to 16^k.
     int64_t value = static_cast<int64_t>(std::floor(x));
+    size_t width = 0;  // a negative value is written in k whole digits, leading zeros kept
     if (negative) {
-        int64_t span = 16;  // 16^k for the smallest k with value >= -16^k; k is at most 8
-        while (value < -span) span *= 16;
+        // 16^k for the smallest k with value > -16^k (k is at most 8): -16^k itself needs the
+        // digit above, or "F0" for -256 would read back as -16.
+        int64_t span = 16;
+        width = 1;
+        while (value <= -span) {
+            span *= 16;
+            ++width;
+        }
         value += span;
     }
     std::string digits = FormatX(static_cast<uint32_t>(value));
+    // -255 is 01 in two digits, so F01; without its zero, F1 would read back as -15.
+    if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
     if (isSigned) {
         const int first = HexDigitValue(digits[0]);
         if (!negative && first >= 8) digits.insert(0, "0");

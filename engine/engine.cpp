@@ -55,6 +55,7 @@ double Evaluate(EngineState& state, const char* text) {
         }
         ReleaseScript(state);
         state.nameNotes.clear();
+        state.parseFailure.reset();
         if (text) {
             state.script.parseFailed = false;
             SplitLines(state.script, text);
@@ -105,6 +106,7 @@ QuietEvaluation Engine::EvalTextQuietly(const std::string& text) {
 int Engine::GetEngineError() const { return m_state->engineError; }
 
 bool Engine::LastParseFailed() const { return m_state->script.parseFailed; }
+const std::optional<ParseFailure>& Engine::LastParseFailure() const { return m_state->parseFailure; }
 
 double Engine::EngineResult() const { return m_state->engineResult; }
 
@@ -118,5 +120,5 @@ std::optional<double> Engine::VariableElement(std::string_view name, int element
     if (!m_state->symbols || element < 0 || element >= VARIABLE_ELEMENTS) return std::nullopt;
     Symbol* symbol = FindSymbol(*m_state->symbols, name);
     if (!symbol) return std::nullopt;
-    return symbol->storage[element];
+    return symbol->Element(element);
 }

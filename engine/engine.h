@@ -59,6 +59,31 @@ struct NameNote {
     size_t offset = 0;   // the byte of the text the name starts at
 };
 
+// Where and why the first line of a script that failed to parse failed. The fault is a place
+// between two tokens of the line: `after` is the token before it, `before` the one after it (empty
+// at either end of the line).
+struct ParseFailure {
+    enum Reason : uint8_t {
+        OperandMissing,        // "2*", "*2", "()"
+        BracketNotClosed,      // "(1+2"
+        BracketNotOpened,      // "1+2)"
+        CommaOutsideBrackets,  // "1,2"
+        CommaAfterPrefix,      // "(-1,2)": a term begun by "-" or "~" ends at a ","
+        NotAfterNegate,        // "-~1"
+        UnknownFunction,       // name(...) where name is neither a variable nor a function
+        IndexOutOfRange,       // an element index beyond 0..31
+        IndexWithoutEquals,    // an assignment's "(" index with no "=" after it
+        TooDeep,               // more nesting than the parser's stack holds
+        EmptyLine,             // a text of one blank line
+        Unreadable,            // none of the above
+    };
+    Reason reason = Unreadable;
+    size_t lineStart = 0;  // the byte of the text the line starts at
+    std::string after;
+    std::string before;
+    std::string name;      // UnknownFunction and IndexOutOfRange: the name
+};
+
 class Engine {
 public:
     // The sink stays for the engine's life and must outlive it. nullptr: everything to stderr,
@@ -72,6 +97,8 @@ public:
     double EvalText(const std::string& text);       // read up to the first zero byte, like the C form
     int GetEngineError() const;
     bool LastParseFailed() const;                   // the parse-failed flag of the current script
+    // The first failing line of the current script; nothing when every line parsed.
+    const std::optional<ParseFailure>& LastParseFailure() const;
     // EvalText for a caller that cannot stop for a box (the units panel converts at every
     // keystroke): nothing of this one call reaches the sink, and it starts and ends with a fresh
     // lexer memory. The error flag keeps its meaning.

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ struct Script {
     LexerMemory lexerBefore;            // the lexer's memory before line 0, for the second parse
     uint64_t madeBefore = 0;            // NameReplay::made before line 0, for the second parse
     bool parseFailed = false;
+    bool storageMoved = false;          // a symbol that was there before widened (WidenFound)
 
     char* Line(int32_t i) { return &text[lineStart[static_cast<size_t>(i)]]; }
     // Whether PrepareScript parses line i: a lone line is parsed even when empty.
@@ -94,6 +96,13 @@ private:
     uintptr_t m_bits;
 };
 
+// Where the explicit-stack walk is in a chain: the next link, and the value so far.
+struct ChainCursor {
+    const ChainBlock* block;
+    int32_t at;
+    double value;
+};
+
 // What the diagnostic flood limit remembers within one evaluation.
 struct DiagnosticBudget {
     std::string last;      // the latest diagnostic written
@@ -119,10 +128,12 @@ struct EngineState {
     int32_t engineError = 0;
     std::vector<EvalFrame> frames;         // both reserved at parse time for the deepest tree
     std::vector<double> pendingOperands;
+    std::vector<ChainCursor> chainCursors; // reserved at parse time for the chains of a statement
     EvaluationForm form = EvaluationForm::Auto;
     int64_t loopLimit = LOOP_LIMIT;        // tests and fuzzing lower the bounds
     int64_t statementLimit = STATEMENT_LIMIT;
     size_t reparseFrom = REPARSE_FROM_BYTES;  // tests lower it to walk short scripts the long way
+    bool chainRuns = true;                // false: long runs of operators stay trees of nodes (tests)
     CompiledScript compiled;               // the current script's code when it was compiled
     DiagnosticBudget diagnostics;
     bool inLoop = false;                   // the runner is repeating the loop's lines
@@ -130,6 +141,11 @@ struct EngineState {
     QuietEvaluation* quiet = nullptr;      // set while EvalTextQuietly runs: messages are held back here
     std::vector<NameNote> nameNotes;       // Engine::NameNotes of the current script
     bool recordNameNotes = false;          // Engine::SetRecordNameNotes
+    std::optional<ParseFailure> parseFailure;  // Engine::LastParseFailure
+    // What the failure paths of a parse found, for the line that PrepareScript then records;
+    // byName: the failure is a name's (no diagnosis of the line's form follows).
+    ParseFailure lineFailure;
+    bool lineFailureByName = false;
 };
 
 EngineState& StateOf(Engine& engine);

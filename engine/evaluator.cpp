@@ -52,6 +52,24 @@ constexpr OperatorEntry kOperators[] = {
     {TokenKind::Colon, ":", &Routine<OpColon>},
 };
 
+constexpr const OperatorEntry* OperatorRow(NodeKind kind) {
+    for (const OperatorEntry& entry : kOperators)
+        if (SameCode(kind, entry.kind)) return &entry;
+    return nullptr;
+}
+
+constexpr std::array<const OperatorEntry*, TOKEN_KIND_COUNT> OperatorRows() {
+    std::array<const OperatorEntry*, TOKEN_KIND_COUNT> rows{};
+    for (const OperatorEntry& entry : kOperators) rows[static_cast<size_t>(entry.kind)] = &entry;
+    return rows;
+}
+
+// The rows of the chains' operators, in ChainOp order.
+constexpr const OperatorEntry* kChainOperators[] = {
+    OperatorRow(kChainOpKinds[0]), OperatorRow(kChainOpKinds[1]), OperatorRow(kChainOpKinds[2]),
+    OperatorRow(kChainOpKinds[3]), OperatorRow(kChainOpKinds[4]), OperatorRow(kChainOpKinds[5]),
+    OperatorRow(kChainOpKinds[6]), OperatorRow(kChainOpKinds[7])};
+
 constexpr BuiltinFunction kBuiltinFunctions[] = {
     {"abs", 1, &FnAbs},     {"acos", 1, &FnAcos},   {"acosh", 1, &FnAcosh}, {"asin", 1, &FnAsin},
     {"asinh", 1, &FnAsinh}, {"atan", 1, &FnAtan},   {"atanh", 1, &FnAtanh}, {"cos", 1, &FnCos},
@@ -183,13 +201,32 @@ int ClampFunction(EngineState& state, double a, const ExprNode* node, double& ou
     return 0;
 }
 
-// The same rules as the fast walker, with the pending nodes on an explicit stack. The frames were
-// reserved at parse time, so this does not allocate either.
+namespace {
+
+// A chain's link at the cursor applied to the value so far, with the operator's clamp.
+void ApplyLink(EngineState& state, ChainCursor& cursor, double b) {
+    const OperatorEntry& op = *kChainOperators[static_cast<size_t>(cursor.block->links[cursor.at].Op())];
+    const double a = cursor.value;
+    double r = op.routine(state.conditional, a, b);
+    if (OutOfRange(r)) [[unlikely]] {
+        ReportOutOfRange(state, MessageId::OperatorOutOfRange, a, b, op.name);
+        r = OUT_OF_RANGE_VALUE;
+    }
+    cursor.value = r;
+    ++cursor.at;
+}
+
+}  // namespace
+
+// The same rules as the fast walker, with the pending nodes on an explicit stack. The frames and
+// the chains' cursors were reserved at parse time, so this does not allocate either.
 int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
     std::vector<EvalFrame>& frames = state.frames;
     std::vector<double>& pending = state.pendingOperands;
+    std::vector<ChainCursor>& chains = state.chainCursors;
     frames.clear();
     pending.clear();
+    chains.clear();
     frames.emplace_back(root);
     // What the frame popped last gave its parent, the frame on top at the next step: a subtree that returns
     // without a value gives 0.
@@ -231,6 +268,39 @@ int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
             case NodeKind::Constant:
                 finish(n->value);
                 break;
+            case NodeKind::Chain: {
+                if (f.Stage() == 0) {
+                    f.SetStage(1);
+                    push(n->left);
+                    break;
+                }
+                if (f.Stage() == 1) {
+                    f.SetStage(2);
+                    chains.push_back({n->links, 0, delivered});
+                } else {
+                    ApplyLink(state, chains.back(), delivered);  // the right operand that was walked
+                }
+                // The links run in place while their right operands are leaves.
+                ChainCursor& cursor = chains.back();
+                for (;;) {
+                    if (cursor.at == cursor.block->count) {
+                        if (!cursor.block->next) break;
+                        cursor.block = cursor.block->next;
+                        cursor.at = 0;
+                    }
+                    const ExprNode* operand = cursor.block->links[cursor.at].Operand();
+                    if (!IsLeaf(operand)) break;
+                    ApplyLink(state, cursor, *LeafSlot(operand));
+                }
+                if (cursor.at < cursor.block->count) {
+                    push(cursor.block->links[cursor.at].Operand());
+                } else {
+                    const double value = cursor.value;
+                    chains.pop_back();
+                    finish(value);
+                }
+                break;
+            }
             case NodeKind::Element:
                 if (!n->left) {
                     finish(n->storage[n->index]);
@@ -278,6 +348,8 @@ int EvaluateIteratively(const ExprNode* root, EngineState& state, double& out) {
 
 const EvalFn kEvalConstant = &EvalConstant;
 const EvalFn kEvalElement = &EvalElement;
+
+constexpr std::array<const OperatorEntry*, TOKEN_KIND_COUNT> kOperatorsByToken = OperatorRows();
 
 const OperatorEntry* FindOperator(TokenKind kind) {
     for (const OperatorEntry& entry : kOperators)
@@ -350,6 +422,7 @@ void BindEvaluator(ExprNode* node) {
         case NodeKind::Question: node->eval = SelectOperator<OpQuestion>(node); return;
         case NodeKind::Colon: node->eval = SelectOperator<OpColon>(node); return;
         case NodeKind::Comma: node->eval = &EvalBadNode; return;
+        case NodeKind::Chain: node->eval = &EvaluateIteratively; return;  // the parser makes chains itself
     }
     node->eval = &EvalBadNode;
 }

@@ -1,6 +1,7 @@
 // Evaluation of parse trees and statements, and the tables of operators and built-in functions
 // whose routines it calls.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -23,6 +24,9 @@ struct BuiltinFunction {
 };
 
 const OperatorEntry* FindOperator(TokenKind kind);
+// FindOperator of every token kind, made at compile time so that a parse pays one load per node
+// and may run at any time of the program's start.
+extern const std::array<const OperatorEntry*, TOKEN_KIND_COUNT> kOperatorsByToken;
 const BuiltinFunction* FindBuiltinFunction(std::string_view name);
 
 // A run-time index: truncated toward zero, and refused (evaluation error) outside 0..31 or NaN.

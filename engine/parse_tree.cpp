@@ -11,6 +11,7 @@ constexpr size_t kFirstChunkBytes = size_t{16} << 10;
 constexpr size_t kLargestChunkBytes = size_t{1} << 20;
 
 static_assert(sizeof(ExprNode) % alignof(ExprNode) == 0 && sizeof(Statement) % alignof(ExprNode) == 0 &&
+                  sizeof(ChainBlock) % alignof(ExprNode) == 0 && alignof(ChainBlock) <= alignof(ExprNode) &&
                   alignof(Statement) <= alignof(ExprNode) && alignof(ExprNode) <= alignof(std::max_align_t),
               "records placed one after another in a chunk stay aligned");
 
@@ -21,6 +22,13 @@ NodeArena::~NodeArena() {
 }
 
 Statement* NodeArena::NewStatement() { return new (Take(sizeof(Statement))) Statement{}; }
+
+ChainBlock* NodeArena::NewChainBlock() {
+    auto* block = new (Take(sizeof(ChainBlock))) ChainBlock;  // the links are written as they come
+    block->next = nullptr;
+    block->count = 0;
+    return block;
+}
 
 void NodeArena::NextChunk(size_t bytes) {
     // Chunks past the current one are left from before a rewind: the next is taken when it fits.

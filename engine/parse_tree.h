@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <new>
 #include <type_traits>
 #include <vector>
@@ -26,6 +27,7 @@ enum class NodeKind : int32_t {
     Constant = 7,
     Element = 8,    // an element of a variable
     Comma = 10, Greater = 11, Less = 12, And = 13, Or = 14, Question = 16, Colon = 17,
+    Chain = 20,     // a long left-grouping run of operators (ChainBlock)
 };
 
 // The parser makes an operator node's kind from its token's code.
@@ -41,17 +43,21 @@ static_assert(SameCode(NodeKind::Plus, TokenKind::Plus) && SameCode(NodeKind::Mi
 // Writes the node's value into out and returns 0, or returns EVALUATION_ERROR without writing.
 using EvalFn = int (*)(const ExprNode* node, EngineState& state, double& out);
 
+struct ChainBlock;
+
 struct ExprNode {
     EvalFn eval;       // chosen when the node is made, by its kind and the kinds of its operands
     NodeKind kind;
     int32_t height;    // nodes on the longest path down, including this one
-    ExprNode* left;    // operator: left operand; call: argument; element: index expression or none
+    ExprNode* left;    // operator: left operand; call: argument; element: index expression or none;
+                       // chain: the first operand
     ExprNode* right;   // operator: right operand
     union {
         double value;                      // constants
-        double* storage;                   // elements: the variable's 32 doubles
+        double* storage;                   // elements: the variable's storage (Symbol::storage)
         const OperatorEntry* op;           // operators: name and routine
         const BuiltinFunction* function;   // calls: name, argument count and routine
+        ChainBlock* links;                 // chains: the first block of links
     };
     // Operators and calls whose operand is a constant or a fixed element read it straight through
     // these, without a call.
@@ -59,9 +65,41 @@ struct ExprNode {
     union {
         const double* rightSlot;  // operators
         int32_t index;            // elements without an index expression: the fixed element
+        ChainBlock* lastLinks;    // chains: the block that the next link goes into
     };
 };
 static_assert(sizeof(ExprNode) <= 56, "a node is seven words");
+
+// A left-grouping run of operators on a spine deeper than the walkers recurse, 'a + b - c * d ...':
+// one chain node holds the first operand, and links in blocks hold each further operator with its
+// right operand, so the value is the first operand's with each link applied in turn, left to
+// right, exactly as the tree of nodes it stands for would give it. A link is eight bytes where a
+// node would be seven words, which keeps one long expression small.
+enum class ChainOp : uint8_t { Plus, Minus, Times, Divide, Greater, Less, And, Or };
+inline constexpr NodeKind kChainOpKinds[] = {NodeKind::Plus,    NodeKind::Minus, NodeKind::Times, NodeKind::Divide,
+                                             NodeKind::Greater, NodeKind::Less,  NodeKind::And,   NodeKind::Or};
+
+// A link: the address of the right operand's node with the operator in its low bits.
+class ChainLink {
+public:
+    ChainLink() = default;
+    ChainLink(ChainOp op, const ExprNode* operand)
+        : m_bits(reinterpret_cast<uintptr_t>(operand) | static_cast<uintptr_t>(op)) {}
+    const ExprNode* Operand() const { return reinterpret_cast<const ExprNode*>(m_bits & ~kOpMask); }
+    ChainOp Op() const { return static_cast<ChainOp>(m_bits & kOpMask); }
+
+private:
+    static constexpr uintptr_t kOpMask = 7;
+    uintptr_t m_bits = 0;
+};
+
+struct ChainBlock {
+    static constexpr int32_t kLinks = 254;  // a block is two kilobytes
+    ChainBlock* next;
+    int32_t count;
+    ChainLink links[kLinks];
+};
+static_assert(alignof(ExprNode) > 7 && std::size(kChainOpKinds) == 8, "a node's address leaves room for the operator");
 
 // Bump memory for statements and their nodes: chunks that double in size up to a bound, so a
 // statement takes exactly the bytes of its record and nodes, and releasing the whole is freeing a
@@ -78,6 +116,7 @@ public:
         return new (Take(sizeof(ExprNode))) ExprNode{};
     }
     Statement* NewStatement();
+    ChainBlock* NewChainBlock();  // empty
 
     struct Position {
         size_t chunk = 0;
@@ -119,7 +158,8 @@ struct Statement {
     EvalFn evaluate = nullptr;                 // the root's own, or the explicit-stack walk when deep
     bool usesConditional = false;              // holds "?" or ":", whose state is reset per statement
 };
-static_assert(std::is_trivially_destructible_v<Statement> && std::is_trivially_destructible_v<ExprNode>,
+static_assert(std::is_trivially_destructible_v<Statement> && std::is_trivially_destructible_v<ExprNode> &&
+                  std::is_trivially_destructible_v<ChainBlock>,
               "statements and nodes are released with their arena's chunks, never one by one");
 
 // Builds the statement of one line in nodes, or nothing after its messages. What a failed parse

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/byte_set.h"
 #include "engine/engine_state.h"
@@ -129,6 +130,7 @@ struct Build {
     NodeArena& nodes;
     static constexpr int kSharedShift = 60;  // 16 remembered constants
     ExprNode* shared[size_t{1} << (64 - kSharedShift)] = {};
+    size_t chains = 0;  // chain nodes made
 };
 
 // A name resolved to a variable's storage, or to nothing.
@@ -137,9 +139,21 @@ struct Resolved {
     SymbolKind kind = SymbolKind::None;
 };
 
+// Widens a symbol that was there before this lookup, whose element 0 a statement or node of this
+// text may already point at: the text's lines are then parsed again once they are all parsed
+// (PrepareScript), and the records of the empty name point at the block. A symbol widens once in
+// its life, so the lines are parsed again at most once per variable.
+[[gnu::noinline]] void WidenFound(EngineState& state, Symbol& symbol) {
+    const double* old = symbol.storage;
+    if (!Widen(symbol)) return;
+    state.script.storageMoved = true;
+    for (NameReplay::EmptyName& record : state.names.emptyNames)
+        if (record.storage == old) record.storage = symbol.storage;
+}
+
 // The empty name: its symbol is the one the next insertion drops, so the second parse reads what the
 // first one found.
-Resolved ResolveEmptyName(EngineState& state, bool make, bool markUndefined) {
+Resolved ResolveEmptyName(EngineState& state, bool make, bool markUndefined, bool all) {
     NameReplay& names = state.names;
     if (names.replaying) {
         const NameReplay::EmptyName& record = names.emptyNames[names.nextEmptyName++];
@@ -149,12 +163,15 @@ Resolved ResolveEmptyName(EngineState& state, bool make, bool markUndefined) {
     Symbol* symbol = FindSymbol(*state.symbols, {});
     bool madeHere = false;
     if (!symbol && make) {
-        symbol = InsertSymbol(*state.symbols, std::string(), NewStorage(), SymbolKind::Variable, VARIABLE_ELEMENTS);
+        symbol = InsertSymbol(*state.symbols, std::string(), SymbolKind::Variable, VARIABLE_ELEMENTS);
+        if (all) Widen(*symbol);  // nothing points at it yet
         if (markUndefined) symbol->storage[0] = UNDEFINED_VALUE;
         symbol->madeBy = names.made++;
         madeHere = true;
+    } else if (symbol && all && !symbol->HasBlock()) {
+        WidenFound(state, *symbol);
     }
-    const Resolved resolved = symbol ? Resolved{symbol->storage.get(), symbol->kind} : Resolved{};
+    const Resolved resolved = symbol ? Resolved{symbol->storage, symbol->kind} : Resolved{};
     names.emptyNames.push_back({resolved.storage, resolved.kind, madeHere});
     return resolved;
 }
@@ -179,35 +196,55 @@ uint8_t FirstNotes(std::string_view name, bool madeByRead) {
 }
 
 // A name that the line assigns or reads as a value: a new name becomes a variable, whose element 0
-// says "undefined" when it is read.
+// says "undefined" when it is read. With all, the line indexes it.
+template <bool all = false>
 Resolved ResolveVariable(EngineState& state, std::string_view name, bool markUndefined) {
-    if (name.empty()) return ResolveEmptyName(state, true, markUndefined);
+    if (name.empty()) return ResolveEmptyName(state, true, markUndefined, all);
     NameReplay& names = state.names;
     Symbol* symbol = FindSymbol(*state.symbols, name);
     if (names.replaying) {
-        // The first parse found it or made it at this very point.
+        // The first parse found it or made it at this very point, and widened it when it had to.
         if (symbol->madeBy == names.made) ++names.made;
     } else {
         if (!symbol) {
-            symbol = InsertSymbol(*state.symbols, std::string(name), NewStorage(), SymbolKind::Variable,
-                                  VARIABLE_ELEMENTS);
+            symbol = InsertSymbol(*state.symbols, std::string(name), SymbolKind::Variable, VARIABLE_ELEMENTS);
+            if (all) Widen(*symbol);  // nothing points at it yet
             if (markUndefined) symbol->storage[0] = UNDEFINED_VALUE;
             symbol->madeBy = names.made++;
             symbol->notes = FirstNotes(name, markUndefined);
+        } else if (all && !symbol->HasBlock()) {
+            WidenFound(state, *symbol);
         }
         if (!markUndefined) symbol->notes &= static_cast<uint8_t>(~kNoteUnassigned);  // an assignment's target
         if (symbol->notes != 0 && state.recordNameNotes) [[unlikely]]
             RecordNotes(state, *symbol, name, markUndefined);
     }
-    return {symbol->storage.get(), symbol->kind};
+    return {symbol->storage, symbol->kind};
 }
 
 // A name looked up without being made: what the symbol table held when the first parse came here.
 Resolved LookUpName(EngineState& state, std::string_view name) {
-    if (name.empty()) return ResolveEmptyName(state, false, false);
+    if (name.empty()) return ResolveEmptyName(state, false, false, false);
     const Symbol* symbol = FindSymbol(*state.symbols, name);
     if (!symbol || (state.names.replaying && symbol->madeBy >= state.names.made)) return {};
-    return {symbol->storage.get(), symbol->kind};
+    return {symbol->storage, symbol->kind};
+}
+
+// The block of all elements of a variable that LookUpName found with storage, for a line that
+// indexes it. The second parse finds what the first one made.
+[[gnu::noinline]] double* ElementsOf(EngineState& state, std::string_view name, double* storage) {
+    if (state.names.replaying) return storage;
+    Symbol* symbol = name.empty() ? state.symbols->emptyNamed : FindSymbol(*state.symbols, name);
+    if (!symbol->HasBlock()) WidenFound(state, *symbol);
+    return symbol->storage;
+}
+
+// A parse that fails at a name: the line's form is not diagnosed then.
+[[gnu::cold]] void NoteNameFailure(EngineState& state, ParseFailure::Reason reason, std::string_view name) {
+    state.lineFailure = ParseFailure{};
+    state.lineFailure.reason = reason;
+    state.lineFailure.name = std::string(name);
+    state.lineFailureByName = true;
 }
 
 ExprNode* MakeConstantNode(Build& build, double value) {
@@ -253,15 +290,19 @@ ExprNode* MakeVariableNode(EngineState& state, Build& build, std::string_view na
 [[gnu::always_inline]] inline ExprNode* MakeCallNode(EngineState& state, Build& build, std::string_view name,
                                                      ExprNode* argument) {
     if (const Resolved symbol = LookUpName(state, name); symbol.storage) {
+        // Any element but 0 is in the variable's block.
         if (argument->kind == NodeKind::Constant) {
             double v = argument->value;
             if (!(v > -1 && v < VARIABLE_ELEMENTS)) {
                 Report(state, MessageId::IndexOutOfRange, {name});  // the symbol's name, byte for byte
+                NoteNameFailure(state, ParseFailure::IndexOutOfRange, name);
                 return nullptr;
             }
-            return MakeElementNode(build, symbol.storage, static_cast<int32_t>(v), nullptr);
+            const int32_t index = static_cast<int32_t>(v);
+            return MakeElementNode(build, index == 0 ? symbol.storage : ElementsOf(state, name, symbol.storage), index,
+                                   nullptr);
         }
-        return MakeElementNode(build, symbol.storage, 0, argument);
+        return MakeElementNode(build, ElementsOf(state, name, symbol.storage), 0, argument);
     }
     if (const BuiltinFunction* function = FindBuiltinFunction(name)) {
         ExprNode* node = build.nodes.New();
@@ -271,40 +312,78 @@ ExprNode* MakeVariableNode(EngineState& state, Build& build, std::string_view na
         return Finish(node);
     }
     Report(state, MessageId::UndefinedFunction, {name});
+    NoteNameFailure(state, ParseFailure::UnknownFunction, name);
     return nullptr;
 }
 
-// FindOperator once per token kind at start-up, rather than once per node. A parse that runs while
-// the program's statics are still being made (before `ready`) asks FindOperator itself.
-struct OperatorRows {
-    std::array<const OperatorEntry*, TOKEN_KIND_COUNT> rows{};
-    bool ready = false;
-};
-const OperatorRows kOperatorRows = [] {
-    OperatorRows found;
-    for (int k = 0; k < TOKEN_KIND_COUNT; ++k) found.rows[static_cast<size_t>(k)] = FindOperator(static_cast<TokenKind>(k));
-    found.ready = true;
-    return found;
-}();
-
-[[gnu::always_inline]] inline const OperatorEntry* OperatorOf(TokenKind kind) {
-    return kOperatorRows.ready ? kOperatorRows.rows[static_cast<size_t>(kind)] : FindOperator(kind);
+// The link code of an operator that may join a chain, or -1.
+int ChainCode(TokenKind kind) {
+    for (size_t i = 0; i < std::size(kChainOpKinds); ++i)
+        if (SameCode(kChainOpKinds[i], kind)) return static_cast<int>(i);
+    return -1;
 }
 
-[[gnu::always_inline]] inline ExprNode* MakeOperatorNode(EngineState& state, Build& build, TokenKind kind,
-                                                         ExprNode* left, ExprNode* right) {
-    const OperatorEntry* op = OperatorOf(kind);
-    if (!op) {
-        Report(state, MessageId::NoSuchOperator, {FormatD(static_cast<int32_t>(kind))});
-        return nullptr;
+// 'left op right' where left is already as deep as the walkers recurse: the link goes on left's
+// chain, which starts here when left is not one yet. Only the walk with an explicit stack meets
+// chains, since every tree that holds one is deeper than MAX_RECURSIVE_HEIGHT.
+[[gnu::noinline]] ExprNode* Chained(Build& build, ExprNode* left, ChainOp op, ExprNode* right) {
+    ExprNode* chain = left;
+    if (left->kind != NodeKind::Chain) {
+        chain = build.nodes.New();
+        chain->kind = NodeKind::Chain;
+        chain->left = left;
+        chain->height = left->height + 1;
+        chain->eval = &EvaluateIteratively;
+        ++build.chains;
     }
-    if (kind == TokenKind::Question || kind == TokenKind::Colon) build.statement.usesConditional = true;
+    ChainBlock* block = chain->lastLinks;
+    if (!block || block->count == ChainBlock::kLinks) {
+        ChainBlock* added = build.nodes.NewChainBlock();
+        if (block)
+            block->next = added;
+        else
+            chain->links = added;
+        chain->lastLinks = block = added;
+    }
+    block->links[block->count++] = ChainLink(op, right);
+    chain->height = std::max(chain->height, right->height + 1);
+    return chain;
+}
+
+// An operator node at least as deep as the walkers recurse, out of the common path: a link of the
+// left operand's chain when it may be one.
+[[gnu::noinline]] ExprNode* DeepOperatorNode(EngineState& state, Build& build, TokenKind kind, const OperatorEntry* op,
+                                             ExprNode* left, ExprNode* right) {
+    if (left->height >= MAX_RECURSIVE_HEIGHT && state.chainRuns) {
+        if (const int code = ChainCode(kind); code >= 0) return Chained(build, left, static_cast<ChainOp>(code), right);
+    }
     ExprNode* node = build.nodes.New();
     node->kind = static_cast<NodeKind>(kind);
     node->op = op;
     node->left = left;
     node->right = right;
     return Finish(node);
+}
+
+[[gnu::always_inline]] inline ExprNode* MakeOperatorNode(EngineState& state, Build& build, TokenKind kind,
+                                                         ExprNode* left, ExprNode* right) {
+    const OperatorEntry* op = kOperatorsByToken[static_cast<size_t>(kind)];
+    if (!op) {
+        Report(state, MessageId::NoSuchOperator, {FormatD(static_cast<int32_t>(kind))});
+        return nullptr;
+    }
+    if (kind == TokenKind::Question || kind == TokenKind::Colon) build.statement.usesConditional = true;
+    const int32_t below = std::max(left->height, right->height);
+    if (below >= MAX_RECURSIVE_HEIGHT) [[unlikely]]
+        return DeepOperatorNode(state, build, kind, op, left, right);
+    ExprNode* node = build.nodes.New();
+    node->kind = static_cast<NodeKind>(kind);
+    node->op = op;
+    node->left = left;
+    node->right = right;
+    node->height = below + 1;  // both operands are there, so Finish's tests are not needed
+    BindEvaluator(node);
+    return node;
 }
 
 // Replaces the handle at the top of the stack by one Tree entry and finds the new top terminal.
@@ -367,6 +446,173 @@ bool Reduce(EngineState& state, Build& build, ParseStackEntry* const stack, Pars
     return true;
 }
 
+// --- why a line failed ---
+
+bool IsBinaryOperator(TokenKind kind) {
+    switch (kind) {
+        case TokenKind::Plus: case TokenKind::Minus: case TokenKind::Times: case TokenKind::Divide:
+        case TokenKind::Power: case TokenKind::Comma: case TokenKind::Greater: case TokenKind::Less:
+        case TokenKind::And: case TokenKind::Or: case TokenKind::Question: case TokenKind::Colon:
+        case TokenKind::Percent:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The parse of a failed line once more, on token kinds alone, with the tokens' places kept: the
+// same table and the same handles, so it stops where the parse stopped, and then it says which
+// place between two tokens lacks what. It runs only after a failure, and makes nothing.
+class FailedLine {
+public:
+    FailedLine(const EngineState& state, const char* start) : m_lexer(state.lexer), m_cursor(start) {}
+
+    ParseFailure Diagnose() {
+        std::vector<Entry> stack{{TokenKind::End, false, false, -1, -1}};
+        int token = Read();
+        for (;;) {
+            size_t terminal = stack.size() - 1;
+            while (stack[terminal].operand) --terminal;
+            const TokenKind incoming = Kind(token);
+            const Relation relation = PrecedenceTable(stack[terminal].kind, incoming);
+            if (relation == Relation::R || relation == Relation::E) {
+                if (incoming == TokenKind::End && stack.size() <= 2) {
+                    if (stack.size() == 2 && stack[1].operand) return Failure(ParseFailure::Unreadable);
+                    if (m_tokens.empty()) return Failure(ParseFailure::EmptyLine);
+                    return Gap(ParseFailure::OperandMissing, Last());
+                }
+            }
+            if (relation == Relation::R) {
+                size_t c = terminal;
+                while (c > 0) {
+                    const size_t b = stack[c - 1].operand ? c - 2 : c - 1;
+                    if (PrecedenceTable(stack[b].kind, stack[c].kind) == Relation::S) break;
+                    c = b;
+                }
+                if (c > 0 && stack[c - 1].operand) --c;
+                if (c == 0) return Failure(ParseFailure::Unreadable);
+                if (!Reducible(stack, c)) return MissingOperand(stack, c);
+                const Entry reduced{TokenKind::Operand, true, false, stack[c].first, stack.back().last};
+                stack.resize(c);
+                stack.push_back(reduced);
+            } else if (relation == Relation::E) {
+                const TokenKind top = stack[terminal].kind;
+                const int before = token - 1;  // the gap before the incoming token
+                if (incoming == TokenKind::End)
+                    return Gap(top == TokenKind::LeftParen ? ParseFailure::BracketNotClosed : ParseFailure::OperandMissing,
+                               Last());
+                if (incoming == TokenKind::RightParen && top == TokenKind::End)
+                    return Gap(ParseFailure::BracketNotOpened, before);
+                if (incoming == TokenKind::Comma && top == TokenKind::End)
+                    return Gap(ParseFailure::CommaOutsideBrackets, before);
+                if (incoming == TokenKind::Comma && (top == TokenKind::Negate || top == TokenKind::Not))
+                    return Gap(ParseFailure::CommaAfterPrefix, before);
+                if (incoming == TokenKind::Not && top == TokenKind::Negate) return Gap(ParseFailure::NotAfterNegate, before);
+                return Gap(ParseFailure::Unreadable, before);
+            } else {
+                if (stack.size() == static_cast<size_t>(PARSE_STACK_SIZE)) return Gap(ParseFailure::TooDeep, token - 1);
+                const bool operand = incoming == TokenKind::Operand;
+                stack.push_back({incoming, operand, operand && m_names[static_cast<size_t>(token)], token, token});
+                token = Read();
+            }
+        }
+    }
+
+private:
+    struct Entry {
+        TokenKind kind;
+        bool operand;
+        bool name;       // a name as it was read, which "(" may call
+        int first, last;  // the tokens it was made of
+    };
+    struct Span {
+        const char* begin;
+        const char* end;
+        TokenKind kind;
+    };
+
+    // The next token's index, or the number of tokens read for End (which is not kept).
+    int Read() {
+        while (kLexerTables.start[*m_cursor] == CharClass::Skip) ++m_cursor;
+        const char* begin = m_cursor;
+        const Token token = NextToken(m_lexer, m_cursor);
+        if (token.kind == TokenKind::End) return static_cast<int>(m_tokens.size());
+        m_tokens.push_back({begin, m_cursor, token.kind});
+        m_names.push_back(token.kind == TokenKind::Operand && token.operandKind == OperandKind::Name);
+        return static_cast<int>(m_tokens.size()) - 1;
+    }
+    TokenKind Kind(int token) const {
+        return token < static_cast<int>(m_tokens.size()) ? m_tokens[static_cast<size_t>(token)].kind : TokenKind::End;
+    }
+    int Last() const { return static_cast<int>(m_tokens.size()) - 1; }
+    std::string Text(int token) const {
+        if (token < 0 || token >= static_cast<int>(m_tokens.size())) return {};
+        const Span& span = m_tokens[static_cast<size_t>(token)];
+        return std::string(span.begin, static_cast<size_t>(span.end - span.begin));
+    }
+    static ParseFailure Failure(ParseFailure::Reason reason) {
+        ParseFailure failure;
+        failure.reason = reason;
+        return failure;
+    }
+    // The fault lies between token `after` (-1: the line's start) and the one that follows it.
+    ParseFailure Gap(ParseFailure::Reason reason, int after) const {
+        ParseFailure failure;
+        failure.reason = reason;
+        failure.after = Text(after);
+        failure.before = Text(after + 1);
+        return failure;
+    }
+
+    // The handle forms of Reduce.
+    static bool Reducible(const std::vector<Entry>& stack, size_t c) {
+        const size_t size = stack.size() - c;
+        const Entry* h = &stack[c];
+        const Entry& top = stack.back();
+        if (size == 1) return h[0].operand;
+        if (size == 2) return (h[0].kind == TokenKind::Not || h[0].kind == TokenKind::Negate) && h[1].operand;
+        if (h[0].kind == TokenKind::LeftParen && top.kind == TokenKind::RightParen) return size == 3 && h[1].operand;
+        if (size > 1 && h[1].kind == TokenKind::LeftParen && top.kind == TokenKind::RightParen)
+            return size == 4 && h[0].name && h[2].operand;
+        return size == 3 && h[0].operand && IsBinaryOperator(h[1].kind) && h[2].operand;
+    }
+
+    // The first place in the handle where an operand should stand and none does.
+    ParseFailure MissingOperand(const std::vector<Entry>& stack, size_t c) const {
+        bool expectOperand = true;
+        for (size_t i = c; i < stack.size(); ++i) {
+            const Entry& e = stack[i];
+            if (expectOperand) {
+                if (e.operand) {
+                    expectOperand = false;
+                } else if (e.kind != TokenKind::LeftParen && e.kind != TokenKind::Not && e.kind != TokenKind::Negate) {
+                    return Gap(ParseFailure::OperandMissing, e.first - 1);
+                }
+            } else if (IsBinaryOperator(e.kind) || e.kind == TokenKind::LeftParen) {
+                expectOperand = true;
+            } else if (e.operand) {
+                return Gap(ParseFailure::Unreadable, e.first - 1);
+            }
+        }
+        if (expectOperand) return Gap(ParseFailure::OperandMissing, stack.back().last);
+        return Failure(ParseFailure::Unreadable);
+    }
+
+    LexerMemory m_lexer;
+    const char* m_cursor;
+    std::vector<Span> m_tokens;
+    std::vector<bool> m_names;
+};
+
+// A parse that failed: what failed is kept for the line, unless a name's failure said it already.
+[[gnu::cold]] [[gnu::noinline]] ExprNode* FailedParse(EngineState& state, const char* start) {
+    if (state.lineFailureByName)
+        state.lineFailureByName = false;
+    else
+        state.lineFailure = FailedLine(state, start).Diagnose();
+    return nullptr;
+}
+
 }  // namespace
 
 // Accepts the expression: at most one entry above the marker, and the incoming token is End.
@@ -391,6 +637,7 @@ private:
 };
 
 ExprNode* ParseExpression(EngineState& state, Build& build, const char* cursor) {
+    const char* const start = cursor;
     LocalLexerMemory memory(state.lexer);
     LexerMemory& lexer = memory.Get();
     ParseStackEntry stack[PARSE_STACK_SIZE];
@@ -404,17 +651,23 @@ ExprNode* ParseExpression(EngineState& state, Build& build, const char* cursor) 
         const Relation relation = row[static_cast<unsigned>(token.kind)];
         if (relation == Relation::R) {
             // An incoming End meets only E or R, so acceptance is tested on those paths alone.
-            if (token.kind == TokenKind::End && top - stack <= 1) return Accept(state, build, stack, top);
-            if (!Reduce(state, build, stack, top, terminal)) return nullptr;
+            if (token.kind == TokenKind::End && top - stack <= 1) {
+                if (ExprNode* root = Accept(state, build, stack, top)) return root;
+                return FailedParse(state, start);
+            }
+            if (!Reduce(state, build, stack, top, terminal)) return FailedParse(state, start);
             row = RowOf(terminal->kind);
         } else if (relation == Relation::E) {
-            if (token.kind == TokenKind::End && top - stack <= 1) return Accept(state, build, stack, top);
+            if (token.kind == TokenKind::End && top - stack <= 1) {
+                if (ExprNode* root = Accept(state, build, stack, top)) return root;
+                return FailedParse(state, start);
+            }
             Report(state, MessageId::SyntaxError);
-            return nullptr;
+            return FailedParse(state, start);
         } else {  // S, or M for the ")" that meets its "("
             if (top == last) {
                 Report(state, MessageId::StackOverflow);
-                return nullptr;
+                return FailedParse(state, start);
             }
             (++top)->kind = token.kind;
             if (token.kind != TokenKind::Operand) {  // a terminal carries nothing but its kind
@@ -462,6 +715,9 @@ Statement* ParseStatement(EngineState& state, const char* line, NodeArena& nodes
             if (*q == '\0') {
                 Report(state, MessageId::BadSyntax);
                 Report(state, MessageId::BadEquationSyntax);
+                state.lineFailure = ParseFailure{};
+                state.lineFailure.reason = ParseFailure::IndexWithoutEquals;
+                state.lineFailure.name = std::string(name);
                 return nullptr;
             }
             if (indexText[0] >= '0' && indexText[0] <= '9') {
@@ -476,9 +732,13 @@ Statement* ParseStatement(EngineState& state, const char* line, NodeArena& nodes
         }
         if (index >= VARIABLE_ELEMENTS) {
             Report(state, MessageId::IndexOutOfRange, {name});
+            state.lineFailure = ParseFailure{};
+            state.lineFailure.reason = ParseFailure::IndexOutOfRange;
+            state.lineFailure.name = std::string(name);
             return nullptr;
         }
-        const Resolved target = ResolveVariable(state, name, false);
+        const Resolved target = index > 0 || indexVariable ? ResolveVariable<true>(state, name, false)
+                                                           : ResolveVariable(state, name, false);
         statement->targetKind = target.kind;
         statement->targetStorage = target.storage;
         statement->targetIndex = static_cast<int32_t>(index);
@@ -497,6 +757,7 @@ Statement* ParseStatement(EngineState& state, const char* line, NodeArena& nodes
             state.frames.reserve(height + 1);
             state.pendingOperands.reserve(height + 1);  // pages are touched only as deep as a walk goes
         }
+        if (state.chainCursors.capacity() < build.chains) state.chainCursors.reserve(build.chains);
     } else {
         statement->evaluate = statement->tree->eval;
     }

@@ -41,7 +41,8 @@ void ReleaseScript(EngineState& state) {
     Empty(state.frames);
     Empty(state.pendingOperands);
     Empty(state.compiled.code);  // it points into the statements
-    if (state.symbols) state.symbols->retired.clear();  // no statement points into it any more
+    if (state.symbols) state.symbols->retired.clear();  // no statement points into them any more
+    script.storageMoved = false;
 }
 
 void SplitLines(Script& script, const char* text) {
@@ -78,6 +79,64 @@ int32_t FirstLoopLine(const Script& script, const ScriptPlan& plan) {
     return plan.step >= 0 ? std::min(plan.condition, plan.step) : 0;  // without a step line the body is every line
 }
 
+// The byte of the text line i starts at: a loop header's start was moved past its "for".
+size_t LineStartInText(const Script& script, int32_t i) {
+    size_t start = script.lineStart[static_cast<size_t>(i)];
+    while (start > 0 && script.text[start - 1] != '\n' && script.text[start - 1] != '\0') --start;
+    return start;
+}
+
+// The second parse of the lines that run once: the lexer's memory and the names as they were before
+// the first parse of line 0, and back to where the first parse left them once it is done.
+class SecondParse {
+public:
+    explicit SecondParse(EngineState& state)
+        : m_state(state), m_lexerAfter(state.lexer), m_madeAfter(state.names.made) {
+        state.lexer = state.script.lexerBefore;
+        state.names.made = state.script.madeBefore;
+        state.names.nextEmptyName = 0;
+        state.names.replaying = true;
+    }
+    ~SecondParse() {
+        m_state.lexer = m_lexerAfter;
+        m_state.names.made = m_madeAfter;
+        m_state.names.replaying = false;
+    }
+    SecondParse(const SecondParse&) = delete;
+    SecondParse& operator=(const SecondParse&) = delete;
+
+private:
+    EngineState& m_state;
+    LexerMemory m_lexerAfter;
+    uint64_t m_madeAfter;
+};
+
+// Parses every line that has a statement: the kept ones into the script's nodes, those parsed again
+// as they run into scratch memory that is rewound at once.
+[[gnu::always_inline]] inline void ParseLines(EngineState& state) {
+    Script& script = state.script;
+    for (int32_t i = 0; i < script.count; ++i) {
+        if (!script.HasStatement(i)) continue;
+        const char* line = script.Line(i);
+        bool parsed = true;
+        if (i <= script.parsedAgainThrough) {
+            const NodeArena::Position start = script.scratch.Here();
+            parsed = ParseStatement(state, line, script.scratch) != nullptr;
+            script.scratch.Rewind(start);
+        } else {
+            script.statements[static_cast<size_t>(i)] = ParseStatement(state, line, script.nodes);
+            parsed = script.statements[static_cast<size_t>(i)] != nullptr;
+        }
+        if (parsed) [[likely]]
+            continue;
+        script.parseFailed = true;
+        if (!state.parseFailure) {
+            state.parseFailure = state.lineFailure;
+            state.parseFailure->lineStart = LineStartInText(script, i);
+        }
+    }
+}
+
 }  // namespace
 
 void PrepareScript(EngineState& state) {
@@ -112,17 +171,14 @@ void PrepareScript(EngineState& state) {
     script.parsedAgainThrough = keepsTrees ? -1 : std::min(plan.init, FirstLoopLine(script, plan) - 1);
     script.lexerBefore = state.lexer;
     script.madeBefore = state.names.made;
-    for (int32_t i = 0; i < count; ++i) {
-        if (!script.HasStatement(i)) continue;
-        const char* line = script.Line(i);
-        if (i <= script.parsedAgainThrough) {
-            const NodeArena::Position start = script.scratch.Here();
-            if (!ParseStatement(state, line, script.scratch)) script.parseFailed = true;
-            script.scratch.Rewind(start);
-            continue;
-        }
-        script.statements[static_cast<size_t>(i)] = ParseStatement(state, line, script.nodes);
-        if (!script.statements[static_cast<size_t>(i)]) script.parseFailed = true;
+    ParseLines(state);
+    if (script.storageMoved && !script.parseFailed) [[unlikely]] {
+        // A line indexed a variable whose element 0 an earlier statement or node may point at:
+        // every line is parsed again as it was, and points at the variable's block.
+        script.nodes.Release();
+        std::fill(script.statements.begin(), script.statements.end(), nullptr);
+        SecondParse again(state);
+        ParseLines(state);
     }
 }
 
@@ -166,32 +222,6 @@ bool CompilesScript(const EngineState& state, const ScriptPlan& plan) {
 }
 
 namespace {
-
-// The tree walkers' run of the plan.
-// The second parse of the lines that run once: the lexer's memory and the names as they were before
-// the first parse of line 0, and back to where the first parse left them once it is done.
-class SecondParse {
-public:
-    explicit SecondParse(EngineState& state)
-        : m_state(state), m_lexerAfter(state.lexer), m_madeAfter(state.names.made) {
-        state.lexer = state.script.lexerBefore;
-        state.names.made = state.script.madeBefore;
-        state.names.nextEmptyName = 0;
-        state.names.replaying = true;
-    }
-    ~SecondParse() {
-        m_state.lexer = m_lexerAfter;
-        m_state.names.made = m_madeAfter;
-        m_state.names.replaying = false;
-    }
-    SecondParse(const SecondParse&) = delete;
-    SecondParse& operator=(const SecondParse&) = delete;
-
-private:
-    EngineState& m_state;
-    LexerMemory m_lexerAfter;
-    uint64_t m_madeAfter;
-};
 
 // Runs lines 0..last, each parsed into the scratch memory just before it runs. The first parse
 // reached the same sizes, so nothing is allocated here.

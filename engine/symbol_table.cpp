@@ -31,8 +31,7 @@ void AddToIndex(SymbolTable& table, Symbol* symbol) {
 // slots as entries, so dropping is constant-time on average and the order of the rest holds.
 void DropEmptyNamed(SymbolTable& table) {
     auto& chain = table.chain;
-    table.retired.push_back(std::move(table.emptyNamed->storage));
-    chain[table.emptyNamedAt].reset();
+    table.retired.push_back(std::move(chain[table.emptyNamedAt]));
     table.emptyNamed = nullptr;
     if (++table.dropped * 2 < chain.size()) return;
     size_t kept = 1;
@@ -50,18 +49,24 @@ std::unique_ptr<SymbolTable> CreateSymbolTable() {
     head->name = "begin symbol table";
     head->kind = SymbolKind::Head;
     head->capacity = 0;
+    head->storage = nullptr;
     table->chain.push_back(std::move(head));
     table->index.resize(kInitialIndexSize);
     table->seed = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(table.get()) >> 4);
     return table;
 }
 
-std::unique_ptr<double[]> NewStorage() { return std::make_unique<double[]>(VARIABLE_ELEMENTS); }
+bool Widen(Symbol& symbol) {
+    if (symbol.HasBlock()) return false;
+    auto block = std::make_unique<double[]>(VARIABLE_ELEMENTS);
+    block[0] = symbol.first;
+    symbol.storage = block.release();
+    return true;
+}
 
 // Walks the chain as one pass would: the empty-name entry is dropped on the way, an entry of the
 // same name is reused, otherwise a new entry goes at the end.
-Symbol* InsertSymbol(SymbolTable& table, std::string name, std::unique_ptr<double[]> storage,
-                     SymbolKind kind, int32_t capacity) {
+Symbol* InsertSymbol(SymbolTable& table, std::string name, SymbolKind kind, int32_t capacity) {
     if (table.emptyNamed) DropEmptyNamed(table);
     Symbol* found = name.empty() ? nullptr : FindSymbol(table, name);
     if (!found) {
@@ -76,9 +81,14 @@ Symbol* InsertSymbol(SymbolTable& table, std::string name, std::unique_ptr<doubl
         }
     } else {
         // The name is equal byte for byte, so the entry keeps its own copy, which the index sees.
-        table.retired.push_back(std::move(found->storage));
+        if (found->HasBlock()) {
+            auto holder = std::make_unique<Symbol>();
+            holder->storage = found->storage;
+            table.retired.push_back(std::move(holder));
+        }
+        found->storage = &found->first;
+        found->first = 0;
     }
-    found->storage = std::move(storage);
     found->kind = kind;
     found->capacity = capacity;
     return found;

@@ -15,14 +15,27 @@ inline constexpr int32_t VARIABLE_ELEMENTS = 32;
 enum class SymbolKind : int32_t { None = 0, Variable = 49, Head = 56 };
 
 // A symbol keeps no element index of its own: a plain name always denotes element 0, and an
-// indexed name carries its index in the statement that reads or writes it.
+// indexed name carries its index in the statement that reads or writes it. Most variables are only
+// ever used by their plain name, so a symbol holds element 0 itself and makes the block of all
+// VARIABLE_ELEMENTS, element 0 moved into it, when a text first indexes the name (Widen).
 struct Symbol {
     std::string name;                  // compared byte for byte
-    std::unique_ptr<double[]> storage; // VARIABLE_ELEMENTS doubles; none for the head
+    double* storage = &first;          // element 0, or the block of all elements; none for the head
+    double first = 0;                  // element 0 until the block is made
     SymbolKind kind = SymbolKind::Variable;
     int32_t capacity = VARIABLE_ELEMENTS;
     uint64_t madeBy = 0;               // the parse that made it, counted per engine (NameReplay)
     uint8_t notes = 0;                 // SymbolNote bits: what the parser records when it meets the name
+
+    Symbol() = default;
+    Symbol(const Symbol&) = delete;
+    Symbol& operator=(const Symbol&) = delete;
+    ~Symbol() {
+        if (HasBlock()) delete[] storage;
+    }
+    bool HasBlock() const { return storage && storage != &first; }
+    // Element i, which is 0 while only element 0 has been made.
+    double Element(int32_t i) const { return i == 0 || HasBlock() ? storage[i] : 0.0; }
 };
 
 // What a symbol's notes say; the parser looks at them only when some bit is set.
@@ -49,9 +62,9 @@ struct SymbolTable {
     std::vector<Slot> index;  // a power of two long, at most half full
     size_t indexed = 0;
     uint32_t seed = 0;        // varies per table, so no fixed set of names collides everywhere
-    // Storage of dropped or replaced entries. Statements of the current script may still point
-    // into it, so it lives until the script is released.
-    std::vector<std::unique_ptr<double[]>> retired;
+    // Dropped entries, and entries that hold the blocks of replaced ones. Statements of the
+    // current script may still point into them, so they live until the script is released.
+    std::vector<std::unique_ptr<Symbol>> retired;
 };
 
 std::unique_ptr<SymbolTable> CreateSymbolTable();
@@ -83,6 +96,7 @@ inline Symbol* FindSymbol(SymbolTable& table, std::string_view name) {
     }
 }
 
-Symbol* InsertSymbol(SymbolTable& table, std::string name, std::unique_ptr<double[]> storage,
-                     SymbolKind kind, int32_t capacity);
-std::unique_ptr<double[]> NewStorage();  // zeroed
+// A new entry of that name, or the entry of that name made afresh; its elements are 0.
+Symbol* InsertSymbol(SymbolTable& table, std::string name, SymbolKind kind, int32_t capacity);
+// Makes the block of all elements, element 0 moved into it; true when the storage moved.
+bool Widen(Symbol& symbol);

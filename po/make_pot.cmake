@@ -2,7 +2,9 @@
 # desktop entry and the AppStream metadata. The texts are found by the translation layer's names
 # (resources/translate.h); locations name the file only, so that the template changes with the
 # texts and not with the line numbers.
-# cmake -DSOURCE_DIR=<tree> -DOUTPUT=<file.pot> -DXGETTEXT=<xgettext> -DVERSION=<x.y> -P make_pot.cmake
+# The names of the built-in and the shipped catalogue come in through catalogue_names.py.
+# cmake -DSOURCE_DIR=<tree> -DOUTPUT=<file.pot> -DXGETTEXT=<xgettext> -DPYTHON=<python3> -DVERSION=<x.y>
+#       -P make_pot.cmake
 foreach(folder resources engine platform units calculator app tools)
   file(GLOB_RECURSE found RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
   list(APPEND sources ${found})
@@ -29,5 +31,19 @@ execute_process(
   WORKING_DIRECTORY ${SOURCE_DIR} RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "xgettext failed on the desktop entry or the metadata")
+endif()
+execute_process(
+  COMMAND ${PYTHON} ${SOURCE_DIR}/po/catalogue_names.py ${SOURCE_DIR} ${OUTPUT}.names
+  RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "the catalogue's names could not be read")
+endif()
+execute_process(
+  COMMAND ${XGETTEXT} --join-existing --language=PO --add-location=file --sort-by-file ${header}
+          --output=${OUTPUT}.code ${OUTPUT}.names
+  WORKING_DIRECTORY ${SOURCE_DIR} RESULT_VARIABLE failed)
+file(REMOVE ${OUTPUT}.names)
+if(failed)
+  message(FATAL_ERROR "xgettext failed on the catalogue's names")
 endif()
 file(RENAME ${OUTPUT}.code ${OUTPUT})

@@ -40,6 +40,8 @@ inline constexpr int IDC_TO_VALUE = 1004;    // for a constant list: the constan
 
 // Expression panel.
 inline constexpr int IDC_RESULT = 1031;
+// Hidden unless the last evaluation has something to say: a warning, or where the parse failed.
+inline constexpr int IDC_EXPRESSION_NOTE = 1058;
 inline constexpr int IDC_SHOW_CONSTANTS = 1035;
 inline constexpr int IDC_EXPRESSION = 1030;
 inline constexpr int IDC_EVALUATE = 1032;
@@ -97,6 +99,8 @@ inline constexpr int IDC_KEY_SHIFT_RIGHT = IDC_KEY_ABS;
 
 inline constexpr int IDC_HELP = 1050;
 inline constexpr int IDC_OPERAND = 1102;  // hidden: the pending operand of the calculator
+inline constexpr int IDC_GROUP_RESULT = 1059;      // grows to hold the expression note
+inline constexpr int IDC_GROUP_EXPRESSION = 1060;  // gives up the note's room
 inline constexpr int IDC_MEMORY = 1101;   // read-only: the calculator's memory
 inline constexpr int IDC_KEY_MEMORY_STORE = 1021;
 inline constexpr int IDC_KEY_MEMORY_ADD = 1022;

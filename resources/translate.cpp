@@ -41,6 +41,56 @@ const char* Tr(const char* text) {
     return dgettext(kTextDomain, text);
 }
 
+namespace {
+
+// The whole translation of a catalogue name, or nothing.
+const char* NameTranslation(std::string_view name) {
+    if (name.empty()) return nullptr;
+    ApplyTranslation();
+    // gettext's form of a text under a context: the context, EOT, the text.
+    std::string key;
+    key.reserve(5 + name.size());
+    key.append("unit\004").append(name);
+    const char* translated = dgettext(kTextDomain, key.c_str());
+    return translated == key.c_str() ? nullptr : translated;
+}
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    while (!text.empty()) {
+        const std::string_view::size_type at = text.find(separator);
+        const std::string_view part = text.substr(0, at);
+        if (!part.empty()) parts.emplace_back(part);
+        text = at == std::string_view::npos ? std::string_view() : text.substr(at + 1);
+    }
+    return parts;
+}
+
+}  // namespace
+
+std::string TrName(std::string_view name) {
+    const char* translated = NameTranslation(name);
+    if (translated == nullptr) return std::string(name);
+    const std::string_view whole(translated);
+    return std::string(whole.substr(0, whole.find('|')));
+}
+
+std::vector<std::string> TrNameOthers(std::string_view name) {
+    const char* translated = NameTranslation(name);
+    if (translated == nullptr) return {};
+    const std::string_view whole(translated);
+    const std::string_view::size_type bar = whole.find('|');
+    return bar == std::string_view::npos ? std::vector<std::string>() : Split(whole.substr(bar + 1), '|');
+}
+
+std::vector<std::string> TrToWords() {
+    if (MessageLanguages().empty()) return {};
+    // TRANSLATORS: the words that stand for "to" between two unit names in a conversion a person
+    // types ("5 miles to km"), separated by blanks; "to" and "in" are always read as well.
+    const char* words = Tr("to in");
+    return Split(words, ' ');
+}
+
 const char* TrN(const char* singular, const char* plural, unsigned long n) {
     ApplyTranslation();
     return dngettext(kTextDomain, singular, plural, n);

@@ -15,6 +15,17 @@ inline constexpr const char* kTextDomain = "scalvane";
 const char* Tr(const char* text);
 // The translation of singular or plural, whichever the language uses for n.
 const char* TrN(const char* singular, const char* plural, unsigned long n);
+// The name of a category, heading, unit or constant of the built-in or the shipped catalogue in
+// the desktop's language, or name itself where there is none. The names are kept under the message
+// context "unit", apart from the window's texts (po/catalogue_names.py puts them in the template).
+// A translation may list, after the shown name, other names the language has for it (its plural,
+// a second spelling), each after a "|": "Meile|Meilen".
+std::string TrName(std::string_view name);
+// Those other names, in order; none where there is no translation or it lists none.
+std::vector<std::string> TrNameOthers(std::string_view name);
+// The words that stand for "to" between two unit names in a typed conversion ("5 Meilen in km")
+// in the desktop's language; none under C and POSIX.
+std::vector<std::string> TrToWords();
 // Marks a text for the catalogue where it stands in a table; Tr translates it where it is shown.
 constexpr const char* TrNoop(const char* text) { return text; }
 

@@ -33,11 +33,13 @@ private:
 // catalogue loads) and destroyed again.
 class CCalcSession {
 public:
-    explicit CCalcSession(std::ostream& err) : m_echo(err), m_engine(host, err), m_dialog(host, m_engine.Get()) {
+    CCalcSession(std::ostream& err, int digits) : m_echo(err), m_engine(host, err), m_dialog(host, m_engine.Get()) {
         host.SetEcho(&m_echo);
         m_dialog.Units().Loader().m_strDataFile = CliDataFile();
         host.SetEvents(&m_dialog);
         host.Create();
+        // After start-up, which applies the stored choice of the window.
+        m_dialog.Calculator().SetDigits(digits);
     }
     ~CCalcSession() { host.Destroy(); }
     CCalcSession(const CCalcSession&) = delete;
@@ -91,10 +93,16 @@ void PrintCalcUsage(std::ostream& out) {
               "      '12+30=' prints 42. \\r or \\n is the Enter key, which stands for the pending\n"
               "      operator ('5+3\\r=' prints 11); \\\\ is a backslash. Line ends in the display are\n"
               "      printed as \\x0d\\x0a. The pending operation carries over from TEXT to TEXT. Messages\n"
-              "      and beeps go to standard error.\n");
+              "      and beeps go to standard error. With --digits N (1 to 17) the Decimal results\n"
+              "      are shown and handed on with N significant digits, as the window's Digits\n"
+              "      shown does at 6, 10 and 15.\n");
 }
 
-int RunCalcCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCalcCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, ResultDigits digits) {
+    // The calculator hands its Decimal values on as texts of its digits: the shortest text of
+    // the full value has no fixed number of digits to hand on.
+    if (digits && *digits == 0)
+        return UsageError(err, FillText(Tr("calc takes --digits from 1 to %s"), {std::to_string(kMostResultDigits)}));
     CalcMode mode = CalcMode::Decimal;
     bool modeGiven = false;
     std::vector<std::string> texts;
@@ -129,7 +137,7 @@ int RunCalcCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
     if (texts.empty()) return UsageError(err, Tr("no TEXT given"));
 
-    CCalcSession session(err);
+    CCalcSession session(err, digits.value_or(CCalculator::kDefaultDigits));
     CMemoryHost& host = session.host;
     if (modeGiven) host.UserClick(IDC_MODE_FIRST + ModeIndex(mode));
     for (const std::string& text : texts) {

@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
+#include "engine/text_evaluation.h"
 #include "resources/translate.h"
 #include "tools/cli_output.h"
 #include "tools/convert_request.h"
@@ -130,11 +131,30 @@ int ConvertUnits(Engine& engine, const CUnitCategory& units, int from, int to, c
             << '\n';
         return 1;
     }
-    if (conversion.text.empty() || conversion.text.rfind("ERROR", 0) == 0) return 1;
+    if (conversion.text.empty()) {
+        // No digit, nothing to evaluate: the panel leaves the other side empty, and so does this.
+        err << "scalvane-cli convert: " << FillText(Tr("the value '%s' holds no number"), {PrintableName(value)})
+            << '\n';
+        return 1;
+    }
+    if (conversion.text.rfind("ERROR", 0) == 0) return 1;
     if (options.strict && conversion.hasValue && IsOutOfRangeValue(conversion.value)) {
         out.flush();
         err << OutOfRangeWarning(shown) << '\n';
         return 1;
+    }
+    // A value that is itself the out-of-range value is as suspect, whatever the factors or the
+    // formula made of it. Evaluated last, so that it changes nothing of the conversion.
+    if (options.strict && conversion.hasValue) {
+        const QuietResult source = EvalQuietly(engine, ValueLine(value));
+        if (source.outcome == EvalOutcome::Number && IsOutOfRangeValue(source.value)) {
+            out.flush();
+            err << FillText(Tr("the value '%s' is the out-of-range value: a division by zero, an overflow or an "
+                               "argument out of its domain"),
+                            {PrintableName(value)})
+                << '\n';
+            return 1;
+        }
     }
     return 0;
 }
@@ -266,8 +286,9 @@ void PrintConvertUsage(std::ostream& out) {
               "  scalvane-cli convert Constants HEADING CONSTANT\n"
               "      Prints the value text of a constant, e.g. 'convert Constants Universal g'.\n"
               "  scalvane-cli convert --strict [CATEGORY] FROM TO VALUE\n"
-              "      A result that is the out-of-range value 1e+100 (a division by zero, an\n"
-              "      overflow, an argument out of its domain) draws a warning on standard error.\n"
+              "      A result, or a VALUE, that is the out-of-range value 1e+100 (a division by\n"
+              "      zero, an overflow, an argument out of its domain) draws a warning on standard\n"
+              "      error.\n"
               "      Exit status: 0 success; 1 the result is empty or an ERROR text, VALUE cannot\n"
               "      be evaluated, or --strict warned; 2 usage error, an unknown name (the message\n"
               "      lists the valid ones) or no single category for FROM and TO.\n");

@@ -30,6 +30,9 @@ void PrintDataFileUsage(std::ostream& out) {
               "      when unset); the shipped catalogue, share/scalvane/Scalvane.Dat beside the\n"
               "      program's folder. The window searches the same way, from the folder it was\n"
               "      started in (your home folder when started from the desktop menu).\n");
+    // TRANSLATORS: continues the text above.
+    out << Tr("      The catalogue holds at most 1024 categories, the built-in ones included; the\n"
+              "      line says how many more of the file's the limit left out.\n");
 }
 
 std::string DataFileReport(const CatalogueReport& units, const std::string& path, int& status) {
@@ -58,6 +61,7 @@ std::string DataFileReport(const CatalogueReport& units, const std::string& path
     if (units.m_nDataFileStatus == DataFileStatus::Cut)
         line += FillText(Tr(" (only the lines within its first %s MiB were read)"), {std::to_string(kMaxDataFileBytes >> 20)});
     if (!units.m_strDataFileProblem.empty()) line += FillText(Tr("; reading stopped at %s"), {units.m_strDataFileProblem});
+    if (const std::string note = CategoryLimitNote(units); !note.empty()) line += "; " + note;
     return line;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/number_format.h"
 #include "resources/translate.h"
+#include "engine/script_warnings.h"
 #include "tools/strict_warnings.h"
 
 namespace {
@@ -110,9 +111,11 @@ void PrintEvalUsage(std::ostream& out) {
     out << FillText(Tr("  scalvane-cli eval [--no-constants] [-e TEXT | FILE | -]...\n"
                        "  scalvane-cli eval --strict [--no-constants] [-e TEXT | FILE | -]...\n"
                        "      Evaluates each script in turn in one engine (variables persist) and prints one\n"
-                       "      result per script. Scripts follow the catalogue constants unless --no-constants\n"
-                       "      is given. '-' reads a script from standard input. A script is text of at most\n"
-                       "      %s; a folder, a longer input or a NUL byte is refused.\n"
+                       "      result per script, or an empty line for a script that failed to parse, whose\n"
+                       "      line and place go to standard error. Scripts follow the catalogue constants\n"
+                       "      unless --no-constants is given. '-' reads a script from standard input. A\n"
+                       "      script is text of at most %s; a folder, a longer input or a NUL byte is\n"
+                       "      refused.\n"
                        "      --strict: after each script, a warning on standard error for each name read\n"
                        "      before it was assigned (it reads 12345), each name that holds > < & | ? :\n"
                        "      (such a name is one name: 'n<11' is not n < 11), and a result that is the\n"
@@ -166,9 +169,16 @@ int RunEvalCommand(const std::vector<std::string>& args, std::istream& in, std::
     const size_t scriptStart = withConstants ? constantsText.size() : 0;
     if (strict) engine.SetRecordNameNotes(true);  // the warnings read them
     for (const std::string& script : scripts) {
-        double value = engine.EvalText(withConstants ? constantsText + script : script);
+        const std::string text = withConstants ? constantsText + script : script;
+        double value = engine.EvalText(text);
         const std::string shown = ResultText(value, digits);
-        out << shown << '\n';
+        if (engine.LastParseFailed()) {
+            // No value to show; the empty line keeps one line per script.
+            out << '\n' << std::flush;
+            err << ParseFailureText(engine, text, scriptStart) << '\n';
+        } else {
+            out << shown << '\n';
+        }
         if (engine.LastParseFailed() || engine.GetEngineError() != 0) status = 1;
         if (strict) {
             out.flush();  // each warning follows the result it is about

@@ -53,17 +53,17 @@ int RunFindCommand(const std::vector<std::string>& args, std::ostream& out, std:
     for (const RequestReading& reading : ReadRequest(args[0])) {
         const std::vector<UnitPairCandidate> pairs = names.ResolvePair(reading.from, reading.to);
         for (const UnitPairCandidate& pair : pairs) {
-            const auto& units = table.Row(pair.category)->m_aItems;
-            out << PrintableName(table.Name(pair.category)) << ": "
-                << PrintableName(units[static_cast<size_t>(pair.from)]) << " to "
-                << PrintableName(units[static_cast<size_t>(pair.to)]) << '\n';
+            const CCategory& units = *table.Row(pair.category);
+            out << PrintableName(table.ShownName(pair.category)) << ": "
+                << PrintableName(units.ShownItem(static_cast<size_t>(pair.from))) << " to "
+                << PrintableName(units.ShownItem(static_cast<size_t>(pair.to))) << '\n';
         }
         if (!pairs.empty()) return 0;
     }
     const std::vector<FoundItem> matches = names.Find(args[0]);
     for (const FoundItem& match : matches)
-        out << PrintableName(table.Name(names.Items()[static_cast<size_t>(match.item)].category)) << ": "
-            << PrintableName(names.OwnName(match.item)) << '\n';
+        out << PrintableName(table.ShownName(names.Items()[static_cast<size_t>(match.item)].category)) << ": "
+            << PrintableName(ShownItemName(table, names.Items()[static_cast<size_t>(match.item)])) << '\n';
     if (matches.empty()) {
         err << "scalvane-cli find: " << NothingNamedText(names, args[0]) << '\n';
         return 1;

@@ -6,6 +6,7 @@
 #include "tools/history_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,18 +100,44 @@ bool StoredEntries(std::string_view bytes, std::vector<std::string_view>& entrie
     return true;
 }
 
-// A rewrite that a kill cut short leaves its temporary file behind ("history.XXXXXX"); one of
-// this user's that has not changed for a minute belongs to no rewrite under way.
+// A rewrite writes to "history.scalvane-rewrite.XXXXXX" (mkstemp's six letters and digits), a name
+// no user gives a file of theirs. One that a kill left behind, of this user's and unchanged for a
+// minute, belongs to no rewrite under way; nothing else in the folder is touched.
+constexpr std::string_view kTemporaryMarker = ".scalvane-rewrite.";
+
+bool IsOurTemporary(std::string_view name, std::string_view history) {
+    if (name.size() != history.size() + kTemporaryMarker.size() + 6 || !name.starts_with(history)) return false;
+    name.remove_prefix(history.size());
+    if (!name.starts_with(kTemporaryMarker)) return false;
+    name.remove_prefix(kTemporaryMarker.size());
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
 void RemoveStaleTemporaries(const std::filesystem::path& path) {
-    const std::string prefix = path.filename().string() + ".";
+    const std::string history = path.filename().string();
     std::error_code error;
     for (std::filesystem::directory_iterator it(path.parent_path(), error), end; !error && it != end; it.increment(error)) {
         const std::filesystem::path& candidate = it->path();
-        std::string name = candidate.filename().string();
-        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+        if (!IsOurTemporary(candidate.filename().string(), history)) continue;
         struct stat info {};
         if (::lstat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
         if (std::time(nullptr) - info.st_mtime >= 60) ::unlink(candidate.c_str());
+    }
+}
+
+// The lock every change of the file is made under, so that one session's rewrite cannot drop an
+// entry another appends meanwhile. A session holds it for one entry or one rewrite; waiting
+// longer than a few seconds means something else holds it, and the entry is not saved. A file
+// system without locks is written as it is.
+bool LockExclusively(int fd) {
+    for (int waited = 0;; ++waited) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return true;
+        if (errno != EWOULDBLOCK || waited >= 5000) return false;
+        ::usleep(1000);
     }
 }
 
@@ -254,14 +281,55 @@ bool CHistoryFile::OpenForAppend() {
     }
     struct stat info {};
     std::string_view problem = Unsuitable(fd, info);
-    if (problem.empty() && info.st_dev == m_device && info.st_ino == m_inode &&
-        static_cast<size_t>(info.st_size) == m_nLoadedSize && (m_nLoadedSize == 0 || m_bLoadedWhole)) {
-        // The file this session read at start, unchanged: it need not be read again.
-        m_fd = fd;
-        return true;
+    if (!problem.empty()) {
+        ::close(fd);
+        Fail(kCannotWrite, problem);
+        return false;
     }
+    m_fd = fd;
+    m_bExamined = false;
+    return true;
+}
+
+bool CHistoryFile::LockCurrent() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (m_fd < 0 && !OpenForAppend()) return false;
+        if (!LockExclusively(m_fd)) {
+            Fail(kCannotWrite, errno);
+            return false;
+        }
+        struct stat held {}, now {};
+        if (::fstat(m_fd, &held) != 0) {
+            Fail(kCannotWrite, errno);
+            return false;
+        }
+        if (::lstat(m_path->c_str(), &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino) return true;
+        // Another session's rewrite took the file's place meanwhile: this one is gone, and what
+        // is appended goes to the new one.
+        int closing = m_fd;
+        m_fd = -1;
+        if (::close(closing) != 0) {
+            Fail(kCannotSave, errno);
+            return false;
+        }
+    }
+    Fail(kCannotWrite, std::strerror(EBUSY));
+    return false;
+}
+
+bool CHistoryFile::Examine() {
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0) {
+        Fail(kCannotWrite, errno);
+        return false;
+    }
+    m_bExamined = true;
+    if (info.st_dev == m_device && info.st_ino == m_inode && static_cast<size_t>(info.st_size) == m_nLoadedSize &&
+        (m_nLoadedSize == 0 || m_bLoadedWhole))
+        return true;  // the file this session read at start, unchanged: it need not be read again
     std::string bytes;
-    if (problem.empty() && !ReadAll(fd, bytes)) problem = std::strerror(errno);
+    std::string_view problem;
+    if (!ReadAll(m_fd, bytes)) problem = std::strerror(errno);
     std::vector<std::string_view> entries;
     if (problem.empty() && !StoredEntries(bytes, entries)) problem = Tr("not a history file: it does not start with _HiStOrY_V2_");
     // An entry cut short (a kill or a full disk in the middle of a write elsewhere) is dropped
@@ -269,14 +337,12 @@ bool CHistoryFile::OpenForAppend() {
     if (problem.empty() && !bytes.empty() && bytes.back() != '\n') {
         size_t whole = entries.empty() ? 0 : static_cast<size_t>(entries.back().end() - bytes.data()) + 1;
         if (bytes.size() >= kHeader.size() && whole < kHeader.size()) whole = kHeader.size();
-        if (::ftruncate(fd, static_cast<off_t>(whole)) != 0) problem = std::strerror(errno);
+        if (::ftruncate(m_fd, static_cast<off_t>(whole)) != 0) problem = std::strerror(errno);
     }
     if (!problem.empty()) {
-        ::close(fd);
         Fail(kCannotWrite, problem);
         return false;
     }
-    m_fd = fd;
     m_device = info.st_dev;
     m_inode = info.st_ino;
     m_nLines = entries.size();
@@ -287,23 +353,15 @@ void CHistoryFile::Add(std::string_view line) {
     if (m_bHasLast && line == m_strLast) return;
     m_strLast = line;
     m_bHasLast = true;
-    if (!Saving()) return;
-    if (m_fd >= 0) {
-        // Another session may have rewritten the file: what this one holds open is then gone.
-        struct stat now {};
-        if (::lstat(m_path->c_str(), &now) != 0 || now.st_dev != m_device || now.st_ino != m_inode) {
-            if (::close(m_fd) != 0) {
-                m_fd = -1;
-                Fail(kCannotSave, errno);
-                return;
-            }
-            m_fd = -1;
-        }
+    if (!Saving() || !LockCurrent()) return;
+    if (!m_bExamined && !Examine()) {
+        Unlock();
+        return;
     }
-    if (m_fd < 0 && !OpenForAppend()) return;
     struct stat info {};
     if (::fstat(m_fd, &info) != 0) {
         Fail(kCannotWrite, errno);
+        Unlock();
         return;
     }
     std::string record = info.st_size == 0 ? std::string(kHeader) : std::string();
@@ -314,9 +372,15 @@ void CHistoryFile::Add(std::string_view line) {
         // Whatever part of the entry got in is taken out again, so the file ends in a whole line.
         if (::ftruncate(m_fd, info.st_size) != 0) error = errno;
         Fail(kCannotWrite, error);
+        Unlock();
         return;
     }
     if (++m_nLines >= 2 * m_nKept) Rewrite();
+    Unlock();
+}
+
+void CHistoryFile::Unlock() {
+    if (m_fd >= 0) ::flock(m_fd, LOCK_UN);
 }
 
 bool CHistoryFile::Rewrite() {
@@ -338,7 +402,7 @@ bool CHistoryFile::Rewrite() {
         kept += '\n';
     }
     RemoveStaleTemporaries(*m_path);
-    std::string pattern = m_path->string() + ".XXXXXX";
+    std::string pattern = m_path->string() + std::string(kTemporaryMarker) + "XXXXXX";
     int fd = ::mkostemp(pattern.data(), O_APPEND | O_CLOEXEC);  // made 0600
     if (fd < 0) {
         Fail(kCannotRewrite, errno);
@@ -359,7 +423,9 @@ bool CHistoryFile::Rewrite() {
         ::close(folder);
     }
     struct stat info {};
-    ::close(m_fd);  // the old file, unlinked by the rename: what it held is in the new one
+    // The old file, unlinked by the rename: what it held is in the new one. Closing it lets the
+    // sessions waiting for its lock go on, to find the new file in its place.
+    ::close(m_fd);
     m_fd = fd;
     if (::fstat(fd, &info) == 0) {
         m_device = info.st_dev;

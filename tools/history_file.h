@@ -1,6 +1,7 @@
 // The interactive evaluator's history file: read once at start, one line appended per entry,
 // and rewritten to its newest lines (a new file renamed over the old one) when it has grown to
-// twice that many. The format is the line editor's own: a "_HiStOrY_V2_" line, then one entry a
+// twice that many. Sessions at once share it: each change is made under the file's lock, so
+// none loses an entry to another's rewrite. The format is the line editor's own: a "_HiStOrY_V2_" line, then one entry a
 // line with blanks, backslashes, control bytes and invalid UTF-8 written as \ooo.
 #pragma once
 
@@ -41,6 +42,12 @@ public:
 private:
     void Load();
     bool OpenForAppend();
+    // m_fd open on the file at the path, and its lock taken; false (said) when that cannot be.
+    bool LockCurrent();
+    void Unlock();
+    // The first look at a file opened to append to: its entries counted, a last one cut short
+    // taken out. Under the lock.
+    bool Examine();
     bool Rewrite();
     void Fail(const char* what, int error);
     void Fail(const char* what, std::string_view reason);
@@ -53,7 +60,8 @@ private:
     bool m_bHasLast = false;
     bool m_failed = false;
     int m_fd = -1;           // open for appending after the first Add
-    dev_t m_device = 0;      // which file m_fd is, to notice another session's rewrite
+    bool m_bExamined = false;     // m_fd's file has been looked at (Examine)
+    dev_t m_device = 0;      // the file read at start, or the one this session last examined or wrote
     ino_t m_inode = 0;
     size_t m_nLines = 0;     // entries in the file as far as this session knows
     size_t m_nLoadedSize = 0;     // the size of the file read at start

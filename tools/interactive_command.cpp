@@ -60,7 +60,9 @@ void EvaluateLine(Engine& engine, std::string_view line, const EvaluatorOptions&
     const std::string shown = ResultText(value, options.digits);
     if (!options.strict || !engine.LastParseFailed()) out << shown << '\n';
     out << std::flush;
-    if (options.strict) WriteStrictWarnings(engine, 0, value, shown, err);
+    if (!options.strict) return;
+    if (engine.LastParseFailed()) err << ParseFailureText(engine, line, 0) << '\n';
+    WriteStrictWarnings(engine, 0, value, shown, err);
 }
 
 void RunFromStream(Engine& engine, const EvaluatorOptions& options) {

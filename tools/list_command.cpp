@@ -34,20 +34,20 @@ int RunListCommand(const std::vector<std::string>& args, std::ostream& out, std:
         CCategoryTable& table = catalogue.Table();
         for (int32_t row = 0; row < table.Count(); ++row) {
             const CCategory* category = table.Row(row);
-            out << PrintableName(table.Name(row)) << '\n';
+            out << PrintableName(table.ShownName(row)) << '\n';
             if (category->m_nKind == ConstantList) {
                 const auto* list = static_cast<const CConstantCategory*>(category);
                 for (size_t h = 0; h < list->m_aHeadings.size() && h < list->m_aGroupStart.size(); ++h) {
-                    out << "  " << PrintableName(list->m_aHeadings[h]) << '\n';
+                    out << "  " << PrintableName(list->ShownHeading(h)) << '\n';
                     size_t start = list->m_aGroupStart[h];
                     for (size_t i = start; i < start + list->m_aGroupCount[h] && i < list->m_aItems.size(); ++i)
-                        out << "    " << PrintableName(list->m_aItems[i]) << " = " << PrintableName(list->m_aValues[i])
+                        out << "    " << PrintableName(list->ShownItem(i)) << " = " << PrintableName(list->m_aValues[i])
                             << '\n';
                 }
             } else {
                 const auto* units = static_cast<const CUnitCategory*>(category);
                 for (size_t i = 0; i < units->m_aItems.size(); ++i)
-                    out << "  " << PrintableName(units->m_aItems[i])
+                    out << "  " << PrintableName(units->ShownItem(i))
                         << (static_cast<int32_t>(i) == units->m_defaultUnit ? Tr(" (default)") : "") << '\n';
             }
         }

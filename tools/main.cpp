@@ -11,7 +11,9 @@
 #include "engine/engine.h"
 #include "resources/translate.h"
 #include "resources/version.h"
+#include "platform/standard_descriptors.h"
 #include "tools/calc_command.h"
+#include "tools/checked_output.h"
 #include "tools/convert_command.h"
 #include "tools/data_file_command.h"
 #include "tools/eval_command.h"
@@ -45,7 +47,8 @@ void PrintUsage(std::ostream& out) {
               "  --no-data-file     the built-in catalogue alone\n"
               "  --digits N         eval, convert and eval -i print results with N significant\n"
               "                     digits (1 to 17) of the full value; 0: the shortest text that\n"
-              "                     reads back as the same value\n")
+              "                     reads back as the same value; calc works in Decimal with N\n"
+              "                     digits (1 to 17)\n")
         << '\n'
         << Tr("  scalvane-cli --help     this text\n"
               "  scalvane-cli --version  the program's version\n");
@@ -104,17 +107,15 @@ int Main(int argc, char** argv) {
     if (command == "convert") return RunConvertCommand(args, std::cout, std::cerr, digits);
     if (command == "find") return RunFindCommand(args, std::cout, std::cerr);
     if (command == "list") return RunListCommand(args, std::cout, std::cerr);
-    if (command == "calc") return RunCalcCommand(args, std::cout, std::cerr);
+    if (command == "calc") return RunCalcCommand(args, std::cout, std::cerr, digits);
     if (command == "data-file") return RunDataFileCommand(args, std::cout, std::cerr);
     std::cerr << "scalvane-cli: " << FillText(Tr("unknown command '%s' (try --help)"), {command}) << '\n';
     return 2;
 }
 
-}  // namespace
-
 // Nothing is meant to throw out of the commands; should something still do, say so and fail
 // rather than abort.
-int main(int argc, char** argv) {
+int Guarded(int argc, char** argv) {
     try {
         StartTranslation(LocaleFolderOfThisProcess(), TextEncoding::Locale);
         return Main(argc, argv);
@@ -126,4 +127,18 @@ int main(int argc, char** argv) {
         std::cerr << "scalvane-cli: " << Tr("unexpected failure") << '\n';
     }
     return 1;
+}
+
+}  // namespace
+
+// Every command's output is checked once here: a command that could not write all it printed
+// does not end in success.
+int main(int argc, char** argv) {
+    if (!OpenClosedStandardDescriptors()) return 1;
+    CheckedOutput out(STDOUT_FILENO);
+    std::streambuf* standard = std::cout.rdbuf(&out);
+    int status = Guarded(argc, argv);
+    std::cout.flush();
+    std::cout.rdbuf(standard);
+    return FinishOutput(out, status, "scalvane-cli", std::cerr);
 }

@@ -7,12 +7,21 @@
 #include "resources/resources.h"
 #include "resources/translate.h"
 #include "units/catalogue.h"
+#include "units/data_file_search.h"
 
 namespace {
 
 constexpr int kBuiltInCategoryCount = 10;  // string resources FIRST_CATEGORY_ID to FIRST_CATEGORY_ID + 9
 
 }  // namespace
+
+std::string CategoryLimitNote(const CatalogueReport& report) {
+    if (report.m_nLeftOut <= 0) return {};
+    const auto count = static_cast<unsigned long>(report.m_nLeftOut);
+    return FillText(TrN("the limit of %s categories, the built-in ones included, left out %s more category",
+                        "the limit of %s categories, the built-in ones included, left out %s more categories", count),
+                    {std::to_string(MAX_CATEGORIES), std::to_string(count)});
+}
 
 CCatalogueLoader::CCatalogueLoader(Engine& engine, StringSource strings)
     : m_engine(engine), m_strings(strings ? std::move(strings) : StringSource(&LoadResourceString)) {}
@@ -51,7 +60,9 @@ void CCatalogueLoader::LoadCategories(CCategoryTable& table, std::string& consta
     table.ReleaseAll();
     m_report = {};
     m_bDataFileOpened = false;  // each load looks at the file afresh
-    for (int number = FIRST_CATEGORY_ID, loaded = 0; loaded < MAX_CATEGORIES; ++number, ++loaded) {
+    m_dataFileShipped = false;
+    int loaded = 0;
+    for (int number = FIRST_CATEGORY_ID; loaded < MAX_CATEGORIES; ++number, ++loaded) {
         std::string name;
         std::unique_ptr<CCategory> category;
         if (!LoadCategory(number, name, category, constants)) {
@@ -62,9 +73,16 @@ void CCatalogueLoader::LoadCategories(CCategoryTable& table, std::string& consta
                              {std::to_string(m_report.m_nDataFileCategories + 1)});
             break;
         }
-        if (category != nullptr) table.Append(std::move(name), std::move(category));
+        if (category != nullptr) {
+            category->m_translated = number < FIRST_CATEGORY_ID + kBuiltInCategoryCount || m_dataFileShipped;
+            table.Append(std::move(name), std::move(category));
+        }
         if (number >= FIRST_CATEGORY_ID + kBuiltInCategoryCount) ++m_report.m_nDataFileCategories;
     }
+    // A full table leaves the rest of the file out: counted, not parsed, as loading would not
+    // have gone past the first of them that breaks the format either.
+    if (loaded == MAX_CATEGORIES && m_pDataFile != nullptr)
+        for (std::string_view text; m_pDataFile->NextCategory(text);) ++m_report.m_nLeftOut;
     // A full table or a rejected text may stop reading part-way; nothing reads the file later.
     CloseDataFile();
     table.SetCurrentIndex(0);
@@ -103,6 +121,9 @@ std::string_view CCatalogueLoader::ReadDataFileCategory() {
         if (m_report.m_nDataFileStatus != DataFileStatus::Read && m_report.m_nDataFileStatus != DataFileStatus::Cut)
             return {};
         m_pDataFile = std::make_unique<CDataFileText>(std::move(bytes));
+        m_dataFileShipped = SameFile(m_strDataFile, m_shippedDataFile.empty()
+                                                        ? ShippedDataFile(DataFilePlacesOfThisProcess())
+                                                        : m_shippedDataFile);
     }
     if (m_pDataFile == nullptr) return {};
     std::string_view text;

@@ -17,8 +17,14 @@ struct CatalogueReport {
     DataFileStatus m_nDataFileStatus = DataFileStatus::None;
     std::string m_strDataFileProblem;   // why an existing file was not read, or where reading stopped
     int32_t m_nDataFileCategories = 0;  // categories it added
+    int32_t m_nLeftOut = 0;             // its category texts after the table was full
     bool m_bOutOfMemory = false;        // the load ran out of memory and fell back
 };
+
+// What a person is told when the table's limit left categories of the data file out: "the limit
+// of 1024 categories, the built-in ones included, left out N more categories"; empty when it did
+// not.
+std::string CategoryLimitNote(const CatalogueReport& report);
 
 class CCatalogueLoader {
 public:
@@ -53,6 +59,9 @@ public:
     // Only the constants are wanted (the command line's eval): unit categories are checked, so
     // that the catalogue ends where it always does, but not kept in the table.
     bool m_bConstantsOnly = false;
+    // The shipped catalogue, whose names are shown in the desktop's language like the built-in
+    // ones (a user's own file's names are shown as written); empty: this program's, beside it.
+    std::string m_shippedDataFile;
 
     const CatalogueReport& Report() const { return m_report; }
     // Whether the data file's bytes are still held (only while a load reads them).
@@ -68,4 +77,5 @@ private:
     // The data file's bytes while they are being read.
     std::unique_ptr<CDataFileText> m_pDataFile;
     bool m_bDataFileOpened = false;
+    bool m_dataFileShipped = false;  // the data file read is the shipped catalogue
 };

@@ -51,7 +51,20 @@ public:
     const int32_t m_nKind;
     std::vector<std::string> m_aItems;   // unit names, or constant names in heading order
     std::vector<std::string> m_aValues;  // unit factors or formula lists, or constant value texts
+    // The names are the built-in or the shipped catalogue's, shown in the desktop's language; a
+    // name that the user typed over one is shown as typed.
+    bool m_translated = false;
+
+    // Item i's name as the window and the command line show it.
+    std::string ShownItem(size_t i) const;
+    // The user's name for item i, shown as typed from now on.
+    void SetTypedItem(size_t i, std::string name);
 
 protected:
     explicit CCategory(int32_t kind) : m_nKind(kind) {}
+    // name, translated when the category's names are the catalogue's and this one was not typed.
+    std::string Shown(const std::string& name, const std::vector<bool>& typed, size_t i) const;
+
+private:
+    std::vector<bool> m_typedItems;  // per item, once one is typed
 };

@@ -1,10 +1,19 @@
 // The category table: the current category, and adding and releasing rows.
 #include "units/category_table.h"
 
+#include <algorithm>
+
+#include "resources/translate.h"
+
 int32_t CCategoryTable::Find(const std::string& name) const {
     for (int32_t i = 0; i < m_nCategoryCount; ++i)
         if (m_aNames[static_cast<size_t>(i)] == name) return i;
     return -1;
+}
+
+std::string CCategoryTable::ShownName(int32_t i) const {
+    const CCategory* category = Row(i);
+    return category != nullptr && category->m_translated ? TrName(Name(i)) : Name(i);
 }
 
 CCategory* CCategoryTable::CurrentRow() const {
@@ -14,8 +23,10 @@ CCategory* CCategoryTable::CurrentRow() const {
 
 bool CCategoryTable::Append(std::string name, std::unique_ptr<CCategory> category) {
     if (m_nCategoryCount >= MAX_CATEGORIES) return false;
-    // Room for the name first, so that a failure leaves both lists as they were.
-    m_aNames.reserve(m_aNames.size() + 1);
+    // Room for the name first, so that a failure leaves both lists as they were. The room grows by
+    // doubling: one more slot per row would move every name at every row.
+    if (m_aNames.size() == m_aNames.capacity())
+        m_aNames.reserve(std::min<size_t>(std::max<size_t>(m_aNames.size() * 2, 16), MAX_CATEGORIES));
     m_aCategories.push_back(std::move(category));
     m_aNames.push_back(std::move(name));
     ++m_nCategoryCount;

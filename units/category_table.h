@@ -25,6 +25,9 @@ public:
     // Row i's object and name; i must be below Count().
     CCategory* Row(int32_t i) const { return m_aCategories[static_cast<size_t>(i)].get(); }
     const std::string& Name(int32_t i) const { return m_aNames[static_cast<size_t>(i)]; }
+    // Row i's name as the category list shows it: in the desktop's language for a category of the
+    // built-in or the shipped catalogue.
+    std::string ShownName(int32_t i) const;
     // The first row called name, or -1.
     int32_t Find(const std::string& name) const;
 

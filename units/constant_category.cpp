@@ -19,6 +19,21 @@ std::vector<std::string> CConstantCategory::ConstantNames(int32_t heading) const
     return names;
 }
 
+std::vector<std::string> CConstantCategory::ShownConstantNames(int32_t heading) const {
+    std::vector<std::string> names;
+    if (heading < 0 || static_cast<size_t>(heading) >= m_aGroupStart.size()) return names;
+    const size_t start = m_aGroupStart[static_cast<size_t>(heading)];
+    const size_t count = m_aGroupCount[static_cast<size_t>(heading)];
+    for (size_t i = start; i < start + count && i < m_aItems.size(); ++i) names.push_back(ShownItem(i));
+    return names;
+}
+
+void CConstantCategory::SetTypedHeading(size_t h, std::string name) {
+    if (m_typedHeadings.size() <= h) m_typedHeadings.resize(m_aHeadings.size() > h ? m_aHeadings.size() : h + 1);
+    m_typedHeadings[h] = true;
+    m_aHeadings[h] = std::move(name);
+}
+
 void CConstantCategory::SetValueText(int32_t item, const std::string& text) {
     if (item < 0 || static_cast<size_t>(item) >= m_aValues.size()) return;
     m_aValues[static_cast<size_t>(item)] = text;

@@ -23,6 +23,11 @@ public:
 
     // The names of the constants under heading `heading`, in order; none for no such heading.
     std::vector<std::string> ConstantNames(int32_t heading) const;
+    // The same as shown (ShownItem).
+    std::vector<std::string> ShownConstantNames(int32_t heading) const;
+    // Heading h's name as shown, and the user's name for it, shown as typed from now on.
+    std::string ShownHeading(size_t h) const { return Shown(m_aHeadings[h], m_typedHeadings, h); }
+    void SetTypedHeading(size_t h, std::string name);
     // Position in m_aItems of constant `line` under heading `heading`, or -1.
     int32_t ItemOf(int32_t heading, int32_t line) const;
     // Stores a value typed for constant `item` of m_aItems, unevaluated; nothing for no such item.
@@ -30,4 +35,7 @@ public:
     // What the browser shows for constant `item`: its full value with `digits` significant digits,
     // or its value text when it has no full value.
     std::string ShownValue(int32_t item, int digits) const;
+
+private:
+    std::vector<bool> m_typedHeadings;
 };

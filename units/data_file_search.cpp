@@ -41,12 +41,22 @@ DataFilePlaces DataFilePlacesOfThisProcess() {
     return places;
 }
 
+std::string ShippedDataFile(const DataFilePlaces& places) {
+    if (places.programPath.empty()) return {};
+    return ParentFolder(ParentFolder(places.programPath)) + "/share/scalvane/" + kDataFileName;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {}, second {};
+    if (a.empty() || b.empty() || ::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::vector<std::string> DataFileCandidates(const DataFilePlaces& places) {
     std::vector<std::string> candidates{kDataFileName};
     if (!places.configHome.empty())
         candidates.push_back(places.configHome + "/" + kSettingsOrganization + "/" + kDataFileName);
-    if (!places.programPath.empty())
-        candidates.push_back(ParentFolder(ParentFolder(places.programPath)) + "/share/scalvane/" + kDataFileName);
+    if (!places.programPath.empty()) candidates.push_back(ShippedDataFile(places));
     return candidates;
 }
 

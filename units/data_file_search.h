@@ -22,6 +22,11 @@ DataFilePlaces DataFilePlacesOfThisProcess();
 // (installed, and in the build tree, which has the same layout).
 std::vector<std::string> DataFileCandidates(const DataFilePlaces& places);
 
+// The shipped catalogue of the program at places.programPath; empty when that is unknown.
+std::string ShippedDataFile(const DataFilePlaces& places);
+// Whether the two paths name one existing file (a link or another spelling of the path counts).
+bool SameFile(const std::string& a, const std::string& b);
+
 // The first candidate for which something of that name exists, readable or not (a FIFO or a
 // folder counts); empty when there is none.
 std::string FindDataFile(const std::vector<std::string>& candidates);

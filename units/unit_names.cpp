@@ -8,7 +8,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "resources/translate.h"
 #include "units/constant_category.h"
+#include "units/unit_request.h"
 #include "units/unit_search.h"
 
 namespace {
@@ -480,9 +482,25 @@ std::string NamesFileBeside(const std::string& dataFile) {
     return (extension ? dataFile.substr(0, dot) : dataFile) + ".Names";
 }
 
+void AddTranslatedNames(UnitNames& names, const CCategoryTable& table) {
+    if (MessageLanguages().empty()) return;  // C and POSIX: the catalogue's own names only
+    for (size_t i = 0; i < names.Items().size(); ++i) {
+        const NamedItem& item = names.Items()[i];
+        if (!table.Row(item.category)->m_translated) continue;
+        const std::string& own = names.OwnName(static_cast<int32_t>(i));
+        const std::string shown = TrName(own);
+        if (shown != own) names.AddItemName(static_cast<int32_t>(i), shown);
+        for (const std::string& other : TrNameOthers(own)) names.AddItemName(static_cast<int32_t>(i), other);
+    }
+    std::vector<std::string>& words = RequestWords();
+    for (const std::string& word : TrToWords())
+        if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
+}
+
 UnitNames LoadUnitNames(const CCategoryTable& table, const std::string& dataFile) {
     UnitNames names(table);
     names.AddNames(BuiltInNamesText());
+    AddTranslatedNames(names, table);
     const std::string beside = NamesFileBeside(dataFile);
     if (!beside.empty()) {
         std::ifstream file(beside, std::ios::binary);
@@ -492,4 +510,12 @@ UnitNames LoadUnitNames(const CCategoryTable& table, const std::string& dataFile
         }
     }
     return names;
+}
+
+std::string ShownItemName(const CCategoryTable& table, const NamedItem& item) {
+    const CCategory* category = table.Row(item.category);
+    int32_t at = item.position;
+    if (item.IsConstant()) at = static_cast<const CConstantCategory*>(category)->ItemOf(item.heading, item.position);
+    if (at < 0 || static_cast<size_t>(at) >= category->m_aItems.size()) return {};
+    return category->ShownItem(static_cast<size_t>(at));
 }

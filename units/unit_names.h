@@ -154,6 +154,9 @@ private:
     mutable size_t m_nextRecent = 0;
 };
 
+// An item's name as the window and the command line show it (CCategory::ShownItem).
+std::string ShownItemName(const CCategoryTable& table, const NamedItem& item);
+
 // The names text for the built-in and the shipped catalogue.
 std::string_view BuiltInNamesText();
 
@@ -161,6 +164,10 @@ std::string_view BuiltInNamesText();
 // extension ("Scalvane.Dat" gives "Scalvane.Names"); empty for no data file.
 std::string NamesFileBeside(const std::string& dataFile);
 
-// The names of table for a run: made names, the built-in names text, and the names file beside
-// dataFile when there is one that can be read.
+// The names the desktop's language has for the units and constants of table's built-in and shipped
+// categories (TrName, TrNameOthers), and its words for "to" added to RequestWords().
+void AddTranslatedNames(UnitNames& names, const CCategoryTable& table);
+
+// The names of table for a run: made names, the built-in names text, the names of the desktop's
+// language, and the names file beside dataFile when there is one that can be read.
 UnitNames LoadUnitNames(const CCategoryTable& table, const std::string& dataFile);

@@ -1,8 +1,12 @@
 // The search over every name of the catalogue.
 #include "units/unit_search.h"
 
+#include <algorithm>
+
+#include "resources/translate.h"
 #include "units/constant_category.h"
 #include "units/unit_category.h"
+#include "units/unit_request.h"
 
 namespace {
 
@@ -25,19 +29,32 @@ bool Same(std::string_view name, std::string_view typed, Match match) {
     return false;
 }
 
-int32_t PositionOf(const std::vector<std::string>& names, std::string_view name, Match match) {
-    for (size_t i = 0; i < names.size(); ++i)
-        if (Same(names[i], name, match)) return static_cast<int32_t>(i);
+// Item i's names: its own, then, in a category of the catalogue's own names, those the desktop's
+// language has for it.
+std::vector<std::string> NamesOf(const CCategory& category, size_t i, bool translating) {
+    std::vector<std::string> names{category.m_aItems[i]};
+    if (!translating || !category.m_translated) return names;
+    const std::string shown = category.ShownItem(i);
+    if (shown != names.front()) names.push_back(shown);
+    for (std::string& other : TrNameOthers(category.m_aItems[i])) names.push_back(std::move(other));
+    return names;
+}
+
+int32_t PositionOf(const CCategory& category, std::string_view name, Match match, bool translating) {
+    for (size_t i = 0; i < category.m_aItems.size(); ++i)
+        for (const std::string& each : NamesOf(category, i, translating))
+            if (Same(each, name, match)) return static_cast<int32_t>(i);
     return -1;
 }
 
 std::vector<UnitPair> Holding(const CCategoryTable& table, std::string_view from, std::string_view to, Match match) {
     std::vector<UnitPair> found;
+    const bool translating = !MessageLanguages().empty();
     for (int32_t row = 0; row < table.Count(); ++row) {
         const CCategory* category = table.Row(row);
         if (category->m_nKind == ConstantList) continue;
-        const int32_t a = PositionOf(category->m_aItems, from, match);
-        const int32_t b = a < 0 ? -1 : PositionOf(category->m_aItems, to, match);
+        const int32_t a = PositionOf(*category, from, match, translating);
+        const int32_t b = a < 0 ? -1 : PositionOf(*category, to, match, translating);
         if (b >= 0) found.push_back({row, a, b});
     }
     return found;
@@ -61,28 +78,45 @@ std::string SearchKey(std::string_view name) {
     return key;
 }
 
+std::string ShownMatchName(const CCategoryTable& table, const UnitMatch& match) {
+    const CCategory* category = table.Row(match.category);
+    if (category == nullptr) return match.name;
+    int32_t item = match.position;
+    if (match.constant) item = static_cast<const CConstantCategory*>(category)->ItemOf(match.heading, match.position);
+    if (item < 0 || static_cast<size_t>(item) >= category->m_aItems.size()) return match.name;
+    return category->ShownItem(static_cast<size_t>(item));
+}
+
 std::vector<UnitMatch> FindUnits(const CCategoryTable& table, std::string_view text) {
     const std::string key = SearchKey(text);
     if (key.empty()) return {};
     std::vector<UnitMatch> groups[3];  // equal, beginning with, holding
-    auto offer = [&](UnitMatch match) {
-        const std::string name = SearchKey(match.name);
-        const size_t at = name.find(key);
-        if (at == std::string::npos) return;
-        groups[name.size() == key.size() ? 0 : at == 0 ? 1 : 2].push_back(std::move(match));
+    const bool translating = !MessageLanguages().empty();
+    // An item is offered once, in the group of the best of its names.
+    auto offer = [&](UnitMatch match, const CCategory& category, size_t item) {
+        int best = 3;
+        for (const std::string& each : NamesOf(category, item, translating)) {
+            const std::string name = SearchKey(each);
+            const size_t at = name.find(key);
+            if (at != std::string::npos) best = std::min(best, name.size() == key.size() ? 0 : at == 0 ? 1 : 2);
+        }
+        if (best < 3) groups[best].push_back(std::move(match));
     };
     for (int32_t row = 0; row < table.Count(); ++row) {
         const CCategory* category = table.Row(row);
         if (category->m_nKind != ConstantList) {
             for (size_t i = 0; i < category->m_aItems.size(); ++i)
-                offer({row, false, -1, static_cast<int32_t>(i), category->m_aItems[i]});
+                offer({row, false, -1, static_cast<int32_t>(i), category->m_aItems[i]}, *category, i);
             continue;
         }
         const auto* constants = static_cast<const CConstantCategory*>(category);
         for (size_t h = 0; h < constants->m_aHeadings.size(); ++h) {
-            const std::vector<std::string> names = constants->ConstantNames(static_cast<int32_t>(h));
-            for (size_t i = 0; i < names.size(); ++i)
-                offer({row, true, static_cast<int32_t>(h), static_cast<int32_t>(i), names[i]});
+            const int32_t count = h < constants->m_aGroupCount.size() ? constants->m_aGroupCount[h] : 0;
+            for (int32_t i = 0; i < count; ++i) {
+                const int32_t item = constants->ItemOf(static_cast<int32_t>(h), i);
+                offer({row, true, static_cast<int32_t>(h), i, constants->m_aItems[static_cast<size_t>(item)]}, *category,
+                      static_cast<size_t>(item));
+            }
         }
     }
     std::vector<UnitMatch> all = std::move(groups[0]);
@@ -99,11 +133,17 @@ std::vector<UnitPair> CategoriesHolding(const CCategoryTable& table, std::string
 }
 
 std::vector<UnitPair> FindUnitPair(const CCategoryTable& table, std::string_view text) {
+    std::vector<std::string> words = RequestWords();
+    for (std::string& word : TrToWords())
+        if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(std::move(word));
     for (size_t at = 0; at < text.size(); ++at) {
-        const std::string_view rest = text.substr(at);
-        if (rest.substr(0, 4) != " to " && rest.substr(0, 4) != " in ") continue;
-        std::vector<UnitPair> pairs = CategoriesHolding(table, text.substr(0, at), text.substr(at + 4));
-        if (!pairs.empty()) return pairs;
+        if (text[at] != ' ') continue;
+        const std::string_view rest = text.substr(at + 1);
+        for (const std::string& word : words) {
+            if (rest.size() <= word.size() || rest.substr(0, word.size()) != word || rest[word.size()] != ' ') continue;
+            std::vector<UnitPair> pairs = CategoriesHolding(table, text.substr(0, at), rest.substr(word.size() + 1));
+            if (!pairs.empty()) return pairs;
+        }
     }
     return {};
 }

@@ -18,6 +18,9 @@ struct UnitMatch {
     std::string name;
 };
 
+// The name of a match as the window and the command line show it (CCategory::ShownItem).
+std::string ShownMatchName(const CCategoryTable& table, const UnitMatch& match);
+
 // A name as the search compares it: ASCII letters in lower case, and the micro sign (and the Greek
 // mu) as "u", so that "um" finds "µm".
 std::string SearchKey(std::string_view name);
@@ -38,6 +41,6 @@ struct UnitPair {
 };
 std::vector<UnitPair> CategoriesHolding(const CCategoryTable& table, std::string_view from, std::string_view to);
 
-// A text of the form 'A to B' or 'A in B' split at its first " to " or " in " that leaves a unit
-// pair some category holds; nothing when no split does.
+// A text of the form 'A to B' or 'A in B' (or with the desktop's language's words for "to") split at
+// its first such word that leaves a unit pair some category holds; nothing when no split does.
 std::vector<UnitPair> FindUnitPair(const CCategoryTable& table, std::string_view text);

@@ -23,6 +23,7 @@ constexpr RoleName kRoleNames[] = {
     {IDC_TO_UNIT, TrNoop("To unit")},
     {IDC_TO_VALUE, TrNoop("To value")},
     {IDC_RESULT, TrNoop("Result")},
+    {IDC_EXPRESSION_NOTE, TrNoop("Note on the result")},
     {IDC_EXPRESSION, TrNoop("Expression")},
     {IDC_OPERAND, TrNoop("Operand")},
     {IDC_MEMORY, TrNoop("Memory")},

@@ -2,7 +2,10 @@
 // resolve against the page that holds them and never leave the file.
 #include "app/qt/help_viewer.h"
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
@@ -25,6 +28,7 @@ namespace {
 
 const QString kScheme = QStringLiteral("chm");
 constexpr int kLocalRole = Qt::UserRole + 1;
+constexpr int kFoundPageRole = Qt::UserRole + 2;
 
 void AddTopics(const std::vector<HelpTopic>& topics, QTreeWidgetItem* parent, QTreeWidget* tree) {
     for (const HelpTopic& t : topics) {
@@ -98,10 +102,27 @@ CHelpViewer::CHelpViewer(QWidget* owner) : QWidget(owner, Qt::Window) {
     forward->setAccessibleName(QString::fromUtf8(Tr("Forward")));
 
     auto* splitter = new QSplitter(Qt::Horizontal, content);
-    m_pTree = new QTreeWidget(splitter);
+    auto* left = new QWidget(splitter);
+    m_pSearch = new QLineEdit(left);
+    m_pSearch->setObjectName(QStringLiteral("helpSearch"));
+    m_pSearch->setAccessibleName(QString::fromUtf8(Tr("Search the help")));
+    m_pSearch->setPlaceholderText(QString::fromUtf8(Tr("Search")));
+    m_pSearch->setClearButtonEnabled(true);
+    m_pSearch->installEventFilter(this);
+    m_pLeft = new QStackedWidget(left);
+    m_pTree = new QTreeWidget(m_pLeft);
     m_pTree->setObjectName(QStringLiteral("helpContents"));
     m_pTree->setAccessibleName(QString::fromUtf8(Tr("Contents")));
     m_pTree->setHeaderHidden(true);
+    m_pFound = new QListWidget(m_pLeft);
+    m_pFound->setObjectName(QStringLiteral("helpFound"));
+    m_pFound->setAccessibleName(QString::fromUtf8(Tr("Pages found")));
+    m_pLeft->addWidget(m_pTree);
+    m_pLeft->addWidget(m_pFound);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(m_pSearch);
+    leftLayout->addWidget(m_pLeft, 1);
     m_pBrowser = new CHelpBrowser(splitter);
     m_pBrowser->setObjectName(QStringLiteral("helpPage"));
     m_pBrowser->setAccessibleName(QString::fromUtf8(Tr("Help page")));
@@ -138,6 +159,17 @@ CHelpViewer::CHelpViewer(QWidget* owner) : QWidget(owner, Qt::Window) {
         if (!local.isEmpty()) ShowTopic(local);
     });
     connect(m_pBrowser, &QTextBrowser::sourceChanged, this, &CHelpViewer::SelectCurrentTopic);
+    connect(m_pSearch, &QLineEdit::textChanged, this, &CHelpViewer::RunSearch);
+    connect(m_pSearch, &QLineEdit::returnPressed, this, [this] {
+        OpenFound(std::max(0, m_pFound->currentRow()));
+    });
+    connect(m_pFound, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { OpenFound(m_pFound->row(item)); });
+    connect(m_pFound, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { OpenFound(m_pFound->row(item)); });
+    auto* find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WindowShortcut);
+    connect(find, &QAction::triggered, this, &CHelpViewer::FocusSearch);
+    addAction(find);
 
     m_pSplitter = splitter;
     int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
@@ -158,7 +190,96 @@ int CHelpViewer::ContentsWidth() const {
            metrics.averageCharWidth() * 2;
 }
 
+bool CHelpViewer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pSearch && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        // Escape empties the field and gives the contents back; in an empty field it closes the
+        // help as anywhere else in it.
+        if (key->key() == Qt::Key_Escape && plain && !m_pSearch->text().isEmpty()) {
+            m_pSearch->clear();
+            return true;
+        }
+        // Down goes from the field into the pages found.
+        if (key->key() == Qt::Key_Down && plain && m_pLeft->currentWidget() == m_pFound && m_pFound->count() > 0) {
+            m_pFound->setFocus();
+            if (m_pFound->currentRow() < 0) m_pFound->setCurrentRow(0);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CHelpViewer::FocusSearch() {
+    m_pSearch->setFocus(Qt::ShortcutFocusReason);
+    m_pSearch->selectAll();
+}
+
+void CHelpViewer::RunSearch() {
+    const QStringList words = SearchWords(m_pSearch->text());
+    m_pFound->clear();
+    if (words.isEmpty()) {
+        m_pLeft->setCurrentWidget(m_pTree);
+        return;
+    }
+    for (const HelpPage* page : m_index.Find(words)) {
+        auto* item = new QListWidgetItem(page->title, m_pFound);
+        item->setData(kFoundPageRole, page->path);
+    }
+    if (m_pFound->count() == 0) {
+        auto* none = new QListWidgetItem(QString::fromUtf8(Tr("No page holds every word.")), m_pFound);
+        none->setFlags(Qt::NoItemFlags);
+    } else {
+        m_pFound->setCurrentRow(0);
+    }
+    m_pLeft->setCurrentWidget(m_pFound);
+}
+
+void CHelpViewer::OpenFound(int row) {
+    QListWidgetItem* item = m_pFound->item(row);
+    if (item == nullptr || m_pLeft->currentWidget() != m_pFound) return;
+    const QString path = item->data(kFoundPageRole).toString();
+    if (path.isEmpty()) return;
+    m_markWords = SearchWords(m_pSearch->text());
+    m_markPage = path;
+    ShowTopic(path);
+    MarkWords();
+}
+
+// The searched words, in any case and with or without accents, marked in the page as a selection
+// would be; the first is scrolled into view.
+void CHelpViewer::MarkWords() {
+    QString shown = m_pBrowser->source().path();
+    while (shown.startsWith(QLatin1Char('/'))) shown.remove(0, 1);
+    QList<QTextEdit::ExtraSelection> marks;
+    if (!m_markWords.isEmpty() && shown == m_markPage) {
+        QTextDocument* document = m_pBrowser->document();
+        QTextCharFormat format;
+        format.setBackground(palette().brush(QPalette::Highlight));
+        format.setForeground(palette().brush(QPalette::HighlightedText));
+        for (const auto& [start, length] : FindWordsIn(document->toPlainText(), m_markWords)) {
+            QTextEdit::ExtraSelection mark;
+            mark.cursor = QTextCursor(document);
+            mark.cursor.setPosition(start);
+            mark.cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+            mark.format = format;
+            marks.push_back(mark);
+        }
+        if (!marks.isEmpty()) {
+            QTextCursor first(document);
+            first.setPosition(marks.front().cursor.selectionStart());
+            m_pBrowser->setTextCursor(first);
+            m_pBrowser->ensureCursorVisible();
+        }
+    }
+    m_pBrowser->setExtraSelections(marks);
+}
+
 void CHelpViewer::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Find)) {
+        FocusSearch();
+        return;
+    }
     // Escape closes the help, as it closes any secondary window. A key event rather than a
     // shortcut: shortcuts need an active window, which not every compositor reports.
     if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
@@ -220,6 +341,9 @@ bool CHelpViewer::Open(const QString& path) {
         m_pBrowser->clear();
         m_pBrowser->clearHistory();
         m_pTree->clear();
+        m_index.Clear();
+        m_pSearch->clear();
+        m_markWords.clear();
         m_pFile = CChmFile::Open(path);
         m_strPath = path;
         m_pBrowser->SetFile(m_pFile.get());
@@ -233,6 +357,7 @@ bool CHelpViewer::Open(const QString& path) {
         }
         if (!m_pFile->Title().isEmpty()) setWindowTitle(m_pFile->Title());
         FillTree();
+        m_index.Build(*m_pFile);
         m_pPages->setCurrentIndex(1);
     }
     ShowTopic(m_pFile->DefaultTopic());  // every request opens at the start
@@ -252,6 +377,8 @@ void CHelpViewer::ShowTopic(const QString& local) {
 void CHelpViewer::SelectCurrentTopic(const QUrl& url) {
     QString path = url.path();
     while (path.startsWith(QLatin1Char('/'))) path.remove(0, 1);
+    if (path != m_markPage) m_markWords.clear();
+    MarkWords();  // a page reached by a link or Back shows no marks, the searched one its own
     for (QTreeWidgetItemIterator it(m_pTree); *it; ++it) {
         QString local = (*it)->data(0, kLocalRole).toString();
         local.truncate(local.indexOf(QLatin1Char('#')) >= 0 ? local.indexOf(QLatin1Char('#')) : local.size());
@@ -261,4 +388,17 @@ void CHelpViewer::SelectCurrentTopic(const QUrl& url) {
             return;
         }
     }
+}
+
+QString CHelpViewer::FileForLanguage(const QString& path) {
+    if (!path.endsWith(QStringLiteral(".chm"))) return path;
+    const QString stem = path.chopped(4);
+    for (const std::string& language : MessageLanguages()) {
+        const QString full = QString::fromStdString(language);
+        for (const QString& name : {full, full.section(QLatin1Char('_'), 0, 0)}) {
+            const QString candidate = stem + QLatin1Char('.') + name + QStringLiteral(".chm");
+            if (!name.isEmpty() && QFileInfo::exists(candidate)) return candidate;
+        }
+    }
+    return path;
 }

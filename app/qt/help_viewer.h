@@ -1,5 +1,6 @@
-// The help window: the compiled help file's table of contents as a tree beside its pages.
-// It belongs to the main window; a file that cannot be read shows one line saying so.
+// The help window: the compiled help file's table of contents as a tree beside its pages, and a
+// search field over the tree that lists the pages holding every word typed. It belongs to the main
+// window; a file that cannot be read shows one line saying so.
 #pragma once
 
 #include <QTextBrowser>
@@ -8,8 +9,11 @@
 #include <memory>
 
 #include "app/qt/chm_file.h"
+#include "app/qt/help_search.h"
 
 class QLabel;
+class QLineEdit;
+class QListWidget;
 class QSplitter;
 class QStackedWidget;
 class QTreeWidget;
@@ -39,16 +43,26 @@ public:
     bool Open(const QString& path);
 
     bool IsOpen() const { return m_pFile != nullptr; }
+    // The help file of the desktop's language beside path (scalvane.de.chm for scalvane.chm under
+    // German, de_DE before de), or path itself where the language has none.
+    static QString FileForLanguage(const QString& path);
     QString Message() const;  // the line shown when the file could not be read
     QTreeWidget* Contents() const { return m_pTree; }
     CHelpBrowser* Browser() const { return m_pBrowser; }
     void ShowTopic(const QString& local);
+    QLineEdit* Search() const { return m_pSearch; }
+    QListWidget* Found() const { return m_pFound; }
+    // Puts the keyboard in the search field with its text selected (Ctrl+F).
+    void FocusSearch();
+    // Opens the found page on line row of the found list, with the searched words marked.
+    void OpenFound(int row);
     // Sizes the window to show the whole contents titles beside a readable page, within the
     // available area of the owner's screen, and places it over the owner.
     void FitScreen(QWidget* owner);
     int ContentsWidth() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -56,6 +70,8 @@ protected:
 private:
     void FillTree();
     void SelectCurrentTopic(const QUrl& url);
+    void RunSearch();
+    void MarkWords();
 
     std::unique_ptr<CChmFile> m_pFile;
     QString m_strPath;
@@ -65,4 +81,10 @@ private:
     QSplitter* m_pSplitter = nullptr;
     bool m_bFitPending = false;
     CHelpBrowser* m_pBrowser = nullptr;
+    QLineEdit* m_pSearch = nullptr;
+    QStackedWidget* m_pLeft = nullptr;  // the contents, or the pages found
+    QListWidget* m_pFound = nullptr;
+    CHelpIndex m_index;
+    QStringList m_markWords;  // marked on m_markPage while it is shown
+    QString m_markPage;
 };

@@ -4,11 +4,14 @@
 #include <new>
 
 #include "app/qt/program.h"
+#include "platform/standard_descriptors.h"
 #include "resources/translate.h"
 
 // Nothing is meant to throw out of the window; should something still do, say so and fail
 // rather than abort.
 int main(int argc, char* argv[]) {
+    // Before Qt, the settings or the data file open anything.
+    if (!OpenClosedStandardDescriptors()) return 1;
     try {
         return ScalvaneMain(argc, argv);
     } catch (const std::bad_alloc&) {

@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,10 @@ int ScalvaneMain(int argc, char* argv[], const std::function<void(QApplication&)
     // Answered before any display is needed, so that it works over ssh and in package checks.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("scalvane " SCALVANE_VERSION "\n");
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "scalvane: %s\n", FillText(Tr("write error: %s"), {std::strerror(errno)}).c_str());
+            return 1;
+        }
         return 0;
     }
     IgnoreRelativeXdgFolders();  // before Qt or the data file search reads them

@@ -4,6 +4,8 @@
 // user's signals that the builder connects.
 #include "app/qt/qt_host.h"
 
+#include "app/qt/expression_note.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
@@ -407,7 +409,12 @@ void CQtHost::SetWindowText(int id, std::string_view text) {
     } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
         group->setTitle(ToQtText(text, false));
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
-        label->setText(ToQtText(text, false));
+        if (id == IDC_EXPRESSION_NOTE) {
+            SetExpressionNoteText(*label, ToQtText(text, false));
+            ArrangeExpressionNote(*this);
+        } else {
+            label->setText(ToQtText(text, false));
+        }
     }
 }
 
@@ -417,7 +424,10 @@ std::string CQtHost::GetWindowText(int id) {
     QWidget* w = e->widget;
     if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text().toStdString();
     if (auto* group = qobject_cast<QGroupBox*>(w)) return group->title().toStdString();
-    if (auto* label = qobject_cast<QLabel*>(w)) return label->text().toStdString();
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        const QVariant whole = label->property(kExpressionNoteText);
+        return (whole.isValid() ? whole.toString() : label->text()).toStdString();
+    }
     return FieldText(*e);
 }
 
@@ -733,6 +743,7 @@ void CQtHost::SetCheck(int id, int state) {
 
 void CQtHost::ShowWindow(int id, bool show) {
     if (Entry* e = Find(id)) e->widget->setHidden(!show);
+    if (id == IDC_EXPRESSION_NOTE) ArrangeExpressionNote(*this);
 }
 
 void CQtHost::EnableWindow(int id, bool enable) {
@@ -777,14 +788,19 @@ std::string CQtHost::LoadString(int id) {
 }
 
 QSettings& CQtHost::Settings() {
-    if (!m_pSettings) m_pSettings = std::make_unique<QSettings>(m_strOrganization, m_strApplicationName);
+    if (!m_pSettings) {
+        m_pSettings = std::make_unique<QSettings>(m_strOrganization, m_strApplicationName);
+        m_bSettingsRefused = RefuseForeignSettings(*m_pSettings);
+    }
     return *m_pSettings;
 }
 
 int CQtHost::GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) {
     QString key = QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + QLatin1Char('/') +
                   QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
-    QVariant value = Settings().value(key);
+    QSettings& settings = Settings();
+    if (m_bSettingsRefused) return defaultValue;
+    QVariant value = settings.value(key);
     if (!value.isValid()) return defaultValue;
     // A store that cannot be read or holds something else than a 32-bit integer reads as missing.
     bool ok = false;
@@ -796,7 +812,9 @@ int CQtHost::GetProfileInt(std::string_view section, std::string_view entry, int
 void CQtHost::WriteProfileInt(std::string_view section, std::string_view entry, int value) {
     QString key = QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + QLatin1Char('/') +
                   QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
-    Settings().setValue(key, value);
+    QSettings& settings = Settings();
+    if (m_bSettingsRefused) return;  // nothing is written over a file that is not ours
+    settings.setValue(key, value);
     Settings().sync();
     if (Settings().status() != QSettings::NoError) ReportSettingsFailure(Settings());
 }
@@ -861,7 +879,7 @@ void CQtHost::RunAboutBox() {
 int CQtHost::CallHtmlHelp(const std::string& helpFile) {
     // A window of the main window: it stays in front of it and goes with it.
     if (m_pHelp == nullptr) m_pHelp = new CHelpViewer(this);
-    bool opened = m_pHelp->Open(QString::fromStdString(helpFile));
+    bool opened = m_pHelp->Open(CHelpViewer::FileForLanguage(QString::fromStdString(helpFile)));
     if (!m_pHelp->isVisible()) m_pHelp->FitScreen(this);
     m_pHelp->show();
     m_pHelp->raise();

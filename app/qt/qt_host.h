@@ -178,6 +178,7 @@ private:
     std::map<int, std::string> m_mapStrings;
     std::vector<std::pair<int, std::string>> m_aMenu;
     std::unique_ptr<QSettings> m_pSettings;
+    bool m_bSettingsRefused = false;  // the settings file is not this program's: read and written as absent
     QPointer<CHelpViewer> m_pHelp;
     bool m_bCreated = false;
     bool m_bEnded = false;

@@ -5,13 +5,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSessionManager>
 
 #include <iostream>
 
 #include "app/qt/app_icon.h"
 #include "app/qt/main_window_extras.h"
 #include "app/qt/qt_host.h"
+#include "app/expression_store.h"
 #include "app/scalvane_dlg.h"
+#include "resources/translate.h"
+#include "units/catalogue_loader.h"
 
 CScalvaneApp::CScalvaneApp(QString programPath)
     : m_strProgramPath(programPath.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(programPath)),
@@ -52,13 +56,28 @@ bool CScalvaneApp::InitInstance() {
         CDialogEngine engine(host, std::cerr);
         CScalvaneDlg dialog(host, engine.Get(), m_strHelpFilePath);
         dialog.Units().Loader().m_strDataFile = m_strDataFile;
+        ExpressionStore store(ExpressionStore::DefaultPath(), std::cerr);
+        dialog.SetStartExpression(store.Load());
         host.SetEvents(&dialog);
         CMainWindowExtras extras(host, dialog);
         host.Create();
+        // The catalogue is loaded by now; categories its limit left out are said, as nothing in
+        // the window shows them missing.
+        if (const std::string note = CategoryLimitNote(dialog.Units().Report()); !note.empty())
+            std::cerr << "scalvane: " << FillText(Tr("the data file %s: %s"), {m_strDataFile, note}) << std::endl;
+        // The typed script survives every way the window can end: closed by the user, or the
+        // desktop session ending, which may not wait for the window to close.
+        auto save = [&store, &dialog] { store.Save(dialog.CurrentExpression()); };
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &host, save);
+#ifndef QT_NO_SESSIONMANAGER
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, &host, [save](QSessionManager&) { save(); });
+#endif
         // The program's icon, for its boxes and windows without one of their own; after the
         // main window's own (set as it is created), which it would otherwise replace first.
         host.AfterFirstPaint([] { QApplication::setWindowIcon(AppIcon()); });
         host.Run();  // the result is not used
+        save();
+        QObject::disconnect(qApp, nullptr, &host, nullptr);
         host.Destroy();
         host.SetEvents(nullptr);
     }

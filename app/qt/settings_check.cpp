@@ -3,6 +3,7 @@
 
 #include <QSettings>
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -35,6 +36,26 @@ std::string SettingsFailureReason(const std::string& file, bool formatError) {
     }
     if (fs::exists(file, ignored) && ::access(file.c_str(), W_OK) != 0) return std::strerror(errno);
     return formatError ? Tr("the file is not in the settings format") : Tr("the file could not be written");
+}
+
+bool RefuseForeignSettings(QSettings& settings) {
+    const std::string file = settings.fileName().toStdString();
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0) return false;  // missing: made by the first save
+    const char* reason = nullptr;
+    if (S_ISLNK(info.st_mode))
+        reason = Tr("it is a symbolic link");
+    else if (!S_ISREG(info.st_mode))
+        reason = Tr("not a regular file");
+    else if ((void)settings.allKeys(), settings.status() == QSettings::FormatError)
+        reason = Tr("the file is not in the settings format");
+    if (reason == nullptr) return false;
+    std::fprintf(stderr, "scalvane: %s\n",
+                 FillText(Tr("the settings file %s is left as it is (%s); the window starts with its defaults "
+                             "and saves no settings"),
+                          {file, reason})
+                     .c_str());
+    return true;
 }
 
 void ReportSettingsFailure(const QSettings& settings) {

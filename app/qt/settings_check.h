@@ -15,6 +15,12 @@ void IgnoreRelativeXdgFolders();
 // writable; otherwise what Qt says (formatError: not in the settings format).
 std::string SettingsFailureReason(const std::string& file, bool formatError);
 
+// Whether the file of settings is one to leave alone: a symbolic link, anything but a regular
+// file, or a file not in the settings format. Such a file is said on standard error (the host
+// asks once, when it first needs its settings), and the window goes on with its defaults and
+// saves nothing over it. A missing file is fine.
+bool RefuseForeignSettings(QSettings& settings);
+
 // A failed save, said once a run on standard error with its reason; the window goes on with the
 // settings it holds.
 void ReportSettingsFailure(const QSettings& settings);

@@ -100,24 +100,25 @@ public:
                                                  .c_str());
                 return m_message;
             case Row::Pair: {
-                const auto& units = m_table.Row(row.category)->m_aItems;
+                const CCategory& units = *m_table.Row(row.category);
                 // TRANSLATORS: a conversion the find box offers: from unit, to unit, category. The
                 // search reads "to" and "in" between two unit names, so a line stays a search text
                 // with either.
                 return QString::fromUtf8(FillText(Tr("%s to %s \u2014 %s"),
-                                                  {units[static_cast<size_t>(row.first)],
-                                                   units[static_cast<size_t>(row.second)], m_table.Name(row.category)})
+                                                  {units.ShownItem(static_cast<size_t>(row.first)),
+                                                   units.ShownItem(static_cast<size_t>(row.second)),
+                                                   m_table.ShownName(row.category)})
                                              .c_str());
             }
             case Row::Item: {
                 const NamedItem& item = m_names.Items()[static_cast<size_t>(row.first)];
-                QString where = Utf8(m_table.Name(item.category));
+                QString where = Utf8(m_table.ShownName(item.category));
                 if (item.IsConstant()) {
                     const auto& constants = static_cast<const CConstantCategory&>(*m_table.Row(item.category));
                     if (static_cast<size_t>(item.heading) < constants.m_aHeadings.size())
-                        where += QStringLiteral(", ") + Utf8(constants.m_aHeadings[static_cast<size_t>(item.heading)]);
+                        where += QStringLiteral(", ") + Utf8(constants.ShownHeading(static_cast<size_t>(item.heading)));
                 }
-                return Utf8(m_names.OwnName(row.first)) + QStringLiteral(" \u2014 ") + where;
+                return Utf8(ShownItemName(m_table, item)) + QStringLiteral(" \u2014 ") + where;
             }
         }
         return {};

@@ -1,6 +1,7 @@
 # Compiles the help project with chmcmd in a scratch folder and moves the result to OUTPUT.
 # chmcmd writes relative to the current folder and may leave an empty file when it fails, so
 # the result is checked (non-empty, compiled-help signature) and nothing broken is kept.
+# SHARED_DIR, when set, adds its style sheets: a language's pages share the English ones.
 foreach(var CHMCMD SOURCE_DIR WORK_DIR PROJECT_FILE OUTPUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "build_chm.cmake: ${var} is not set")
@@ -10,6 +11,10 @@ endforeach()
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 file(GLOB sources ${SOURCE_DIR}/*.html ${SOURCE_DIR}/*.css ${SOURCE_DIR}/*.hhp ${SOURCE_DIR}/*.hhc ${SOURCE_DIR}/*.png)
+if(DEFINED SHARED_DIR)
+  file(GLOB shared ${SHARED_DIR}/*.css)
+  list(APPEND sources ${shared})
+endif()
 file(COPY ${sources} DESTINATION ${WORK_DIR})
 file(REMOVE ${OUTPUT})
 

@@ -356,3 +356,71 @@ TEST_F(DialogTest, APickByProgramEndsAsTheUsersPicks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The note under the result: what the evaluation found, in a line of its own, shown only while
+// there is something to say.
+TEST_F(DialogTest, NoteUnderTheResult) {
+    Start();
+    EXPECT_FALSE(host.IsWindowVisible(IDC_EXPRESSION_NOTE));
+    const struct {
+        const char* tag;
+        const char* script;
+        const char* result;
+        const char* note;  // "" hidden
+    } rows[] = {
+        {"name never assigned", "kk*2", "24690", "'kk' is not defined; it reads 12345"},
+        {"name holding an operator", "n=0\r\nn<11", "12345",
+         "'n<11' is not defined; it reads 12345\n'n<11' is one name; write 'n < 11'"},
+        {"nothing to say hides it", "a=2+2\r\nb=3\r\na*b", "12", ""},
+        {"out of range",
+         "1/0", "1e+100",
+         "the result 1e+100 is the out-of-range value: a division by zero, an overflow or an argument out of its "
+         "domain"},
+        {"failed parse, lines of the script", "x=1\r\n2*", "1e+100", "line 2, after '*': an operand is missing"},
+        {"constants' names draw no warning", "pi*2", "6.28319", ""},
+    };
+    for (const auto& row : rows) {
+        Evaluate(row.script);
+        EXPECT_EQ(Text(IDC_RESULT), row.result) << row.tag;
+        EXPECT_EQ(Text(IDC_EXPRESSION_NOTE), row.note) << row.tag;
+        EXPECT_EQ(host.IsWindowVisible(IDC_EXPRESSION_NOTE), *row.note != '\0') << row.tag;
+    }
+    // The parse failure's box is the engine's, as it always was.
+    Evaluate("2*");
+    EXPECT_EQ(MessageTexts().back(), " parse tree build failed ");
+}
+
+// With the constants shown, the user's script follows them and its lines are counted from it.
+TEST_F(DialogTest, NoteWhileTheConstantsAreShown) {
+    Start();
+    host.UserReplaceText(IDC_EXPRESSION, "y=3\r\ny*");
+    host.UserClick(IDC_SHOW_CONSTANTS);
+    host.UserClick(IDC_EVALUATE);
+    EXPECT_EQ(Text(IDC_EXPRESSION_NOTE), "line 2, after '*': an operand is missing");
+}
+
+TEST_F(DialogTest, StartsWithTheSavedExpression) {
+    dialog = std::make_unique<CScalvaneDlg>(host, engine.Get());
+    dialog->SetStartExpression(SavedExpression{"x=5\r\nx*x", "25"});
+    host.SetEvents(dialog.get());
+    host.Create();
+    EXPECT_EQ(Text(IDC_EXPRESSION), "x=5\r\nx*x");
+    EXPECT_EQ(Text(IDC_RESULT), "25");
+    host.UserReplaceText(IDC_EXPRESSION, "y=2");
+    host.UserClick(IDC_EVALUATE);
+    // The user's script is what is kept, also while the constants are shown.
+    host.UserClick(IDC_SHOW_CONSTANTS);
+    const SavedExpression now = dialog->CurrentExpression();
+    EXPECT_EQ(now.script, "y=2");
+    EXPECT_EQ(now.result, "2");
+}
+
+TEST_F(DialogTest, FirstStartShowsTheDefaultScript) {
+    Start();
+    EXPECT_EQ(Text(IDC_EXPRESSION), "a=2+2\r\nb=3\r\na*b");
+    EXPECT_EQ(Text(IDC_RESULT), "12");
+}
+
+}  // namespace

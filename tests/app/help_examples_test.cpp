@@ -10,6 +10,8 @@
 //   data-example="keys"     the input is keypad keys by their labels, blank-separated
 //   data-example="type"     the input is typed into the calculator display
 // data-mode ("Signed Hex", ...) picks the calculator's number mode first.
+// Each language's pages (resources/help/<language>/) run under that language, so that their
+// category, unit and mode names and their messages are the translated ones the window shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include "engine/number_format.h"
 #include "platform/memory_host.h"
 #include "resources/resources.h"
+#include "resources/translate.h"
 
 namespace {
 
@@ -96,10 +99,11 @@ std::vector<HelpExample> ReadExamples(const std::filesystem::path& page) {
     return examples;
 }
 
-std::vector<HelpExample> AllExamples() {
+// The examples of the pages in folder (the English pages, or a language's).
+std::vector<HelpExample> AllExamples(const std::filesystem::path& folder) {
     std::vector<HelpExample> all;
     std::vector<std::filesystem::path> pages;
-    for (const auto& entry : std::filesystem::directory_iterator(SCALVANE_HELP_SOURCE_DIR))
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().extension() == ".html") pages.push_back(entry.path());
     std::sort(pages.begin(), pages.end());
     for (const auto& page : pages) {
@@ -134,7 +138,7 @@ public:
     std::string Run(const HelpExample& e) {
         if (e.tool == "eval") {
             m_host.UserReplaceText(IDC_EXPRESSION, e.input);
-            m_host.UserClick(IdOf("Evaluate"));
+            m_host.UserClick(IDC_EVALUATE);
             return m_host.GetWindowText(IDC_RESULT);
         }
         if (e.tool == "convert") {
@@ -204,8 +208,19 @@ private:
     std::unique_ptr<CScalvaneDlg> m_dialog;
 };
 
-TEST(HelpExamplesTest, EveryStatedResultIsWhatTheProgramShows) {
-    const std::vector<HelpExample> examples = AllExamples();
+// "" for the English pages, which run untranslated.
+class HelpExamplesTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(HelpExamplesTest, EveryStatedResultIsWhatTheProgramShows) {
+    const std::string language = GetParam();
+    std::filesystem::path folder = SCALVANE_HELP_SOURCE_DIR;
+    if (!language.empty()) {
+        folder /= language;
+        ::setenv("LANGUAGE", language.c_str(), 1);
+        StartTranslation(SCALVANE_BUILD_LOCALE_DIR, TextEncoding::Utf8);
+        ASSERT_EQ(MessageLanguages(), std::vector<std::string>{language}) << "the language is not spoken";
+    }
+    const std::vector<HelpExample> examples = AllExamples(folder);
     // The pages mark examples of every tool; finding none means the marks were lost.
     for (const char* tool : {"eval", "convert", "keys", "type"}) {
         EXPECT_TRUE(std::any_of(examples.begin(), examples.end(), [&](const HelpExample& e) { return e.tool == tool; }))
@@ -230,5 +245,19 @@ TEST(HelpExamplesTest, EveryStatedResultIsWhatTheProgramShows) {
         }
     }
 }
+
+// Every language that has its help pages.
+std::vector<std::string> HelpLanguages() {
+    std::vector<std::string> languages{""};
+    for (const auto& entry : std::filesystem::directory_iterator(SCALVANE_HELP_SOURCE_DIR))
+        if (entry.is_directory()) languages.push_back(entry.path().filename().string());
+    std::sort(languages.begin() + 1, languages.end());
+    return languages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HelpExamplesTest, ::testing::ValuesIn(HelpLanguages()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param.empty() ? std::string("en") : info.param;
+                         });
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <clocale>
 #include <string>
+#include <vector>
 
 #include "calculator/number_modes.h"
 
@@ -58,6 +59,16 @@ TEST(NumberModes, DecimalToHex) {
         {"minus nine", "-9", true, "F7", false},
         {"minus sixteen", "-16", true, "F0", false},
         {"minus 129", "-129", true, "F7F", false},
+        // A power of 16 widens by one digit more, or its text would read back as 16 times less.
+        {"minus 256 keeps three digits", "-256", true, "F00", false},
+        {"minus 257", "-257", true, "EFF", false},
+        {"minus 255 keeps its zero digit", "-255", true, "F01", false},
+        {"minus 65535", "-65535", true, "F0001", false},
+        {"minus 17", "-17", true, "EF", false},
+        {"minus 255.5 rounds down to minus 256", "-255.5", true, "F00", false},
+        {"minus 4096", "-4096", true, "F000", false},
+        {"minus 65536", "-65536", true, "F0000", false},
+        {"minus 16 to the seventh", "-268435456", true, "F0000000", false},
         {"eight gets a leading zero", "8", true, "08", false},
         {"255 signed", "255", true, "0FF", false},
         {"255 unsigned", "255", false, "FF", false},
@@ -77,6 +88,23 @@ TEST(NumberModes, DecimalToHex) {
         ConvertResult r = DecimalToHex(c.text, c.isSigned);
         EXPECT_EQ(r.text, c.expected) << c.tag;
         EXPECT_EQ(r.refused, c.refused) << c.tag;
+    }
+}
+
+// Every negative value written in Signed Hex reads back as itself, the powers of 16 included.
+TEST(NumberModes, SignedHexReadsBackEveryNegativeValue) {
+    std::vector<int64_t> values;
+    for (int64_t v = -70000; v < 0; ++v) values.push_back(v);
+    for (int64_t power = 16; power <= 268435456; power *= 16)
+        for (int64_t near : {power - 1, power, power + 1}) values.push_back(-near);
+    values.push_back(-2147483647);
+    values.push_back(-2147483648LL);
+    for (int64_t v : values) {
+        const std::string decimal = std::to_string(v);
+        const ConvertResult hex = DecimalToHex(decimal, true);
+        ASSERT_FALSE(hex.refused) << decimal;
+        ASSERT_EQ(HexToDecimal(hex.text, true), decimal) << hex.text;
+        ASSERT_EQ(HexToDecimal(BinaryToHex(DecimalToBinary(decimal).text), true), decimal) << decimal;
     }
 }
 
@@ -123,6 +151,11 @@ TEST(NumberModes, DecimalToBinary) {
     const DecimalToHexCase cases[] = {
         {"minus one", "-1", true, "1111", false},
         {"minus five", "-5", true, "1011", false},
+        {"minus sixteen", "-16", true, "11110000", false},
+        {"minus 256", "-256", true, "111100000000", false},
+        {"minus 4096", "-4096", true, "1111000000000000", false},
+        {"minus 65536", "-65536", true, "11110000000000000000", false},
+        {"smallest signed", "-2147483648", true, "10000000000000000000000000000000", false},
         {"eight keeps a leading zero", "8", true, "01000", false},
         {"255", "255", true, "011111111", false},
         {"refused", "3000000000", true, "0", true},

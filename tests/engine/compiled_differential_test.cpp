@@ -46,7 +46,49 @@ public:
         return text;
     }
 
+    // One line whose operators run far deeper than the walkers recurse: operands joined mostly by
+    // left-grouping operators of one level, so that they make one long spine, now and then one that
+    // binds tighter, or the whole run so far inside a call; in some lines one operand fails when
+    // evaluated, which ends the line.
+    std::string LongLine(int terms) {
+        const uint64_t level = Below(3);
+        std::string run = Operand(2);
+        const int failing = Chance(30) ? static_cast<int>(Below(static_cast<uint64_t>(terms))) : -1;
+        for (int i = 1; i < terms; ++i) {
+            if (Chance(95)) {
+                run += level == 0 ? Pick({" + ", " - "}) : level == 1 ? Pick({" * ", " / "})
+                                                                       : Pick({" > ", " < ", " & ", " | "});
+            } else {  // binding tighter, so that the spine goes on
+                run += level == 0 ? Pick({" * ", " / ", "^"}) : level == 1 ? "^" : Pick({" + ", " - ", " * ", "^"});
+            }
+            run += i == failing ? Pick({"(1, 2)", "expl(3)", "x(k + 40)"}) : Operand(2);
+            if (Chance(1)) run = Pick({"sin(" + run + ")", "(-(" + run + "))", "(" + run + ")"});
+        }
+        return Pick({"", "r = ", "x(3) = ", "y(k) = "}) + run;
+    }
+
 private:
+    // What LongLine joins: each parses and gives a value.
+    std::string Operand(int depth) {
+        if (depth <= 0 || Chance(50)) {
+            if (Chance(5)) return Pick({"0", "1e200", "1e-300", "1e400"});  // the clamps and their messages
+            return Pick({"1", "2", "0.5", "3.25", "1.1", "2.5k", "a", "b", "i", "k", "s", "x", "y", "fresh", "x(5)",
+                         "y(31)"});
+        }
+        const int d = depth - 1;
+        switch (Below(6)) {
+            case 0: case 1:
+                return "(" + Operand(d) + Pick({" + ", " - ", " * ", " / ", "^", " > ", " < ", " & ", " | "}) +
+                       Operand(d) + ")";
+            case 2:
+                if (Chance(15)) return "x(31 * abs(sin(" + Operand(d) + ")))";  // a run-time index
+                return Pick({"(-", "(~", "sqrt(", "ln(", "exp(", "cosh("}) + Operand(d) + ")";
+            case 3: return Pick({"expl(", "expld("}) + Operand(d) + ", " + Operand(d) + ")";
+            case 4: return "(" + Operand(d) + " ? " + Operand(d) + " : " + Operand(d) + ")";
+            default: return Operand(d) + "^" + Operand(d);
+        }
+    }
+
     uint64_t Next() {  // splitmix64
         uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -185,6 +227,40 @@ TEST(CompiledForm, MatchesTheTreeWalkerOnRandomScripts) {
     EXPECT_GT(loops, kScripts / 2);
     EXPECT_GT(stopped, kScripts / 20);
     EXPECT_GT(errors, kScripts / 20);
+}
+
+// Long runs of operators, kept as chains of links, give bit for bit what the trees of nodes they
+// stand for give: results, messages, EngineResult and variables, in a plain script and in a loop.
+TEST(CompiledForm, LongRunsGiveWhatTheirTreesGive) {
+    Generator generator(20270104);
+    int parsed = 0;
+    for (int n = 0; n < 60; ++n) {
+        FormRun chained(EvaluationForm::Auto, REPARSE_FROM_BYTES), trees(EvaluationForm::Auto, REPARSE_FROM_BYTES);
+        StateOf(trees.engine).chainRuns = false;
+        std::string text = "x(" + std::to_string(n % 32) + ") = 2\nk = 1\ny = 0.5\n" +
+                           generator.LongLine(MAX_RECURSIVE_HEIGHT + 50 + 20 * n) + "\n";
+        if (n % 3 == 0) text = "s = 0\nfor (i = 0\ni < 3\ni = i + 1)\n" + text + "s = s + r\n";
+        if (n % 5 == 0) text += generator.LongLine(3 * MAX_RECURSIVE_HEIGHT);
+        const double c = chained.engine.EvalText(text);
+        const double t = trees.engine.EvalText(text);
+        const std::string where = "script " + std::to_string(n) + ":\n" + text;
+        ASSERT_TRUE(SameDouble(c, t)) << where << "\nchained " << c << " trees " << t;
+        ASSERT_TRUE(SameDouble(chained.engine.EngineResult(), trees.engine.EngineResult())) << where;
+        ASSERT_EQ(chained.sink.events, trees.sink.events) << where;
+        ASSERT_EQ(chained.engine.GetEngineError(), trees.engine.GetEngineError()) << where;
+        if (!chained.engine.LastParseFailed()) ++parsed;
+        for (const char* name : {"a", "b", "i", "k", "r", "s", "x", "y", "fresh"}) {
+            for (int e = 0; e < VARIABLE_ELEMENTS; ++e) {
+                std::optional<double> cv = chained.engine.VariableElement(name, e);
+                std::optional<double> tv = trees.engine.VariableElement(name, e);
+                ASSERT_EQ(cv.has_value(), tv.has_value()) << where << name;
+                if (cv) {
+                    ASSERT_TRUE(SameDouble(*cv, *tv)) << where << name << "(" << e << ")";
+                }
+            }
+        }
+    }
+    EXPECT_GT(parsed, 50);  // the lines are meant to parse
 }
 
 // Only a tree too deep to compile goes to the walker, and then gives what the walker gives.

@@ -82,6 +82,46 @@ TEST(ScriptRunner, Texts) {
     }
 }
 
+// A variable holds element 0 alone until a text indexes it; its block of all elements then takes
+// element 0's value, and every statement of that text, those parsed before the index was met
+// included, reads and writes the block.
+TEST(ScriptRunner, VariablesIndexedAfterTheirFirstUse) {
+    const struct {
+        const char* before;  // a text evaluated first, in the same engine
+        const char* text;
+        const char* result;
+        const char* name;    // an element to look at afterwards
+        int element;
+        double value;
+    } rows[] = {
+        {"", "x = 1\nx(2) = 3\nx + x(2)", "4", "x", 0, 1},
+        {"x = 7", "y = x\nx(3) = x + 1\ny + x(3) + x", "22", "x", 3, 8},
+        {"x = 7", "x + x(1)", "7", "x", 1, 0},                       // in one line; unwritten elements are 0
+        {"", "x = 2\nx(x) = 9\nx(2) + x", "11", "x", 2, 9},          // the index variable is the target
+        {"", "x = 2\nx = x(0) + 1\nx", "3", "x", 0, 3},              // element 0 by index needs no block
+        {"", "s = 0\nfor (i = 0\ni < 4\ni = i + 1)\ns = s + w\nw(i) = i + 1", "4", "s", 0, 12348},
+        {"", "(x) = 5\n(3) = 4", "4", "", 0, 5},                      // the empty name, element 0...
+        {"", "(x) = 5\n(3) = 4", "4", "", 3, 4},                      // ...and the indexed one
+    };
+    for (const Form& form : kForms) {
+        for (const auto& row : rows) {
+            EngineHarness h;
+            StateOf(h.engine).form = form.form;
+            StateOf(h.engine).reparseFrom = form.reparseFrom;
+            h.Eval(row.before);
+            EXPECT_EQ(h.Eval(row.text), row.result) << row.text << " " << form.name;
+            EXPECT_EQ(h.engine.VariableElement(row.name, row.element), row.value) << row.text << " " << form.name;
+            EXPECT_EQ(h.Take(), Events{}) << row.text << " " << form.name;
+        }
+    }
+    // A name only ever used plainly keeps no block.
+    EngineHarness h;
+    h.Eval("v = 1\nw = v + 2\nv(0) = w");
+    EXPECT_FALSE(FindSymbol(*StateOf(h.engine).symbols, "v")->HasBlock());
+    EXPECT_FALSE(FindSymbol(*StateOf(h.engine).symbols, "w")->HasBlock());
+    EXPECT_EQ(h.engine.VariableElement("v", 31), 0.0);
+}
+
 TEST(ScriptRunner, AbsentTextYieldsZero) {
     EngineHarness h;
     EXPECT_EQ(h.engine.EvalText(nullptr), 0);

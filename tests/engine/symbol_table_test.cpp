@@ -11,7 +11,7 @@
 namespace {
 
 Symbol* Insert(SymbolTable& table, const std::string& name) {
-    return InsertSymbol(table, name, NewStorage(), SymbolKind::Variable, VARIABLE_ELEMENTS);
+    return InsertSymbol(table, name, SymbolKind::Variable, VARIABLE_ELEMENTS);
 }
 
 std::vector<std::string> ChainNames(const SymbolTable& table) {

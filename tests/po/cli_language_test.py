@@ -120,7 +120,8 @@ class PseudoLanguage(unittest.TestCase):
     def test_the_walk_sees_a_bare_text(self):
         # The same program with its catalogues out of reach writes bare English.
         result = run([CLI, "--no-data-file", "eval", "--no-constants", "-e", "2*"], LANG="en_US.UTF-8", LANGUAGE="qps")
-        self.assertEqual(bare_text(result.stderr), ["Syntax error.", "Scalvane: parse tree build failed "])
+        self.assertEqual(bare_text(result.stderr),
+                         ["Syntax error.", "Scalvane: parse tree build failed ", "line 1, after '*': an operand is missing"])
         # A bare text around a wrapped one, and a wrapped text in a bare one, both show.
         self.assertEqual(bare_text("scalvane-cli: [![!x!] (try --help)!]\n"), [])
         self.assertEqual(bare_text("scalvane-cli: [!x!] (try --help)\n"), ["scalvane-cli:   (try --help)"])
@@ -188,9 +189,12 @@ class CompleteLanguages(unittest.TestCase):
 
 class RealLanguages(unittest.TestCase):
     ROWS = [
-        ("de_DE.UTF-8", "Syntaxfehler.\nScalvane: Aufbau des Syntaxbaums fehlgeschlagen \n"),
-        ("fr_FR.UTF-8", "Erreur de syntaxe.\nScalvane: échec de la construction de l’arbre syntaxique \n"),
-        ("es_ES.UTF-8", "Error de sintaxis.\nScalvane: falló la construcción del árbol sintáctico \n"),
+        ("de_DE.UTF-8", "Syntaxfehler.\nScalvane: Aufbau des Syntaxbaums fehlgeschlagen \n"
+                        "Zeile 1, nach „*“: ein Operand fehlt\n"),
+        ("fr_FR.UTF-8", "Erreur de syntaxe.\nScalvane: échec de la construction de l’arbre syntaxique \n"
+                        "ligne 1, après « * » : il manque un opérande\n"),
+        ("es_ES.UTF-8", "Error de sintaxis.\nScalvane: falló la construcción del árbol sintáctico \n"
+                        "línea 1, tras «*»: falta un operando\n"),
     ]
 
     def test_message_translated_and_numbers_keep_their_point(self):
@@ -201,7 +205,31 @@ class RealLanguages(unittest.TestCase):
                     result = run([CLI, "--no-data-file", "eval", "--no-constants", "-e", "2*", "-e", "1.5*3"],
                                  **variables)
                     self.assertEqual(result.stderr, message)
-                    self.assertEqual(result.stdout, "1e+100\n4.5\n")
+                    self.assertEqual(result.stdout, "\n4.5\n")
+
+    NAME_ROWS = [
+        # locale, one-text requests in the language's words, a unit's name, how find lists it, the list's start
+        ("de_DE.UTF-8", ["5 Meilen in km", "5 Meilen nach km", "5 miles to km", "5 Meile in Kilometer"],
+         "Zoll", "Entfernung: Zoll\n", "Konstanten\n  Mathematisch\n    pi = 3.14159\n"),
+        ("fr_FR.UTF-8", ["5 milles en km", "5 miles en km", "5 mille à km"],
+         "pouce", "Distance: pouce\n", "Constantes\n  Mathématiques\n    pi = 3.14159\n"),
+        ("es_ES.UTF-8", ["5 millas a km", "5 miles a km", "5 millas en km", "5 miles to km"],
+         "pulgada", "Distancia: pulgada\n", "Constantes\n  Matemáticas\n    pi = 3.14159\n"),
+    ]
+
+    def test_units_answer_to_the_language_s_names_and_words(self):
+        for locale, requests, unit, found, listed in self.NAME_ROWS:
+            with self.subTest(locale=locale):
+                for request in requests:
+                    result = run([CLI, "--no-data-file", "convert", request], LANG=locale)
+                    self.assertEqual((result.returncode, result.stdout), (0, "8.04672\n"), request + result.stderr)
+                self.assertTrue(run([CLI, "--no-data-file", "find", unit], LANG=locale).stdout.startswith(found))
+                self.assertTrue(run([CLI, "--no-data-file", "list"], LANG=locale).stdout.startswith(listed))
+
+    def test_c_knows_the_catalogue_s_own_names_alone(self):
+        result = run([CLI, "--no-data-file", "convert", "5 Meilen in km"], LC_ALL="C", LANGUAGE="de")
+        self.assertEqual((result.returncode, result.stdout), (2, ""))
+        self.assertTrue(run([CLI, "--no-data-file", "list"], LC_ALL="C").stdout.startswith("Constants\n  Mathematical\n"))
 
     def test_language_list_comes_first(self):
         result = run([CLI, "--no-data-file", "eval", "--no-constants", "-e", "foo(1)"], LANG="de_DE.UTF-8",
@@ -213,9 +241,10 @@ class RealLanguages(unittest.TestCase):
             with self.subTest(locale):
                 result = run([CLI, "--no-data-file", "eval", "--no-constants", "-e", "2*"], LC_ALL=locale,
                              LANGUAGE="de")
-                expected = "Syntax error.\nScalvane: parse tree build failed \n"
+                expected = "Syntax error.\nScalvane: parse tree build failed \nline 1, after '*': an operand is missing\n"
                 if locale == "en_US.UTF-8":  # a real locale: LANGUAGE counts, as gettext has it
-                    expected = "Syntaxfehler.\nScalvane: Aufbau des Syntaxbaums fehlgeschlagen \n"
+                    expected = ("Syntaxfehler.\nScalvane: Aufbau des Syntaxbaums fehlgeschlagen \n"
+                                "Zeile 1, nach „*“: ein Operand fehlt\n")
                 self.assertEqual(result.stderr, expected)
 
 

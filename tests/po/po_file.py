@@ -5,6 +5,7 @@ import re
 
 class Entry:
     def __init__(self):
+        self.msgctxt = None  # the message context; "unit" for the catalogue's names
         self.msgid = None
         self.msgid_plural = None
         self.msgstr = {}  # index -> text; 0 alone for a singular entry
@@ -13,7 +14,7 @@ class Entry:
 
     @property
     def key(self):
-        return (self.msgid, self.msgid_plural)
+        return (self.msgid, self.msgid_plural, self.msgctxt)
 
 
 def read(path):
@@ -42,11 +43,13 @@ def read(path):
             continue
         match = re.match(r'^(msgid_plural|msgid|msgstr(?:\[(\d+)\])?|msgctxt)\s+(".*")$', line)
         if match:
-            if match.group(1) == "msgid" and entry.msgid is not None:
+            if match.group(1) in ("msgid", "msgctxt") and entry.msgid is not None:
                 finish()
             field = (match.group(1), int(match.group(2) or 0))
             text = ast.literal_eval(match.group(3))
-            if field[0] == "msgid":
+            if field[0] == "msgctxt":
+                entry.msgctxt = text
+            elif field[0] == "msgid":
                 entry.msgid = text
             elif field[0] == "msgid_plural":
                 entry.msgid_plural = text
@@ -55,7 +58,9 @@ def read(path):
             continue
         if line.startswith('"') and field is not None:
             text = ast.literal_eval(line)
-            if field[0] == "msgid":
+            if field[0] == "msgctxt":
+                entry.msgctxt += text
+            elif field[0] == "msgid":
                 entry.msgid += text
             elif field[0] == "msgid_plural":
                 entry.msgid_plural += text

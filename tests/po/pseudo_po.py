@@ -28,6 +28,8 @@ def main(template, output):
             continue
         if "c-format" in entry.flags:
             lines.append("#, c-format")
+        if entry.msgctxt is not None:
+            lines.append("msgctxt " + po_file.quote(entry.msgctxt))
         lines.append("msgid " + po_file.quote(entry.msgid))
         if entry.msgid_plural is None:
             lines.append("msgstr " + po_file.quote(wrap(entry.msgid)))

@@ -1,7 +1,10 @@
-// The help file and its window: the compiled file from the build, its table of contents, and what
-// a missing or broken file shows.
+// The help file and its window: the compiled file from the build, its table of contents, what
+// a missing or broken file shows, each language's file, and the search.
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -9,13 +12,28 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+
 #include "app/qt/chm_file.h"
 #include "app/qt/help_viewer.h"
+#include "app/qt/help_search.h"
 #include "app/qt/qt_host.h"
+#include "resources/translate.h"
 
 namespace {
 
 QString BuiltHelpFile() { return qEnvironmentVariable("SCALVANE_TEST_HELP_FILE"); }
+// A language's help file beside the English one ("" for the English one).
+QString BuiltHelpFile(const QString& language) {
+    return language.isEmpty() ? BuiltHelpFile() : BuiltHelpFile().chopped(4) + QLatin1Char('.') + language + QStringLiteral(".chm");
+}
+
+void SpeakLanguage(const char* language) {
+    ::setenv("LC_ALL", "en_US.UTF-8", 1);
+    ::setenv("LANGUAGE", language, 1);
+    StartTranslation("", TextEncoding::Utf8);
+}
 
 TEST(ChmFile, TheBuiltHelpOpensAtItsContents) {
     std::unique_ptr<CChmFile> file = CChmFile::Open(BuiltHelpFile());
@@ -164,6 +182,135 @@ TEST(HelpViewer, TheHostReusesOneWindowOwnedByTheMainWindow) {
     EXPECT_EQ(host.CallHtmlHelp("/nonexistent/scalvane.chm"), 0);
     EXPECT_EQ(host.HelpViewer(), first);
     EXPECT_FALSE(first->IsOpen());
+}
+
+TEST(HelpSearch, FoldingIgnoresCaseAndAccents) {
+    const struct {
+        const char* text;
+        const char* folded;
+    } rows[] = {
+        {"Fuß", "fuss"}, {"Données", "donnees"}, {"CATÁLOGO", "catalogo"}, {"Œuvre Ærø", "oeuvre aero"},
+        {"l’aide", "l'aide"}, {"Ctrl+F", "ctrl+f"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(FoldForSearch(QString::fromUtf8(row.text)), QString::fromUtf8(row.folded)) << row.text;
+    // Marks land on the page's own characters, however many the folding made of them.
+    const QString page = QStringLiteral("Die Fuß-Einheit, FUSS geschrieben");
+    const auto spans = FindWordsIn(page, SearchWords(QStringLiteral("fuss")));
+    ASSERT_EQ(spans.size(), 2u);
+    EXPECT_EQ(page.mid(spans[0].first, spans[0].second), QStringLiteral("Fuß"));
+    EXPECT_EQ(page.mid(spans[1].first, spans[1].second), QStringLiteral("FUSS"));
+    // Words that stand together are marked as one phrase; a lone word at the beginnings of words.
+    const QString french = QStringLiteral("Le fichier de données des unités, dans un fichier");
+    const auto phrase = FindWordsIn(french, SearchWords(QStringLiteral("FICHIER DE donnees")));
+    ASSERT_EQ(phrase.size(), 1u);
+    EXPECT_EQ(french.mid(phrase[0].first, phrase[0].second), QStringLiteral("fichier de données"));
+    EXPECT_EQ(FindWordsIn(french, SearchWords(QStringLiteral("de"))).size(), 2u);  // "de", "des", not "unités"
+}
+
+// Each language's help file, as the window opens it, finds its own words for "data file" and
+// opens the page with them marked; a page lacking one of the words is not listed.
+TEST(HelpSearch, EachLanguageFindsThePagesHoldingEveryWord) {
+    const struct {
+        const char* language;
+        const char* query;
+        const char* title;      // of a page that must be found
+        const char* notFound;   // of a page that must not be
+    } rows[] = {
+        {"", "data FILE", "The unit catalogue and Scalvane.Dat", "The keypad calculator"},
+        {"de", "Datendatei", "Der Einheitenkatalog und Scalvane.Dat", "Der Tastenrechner"},
+        {"de", "fuss zoll", "Der mitgelieferte Katalog", "Ausdrücke und Skripte"},
+        {"fr", "fichier de données", "Le catalogue d’unités et Scalvane.Dat", "La calculatrice à touches"},
+        {"fr", "FICHIER de donnees", "Le catalogue d’unités et Scalvane.Dat", "La calculatrice à touches"},
+        {"es", "archivo de datos", "El catálogo de unidades y Scalvane.Dat", "La calculadora de teclas"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.language) + ": " + row.query);
+        QWidget owner;
+        CHelpViewer viewer(&owner);
+        ASSERT_TRUE(viewer.Open(BuiltHelpFile(QString::fromUtf8(row.language))));
+        viewer.show();
+        viewer.Search()->setText(QString::fromUtf8(row.query));
+        QStringList titles;
+        for (int i = 0; i < viewer.Found()->count(); ++i) titles.push_back(viewer.Found()->item(i)->text());
+        EXPECT_TRUE(titles.contains(QString::fromUtf8(row.title))) << titles.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_FALSE(titles.contains(QString::fromUtf8(row.notFound)));
+        EXPECT_TRUE(viewer.Found()->isVisible());
+        EXPECT_FALSE(viewer.Contents()->isVisible());
+
+        viewer.OpenFound(static_cast<int>(titles.indexOf(QString::fromUtf8(row.title))));
+        const QList<QTextEdit::ExtraSelection> marks = viewer.Browser()->extraSelections();
+        ASSERT_FALSE(marks.isEmpty());
+        const QStringList words = SearchWords(QString::fromUtf8(row.query));
+        for (const QTextEdit::ExtraSelection& mark : marks) {
+            const QString marked = FoldForSearch(mark.cursor.selectedText());
+            EXPECT_TRUE(words.contains(marked) || marked == words.join(QLatin1Char(' '))) << marked.toStdString();
+        }
+        // Another page, reached by a link, shows no marks.
+        emit viewer.Browser()->anchorClicked(QUrl(QStringLiteral("index.html")));
+        EXPECT_TRUE(viewer.Browser()->extraSelections().isEmpty());
+    }
+}
+
+TEST(HelpSearch, KeyboardFindEnterAndEscape) {
+    QWidget owner;
+    CHelpViewer viewer(&owner);
+    ASSERT_TRUE(viewer.Open(BuiltHelpFile()));
+    viewer.show();
+    QApplication::setActiveWindow(&viewer);
+    viewer.Browser()->setFocus();
+    QTest::keyClick(viewer.Browser(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(viewer.Search()->hasFocus());
+    QTest::keyClicks(viewer.Search(), QStringLiteral("formula pieces"));
+    ASSERT_GT(viewer.Found()->count(), 0);
+    const QString first = viewer.Found()->item(0)->text();
+    QTest::keyClick(viewer.Search(), Qt::Key_Return);
+    EXPECT_EQ(viewer.Contents()->currentItem()->text(0), first);
+    EXPECT_FALSE(viewer.Browser()->extraSelections().isEmpty());
+
+    // Down goes into the list; Escape empties the field and brings the contents back, and a
+    // second Escape closes the window.
+    viewer.Search()->setFocus();
+    QTest::keyClick(viewer.Search(), Qt::Key_Down);
+    EXPECT_TRUE(viewer.Found()->hasFocus());
+    viewer.Search()->setFocus();
+    QTest::keyClick(viewer.Search(), Qt::Key_Escape);
+    EXPECT_TRUE(viewer.Search()->text().isEmpty());
+    EXPECT_TRUE(viewer.Contents()->isVisible());
+    EXPECT_TRUE(viewer.isVisible());
+    QTest::keyClick(viewer.Search(), Qt::Key_Escape);
+    EXPECT_FALSE(viewer.isVisible());
+
+    // Words no page holds together say so, and Enter opens nothing.
+    viewer.show();
+    const QUrl shown = viewer.Browser()->source();
+    viewer.Search()->setText(QStringLiteral("formula xyzzy"));
+    ASSERT_EQ(viewer.Found()->count(), 1);
+    EXPECT_EQ(viewer.Found()->item(0)->flags(), Qt::NoItemFlags);
+    viewer.OpenFound(0);
+    EXPECT_EQ(viewer.Browser()->source(), shown);
+    EXPECT_FALSE(viewer.Search()->accessibleName().isEmpty());
+    EXPECT_FALSE(viewer.Found()->accessibleName().isEmpty());
+}
+
+// The window opens the help file of the desktop's language where there is one: full name, then
+// language alone, then English.
+TEST(HelpSearch, TheHelpFileFollowsTheLanguage) {
+    const struct {
+        const char* language;
+        QString expected;
+    } rows[] = {
+        {"de", BuiltHelpFile(QStringLiteral("de"))},
+        {"fr_CA", BuiltHelpFile(QStringLiteral("fr"))},
+        {"pt:es", BuiltHelpFile(QStringLiteral("es"))},
+        {"pt", BuiltHelpFile()},
+    };
+    for (const auto& row : rows) {
+        SpeakLanguage(row.language);
+        EXPECT_EQ(CHelpViewer::FileForLanguage(BuiltHelpFile()), row.expected) << row.language;
+    }
+    SpeakLanguage("");
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(CHelpViewer::FileForLanguage(BuiltHelpFile()), BuiltHelpFile());
 }
 
 }  // namespace

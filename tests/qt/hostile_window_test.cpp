@@ -14,14 +14,18 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <sstream>
+#include <vector>
 
 #include "app/qt/chm_file.h"
 #include "app/qt/display_check.h"
@@ -294,6 +298,30 @@ TEST(Display, WithoutADisplayTheProgramSaysSoAndExitsWithOne) {
     }
 }
 
+// --version, answered before any display is needed, checks that it got out, and a closed
+// standard output is no open slot for a file.
+TEST(ClosedStreams, VersionOnAFullOrClosedOutputFails) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const std::string err = scratch.filePath(QStringLiteral("err")).toStdString();
+    const struct {
+        const char* redirection;
+        const char* said;
+    } rows[] = {{">/dev/full", "scalvane: write error: No space left on device\n"},
+                {">&-", "scalvane: write error: Bad file descriptor\n"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.redirection);
+        const std::string command =
+            std::string("LC_ALL=C '" SCALVANE_PROGRAM "' --version ") + row.redirection + " 2>'" + err + "'";
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        std::ostringstream said;
+        said << std::ifstream(err).rdbuf();
+        EXPECT_EQ(said.str(), row.said);
+    }
+}
+
 // Where Qt keeps settings is fixed by the first QSettings of a process; ctest runs each of these
 // tests as a process of its own, and these two make the first.
 
@@ -324,6 +352,84 @@ TEST(Settings, ARelativeXdgFolderIsIgnored) {
     // An absolute folder stays.
     IgnoreRelativeXdgFolders();
     EXPECT_EQ(qgetenv("XDG_CONFIG_HOME"), oldConfig);
+}
+
+// Something at the settings file's place that is not this program's settings: it is left as it
+// is, and so is what a symbolic link points to, even the program's own settings; standard error
+// says so once, and the window works with its defaults.
+TEST(Settings, WhatIsNotOurSettingsFileIsLeftAlone) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const std::string config = scratch.filePath(QStringLiteral("config")).toStdString();
+    const std::string folder = config + "/Kelmarq", file = folder + "/" + kApp + ".conf";
+    const std::string other = scratch.filePath(QStringLiteral("notes.txt")).toStdString();
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config));
+    auto bytes = [](const std::string& path) {
+        std::ostringstream read;
+        read << std::ifstream(path, std::ios::binary).rdbuf();
+        return read.str();
+    };
+    struct Row {
+        const char* tag;
+        std::string there;   // the settings file's bytes; empty with target: a symbolic link
+        std::string target;  // what the link points to: a file with these bytes ("" none at all)
+        bool folder;         // a folder in the file's place
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"junk", "this is my\nnotes file\n", "", false, "the file is not in the settings format"},
+        {"binary", std::string("\x00\xff\xfe[Pref\x01", 10), "", false, "the file is not in the settings format"},
+        {"symlink_to_a_text_file", "", "my notes\n", false, "it is a symbolic link"},
+        {"symlink_to_settings", "", "[Preferences]\nleft=12\ntop=34\n", false, "it is a symbolic link"},
+        {"symlink_to_nothing", "", "", false, "it is a symbolic link"},
+        {"folder", "", "", true, "not a regular file"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tag);
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove(other);
+        std::filesystem::create_directories(folder);
+        const bool link = row.there.empty() && !row.folder;
+        if (row.folder) {
+            std::filesystem::create_directory(file);
+        } else if (link) {
+            if (!row.target.empty()) std::ofstream(other, std::ios::binary) << row.target;
+            std::filesystem::create_symlink(other, file);
+        } else {
+            std::ofstream(file, std::ios::binary) << row.there;
+        }
+        const std::string errFile = scratch.filePath(QStringLiteral("stderr")).toStdString();
+        std::fflush(stderr);
+        int saved = ::dup(STDERR_FILENO), captured = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(captured, STDERR_FILENO);
+        {
+            CQtHost host(nullptr, QString::fromLatin1(kApp));
+            EXPECT_EQ(host.GetProfileInt("Preferences", "left", 0), 0);
+            EXPECT_EQ(host.GetProfileInt("Preferences", "top", 7), 7);
+            host.WriteProfileInt("Preferences", "left", 99);
+            host.WriteProfileInt("Preferences", "top", 98);
+        }
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        ::close(captured);
+        EXPECT_EQ(bytes(errFile), "scalvane: the settings file " + file + " is left as it is (" + row.reason +
+                                      "); the window starts with its defaults and saves no settings\n");
+        if (row.folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(file));
+        } else if (link) {
+            EXPECT_TRUE(std::filesystem::is_symlink(file));
+            EXPECT_EQ(std::filesystem::exists(other), !row.target.empty());
+            if (!row.target.empty()) EXPECT_EQ(bytes(other), row.target);
+        } else {
+            EXPECT_EQ(bytes(file), row.there);
+        }
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().string());
+        EXPECT_EQ(left, std::vector<std::string>{file}) << "no file made beside it";
+    }
+    qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 // The settings folder on a full file system: the save fails and standard error says so, with the

@@ -7,11 +7,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -118,6 +120,28 @@ TEST_F(PseudoLanguageWindow, EveryTextOfTheWindowIsWrapped) {
     EXPECT_TRUE(Wrapped(QString::fromStdString(LoadResourceString(IDS_ABOUTBOX))));
 }
 
+// The unit panel's names: every category of the list and every heading, constant and unit its
+// boxes show, in each category.
+TEST_F(PseudoLanguageWindow, EveryNameOfTheUnitPanelIsWrapped) {
+    ClearSettings("scalvane-translation-test");
+    ScalvaneWindow w({}, "scalvane-translation-test");
+    auto* list = qobject_cast<QListWidget*>(w.host.Control(IDC_CATEGORY_LIST));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 10);
+    std::vector<ShownText> names;
+    for (int row = 0; row < list->count(); ++row) {
+        names.push_back({list, list->item(row)->text()});
+        w.user.Pick(IDC_CATEGORY_LIST, row);
+        for (int id : {IDC_FROM_UNIT, IDC_TO_UNIT}) {
+            auto* box = qobject_cast<QComboBox*>(w.host.Control(id));
+            ASSERT_NE(box, nullptr);
+            for (int i = 0; i < box->count(); ++i) names.push_back({box, box->itemText(i)});
+        }
+    }
+    EXPECT_EQ(Bare(names), std::vector<std::string>{});
+    EXPECT_GT(names.size(), 70u);  // ten categories, their units and the first heading's constants
+}
+
 TEST_F(PseudoLanguageWindow, EveryTextOfTheAboutBoxIsWrapped) {
     CAboutDlg about;
     const std::vector<ShownText> texts = ShownTexts(&about);
@@ -181,6 +205,16 @@ TEST_F(PseudoLanguageWindow, EveryTextOfTheHelpWindowIsWrapped) {
         EXPECT_TRUE(viewer.Message().contains(path.isEmpty() ? QStringLiteral("[!(none)!]") : path))
             << viewer.Message().toStdString();
     }
+    // The search: its field and list, and what it says when no page holds the words.
+    CHelpViewer viewer(nullptr);
+    ASSERT_TRUE(viewer.Open(qEnvironmentVariable("SCALVANE_TEST_HELP_FILE")));
+    viewer.Search()->setText(QStringLiteral("xyzzy"));
+    ASSERT_EQ(viewer.Found()->count(), 1);
+    std::vector<ShownText> texts{{viewer.Search(), viewer.Search()->placeholderText()},
+                                 {viewer.Search(), viewer.Search()->accessibleName()},
+                                 {viewer.Found(), viewer.Found()->accessibleName()},
+                                 {viewer.Found(), viewer.Found()->item(0)->text()}};
+    EXPECT_EQ(Bare(texts), std::vector<std::string>{});
 }
 
 struct Language {

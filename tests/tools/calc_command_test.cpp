@@ -44,6 +44,36 @@ TEST(CalcCommand, Runs) {
     }
 }
 
+// The Decimal chain at the asked digits: each result is handed on as the text of its digits, so
+// the digits show in what the next operation makes of it.
+TEST(CalcCommand, Digits) {
+    const struct {
+        const char* tag;
+        ResultDigits digits;
+        std::vector<std::string> args;
+        const char* out;
+    } cases[] = {
+        {"the window's six unset", {}, {"1/3=*3="}, "0.999999\n"},
+        {"six", 6, {"1/3=*3="}, "0.999999\n"},
+        {"ten", 10, {"1/3=*3="}, "0.9999999999\n"},
+        {"fifteen", 15, {"1/3=*3="}, "0.999999999999999\n"},
+        {"seventeen", 17, {"2/3="}, "0.66666666666666663\n"},
+        {"exponent form at six, whole at ten", 6, {"1234567*1000="}, "1.23457e+009\n"},
+        {"whole at ten", 10, {"1234567*1000="}, "1234567000\n"},
+        {"integer modes keep their digits", 15, {"--mode", "signed-hex", "F+3="}, "2\n"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCalcCommand(c.args, out, err, c.digits), 0) << c.tag;
+        EXPECT_EQ(out.str(), c.out) << c.tag;
+        EXPECT_EQ(err.str(), "") << c.tag;
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCalcCommand({"1/3="}, out, err, 0), 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find("--digits"), std::string::npos);
+}
+
 TEST(CalcCommand, UsageErrors) {
     const struct {
         const char* tag;

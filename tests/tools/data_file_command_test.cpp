@@ -55,6 +55,15 @@ TEST(DataFileCommand, OptionsAndSearchAsStarted) {
         file << "2;Kept;a=1\n2;Long;" << std::string(size_t{1} << 20, 'x') << "=1\n";
     }
 
+    // The table holds 1024 categories, the ten built-in ones included: a file adds at most 1014.
+    auto categories = [&root](int count) {
+        const std::string path = (root / ("cat" + std::to_string(count) + ".dat")).string();
+        std::ofstream file(path);
+        for (int i = 0; i < count; ++i) file << "2;C" << i << ";a=1;b=2\n";
+        return path;
+    };
+    const std::string full = categories(1014), oneOver = categories(1015), manyOver = categories(5000);
+
     struct Row {
         const char* tag;
         fs::path folder;
@@ -82,6 +91,13 @@ TEST(DataFileCommand, OptionsAndSearchAsStarted) {
              ": 2 categories; reading stopped at its category 3, which breaks the catalogue format\n"},
         {"long_text_named", emptyCwd, "--data-file '" + longText + "' data-file", 0,
          longText + ": 1 category; reading stopped at a category text longer than 1 MiB\n"},
+        {"categories_fill_the_table", emptyCwd, "--data-file '" + full + "' data-file", 0, full + ": 1014 categories\n"},
+        {"one_category_beyond_the_limit", emptyCwd, "--data-file '" + oneOver + "' data-file", 0,
+         oneOver + ": 1014 categories; the limit of 1024 categories, the built-in ones included, left out 1 more "
+                   "category\n"},
+        {"categories_beyond_the_limit", emptyCwd, "--data-file '" + manyOver + "' data-file", 0,
+         manyOver + ": 1014 categories; the limit of 1024 categories, the built-in ones included, left out 3986 more "
+                    "categories\n"},
         {"path_missing", cwd, "--data-file", 2, "scalvane-cli: --data-file needs a path (try --help)\n"},
         {"options_come_before_the_command", cwd, "list --no-data-file", 2,
          "scalvane-cli list: takes no arguments (see 'scalvane-cli list --help')\n"},

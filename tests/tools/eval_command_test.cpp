@@ -56,15 +56,15 @@ const CommandRow kCommandRows[] = {
      "",
      "",
      1,
-     "1e+100\n2\n",
-     "Syntax error.\nScalvane: parse tree build failed \n"},
+     "\n2\n",
+     "Syntax error.\nScalvane: parse tree build failed \nline 1, after '1': a ')' is missing\n"},
     {"bad_syntax_output",
      {"-e", "=x(3"},
      "",
      "",
      1,
-     "1e+100\n",
-     "\n bad syntax\nScalvane: bad equation syntax \n"},
+     "\n",
+     "\n bad syntax\nScalvane: bad equation syntax \nline 1: 'x(' has no '=' after its index\n"},
     {"evaluation_error_is_not_a_failure",
      {"-e", "(1, 2)"},
      "",
@@ -158,8 +158,8 @@ TEST(EvalCommand, MessagesGoToTheEnginesOwnSink) {
     std::ostringstream out, err;
     EXPECT_EQ(RunEvalCommand({"-e", "foo(1)"}, in, out, err, engine, ""), 1);
     EXPECT_EQ(counter.boxes, 2);
-    EXPECT_EQ(out.str(), "1e+100\n");
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(out.str(), "\n");
+    EXPECT_EQ(err.str(), "line 1: 'foo' is neither a variable nor a function\n");  // the command's own line
 }
 
 // --strict: the warnings follow each script on the error stream, the results are those of plain
@@ -190,8 +190,8 @@ const CommandRow kStrictRows[] = {
     {"negative_out_of_range_result", {"--strict", "-e", "0 - 1e400"}, "", "", 1, "-inf\n",
      "the result -inf is the out-of-range value: a division by zero, an overflow or an argument out of its "
      "domain\n"},
-    {"failed_parse_has_no_result_to_warn_of", {"--strict", "-e", "2*"}, "", "", 1, "1e+100\n",
-     "Syntax error.\nScalvane: parse tree build failed \n"},
+    {"failed_parse_has_no_result_to_warn_of", {"--strict", "-e", "2*"}, "", "", 1, "\n",
+     "Syntax error.\nScalvane: parse tree build failed \nline 1, after '*': an operand is missing\n"},
     {"constants_text_draws_no_warning", {"--strict", "-e", "q<1 + 1"}, "", "w = undefinedname\r\nq<1 = 2\r\n", 1,
      "3\n", "'q<1' is one name; write 'q < 1'\n"},
     {"constants_text_alone_is_quiet", {"--strict", "-e", "w"}, "", "w = undefinedname\r\nq<1 = 2\r\n", 0, "12345\n", ""},

@@ -5,6 +5,7 @@
 
 #include <histedit.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -107,15 +108,26 @@ TEST(HistoryFile, ReadsWhatTheLineEditorWrote) {
     EXPECT_EQ(err.str(), "");
 }
 
-// Kept 3: the file is rewritten to the newest 3 when it holds 6; a repeat is stored once.
+// Kept 3: the file is rewritten to the newest 3 when it holds 6; a repeat is stored once. The
+// rewrite clears away only what a rewrite killed long ago left: the user's own files beside the
+// history, however old and whatever their names, stay.
 TEST(HistoryFile, KeepsTheNewestAndRewritesWhenItHasGrown) {
     CScratch scratch;
     std::ostringstream err;
-    // What a rewrite killed an hour ago left, and what one under way elsewhere has made.
     fs::create_directories(scratch.History().parent_path());
-    const fs::path stale = scratch.History().string() + ".a1B2c3", fresh = scratch.History().string() + ".x9Y8z7";
+    const std::string history = scratch.History().string();
+    // What a rewrite killed an hour ago left, and what one under way elsewhere has made.
+    const fs::path stale = history + ".scalvane-rewrite.a1B2c3", fresh = history + ".scalvane-rewrite.x9Y8z7";
+    std::vector<fs::path> kept{scratch.History(), fresh};
+    for (const char* name : {".backup", ".orig12", ".2026-1", ".a1B2c3", ".scalvane-rewrite.a1B2c", ".scalvane-rewrite.a1B2c3d",
+                             ".scalvane-rewrite.a1B-c3", "~.scalvane-rewrite.a1B2c3"})
+        kept.push_back(history + name);
+    for (const fs::path& file : kept) {
+        if (file == scratch.History()) continue;
+        std::ofstream(file) << "_HiStOrY_V2_\n";
+        if (file != fresh) fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
     std::ofstream(stale) << "_HiStOrY_V2_\n";
-    std::ofstream(fresh) << "_HiStOrY_V2_\n";
     fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
     {
         CHistoryFile history(scratch.History(), err, 3);
@@ -128,7 +140,8 @@ TEST(HistoryFile, KeepsTheNewestAndRewritesWhenItHasGrown) {
     std::vector<fs::path> left;
     for (const auto& entry : fs::directory_iterator(scratch.History().parent_path())) left.push_back(entry.path());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<fs::path>{scratch.History(), fresh})) << "only the fresh temporary file is left";
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(left, kept) << "only the stale temporary file is gone";
     EXPECT_EQ(fs::status(scratch.History()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
@@ -148,6 +161,58 @@ TEST(HistoryFile, SessionsSharingTheFileLoseNoLines) {
     }
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(LoadedByTheLineEditor(scratch.History()), (std::vector<std::string>{"a3", "b1", "a4"}));
+}
+
+// Sessions in processes of their own typing into one history as fast as they can, starting on
+// a history that has just grown to twice the entries kept: their first entries rewrite it while
+// the others append. The new entries are fewer than those kept, so every one must be in the end.
+TEST(HistoryFile, ConcurrentSessionsLoseNoEntry) {
+    CScratch scratch;
+    constexpr int kSessions = 4, kEntries = 20, kRounds = 12;
+    constexpr size_t kKept = 100;
+    std::string grown = "_HiStOrY_V2_\n";
+    for (size_t i = 0; i + 1 < 2 * kKept; ++i) grown += "old" + std::to_string(i) + "\n";
+    fs::create_directories(scratch.History().parent_path());
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::ofstream(scratch.History(), std::ios::binary | std::ios::trunc) << grown;
+        ::chmod(scratch.History().c_str(), 0600);
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        std::vector<pid_t> sessions;
+        for (int session = 0; session < kSessions; ++session) {
+            pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(start[1]);
+                std::ostringstream err;
+                {
+                    CHistoryFile history(scratch.History(), err, kKept);
+                    char go;
+                    if (::read(start[0], &go, 1) != 0) ::_exit(3);  // all go on together, when the pipe closes
+                    for (int n = 0; n < kEntries; ++n) history.Add(std::to_string(session) + "-" + std::to_string(n));
+                }
+                ::_exit(err.str().empty() ? 0 : 1);
+            }
+            sessions.push_back(pid);
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        for (pid_t pid : sessions) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a session said something or failed";
+        }
+        const std::vector<std::string> entries = LoadedByTheLineEditor(scratch.History());
+        std::vector<std::string> missing;
+        for (int session = 0; session < kSessions; ++session)
+            for (int n = 0; n < kEntries; ++n)
+                if (std::string entry = std::to_string(session) + "-" + std::to_string(n);
+                    std::find(entries.begin(), entries.end(), entry) == entries.end())
+                    missing.push_back(entry);
+        EXPECT_EQ(missing, std::vector<std::string>{});
+        EXPECT_LT(entries.size(), 2 * kKept) << "rewritten";
+    }
 }
 
 // An entry whose write was cut short (the last line has no line end) is not loaded and is taken

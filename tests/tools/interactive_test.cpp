@@ -51,7 +51,7 @@ const SessionRow kSessionRows[] = {
      {{"x = 2^10\r", "\r\n1024\r\n> "}, {"x/4\r", "\r\n256\r\n> "}, {kCtrlD, ""}}},
     {"messages_and_no_result_for_a_bad_line",
      {"eval", "-i"},
-     {{"", "> "}, {"(1\r", "Syntax error.\r\nScalvane: parse tree build failed \r\n> "}, {"2+2\r", "\r\n4\r\n> "},
+     {{"", "> "}, {"(1\r", "Syntax error.\r\nScalvane: parse tree build failed \r\nline 1, after '1': a ')' is missing\r\n> "}, {"2+2\r", "\r\n4\r\n> "},
       {kCtrlD, ""}}},
     {"blank_line_and_padded_quit",
      {"eval", "-i"},
@@ -157,7 +157,8 @@ const PipeRow kPipeRows[] = {
     {"pipe_prints_every_value", "eval -i --no-constants", "2*\nkk\nquit\n", 0, "1e+100\n12345\n",
      "Syntax error.\nScalvane: parse tree build failed \n"},
     {"pipe_strict_when_asked", "eval -i --strict --no-constants", "2*\nkk\n1/0\nquit\n", 0, "12345\n1e+100\n",
-     "Syntax error.\nScalvane: parse tree build failed \n'kk' is not defined; it reads 12345\nthe result 1e+100 is the "
+     "Syntax error.\nScalvane: parse tree build failed \nline 1, after '*': an operand is missing\n'kk' is not defined; it "
+     "reads 12345\nthe result 1e+100 is the "
      "out-of-range value"},
     {"pipe_digits", "--digits 12 eval -i", "1/3\nquit\n", 0, "0.333333333333\n", ""},
     {"strict_or_not", "eval -i --strict --no-strict", "", 2, "", "scalvane-cli eval: --strict and --no-strict exclude"},

@@ -88,8 +88,8 @@ TEST(ConvertCommand, ConvertsLikeTheUnitsPanel) {
         {"expression_value_pasted_whole", {"Distance", "inch", "cm", "2*3"}, 0, "15.24\n", ""},
         {"formula_value_bracketed", {"Temperature", "Celsius", "Fahrenheit", "2+3"}, 0, "41\n", ""},
         {"division_by_zero_is_a_number", {"Distance", "inch", "cm", "1/0"}, 0, "2.54e+100\n", ""},
-        {"no_digit_gives_empty", {"Distance", "inch", "cm", "abc"}, 1, "\n", ""},
-        {"empty_value", {"Distance", "inch", "cm", ""}, 1, "\n", ""},
+        {"no_digit_gives_empty", {"Distance", "inch", "cm", "abc"}, 1, "\n", "the value 'abc' holds no number"},
+        {"empty_value", {"Distance", "inch", "cm", ""}, 1, "\n", "the value '' holds no number"},
         {"unknown_category", {"Furlongs", "a", "b", "1"}, 2, "", "unknown category 'Furlongs'; valid: 'Constants', 'Distance'"},
         {"unknown_unit", {"Distance", "furlong", "km", "1"}, 2, "", "unknown unit 'furlong' in Distance; valid: 'mm', "},
         {"unknown_to_unit", {"Mass", "gram", "ton", "1"}, 2, "", "'gram', 'kilogram', 'ounce', 'pound'"},
@@ -114,9 +114,16 @@ TEST(ConvertCommand, ConvertsLikeTheUnitsPanel) {
     }
 }
 
-// A value that does not evaluate gives no number: an empty line, status 1, and one line that says why.
+// A value that does not evaluate, or holds no number to evaluate, gives no number: an empty line,
+// status 1, and one line that says why.
 TEST(ConvertCommand, UnevaluableValueSaysWhyOnOneLine) {
     const ConvertRow rows[] = {
+        {"no_number_by_factor", {"Distance", "mile", "km", "x"}, 1, "\n",
+         "scalvane-cli convert: the value 'x' holds no number\n"},
+        {"no_number_by_formula", {"Temperature", "Celsius", "Kelvin", "pi"}, 1, "\n",
+         "scalvane-cli convert: the value 'pi' holds no number\n"},
+        {"no_number_shown_safely", {"Distance", "mile", "km", "\x1b[m"}, 1, "\n",
+         "scalvane-cli convert: the value '\\x1b[m' holds no number\n"},
         {"factor_unparsable", {"Distance", "inch", "cm", "2*"}, 1, "\n",
          "scalvane-cli convert: the value '2*' cannot be evaluated: parse tree build failed\n"},
         {"formula_unparsable", {"Temperature", "Celsius", "Fahrenheit", "2+"}, 1, "\n",
@@ -213,12 +220,18 @@ TEST(ConvertCommand, DigitsComeFromTheFullValue) {
     }
 }
 
-// --strict warns of an out-of-range result; plain convert prints it as a number.
+// --strict warns of an out-of-range result or value; plain convert prints it as a number.
 TEST(ConvertCommand, StrictWarnsOfTheOutOfRangeValue) {
     const ConvertRow rows[] = {
         {"plain", {"Distance", "inch", "cm", "1/0"}, 0, "2.54e+100\n", ""},
         {"plain_out_of_range", {"Temperature", "Celsius", "Fahrenheit", "1e400"}, 0, "1e+100\n", ""},
-        {"strict_in_range", {"--strict", "Distance", "inch", "cm", "1/0"}, 0, "2.54e+100\n", ""},
+        {"strict_in_range", {"--strict", "Distance", "inch", "cm", "1e99"}, 0, "2.54e+099\n", ""},
+        // A value that is itself out of range, whatever the factor or the formula makes of it.
+        {"strict_value_by_factor", {"--strict", "Distance", "mile", "km", "1/0"}, 1, "1.60934e+100\n",
+         "the value '1/0' is the out-of-range value: a division by zero, an overflow or an argument out of its "
+         "domain\n"},
+        {"strict_value_by_formula", {"--strict", "Temperature", "Celsius", "Fahrenheit", "2/0"}, 1, "1.8e+100\n",
+         "the value '2/0' is the out-of-range value"},
         {"strict_out_of_range", {"--strict", "Temperature", "Celsius", "Fahrenheit", "1e400"}, 1, "1e+100\n",
          "the result 1e+100 is the out-of-range value: a division by zero, an overflow or an argument out of its "
          "domain\n"},
@@ -290,12 +303,13 @@ TEST(ListCommand, DataFileNamesStayOnOneLine) {
 
 // A data file's names may hold what turns a terminal's line around or is no text at all: the
 // listing shows those bytes, so that what it reads is what the file holds.
-TEST(ListCommand, DataFileNamesShowBidiControlsAndBadBytes) {
+TEST(ListCommand, DataFileNamesShowControlsAndBadBytes) {
     CDataDirectory data("bidi_names.dat");
     CommandResult result = RunList({});
     EXPECT_EQ(result.status, 0);
     const std::string tail =
-        "Dist\\xe2\\x80\\xaeance\n  \xc2\xb5m (default)\n  k\\xffm\n  \\xe2\\x81\\xa6iso\\xe2\\x81\\xa9\n";
+        "Dist\\xe2\\x80\\xaeance\n  \xc2\xb5m (default)\n  k\\xffm\n  \\xe2\\x81\\xa6iso\\xe2\\x81\\xa9\n"
+        "  \\xc2\\x9b41mRED\n";  // a C1 control: the terminal's CSI
     ASSERT_GE(result.out.size(), tail.size());
     EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail);
 }
@@ -314,6 +328,8 @@ TEST(PrintableName, EscapesWhatCouldMisleadTheTerminal) {
         {"\x80 \xc3 \xe2\x80", "\\x80 \\xc3 \\xe2\\x80"},           // stray and cut-short sequences
         {"\xc0\xaf \xed\xa0\x80 \xf5\x80\x80\x80", "\\xc0\\xaf \\xed\\xa0\\x80 \\xf5\\x80\\x80\\x80"},  // overlong, surrogate, too high
         {"\xe2\x80\xaeR", "\\xe2\\x80\\xaeR"},
+        // The C1 controls, CSI among them, byte by byte as the C0 ones; their neighbours as text.
+        {"\xc2\x80|\xc2\x9b" "41mRED|\xc2\x9f|\xc2\xa0|\xc2\xb5", "\\xc2\\x80|\\xc2\\x9b" "41mRED|\\xc2\\x9f|\xc2\xa0|\xc2\xb5"},
     };
     for (const auto& row : rows) EXPECT_EQ(PrintableName(row.name), row.shown) << row.shown;
 }

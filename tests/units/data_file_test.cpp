@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "panel_harness.h"
+#include "units/catalogue_loader.h"
 #include "units/data_file.h"
 
 namespace {
@@ -131,6 +132,10 @@ TEST(DataFile, TableFullStopsLoading) {
     ASSERT_EQ(names.size(), static_cast<size_t>(MAX_CATEGORIES));
     EXPECT_EQ(names.back(), "C1013");
     EXPECT_FALSE(panel.m_panel.Loader().HoldsDataFile());
+    // The 86 the table had no room for are counted, and said.
+    EXPECT_EQ(panel.m_panel.Loader().Report().m_nLeftOut, 86);
+    EXPECT_EQ(CategoryLimitNote(panel.m_panel.Loader().Report()),
+              "the limit of 1024 categories, the built-in ones included, left out 86 more categories");
     panel.PickCategory("C1013");
     panel.PickTo("v");
     EXPECT_EQ(panel.Text(IDC_TO_VALUE), "0.5");

@@ -1,5 +1,5 @@
 // Escaping of names from a data file for the terminal (see printable_name.h).
-#include "tools/printable_name.h"
+#include "engine/printable_name.h"
 
 namespace {
 
@@ -11,6 +11,13 @@ void AppendEscaped(std::string& shown, std::string_view bytes) {
         shown += kHex[byte >> 4];
         shown += kHex[byte & 0xf];
     }
+}
+
+// U+0080-U+009F, the C1 controls, are C2 80-9F: a terminal takes C2 9B for the escape sequence's
+// opening (CSI), as it takes ESC [.
+bool IsC1Control(std::string_view sequence) {
+    return sequence.size() == 2 && static_cast<unsigned char>(sequence[0]) == 0xc2 &&
+           static_cast<unsigned char>(sequence[1]) <= 0x9f;
 }
 
 // U+202A-U+202E are E2 80 AA-AE; U+2066-U+2069 are E2 81 A6-A9.
@@ -60,7 +67,7 @@ std::string PrintableName(std::string_view text) {
             continue;
         }
         std::string_view sequence = text.substr(at, length);
-        if (IsBidiControl(sequence))
+        if (IsC1Control(sequence) || IsBidiControl(sequence))
             AppendEscaped(shown, sequence);
         else
             shown.append(sequence);

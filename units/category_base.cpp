@@ -1,0 +1,17 @@
+// The names a category shows: the catalogue's own in the desktop's language, or what the user typed.
+#include "units/category_base.h"
+
+#include "resources/translate.h"
+
+std::string CCategory::Shown(const std::string& name, const std::vector<bool>& typed, size_t i) const {
+    if (!m_translated || (i < typed.size() && typed[i])) return name;
+    return TrName(name);
+}
+
+std::string CCategory::ShownItem(size_t i) const { return Shown(m_aItems[i], m_typedItems, i); }
+
+void CCategory::SetTypedItem(size_t i, std::string name) {
+    if (m_typedItems.size() <= i) m_typedItems.resize(m_aItems.size() > i ? m_aItems.size() : i + 1);
+    m_typedItems[i] = true;
+    m_aItems[i] = std::move(name);
+}
