@@ -43,3 +43,9 @@ write("data_file", "names", "2;" + "N" * 8000 + ";" + "m" * 8000 + "=1;\r\n" + "
 write("interactive", "many_lines", "".join("x%d = %d*2\n" % (i, i) for i in range(3000)) + "quit\n")
 write("interactive", "escapes", "a\\b = 1\n\t 2 + 2 \n\xc2\xb5 \xe2\x80\xae\n\\040\\\\\n\n  \nx = 1\nx = 1\n" * 200)
 write("interactive", "line", "+".join(["1"] * 20000) + "\n2\n")
+
+# The reader of unit expressions: deep brackets, long products and sums, many lines of names.
+write("unit_expression", "deep_brackets", "1 " + "(" * 40 + "m" + ")" * 40 + " to cm")
+write("unit_expression", "long_product", "2 " + "*".join(["kg", "m/s^2", "mm Hg", "L/100 km", "ft*lbf"] * 150) + " to N")
+write("unit_expression", "long_sum", " ".join("%d ft %d in" % (i, i) for i in range(200)) + " to m")
+write("unit_expression", "many_lines", "".join("%d km/h\nm/s\n" % i for i in range(400)))

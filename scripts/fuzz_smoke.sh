@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 build=${SCALVANE_FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${SCALVANE_FUZZ_SECONDS:-60}
 jobs=${SCALVANE_JOBS:-$(nproc)}
-fuzzers=(fuzz_eval fuzz_data_file fuzz_calculator fuzz_help fuzz_interactive)
+fuzzers=(fuzz_eval fuzz_data_file fuzz_calculator fuzz_help fuzz_interactive fuzz_unit_expression)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSCALVANE_FUZZ=ON -DSCALVANE_SANITIZE=ON -DSCALVANE_BUILD_GUI=OFF -DSCALVANE_BUILD_TESTS=OFF \

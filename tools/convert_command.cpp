@@ -11,6 +11,7 @@
 #include "engine/text_evaluation.h"
 #include "resources/translate.h"
 #include "tools/cli_output.h"
+#include "tools/compound_command.h"
 #include "tools/convert_request.h"
 #include "tools/list_command.h"
 #include "tools/printable_name.h"
@@ -198,6 +199,10 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
         }
         const std::string& text = args.back();
         const std::vector<RequestReading> readings = ReadRequest(text);
+        if (readings.empty() && in < 0) {
+            const int compound = RunCompoundRequest(table, engine, names, text, false, options.digits, out, err);
+            if (compound >= 0) return compound;
+        }
         if (readings.empty()) {
             err << "scalvane-cli convert: "
                 << FillText(Tr("'%s' is no request of the form 'VALUE FROM to TO' (e.g. \"5 miles to km\")"),
@@ -206,6 +211,13 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
             return 2;
         }
         const RequestAnswer answer = AnswerReadings(engine, table, NameResolver(names), readings, in);
+        // Sides that are no pair of one category's units are read as unit expressions, by
+        // dimension over the whole catalogue ("9.81 kg*m/s^2 to lbf"); a side with a name that
+        // reads as no unit keeps the message about the names.
+        if (answer.kind == RequestAnswer::Kind::Unknown && in < 0) {
+            const int compound = RunCompoundRequest(table, engine, names, text, false, options.digits, out, err);
+            if (compound >= 0) return compound;
+        }
         if (answer.kind == RequestAnswer::Kind::Unknown)
             return NoSingleCategory(table, names, {}, answer.reading.from, answer.reading.to, err);
         return answerPairs(answer.reading, in, true);
@@ -292,6 +304,14 @@ void PrintConvertUsage(std::ostream& out) {
               "      Exit status: 0 success; 1 the result is empty or an ERROR text, VALUE cannot\n"
               "      be evaluated, or --strict warned; 2 usage error, an unknown name (the message\n"
               "      lists the valid ones) or no single category for FROM and TO.\n");
+    out << Tr("  scalvane-cli convert \"VALUE FROM to TO\" of unit expressions\n"
+              "      FROM and TO may be products (*, a blank), quotients, powers (^2, ^-1) and\n"
+              "      sums of units of any categories, read by dimension, e.g.\n"
+              "      'convert \"9.81 kg*m/s^2 to lbf\"' or 'convert \"5 ft 3 in to cm\"'. Sides of\n"
+              "      inverse dimensions give the reciprocal, with a note on standard error.\n"
+              "  scalvane-cli convert --explain \"VALUE FROM to TO\"\n"
+              "      Prints the answer and how each name was read: the unit, its category, its\n"
+              "      SI value and its dimension.\n");
 }
 
 int RunConvertCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -305,6 +325,14 @@ int RunConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
     if (!names.empty() && names[0] == "--strict") {
         options.strict = true;
         names.erase(names.begin());
+    }
+    // --explain "TEXT": how each name of a request was read.
+    if (names.size() == 2 && names[0] == "--explain") {
+        CStreamEngineSink sink(err);
+        Engine engine(&sink);
+        CCliCatalogue catalogue(engine);
+        const UnitNames unitNames = LoadUnitNames(catalogue.Table(), CliDataFile());
+        return RunCompoundRequest(catalogue.Table(), engine, unitNames, names[1], true, digits, out, err);
     }
     if (names.empty() || names.size() > 4) {
         err << "scalvane-cli convert: " << Tr("expected CATEGORY FROM TO VALUE (see 'scalvane-cli convert --help')")

@@ -40,7 +40,7 @@ public:
     // Releases every object and empties the table.
     void ReleaseAll();
 
-    Engine& GetEngine() { return m_engine; }
+    Engine& GetEngine() const { return m_engine; }
 
 private:
     Engine& m_engine;

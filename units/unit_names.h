@@ -111,6 +111,14 @@ public:
     // search: for a caller that searches while the window runs.
     void FollowRenames() const;
 
+    // Every name other than the items' own, in the order added, as f(item, name): for a reader
+    // that looks for names inside a longer text. The views last while no name is added.
+    template <class F>
+    void ForEachOtherName(F&& f) const {
+        for (const Name& name : m_names)
+            if (!name.own) f(name.item, std::string_view(name.text));
+    }
+
     // The names nearest to text by spelling (edit distance of the folded forms), at most count,
     // each once, of about the text's length; for telling a user what there is instead.
     std::vector<std::string> Nearest(std::string_view text, size_t count) const;

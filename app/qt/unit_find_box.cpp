@@ -3,6 +3,7 @@
 
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -17,11 +18,13 @@
 #include "app/qt/qt_host.h"
 #include "app/units_panel.h"
 #include "engine/engine.h"
+#include "engine/number_format.h"
 #include "resources/control_ids.h"
 #include "resources/translate.h"
 #include "units/constant_category.h"
 #include "units/converter.h"
 #include "units/unit_category.h"
+#include "units/unit_expression.h"
 #include "units/unit_names.h"
 #include "units/unit_request.h"
 
@@ -45,7 +48,8 @@ QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 class CFindListModel : public QAbstractListModel {
 public:
     struct Row {
-        enum Kind : uint8_t { Pair, Item, Message } kind = Item;
+        // Answer: a request's answer; it picks `category`, `first` and `second` when first >= 0.
+        enum Kind : uint8_t { Pair, Item, Message, Answer } kind = Item;
         int32_t category = 0;
         int32_t first = 0;   // Pair: from position; Item: item of the names
         int32_t second = 0;  // Pair: to position
@@ -60,11 +64,12 @@ public:
         return m_fresh;
     }
     // Shows the rows of Fresh (the first of all the rows, and at least those shown).
-    void Reset(size_t all, QString message) {
+    void Reset(size_t all, QString message, QString answer = {}) {
         beginResetModel();
         m_rows.swap(m_fresh);
         m_all = std::max(all, m_rows.size());
         m_message = std::move(message);
+        m_answer = std::move(answer);
         endResetModel();
     }
     const Row* RowAt(int row) const {
@@ -92,6 +97,7 @@ public:
 
     QString Text(const Row& row) const {
         switch (row.kind) {
+            case Row::Answer: return m_answer;
             case Row::Message:
                 if (&row == &m_more)
                     // TRANSLATORS: the find box's last row when it shows only the first matches.
@@ -131,6 +137,7 @@ private:
     std::vector<Row> m_fresh;
     size_t m_all = 0;  // rows in all, shown or not
     QString m_message;
+    QString m_answer;
     Row m_more{Row::Message, 0, 0, 0};
 };
 
@@ -347,18 +354,66 @@ void CUnitFindBox::Refresh() {
         rows.push_back({Row::Message, 0, 0, 0});
         all = rows.size();
     }
-    m_pModel->Reset(all, message);
+    // A text that begins with a value is a request: its answer comes first.
+    QString answer;
+    m_answer.clear();
+    if (UnitExpressionReader::StartsWithValue(typed)) {
+        Row row{Row::Answer, 0, -1, -1};
+        if (AnswerRequest(typed, row.category, row.first, row.second, answer)) {
+            rows.insert(rows.begin(), row);
+            ++all;
+            if (row.first >= 0 && m_value.empty()) m_value = value;
+        }
+    }
+    m_pModel->Reset(all, message, answer);
     if (m_pModel->rowCount() > 0 && m_pModel->RowAt(0)->kind != Row::Message)
         m_pList->setCurrentIndex(m_pModel->index(0));
     if (isVisible()) FitToRows();
+}
+
+// The answer of a request read by dimension over the catalogue ("9.81 kg*m/s^2 = 2.20538 lbf");
+// when both sides are one unit each of one category, the row picks them there.
+bool CUnitFindBox::AnswerRequest(const std::string& typed, int32_t& category, int32_t& fromUnit, int32_t& toUnit,
+                                 QString& text) {
+    UnitExpressionReader reader(m_table, m_table.GetEngine());
+    reader.AddNames(*m_pNames);
+    std::string from, to;
+    if (!reader.Split(typed, from, to)) return false;
+    const int digits = m_units.Digits();
+    const CompoundConversion conversion = reader.Convert(from, to, digits);
+    if (!conversion.converted) return false;
+    m_answer = FormatG(conversion.value, digits);
+    if (conversion.names.size() == 2) {
+        const UnitReading& a = conversion.names[0].readings.front();
+        const UnitReading& b = conversion.names[1].readings.front();
+        const std::string& name = conversion.names[0].text;
+        const bool lone = from.size() >= name.size() &&
+                          from.compare(from.size() - name.size(), name.size(), name) == 0 &&
+                          to == conversion.names[1].text;
+        if (lone && a.category >= 0 && a.category == b.category) {
+            category = a.category;
+            fromUnit = a.position;
+            toUnit = b.position;
+        }
+    }
+    // TRANSLATORS: the answer to a request in the find box: the request's from side, the number,
+    // the to side.
+    text = QString::fromUtf8(FillText(Tr("%s = %s %s"), {from, m_answer, to}).c_str());
+    return true;
 }
 
 void CUnitFindBox::PickCurrent() {
     const Row* row = m_pModel->RowAt(CurrentRow());
     if (row == nullptr || row->kind == Row::Message) return;
     const std::string value = m_value;
+    // An answer that no category holds whole is copied.
+    if (row->kind == Row::Answer && row->first < 0) {
+        QApplication::clipboard()->setText(QString::fromStdString(m_answer));
+        Close(true);
+        return;
+    }
     Close(false);
-    if (row->kind == Row::Pair) {
+    if (row->kind == Row::Pair || row->kind == Row::Answer) {
         m_units.Pick(row->category, row->first, row->second);
     } else {
         const NamedItem& item = m_pNames->Items()[static_cast<size_t>(row->first)];

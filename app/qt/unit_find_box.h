@@ -52,6 +52,9 @@ private:
     void Close(bool restoreFocus);
     void PlaceOverUnitsPanel();
     void FitToRows();
+    // The answer row of a text that begins with a value; false when the request has no answer.
+    // A pick of both sides sets category, from and to (from stays -1 otherwise).
+    bool AnswerRequest(const std::string& typed, int32_t& category, int32_t& from, int32_t& to, QString& text);
 
     CQtHost& m_host;
     const CCategoryTable& m_table;
@@ -64,5 +67,6 @@ private:
     std::vector<int> m_itemWidths;  // per item, its row's width in m_widthFont, or -1
     QFont m_widthFont;
     std::string m_value;  // the leading value of the text, typed as the from value after a pick
+    std::string m_answer;  // the number of the answer row, copied by Enter
     QPointer<QWidget> m_pReturnFocus;
 };

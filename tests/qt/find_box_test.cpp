@@ -3,6 +3,7 @@
 // box, its names and keyboard order, and the context menu's entries.
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -178,13 +179,39 @@ TEST(FindBoxRequests, OtherNamesTwinsAndALeadingValue) {
 
         w.user.PressChar('f', true, IDC_DISPLAY);
         type("72 f to c");
-        ASSERT_GT(box->RowCount(), 0);
-        EXPECT_EQ(box->RowText(0), QStringLiteral("Fahrenheit to Celsius \u2014 Temperature"));
+        ASSERT_GT(box->RowCount(), 1);
+        // A text that begins with a value has its answer first; Enter on it picks the pair.
+        EXPECT_EQ(box->RowText(0), QStringLiteral("72 f = 22.2222 c"));
+        EXPECT_EQ(box->RowText(1), QStringLiteral("Fahrenheit to Celsius \u2014 Temperature"));
         QTest::keyClick(box->TextField(), Qt::Key_Return);
         EXPECT_EQ(w.Text(IDC_TO_VALUE), "22.2222");
     }
     std::filesystem::current_path(before);
     std::filesystem::remove_all(dir);
+}
+
+// A request of unit expressions: its answer is the first line, and Enter copies it; a request
+// without an answer, and a text without a value, list names as they always did.
+TEST_F(FindBoxTest, ARequestShowsItsAnswerAndEnterCopiesIt) {
+    CUnitFindBox* box = PressCtrlF(IDC_DISPLAY);
+    ASSERT_NE(box, nullptr);
+    // The built-in Force calls the pound-force "pounds".
+    TypeInto(box, "9.81 kg*m/s^2 to pounds");
+    ASSERT_GT(box->RowCount(), 0);
+    EXPECT_EQ(box->RowText(0), QStringLiteral("9.81 kg*m/s^2 = 2.20538 pounds"));
+    EXPECT_EQ(box->CurrentRow(), 0);
+    const std::string fromUnit = Text(IDC_FROM_UNIT);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(box->TextField(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "2.20538");
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(Text(IDC_FROM_UNIT), fromUnit);  // nothing picked
+
+    box = PressCtrlF(IDC_DISPLAY);
+    TypeInto(box, "1 rpm to Hz");
+    for (const QString& line : Lines(box)) EXPECT_FALSE(line.contains(QStringLiteral(" = "))) << line.toStdString();
+    TypeInto(box, "kg*m/s^2 to pounds");
+    for (const QString& line : Lines(box)) EXPECT_FALSE(line.contains(QStringLiteral(" = "))) << line.toStdString();
 }
 
 // Escape closes the box and nothing else: the window stays, the focus goes back, nothing is

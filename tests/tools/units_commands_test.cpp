@@ -182,6 +182,43 @@ TEST(ConvertCommand, WithoutACategoryFindsTheOneHoldingBothUnits) {
     ExpectRows(std::begin(rows), std::end(rows));
 }
 
+// One text whose sides are no pair of one category's units: read as unit expressions by
+// dimension; a name that is no unit's keeps the message about the names.
+TEST(ConvertCommand, OneTextOfUnitExpressions) {
+    const ConvertRow rows[] = {
+        {"product_and_quotient", {"9.81 kg*m/s^2 to pounds"}, 0, "2.20538\n", ""},
+        {"sum_with_other_names", {"5 ft 3 in to cm"}, 0, "160.02\n", ""},
+        {"reciprocal_with_a_note", {"2 cm/s to s/cm"}, 0, "0.5\n",
+         "scalvane-cli convert: note: '2 cm/s' and 's/cm' have inverse dimensions; the result is the reciprocal\n"},
+        {"digits", {"9.81 kg*m/s^2 to pounds"}, 0, "2.2053757318\n", ""},
+        {"not_of_one_dimension", {"1 kg to m"}, 2, "",
+         "scalvane-cli convert: '1 kg' (mass) and 'm' (length) are not of one dimension\n"},
+        {"scale_in_a_product", {"2 Celsius*m to K*m"}, 2, "",
+         "scalvane-cli convert: 'Celsius' is a temperature scale; for a difference write K\n"},
+        {"unknown_name", {"1 xyz/s to m/s"}, 2, "", "'xyz/s' is no unit's name"},
+    };
+    for (const ConvertRow& row : rows) {
+        SCOPED_TRACE(row.tag);
+        const CommandResult result =
+            RunConvert(row.args, std::string(row.tag) == "digits" ? ResultDigits(11) : ResultDigits());
+        EXPECT_EQ(result.status, row.status);
+        EXPECT_EQ(result.out, row.out);
+        if (row.errHas.empty())
+            EXPECT_EQ(result.err, "");
+        else
+            EXPECT_NE(result.err.find(row.errHas), std::string::npos) << result.err;
+    }
+    // --explain: the answer, then each name with its reading.
+    const CommandResult explained = RunConvert({"--explain", "9.81 kg*m/s^2 to pounds"});
+    EXPECT_EQ(explained.status, 0);
+    EXPECT_EQ(explained.out,
+              "9.81 kg*m/s^2 = 2.20538 pounds\n"
+              "kg: unit 'kilogram' of 'Mass', SI value 1 kg, dimension mass\n"
+              "m: unit 'm' of 'Distance', SI value 1 m, dimension length\n"
+              "s: SI unit 's', SI value 1 s, dimension time\n"
+              "pounds: unit 'pounds' of 'Force', SI value 4.44822 m kg s^-2, dimension length mass time^-2\n");
+}
+
 TEST(ConvertCommand, WithoutACategoryExactNamesComeFirst) {
     CDataDirectory data(CDataDirectory::Text{"2;Road;mile=1609.344;km=1000\n2;Shouty;MILE=1;KM=2\n"});
     const ConvertRow rows[] = {
