@@ -2,6 +2,7 @@
 #include "units/unit_names.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -55,10 +56,11 @@ uint8_t Place(const std::string& key, std::string_view text) {
     return key.find(text) == std::string::npos ? 3 : 2;
 }
 
-// Edits from one spelling to the other: a letter put in, left out, changed, or two swapped.
-// Names are short; the rows live on the stack for names of up to kLongestCompared bytes.
+// Edits from one spelling to the other: a letter put in, left out, changed, or two swapped; any
+// count above most is told as most + 1, as soon as every way on costs more. Names are short; the
+// rows live on the stack for names of up to kLongestCompared bytes.
 constexpr size_t kLongestCompared = 64;
-size_t EditDistance(std::string_view a, std::string_view b) {
+size_t EditDistance(std::string_view a, std::string_view b, size_t most) {
     a = a.substr(0, kLongestCompared);
     b = b.substr(0, kLongestCompared);
     size_t rows[3][kLongestCompared + 1];
@@ -68,17 +70,41 @@ size_t EditDistance(std::string_view a, std::string_view b) {
     for (size_t j = 0; j <= b.size(); ++j) above[j] = j;
     for (size_t i = 1; i <= a.size(); ++i) {
         row[0] = i;
+        size_t least = row[0];
         for (size_t j = 1; j <= b.size(); ++j) {
             row[j] = std::min({above[j] + 1, row[j - 1] + 1, above[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
             if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) row[j] = std::min(row[j], before[j - 2] + 1);
+            least = std::min(least, row[j]);
         }
+        // No later row has a cell below the least of this one.
+        if (least > most) return most + 1;
         size_t* spare = before;
         before = above;
         above = row;
         row = spare;
     }
-    return above[b.size()];
+    return std::min(above[b.size()], most + 1);
 }
+
+// The letters of a text counted, to tell at little cost that a name is too far from it: an edit
+// changes the counts by two at most, a swap not at all.
+class LetterCount {
+public:
+    explicit LetterCount(std::string_view text) : m_size(text.size()) {
+        for (char c : text) ++m_count[static_cast<unsigned char>(c)];
+    }
+    // The fewest edits from the text to name by their letters alone.
+    size_t FewestEdits(std::string_view name) {
+        size_t apart = m_size;  // letters of one that the other lacks, so far
+        for (char c : name) apart = --m_count[static_cast<unsigned char>(c)] >= 0 ? apart - 1 : apart + 1;
+        for (char c : name) ++m_count[static_cast<unsigned char>(c)];
+        return (apart + 1) / 2;
+    }
+
+private:
+    int32_t m_count[256] = {};
+    size_t m_size;
+};
 
 }  // namespace
 
@@ -202,6 +228,7 @@ void UnitNames::FollowRenames() const {
             m_keysStale = true;
         }
     }
+    if (m_keysStale) BuildKeys();
 }
 
 std::vector<UnitCandidate> UnitNames::Resolve(std::string_view text, int32_t category) const {
@@ -266,6 +293,10 @@ std::vector<UnitPairCandidate> UnitNames::ResolvePair(std::string_view from, std
 void UnitNames::BuildKeys() const {
     m_keys.clear();
     m_keyStart.clear();
+    size_t size = 0;
+    for (const Name& name : m_names) size += name.key.size() + 1;
+    m_keys.reserve(size);
+    m_keyStart.reserve(m_names.size() + 1);
     for (const Name& name : m_names) {
         m_keyStart.push_back(static_cast<uint32_t>(m_keys.size()));
         m_keys += name.key;
@@ -273,38 +304,73 @@ void UnitNames::BuildKeys() const {
     }
     m_keyStart.push_back(static_cast<uint32_t>(m_keys.size()));
     m_keysStale = false;
+    for (Recent& recent : m_recent) recent.key.clear();
 }
 
-std::vector<FoundItem> UnitNames::Search(std::string_view text, int32_t category) const {
+void UnitNames::Search(std::string_view text, int32_t category, size_t limit, std::vector<FoundItem>& found,
+                       size_t& total) const {
+    found.clear();
+    total = 0;
     const std::string key = SearchKey(text);
-    if (key.empty() || key.find('\0') != std::string::npos) return {};
+    if (key.empty() || key.find('\0') != std::string::npos) return;
     if (m_keysStale) BuildKeys();
-    std::vector<FoundItem> best;  // per matching item, in the order met
-    std::vector<int32_t> at(m_items.size(), -1);
     size_t first = 0, last = m_items.size();
     if (category >= 0) {
-        if (static_cast<size_t>(category) + 1 >= m_firstItem.size()) return {};
+        if (static_cast<size_t>(category) + 1 >= m_firstItem.size()) return;
         first = static_cast<size_t>(m_firstItem[static_cast<size_t>(category)]);
         last = static_cast<size_t>(m_firstItem[static_cast<size_t>(category) + 1]);
     }
-    // One pass over every folded name at once: each hit is the leftmost in its name (a name
-    // ends at its zero byte, which no text holds), and the search goes on at the next name.
+    std::vector<FoundItem>& best = m_best;  // per matching item, in the order met
+    std::vector<int32_t>& at = m_bestOf;
+    best.clear();
+    if (at.size() != m_items.size()) at.assign(m_items.size(), -1);
+    // The names that hold the text, each with where it first stands in m_keys. A text that holds
+    // one searched a moment ago (the same text typed further, say) is in no other names than
+    // that one's: those alone are looked through. Otherwise one pass over every folded name at
+    // once: each hit is the leftmost in its name (a name ends at its zero byte, which no text
+    // holds), and the search goes on at the next name.
     const char* keys = m_keys.data();
     const size_t end = m_keys.size();
-    size_t index = 0;
-    for (size_t from = 0; from < end;) {
-        const void* hit = ::memmem(keys + from, end - from, key.data(), key.size());
-        if (hit == nullptr) break;
-        const auto offset = static_cast<uint32_t>(static_cast<const char*>(hit) - keys);
-        while (m_keyStart[index + 1] <= offset) {
-            if (index + 9 < m_names.size() && m_keyStart[index + 9] <= offset) {
-                index = static_cast<size_t>(std::upper_bound(m_keyStart.begin() + static_cast<std::ptrdiff_t>(index),
-                                                             m_keyStart.end(), offset) - m_keyStart.begin()) - 1;
-                break;
-            }
-            ++index;
+    std::vector<std::pair<uint32_t, uint32_t>>& hits = m_hits;  // name, offset
+    hits.clear();
+    const Recent* narrower = nullptr;
+    for (const Recent& recent : m_recent)
+        if (!recent.key.empty() && key.find(recent.key) != std::string::npos &&
+            (narrower == nullptr || recent.names.size() < narrower->names.size()))
+            narrower = &recent;
+    if (narrower != nullptr) {
+        for (const uint32_t index : narrower->names) {
+            const uint32_t start = m_keyStart[index];
+            const std::string_view name(keys + start, m_keyStart[index + 1] - start - 1);
+            const size_t at = name.find(key);
+            if (at != std::string_view::npos) hits.push_back({index, start + static_cast<uint32_t>(at)});
         }
-        from = m_keyStart[index + 1];
+    } else {
+        size_t index = 0;
+        for (size_t from = 0; from < end;) {
+            const void* hit = ::memmem(keys + from, end - from, key.data(), key.size());
+            if (hit == nullptr) break;
+            const auto offset = static_cast<uint32_t>(static_cast<const char*>(hit) - keys);
+            while (m_keyStart[index + 1] <= offset) {
+                if (index + 9 < m_names.size() && m_keyStart[index + 9] <= offset) {
+                    index = static_cast<size_t>(std::upper_bound(m_keyStart.begin() + static_cast<std::ptrdiff_t>(index),
+                                                                 m_keyStart.end(), offset) - m_keyStart.begin()) - 1;
+                    break;
+                }
+                ++index;
+            }
+            from = m_keyStart[index + 1];
+            hits.push_back({static_cast<uint32_t>(index), offset});
+        }
+    }
+    if (narrower == nullptr || narrower->key != key) {
+        Recent& kept = m_recent[m_nextRecent];
+        m_nextRecent = (m_nextRecent + 1) % std::size(m_recent);
+        kept.key = key;
+        kept.names.clear();
+        for (const auto& hit : hits) kept.names.push_back(hit.first);
+    }
+    for (const auto& [index, offset] : hits) {
         const Name& name = m_names[index];
         const uint8_t place = offset != m_keyStart[index] ? 2 : name.key.size() == key.size() ? 0 : 1;
         const auto item = static_cast<size_t>(name.item);
@@ -322,40 +388,85 @@ std::vector<FoundItem> UnitNames::Search(std::string_view text, int32_t category
             best[static_cast<size_t>(slot)].name = name.slot;
         }
     }
-    // In catalogue order within each group, without sorting: the items' slots in order.
+    // In catalogue order within each group: the matches in item order, dealt out by group. Names
+    // are met in item order but for names added later, so the matches are most often in order
+    // already; a few out of order are sorted, and many taken by a walk over the items.
+    total = best.size();
     size_t sizes[3] = {0, 0, 0};
     for (const FoundItem& f : best) ++sizes[f.group];
-    std::vector<FoundItem> found(best.size());
     size_t next[3] = {0, sizes[0], sizes[0] + sizes[1]};
-    for (size_t item = first; item < last; ++item)
-        if (at[item] >= 0) {
-            const FoundItem& f = best[static_cast<size_t>(at[item])];
-            found[next[f.group]++] = f;
-        }
+    found.resize(std::min(limit, total));
+    auto deal = [&](const FoundItem& f) {
+        const size_t place = next[f.group]++;
+        if (place < found.size()) found[place] = f;
+    };
+    auto byItem = [](const FoundItem& x, const FoundItem& y) { return x.item < y.item; };
+    if (std::is_sorted(best.begin(), best.end(), byItem)) {
+        for (const FoundItem& f : best) deal(f);
+    } else if (best.size() * 16 < last - first) {
+        std::vector<FoundItem> sorted = best;
+        std::sort(sorted.begin(), sorted.end(), byItem);
+        for (const FoundItem& f : sorted) deal(f);
+    } else {
+        for (size_t item = first; item < last; ++item)
+            if (at[item] >= 0) deal(best[static_cast<size_t>(at[item])]);
+    }
+    for (const FoundItem& f : best) at[static_cast<size_t>(f.item)] = -1;
+}
+
+std::vector<FoundItem> UnitNames::Find(std::string_view text) const {
+    std::vector<FoundItem> found;
+    size_t total = 0;
+    Search(text, -1, SIZE_MAX, found, total);
     return found;
 }
 
-std::vector<FoundItem> UnitNames::Find(std::string_view text) const { return Search(text, -1); }
+void UnitNames::FindFirst(std::string_view text, size_t limit, std::vector<FoundItem>& found, size_t& total) const {
+    Search(text, -1, limit, found, total);
+}
 
 std::vector<FoundItem> UnitNames::FindInCategory(std::string_view text, int32_t category) const {
-    return category < 0 ? std::vector<FoundItem>() : Search(text, category);
+    std::vector<FoundItem> found;
+    size_t total = 0;
+    if (category >= 0) Search(text, category, SIZE_MAX, found, total);
+    return found;
 }
 
 std::vector<std::string> UnitNames::Nearest(std::string_view text, size_t count) const {
     const std::string key = SearchKey(text);
+    if (count == 0) return {};
     // Names of about the text's length: one far longer or shorter is no misspelling of it, and
     // leaving those out keeps an empty list as quick as a full one.
     constexpr size_t kLengthSlack = 2;
-    std::vector<std::pair<size_t, size_t>> scored;  // distance, name index
-    for (size_t i = 0; i < m_names.size(); ++i) {
-        const size_t length = m_names[i].key.size();
-        if (length + kLengthSlack < key.size() || length > key.size() + kLengthSlack) continue;
-        const size_t distance = EditDistance(key, m_names[i].key);
-        if (distance < std::max<size_t>(key.size(), 1)) scored.push_back({distance, i});
+    // The nearest so far by distance, then by name order, each text once and at most count: a
+    // name that is no nearer than the last of count is passed over without being measured.
+    std::vector<std::pair<size_t, size_t>> kept;  // distance, name index
+    size_t bound = std::max<size_t>(key.size(), 1);  // distances below it count
+    LetterCount letters(std::string_view(key).substr(0, kLongestCompared));  // as EditDistance reads them
+    if (m_keysStale) BuildKeys();
+    for (size_t i = 0; i < m_names.size() && bound > 0; ++i) {
+        const std::string_view name(m_keys.data() + m_keyStart[i], m_keyStart[i + 1] - m_keyStart[i] - 1);
+        if (name.size() + kLengthSlack < key.size() || name.size() > key.size() + kLengthSlack) continue;
+        if (letters.FewestEdits(std::string_view(name).substr(0, kLongestCompared)) >= bound) continue;
+        const size_t distance = EditDistance(key, name, bound - 1);
+        if (distance >= bound) continue;
+        const std::pair<size_t, size_t> entry{distance, i};
+        kept.insert(std::upper_bound(kept.begin(), kept.end(), entry), entry);
+        // With count texts as near or nearer, the rest are left out and the bound comes down.
+        size_t texts = 0;
+        for (size_t k = 0; k < kept.size(); ++k) {
+            const std::string& at = m_names[kept[k].second].text;
+            bool seen = false;
+            for (size_t e = 0; e < k && !seen; ++e) seen = m_names[kept[e].second].text == at;
+            if (!seen && ++texts == count) {
+                bound = kept[k].first;
+                kept.resize(k + 1);
+                break;
+            }
+        }
     }
-    std::stable_sort(scored.begin(), scored.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     std::vector<std::string> nearest;
-    for (const auto& [distance, index] : scored) {
+    for (const auto& [distance, index] : kept) {
         if (nearest.size() >= count) break;
         const std::string& name = m_names[index].text;
         if (std::find(nearest.begin(), nearest.end(), name) == nearest.end()) nearest.push_back(name);

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "units/category_table.h"
@@ -99,11 +100,15 @@ public:
     std::vector<FoundItem> Find(std::string_view text) const;
     // The same restricted to the units of one category.
     std::vector<FoundItem> FindInCategory(std::string_view text, int32_t category) const;
+    // The first limit items of Find into found (whose room is kept for the next call), and how
+    // many Find lists in all: for a list that shows only its first rows at every key.
+    void FindFirst(std::string_view text, size_t limit, std::vector<FoundItem>& found, size_t& total) const;
 
     // The own name of an item, as the table held it at the last FollowRenames.
     const std::string& OwnName(int32_t item) const;
     // Takes the present names of units the user renamed in the table (the units panel lets its
-    // names be typed over): for a caller that searches while the window runs.
+    // names be typed over), and folds them into the search text at once rather than at the next
+    // search: for a caller that searches while the window runs.
     void FollowRenames() const;
 
     // Every name other than the items' own, in the order added, as f(item, name): for a reader
@@ -128,7 +133,8 @@ private:
     };
     void Add(int32_t item, std::string text, bool own);
     void AddMadeNames(int32_t item, const std::string& own);
-    std::vector<FoundItem> Search(std::string_view text, int32_t category) const;
+    void Search(std::string_view text, int32_t category, size_t limit, std::vector<FoundItem>& found,
+                size_t& total) const;
     void BuildKeys() const;
 
     const CCategoryTable* m_table = nullptr;
@@ -141,6 +147,19 @@ private:
     mutable std::string m_keys;
     mutable std::vector<uint32_t> m_keyStart;
     mutable bool m_keysStale = true;
+    // A search's working room, kept between searches: per item its place in m_best or -1 (all -1
+    // between searches), and per matching item its best name so far.
+    mutable std::vector<int32_t> m_bestOf;
+    mutable std::vector<FoundItem> m_best;
+    mutable std::vector<std::pair<uint32_t, uint32_t>> m_hits;
+    // The last few texts searched (folded) with the names that hold them, in name order: a text
+    // that holds one of them is in those names alone.
+    struct Recent {
+        std::string key;
+        std::vector<uint32_t> names;
+    };
+    mutable Recent m_recent[4];
+    mutable size_t m_nextRecent = 0;
 };
 
 // An item's name as the window and the command line show it (CCategory::ShownItem).

@@ -36,7 +36,8 @@ constexpr int kUnitsPanel[] = {IDC_CATEGORY_LIST, IDC_FROM_UNIT, IDC_FROM_VALUE,
 // Pairs listed for 'A to B' at most: the best matches come first, and a longer text narrows them.
 constexpr size_t kMostPairRows = 200;
 // Rows shown at most; the rest are told in one more row ("and 13,328 more"). The model holds
-// every match, but a list of thousands helps no one and costs its layout at every key.
+// the rows shown and the count of all: a list of thousands helps no one and costs its layout at
+// every key.
 constexpr int kMostRowsShown = 1000;
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
@@ -57,22 +58,29 @@ public:
     CFindListModel(QObject* parent, const CCategoryTable& table, const UnitNames& names)
         : QAbstractListModel(parent), m_table(table), m_names(names) {}
 
-    void Reset(std::vector<Row> rows, QString message, QString answer = {}) {
+    // The rows for the next Reset, empty: the room of the rows before last, used again.
+    std::vector<Row>& Fresh() {
+        m_fresh.clear();
+        return m_fresh;
+    }
+    // Shows the rows of Fresh (the first of all the rows, and at least those shown).
+    void Reset(size_t all, QString message, QString answer = {}) {
         beginResetModel();
-        m_rows = std::move(rows);
+        m_rows.swap(m_fresh);
+        m_all = std::max(all, m_rows.size());
         m_message = std::move(message);
         m_answer = std::move(answer);
         endResetModel();
     }
     const Row* RowAt(int row) const {
-        if (row == kMostRowsShown && m_rows.size() > static_cast<size_t>(kMostRowsShown)) return &m_more;
+        if (row == kMostRowsShown && m_all > static_cast<size_t>(kMostRowsShown)) return &m_more;
         return row >= 0 && row < kMostRowsShown && static_cast<size_t>(row) < m_rows.size()
                    ? &m_rows[static_cast<size_t>(row)] : nullptr;
     }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
         if (parent.isValid()) return 0;
-        const auto all = static_cast<int>(std::min<size_t>(m_rows.size(), INT32_MAX));
+        const auto all = static_cast<int>(std::min<size_t>(m_all, INT32_MAX));
         return all > kMostRowsShown ? kMostRowsShown + 1 : all;
     }
     QVariant data(const QModelIndex& index, int role) const override {
@@ -94,7 +102,7 @@ public:
                 if (&row == &m_more)
                     // TRANSLATORS: the find box's last row when it shows only the first matches.
                     return QString::fromUtf8(FillText(Tr("and %s more: type more of the name"),
-                                                      {std::to_string(m_rows.size() - kMostRowsShown)})
+                                                      {std::to_string(m_all - kMostRowsShown)})
                                                  .c_str());
                 return m_message;
             case Row::Pair: {
@@ -126,6 +134,8 @@ private:
     const CCategoryTable& m_table;
     const UnitNames& m_names;
     std::vector<Row> m_rows;
+    std::vector<Row> m_fresh;
+    size_t m_all = 0;  // rows in all, shown or not
     QString m_message;
     QString m_answer;
     Row m_more{Row::Message, 0, 0, 0};
@@ -157,31 +167,40 @@ std::vector<Row> PairRows(const CCategoryTable& table, const UnitNames& names, c
     const std::vector<FoundItem> from = names.Find(reading.from);
     if (from.empty()) return {};
     const std::vector<FoundItem> to = names.Find(reading.to);
-    // Per category and group, the items found, in catalogue order.
-    const auto count = static_cast<size_t>(table.Count());
-    std::vector<std::vector<int32_t>> sides[2][3];
-    for (auto& side : sides)
-        for (auto& group : side) group.resize(count);
-    bool any[2] = {false, false};
+    // Per side and group, the units found: a run of Find's list, in catalogue order.
+    struct Unit {
+        int32_t category;
+        int32_t position;
+    };
+    std::vector<Unit> units[2][3];
     for (int s = 0; s < 2; ++s)
         for (const FoundItem& found : s == 0 ? from : to) {
             const NamedItem& item = names.Items()[static_cast<size_t>(found.item)];
-            if (item.IsConstant()) continue;
-            sides[s][found.group][static_cast<size_t>(item.category)].push_back(item.position);
-            any[s] = true;
+            if (!item.IsConstant()) units[s][found.group].push_back({item.category, item.position});
         }
     std::vector<Row> rows;
-    if (!any[0] || !any[1]) return rows;
-    for (int rank = 0; rank <= 4 && rows.size() < kMostPairRows; ++rank)
-        for (size_t c = 0; c < count && rows.size() < kMostPairRows; ++c)
-            for (int g = std::max(0, rank - 2); g <= std::min(2, rank) && rows.size() < kMostPairRows; ++g)
-                for (int32_t a : sides[0][g][c])
-                    for (int32_t b : sides[1][rank - g][c]) {
-                        const Row row{Row::Pair, static_cast<int32_t>(c), a, b};
+    auto none = [](const std::vector<Unit>(&side)[3]) { return side[0].empty() && side[1].empty() && side[2].empty(); };
+    if (none(units[0]) || none(units[1])) return rows;
+    for (int rank = 0; rank <= 4 && rows.size() < kMostPairRows; ++rank) {
+        // Where each run stands; categories are taken in order, so each only moves on.
+        size_t at[2][3] = {};
+        for (int32_t c = 0; c < table.Count() && rows.size() < kMostPairRows; ++c)
+            for (int g = std::max(0, rank - 2); g <= std::min(2, rank) && rows.size() < kMostPairRows; ++g) {
+                const std::vector<Unit>& a = units[0][g];
+                const std::vector<Unit>& b = units[1][rank - g];
+                size_t& i = at[0][g];
+                size_t& j = at[1][rank - g];
+                while (i < a.size() && a[i].category < c) ++i;
+                while (j < b.size() && b[j].category < c) ++j;
+                for (size_t x = i; x < a.size() && a[x].category == c; ++x)
+                    for (size_t y = j; y < b.size() && b[y].category == c; ++y) {
+                        const Row row{Row::Pair, c, a[x].position, b[y].position};
                         if (std::none_of(rows.begin(), rows.end(), [&](const Row& kept) { return Twins(table, kept, row); }))
                             rows.push_back(row);
                         if (rows.size() >= kMostPairRows) break;
                     }
+            }
+    }
     return rows;
 }
 
@@ -247,6 +266,7 @@ void CUnitFindBox::Open() {
     }
     PlaceOverUnitsPanel();
     m_pNames->FollowRenames();  // units typed over in the panel since the box was last open
+    m_itemWidths.clear();       // and so the rows' widths
     Refresh();
     show();
     raise();
@@ -269,9 +289,24 @@ void CUnitFindBox::FitToRows() {
         if (QWidget* control = m_host.Control(id)) area = area.united(control->geometry());
     const QFontMetrics metrics(m_pList->font());
     const int shown = std::min(m_pModel->rowCount(), 64);
+    if (m_widthFont != m_pList->font()) {
+        m_widthFont = m_pList->font();
+        m_itemWidths.clear();
+    }
+    if (m_itemWidths.size() != m_pNames->Items().size()) m_itemWidths.assign(m_pNames->Items().size(), -1);
     int widest = 0;
-    for (int row = 0; row < shown; ++row)
-        widest = std::max(widest, metrics.horizontalAdvance(m_pModel->Text(*m_pModel->RowAt(row))));
+    for (int row = 0; row < shown; ++row) {
+        const Row& at = *m_pModel->RowAt(row);
+        // An item's row reads the same at every key: its width is measured once.
+        int* known = at.kind == Row::Item ? &m_itemWidths[static_cast<size_t>(at.first)] : nullptr;
+        if (known != nullptr && *known >= 0) {
+            widest = std::max(widest, *known);
+            continue;
+        }
+        const int width = metrics.horizontalAdvance(m_pModel->Text(at));
+        if (known != nullptr) *known = width;
+        widest = std::max(widest, width);
+    }
     const int frame = width() - m_pList->viewport()->width() + 2 * metrics.averageCharWidth();
     const int room = m_host.width() - area.left();
     const int want = std::clamp(widest + frame, area.width(), std::max(area.width(), room));
@@ -280,12 +315,13 @@ void CUnitFindBox::FitToRows() {
 
 void CUnitFindBox::Refresh() {
     const std::string typed = m_pText->text().toStdString();
-    std::vector<Row> rows;
+    std::vector<Row>& rows = m_pModel->Fresh();
     m_value.clear();
     // 'A to B': the pairs of the first reading whose two sides find units of one category.
     for (const RequestReading& reading : ReadRequest(typed)) {
-        rows = PairRows(m_table, *m_pNames, reading);
-        if (!rows.empty()) {
+        std::vector<Row> pairs = PairRows(m_table, *m_pNames, reading);
+        if (!pairs.empty()) {
+            rows.assign(pairs.begin(), pairs.end());
             m_value = reading.value;
             break;
         }
@@ -295,10 +331,15 @@ void CUnitFindBox::Refresh() {
     SplitLeadingValue(typed, value, rest);
     const std::string& text = value.empty() || rest.empty() ? typed : rest;
     if (rows.empty() && !value.empty() && !rest.empty()) m_value = value;
-    for (const FoundItem& found : m_pNames->Find(text)) {
+    // Only the rows that can be shown are made; the rest are counted.
+    const size_t pairs = rows.size();
+    size_t items = 0;
+    m_pNames->FindFirst(text, static_cast<size_t>(kMostRowsShown) + 1, m_found, items);
+    for (const FoundItem& found : m_found) {
         const NamedItem& item = m_pNames->Items()[static_cast<size_t>(found.item)];
         rows.push_back({Row::Item, item.category, found.item, 0});
     }
+    size_t all = pairs + items;
     QString message;
     if (rows.empty() && !text.empty()) {
         std::string nearest;
@@ -311,6 +352,7 @@ void CUnitFindBox::Refresh() {
                                                      : FillText(Tr("no unit is named '%s'; nearest by spelling: %s"), {text, nearest}))
                                         .c_str());
         rows.push_back({Row::Message, 0, 0, 0});
+        all = rows.size();
     }
     // A text that begins with a value is a request: its answer comes first.
     QString answer;
@@ -319,10 +361,11 @@ void CUnitFindBox::Refresh() {
         Row row{Row::Answer, 0, -1, -1};
         if (AnswerRequest(typed, row.category, row.first, row.second, answer)) {
             rows.insert(rows.begin(), row);
+            ++all;
             if (row.first >= 0 && m_value.empty()) m_value = value;
         }
     }
-    m_pModel->Reset(std::move(rows), message, answer);
+    m_pModel->Reset(all, message, answer);
     if (m_pModel->rowCount() > 0 && m_pModel->RowAt(0)->kind != Row::Message)
         m_pList->setCurrentIndex(m_pModel->index(0));
     if (isVisible()) FitToRows();

@@ -5,12 +5,14 @@
 // '5 miles to km', is then typed as the from value), and Escape closes the box and nothing else.
 #pragma once
 
+#include <QFont>
 #include <QFrame>
 #include <QPointer>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CCategoryTable;
 class CFindListModel;
@@ -19,6 +21,7 @@ class CUnitsPanel;
 class QLineEdit;
 class QListView;
 class UnitNames;
+struct FoundItem;
 
 class CUnitFindBox : public QFrame {
 public:
@@ -60,6 +63,9 @@ private:
     QLineEdit* m_pText = nullptr;
     QListView* m_pList = nullptr;
     CFindListModel* m_pModel = nullptr;
+    std::vector<FoundItem> m_found;  // a search's first items, its room used again at every key
+    std::vector<int> m_itemWidths;  // per item, its row's width in m_widthFont, or -1
+    QFont m_widthFont;
     std::string m_value;  // the leading value of the text, typed as the from value after a pick
     std::string m_answer;  // the number of the answer row, copied by Enter
     QPointer<QWidget> m_pReturnFocus;

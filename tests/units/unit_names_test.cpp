@@ -167,6 +167,48 @@ TEST_F(UnitNamesTest, FindsOtherNamesWholeOrByTheirBeginningAndEachItemOnce) {
     EXPECT_EQ(m_names.Nearest("mlie", 3)[0], "mile");
 }
 
+// Searches remember the names that held a recent text and look through those alone for a text
+// that holds it: whatever came before, each answer is a fresh search's, also after names are added
+// or a unit renamed between two searches.
+TEST_F(UnitNamesTest, SearchesAnswerAsIfFreshWhateverCameBefore) {
+    auto same = [](const std::vector<FoundItem>& a, const std::vector<FoundItem>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].item != b[i].item || a[i].group != b[i].group || a[i].name != b[i].name) return false;
+        return true;
+    };
+    auto fresh = [&](std::string_view text) {
+        UnitNames names(m_table);
+        names.AddNames(BuiltInNamesText());
+        names.AddNames("# a comment\n*;mile;mi\nLab;W;watt;watts\nNo such;x;y\n");
+        names.AddNames("Road;inch;milli inch\n");
+        return names.Find(text);
+    };
+    // Typed on, typed at the front, one letter taken back, and texts that hold no earlier one.
+    const char* typed[] = {"m", "mi", "mil", "mile", "miles", "smile", "mil", "i", "in", "inch", "l", "ml", "mL"};
+    for (const char* text : typed) m_names.Find(text);
+    m_names.AddNames("Road;inch;milli inch\n");  // met by "mi", searched before it was added
+    for (const char* text : typed) EXPECT_TRUE(same(m_names.Find(text), fresh(text))) << text;
+    m_table.Row(m_table.Find("Lab"))->m_aItems[0] = "milestone";
+    m_names.FollowRenames();
+    bool renamed = false;
+    for (const FoundItem& f : m_names.Find("miles")) renamed = renamed || m_names.OwnName(f.item) == "milestone";
+    EXPECT_TRUE(renamed);
+    // The first rows of a search, and the count of all.
+    std::vector<FoundItem> first{{7, 2, 1}};
+    size_t total = 99;
+    for (const size_t limit : {size_t{0}, size_t{1}, size_t{3}, size_t{1000}}) {
+        const std::vector<FoundItem> all = m_names.Find("m");
+        m_names.FindFirst("m", limit, first, total);
+        EXPECT_EQ(total, all.size());
+        ASSERT_EQ(first.size(), std::min(limit, all.size()));
+        EXPECT_TRUE(same(first, std::vector<FoundItem>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(first.size()))));
+    }
+    m_names.FindFirst("", 10, first, total);
+    EXPECT_TRUE(first.empty());
+    EXPECT_EQ(total, 0u);
+}
+
 TEST_F(UnitNamesTest, ANamesFileBesideTheDataFileAddsNames) {
     EXPECT_EQ(NamesFileBeside("/x/Scalvane.Dat"), "/x/Scalvane.Names");
     EXPECT_EQ(NamesFileBeside("/x.d/mine"), "/x.d/mine.Names");
