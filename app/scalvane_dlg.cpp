@@ -17,19 +17,19 @@ constexpr const char* kDefaultScript = "a=2+2\r\nb=3\r\na*b";
 
 // The dialog's own rows of the event table: the expression panel and the help button. The units
 // panel and the calculator route their controls' events themselves, and are asked first.
-constexpr EventRow<CScalvaneDlg> kDialogEvents[] = {
-    OnEvent(Notify::Clicked, IDC_EVALUATE, &CScalvaneDlg::OnEvaluate),
-    OnEvent(Notify::Clicked, IDC_SHOW_CONSTANTS, &CScalvaneDlg::OnShowConstants),
-    OnEvent(Notify::Clicked, IDC_HELP, &CScalvaneDlg::OnHelpButton),
+constexpr EventRow<MainDialog> kDialogEvents[] = {
+    OnEvent(Notify::Clicked, IDC_EVALUATE, &MainDialog::OnEvaluate),
+    OnEvent(Notify::Clicked, IDC_SHOW_CONSTANTS, &MainDialog::OnShowConstants),
+    OnEvent(Notify::Clicked, IDC_HELP, &MainDialog::OnHelpButton),
 };
 
 }  // namespace
 
-void CDialogEngineSink::Diagnostic(std::string_view text) { m_diagnostics << text << std::flush; }
+void DialogEngineSink::Diagnostic(std::string_view text) { m_diagnostics << text << std::flush; }
 
-void CDialogEngineSink::StandardOutput(std::string_view text) { m_diagnostics << text << std::flush; }
+void DialogEngineSink::StandardOutput(std::string_view text) { m_diagnostics << text << std::flush; }
 
-CScalvaneDlg::CScalvaneDlg(CDialogPort& port, Engine& engine, std::string helpFile)
+MainDialog::MainDialog(DialogPort& port, Engine& engine, std::string helpFile)
     : m_port(port),
       m_engine(engine),
       m_table(engine),
@@ -42,9 +42,9 @@ CScalvaneDlg::CScalvaneDlg(CDialogPort& port, Engine& engine, std::string helpFi
       m_editExpression(&port, IDC_EXPRESSION),
       m_checkConstants(&port, IDC_SHOW_CONSTANTS) {}
 
-CScalvaneDlg::~CScalvaneDlg() = default;
+MainDialog::~MainDialog() = default;
 
-bool CScalvaneDlg::OnInitDialog() {
+bool MainDialog::OnInitDialog() {
     if (m_port.HasSystemMenu()) {
         std::string about = m_port.LoadString(IDS_ABOUTBOX);
         if (!about.empty()) {
@@ -71,12 +71,12 @@ bool CScalvaneDlg::OnInitDialog() {
     return true;
 }
 
-void CScalvaneDlg::OnNotify(int control, Notify code) {
+void MainDialog::OnNotify(int control, Notify code) {
     if (m_units.OnNotify(control, code) || m_calc.OnNotify(control, code)) return;
-    RouteEvent<CScalvaneDlg>(*this, kDialogEvents, control, code);
+    RouteEvent<MainDialog>(*this, kDialogEvents, control, code);
 }
 
-void CScalvaneDlg::OnCommand(int command) {
+void MainDialog::OnCommand(int command) {
     // Enter outside the multi-line edits: swallowed, so it never closes the window.
     if (command == IDOK) return;
     if (command == IDCANCEL) {
@@ -87,7 +87,7 @@ void CScalvaneDlg::OnCommand(int command) {
     OnNotify(command, Notify::Clicked);
 }
 
-void CScalvaneDlg::OnSysCommand(int command) {
+void MainDialog::OnSysCommand(int command) {
     switch (command) {
         case IDM_ABOUTBOX: m_port.RunAboutBox(); break;
         case IDM_DIGITS_6: SetDigits(6); break;
@@ -97,7 +97,7 @@ void CScalvaneDlg::OnSysCommand(int command) {
     }
 }
 
-bool CScalvaneDlg::ApplyDigits(int digits) {
+bool MainDialog::ApplyDigits(int digits) {
     if (std::find(std::begin(kDigitsChoices), std::end(kDigitsChoices), digits) == std::end(kDigitsChoices)) return false;
     m_nDigits = digits;
     m_calc.SetDigits(digits);
@@ -105,28 +105,28 @@ bool CScalvaneDlg::ApplyDigits(int digits) {
     return true;
 }
 
-void CScalvaneDlg::SetDigits(int digits) {
+void MainDialog::SetDigits(int digits) {
     if (ApplyDigits(digits)) m_port.WriteProfileInt("Preferences", "digits", digits);
 }
 
-void CScalvaneDlg::OnHelpInfo() { m_port.CallHtmlHelp(m_strHelpFile); }
+void MainDialog::OnHelpInfo() { m_port.CallHtmlHelp(m_strHelpFile); }
 
-void CScalvaneDlg::OnClose() { OnCommand(IDCANCEL); }
+void MainDialog::OnClose() { OnCommand(IDCANCEL); }
 
-void CScalvaneDlg::OnDestroy() {
+void MainDialog::OnDestroy() {
     if (m_bDestroyed) return;
     m_bDestroyed = true;
     m_units.OnDestroy();
 }
 
-int CScalvaneDlg::TranslateAccelerator(char key, bool control) {
+int MainDialog::TranslateAccelerator(char key, bool control) {
     if (!m_bAccelLoaded) return 0;
     for (const AcceleratorEntry& a : FindAcceleratorTable(IDR_ACCELERATOR))
         if (a.key == key && a.control == control) return a.command;
     return 0;
 }
 
-void CScalvaneDlg::OnCancel() {
+void MainDialog::OnCancel() {
     WindowPos pos = m_port.GetWindowPos();
     m_port.WriteProfileInt("Preferences", "left", pos.x);
     m_port.WriteProfileInt("Preferences", "top", pos.y);
@@ -135,7 +135,7 @@ void CScalvaneDlg::OnCancel() {
 
 // --- expression panel ---
 
-void CScalvaneDlg::OnEvaluate() {
+void MainDialog::OnEvaluate() {
     std::string shown = m_editExpression.GetWindowText();
     bool constantsShown = m_checkConstants.GetCheck() != 0;
     // The constants always come first.
@@ -164,19 +164,19 @@ std::string EvaluationNote(const Engine& engine, const std::string& script, size
     return note;
 }
 
-void CScalvaneDlg::ShowNote(const std::string& note) {
+void MainDialog::ShowNote(const std::string& note) {
     if (note.empty() && m_strNote.empty()) return;  // the window as it is without a note
     m_strNote = note;
     m_port.SetWindowText(IDC_EXPRESSION_NOTE, note);
     m_port.ShowWindow(IDC_EXPRESSION_NOTE, !note.empty());
 }
 
-SavedExpression CScalvaneDlg::CurrentExpression() {
+SavedExpression MainDialog::CurrentExpression() {
     const bool constantsShown = m_checkConstants.GetCheck() != 0;
     return {constantsShown ? m_strExpression : m_editExpression.GetWindowText(), m_editResult.GetWindowText()};
 }
 
-void CScalvaneDlg::OnShowConstants() {
+void MainDialog::OnShowConstants() {
     std::string shown = m_editExpression.GetWindowText();
     if (m_checkConstants.GetCheck() != 0) {
         m_strExpression = shown;

@@ -18,29 +18,29 @@
 // The sink of the engine that a dialog uses: its message boxes are the dialog's own boxes; its
 // diagnostics and standard-output text go to a stream (standard error in the program and in
 // the command line tool, where standard output holds nothing but results).
-class CDialogEngineSink : public EngineSink {
+class DialogEngineSink : public EngineSink {
 public:
-    CDialogEngineSink(CDialogPort& port, std::ostream& diagnostics) : m_port(port), m_diagnostics(diagnostics) {}
+    DialogEngineSink(DialogPort& port, std::ostream& diagnostics) : m_port(port), m_diagnostics(diagnostics) {}
     void PlainMessageBox(std::string_view text, std::string_view caption) override { m_port.PlainMessageBox(text, caption); }
     void Diagnostic(std::string_view text) override;
     void StandardOutput(std::string_view text) override;
 
 private:
-    CDialogPort& m_port;
+    DialogPort& m_port;
     std::ostream& m_diagnostics;
 };
 
 // An engine with the sink above, for one dialog: what the program's entry points (and the tests
 // that run the whole dialog) make before the dialog and hand to it.
-class CDialogEngine {
+class DialogEngine {
 public:
-    CDialogEngine(CDialogPort& port, std::ostream& diagnostics) : m_sink(port, diagnostics), m_engine(&m_sink) {}
-    CDialogEngine(const CDialogEngine&) = delete;
-    CDialogEngine& operator=(const CDialogEngine&) = delete;
+    DialogEngine(DialogPort& port, std::ostream& diagnostics) : m_sink(port, diagnostics), m_engine(&m_sink) {}
+    DialogEngine(const DialogEngine&) = delete;
+    DialogEngine& operator=(const DialogEngine&) = delete;
     Engine& Get() { return m_engine; }
 
 private:
-    CDialogEngineSink m_sink;
+    DialogEngineSink m_sink;
     Engine m_engine;
 };
 
@@ -50,18 +50,18 @@ private:
 std::string EvaluationNote(const Engine& engine, const std::string& script, size_t scriptStart, double value,
                            const std::string& result);
 
-class CScalvaneDlg : public CDialogEvents {
+class MainDialog : public DialogEvents {
 public:
     // engine: the one the whole dialog evaluates with (the expression panel, the category table
     // and through it the units panel and the calculator); it outlives the dialog.
     // helpFile: the path CallHtmlHelp is given (the application object works it out).
-    CScalvaneDlg(CDialogPort& port, Engine& engine, std::string helpFile = {});
-    ~CScalvaneDlg() override;
+    MainDialog(DialogPort& port, Engine& engine, std::string helpFile = {});
+    ~MainDialog() override;
 
     // The category object of the current list selection; null while the table has none.
-    CCategory* GetCurrentCategory() { return m_table.CurrentRow(); }
+    Category* GetCurrentCategory() { return m_table.CurrentRow(); }
 
-    // --- CDialogEvents: the toolkit side ---
+    // --- DialogEvents: the toolkit side ---
     bool OnInitDialog() override;
     void OnNotify(int control, Notify code) override;
     void OnCommand(int command) override;
@@ -86,9 +86,9 @@ public:
     void SetDigits(int digits);
 
     // Read access for the command line tool and tests.
-    CCategoryTable& Categories() { return m_table; }
-    CUnitsPanel& Units() { return m_units; }
-    CCalculator& Calculator() { return m_calc; }
+    CategoryTable& Categories() { return m_table; }
+    UnitsPanel& Units() { return m_units; }
+    KeypadCalculator& Calculator() { return m_calc; }
     const std::string& Constants() const { return m_strConstants; }
     const std::string& Expression() const { return m_strExpression; }
     const std::string& Note() const { return m_strNote; }  // the note shown under the result
@@ -105,11 +105,11 @@ private:
     // Shows the note under the result, or hides it when note is empty.
     void ShowNote(const std::string& note);
 
-    CDialogPort& m_port;
+    DialogPort& m_port;
     Engine& m_engine;
-    CCategoryTable m_table;
-    CUnitsPanel m_units;
-    CCalculator m_calc;
+    CategoryTable m_table;
+    UnitsPanel m_units;
+    KeypadCalculator m_calc;
     std::string m_strExpression;
     std::string m_strConstants;
     std::string m_strHelpFile;
@@ -120,7 +120,7 @@ private:
     bool m_bDestroyed = false;
     int m_nDigits = 6;
 
-    CEdit m_editResult;       // IDC_RESULT
-    CEdit m_editExpression;   // IDC_EXPRESSION
-    CButton m_checkConstants; // IDC_SHOW_CONSTANTS
+    EditControl m_editResult;       // IDC_RESULT
+    EditControl m_editExpression;   // IDC_EXPRESSION
+    ButtonControl m_checkConstants; // IDC_SHOW_CONSTANTS
 };

@@ -10,24 +10,24 @@
 namespace {
 
 // The panel's rows of the window's event table, in the order the dialog matches them.
-constexpr EventRow<CUnitsPanel> kUnitsEvents[] = {
-    OnEvent(Notify::SelChange, IDC_FROM_UNIT, &CUnitsPanel::OnSelchangeFromUnit),
-    OnEvent(Notify::SelChange, IDC_TO_UNIT, &CUnitsPanel::OnSelchangeToUnit),
-    OnEvent(Notify::EditChange, IDC_TO_UNIT, &CUnitsPanel::OnEditchangeToUnit),
-    OnEvent(Notify::TextChanged, IDC_TO_VALUE, &CUnitsPanel::OnChangeToValue),
-    OnEvent(Notify::EditChange, IDC_FROM_UNIT, &CUnitsPanel::OnEditchangeFromUnit),
-    OnEvent(Notify::TextChanged, IDC_FROM_VALUE, &CUnitsPanel::OnChangeFromValue),
-    OnEvent(Notify::SelChange, IDC_CATEGORY_LIST, &CUnitsPanel::OnSelchangeCategory),
+constexpr EventRow<UnitsPanel> kUnitsEvents[] = {
+    OnEvent(Notify::SelChange, IDC_FROM_UNIT, &UnitsPanel::OnSelchangeFromUnit),
+    OnEvent(Notify::SelChange, IDC_TO_UNIT, &UnitsPanel::OnSelchangeToUnit),
+    OnEvent(Notify::EditChange, IDC_TO_UNIT, &UnitsPanel::OnEditchangeToUnit),
+    OnEvent(Notify::TextChanged, IDC_TO_VALUE, &UnitsPanel::OnChangeToValue),
+    OnEvent(Notify::EditChange, IDC_FROM_UNIT, &UnitsPanel::OnEditchangeFromUnit),
+    OnEvent(Notify::TextChanged, IDC_FROM_VALUE, &UnitsPanel::OnChangeFromValue),
+    OnEvent(Notify::SelChange, IDC_CATEGORY_LIST, &UnitsPanel::OnSelchangeCategory),
 };
 
-CConstantCategory* AsConstants(CCategory* category) { return static_cast<CConstantCategory*>(category); }
-CUnitCategory* AsUnits(CCategory* category) { return static_cast<CUnitCategory*>(category); }  // both unit kinds
+ConstantCategory* AsConstants(Category* category) { return static_cast<ConstantCategory*>(category); }
+UnitCategory* AsUnits(Category* category) { return static_cast<UnitCategory*>(category); }     // both unit kinds
 
 int Length(const std::string& text) { return static_cast<int>(text.size()); }
 
 }  // namespace
 
-CUnitsPanel::CUnitsPanel(CDialogPort& port, CCategoryTable& table)
+UnitsPanel::UnitsPanel(DialogPort& port, CategoryTable& table)
     : m_port(port),
       m_table(table),
       m_loader(table.GetEngine(), [&port](int id) { return port.LoadString(id); }),
@@ -37,18 +37,18 @@ CUnitsPanel::CUnitsPanel(CDialogPort& port, CCategoryTable& table)
       m_editFromValue(&port, IDC_FROM_VALUE),
       m_editToValue(&port, IDC_TO_VALUE) {}
 
-void CUnitsPanel::OnInitDialog(std::string& constants) {
+void UnitsPanel::OnInitDialog(std::string& constants) {
     LoadCatalogue(constants);
     OnSelchangeCategory();  // selecting line 0 by program sent no notification
 }
 
-bool CUnitsPanel::OnNotify(int control, Notify code) {
-    return RouteEvent<CUnitsPanel>(*this, kUnitsEvents, control, code);
+bool UnitsPanel::OnNotify(int control, Notify code) {
+    return RouteEvent<UnitsPanel>(*this, kUnitsEvents, control, code);
 }
 
-void CUnitsPanel::LoadCatalogue(std::string& constants) {
+void UnitsPanel::LoadCatalogue(std::string& constants) {
     m_listCategory.ResetContent();
-    m_loader.Load(m_table, constants, [this](const CCategoryTable& table) {
+    m_loader.Load(m_table, constants, [this](const CategoryTable& table) {
         m_listCategory.ResetContent();
         for (int32_t row = 0; row < table.Count(); ++row) m_listCategory.AddString(table.ShownName(row));  // line i is row i
         m_listCategory.SetCurSel(0);
@@ -56,30 +56,30 @@ void CUnitsPanel::LoadCatalogue(std::string& constants) {
     });
 }
 
-void CUnitsPanel::ResetStates() {
+void UnitsPanel::ResetStates() {
     m_states.assign(static_cast<size_t>(m_table.Count()), PanelState{});
     for (int32_t row = 0; row < m_table.Count(); ++row) {
-        const CCategory* category = m_table.Row(row);
+        const Category* category = m_table.Row(row);
         if (category == nullptr || category->m_nKind == ConstantList) continue;
-        const CUnitCategory& units = *static_cast<const CUnitCategory*>(category);
+        const UnitCategory& units = *static_cast<const UnitCategory*>(category);
         PanelState& state = m_states[static_cast<size_t>(row)];
         state.m_from = state.m_to = units.m_defaultUnit;
         state.m_fromValue = state.m_toValue = StartValue(units);
     }
 }
 
-const PanelState* CUnitsPanel::State(int32_t row) const {
+const PanelState* UnitsPanel::State(int32_t row) const {
     if (row < 0 || static_cast<size_t>(row) >= m_states.size()) return nullptr;
     return &m_states[static_cast<size_t>(row)];
 }
 
-int32_t CUnitsPanel::SelectedItem(const CConstantCategory& constants, const PanelState& state) {
+int32_t UnitsPanel::SelectedItem(const ConstantCategory& constants, const PanelState& state) {
     return constants.ItemOf(state.m_from, state.m_to);
 }
 
 // --- showing a category ---
 
-void CUnitsPanel::FillUnits(const CUnitCategory& units, const PanelState& state) {
+void UnitsPanel::FillUnits(const UnitCategory& units, const PanelState& state) {
     m_comboFromUnit.ResetContent();
     m_comboToUnit.ResetContent();
     for (size_t i = 0; i < units.m_aItems.size(); ++i) {
@@ -96,7 +96,7 @@ void CUnitsPanel::FillUnits(const CUnitCategory& units, const PanelState& state)
 
 // Headings in the from box, the selected heading's constants in the to box, the selected
 // constant's value text in the to value edit.
-void CUnitsPanel::FillConstants(const CConstantCategory& constants, const PanelState& state) {
+void UnitsPanel::FillConstants(const ConstantCategory& constants, const PanelState& state) {
     m_comboFromUnit.ResetContent();
     for (size_t h = 0; h < constants.m_aHeadings.size(); ++h) m_comboFromUnit.AddString(constants.ShownHeading(h));
     m_comboFromUnit.SetCurSel(state.m_from);
@@ -115,10 +115,10 @@ void CUnitsPanel::FillConstants(const CConstantCategory& constants, const PanelS
     m_editToValue.ShowWindow(true);
 }
 
-void CUnitsPanel::RenameUnit(CUnitCategory& units, const PanelState& state, Side side) {
+void UnitsPanel::RenameUnit(UnitCategory& units, const PanelState& state, Side side) {
     const int32_t i = state.Unit(side);
     if (!units.HasUnit(i)) return;  // no units: nothing to rename, the field keeps what was typed
-    CComboBox& typedInto = UnitCombo(side);
+    ComboBoxControl& typedInto = UnitCombo(side);
     std::string text = typedInto.GetWindowTextBuffer();
     units.SetTypedItem(static_cast<size_t>(i), text);
     // Rebuilding the line selects the whole field; the caret goes back where the typing left it.
@@ -129,7 +129,7 @@ void CUnitsPanel::RenameUnit(CUnitCategory& units, const PanelState& state, Side
     // The other list's field, when it shows the unit too, gets its caret after the last character.
     const bool same = state.m_from == state.m_to;
     for (Side list : {Side::From, Side::To}) {
-        CComboBox& combo = UnitCombo(list);
+        ComboBoxControl& combo = UnitCombo(list);
         combo.DeleteString(i);
         combo.InsertString(i, text);
         if (list != side && !same) continue;
@@ -141,8 +141,8 @@ void CUnitsPanel::RenameUnit(CUnitCategory& units, const PanelState& state, Side
     }
 }
 
-void CUnitsPanel::RenameItem(CConstantCategory& constants, const PanelState& state, Side side) {
-    CComboBox& combo = UnitCombo(side);
+void UnitsPanel::RenameItem(ConstantCategory& constants, const PanelState& state, Side side) {
+    ComboBoxControl& combo = UnitCombo(side);
     const int32_t line = state.Unit(side);
     // The typed text against the name as shown: typing what is shown changes nothing.
     const bool heading = side == Side::From;
@@ -166,11 +166,11 @@ void CUnitsPanel::RenameItem(CConstantCategory& constants, const PanelState& sta
 
 // --- handlers ---
 
-void CUnitsPanel::OnSelchangeCategory() {
+void UnitsPanel::OnSelchangeCategory() {
     int line = m_listCategory.GetCurSel();
     if (line < 0 || line >= m_table.Count()) return;
     m_table.SetCurrentIndex(line);
-    CCategory* category = m_table.CurrentRow();
+    Category* category = m_table.CurrentRow();
     if (category == nullptr) return;
     if (category->m_nKind == ConstantList)
         FillConstants(*AsConstants(category), CurrentState());
@@ -180,8 +180,8 @@ void CUnitsPanel::OnSelchangeCategory() {
 
 // A new unit keeps the other side's value and recomputes this side; a new heading starts at
 // its first constant.
-void CUnitsPanel::OnSelchangeUnit(Side side) {
-    CCategory* category = m_table.CurrentRow();
+void UnitsPanel::OnSelchangeUnit(Side side) {
+    Category* category = m_table.CurrentRow();
     if (category == nullptr) return;
     PanelState& state = CurrentState();
     const int line = UnitCombo(side).GetCurSel();
@@ -195,8 +195,8 @@ void CUnitsPanel::OnSelchangeUnit(Side side) {
     }
 }
 
-void CUnitsPanel::OnEditchangeUnit(Side side) {
-    CCategory* category = m_table.CurrentRow();
+void UnitsPanel::OnEditchangeUnit(Side side) {
+    Category* category = m_table.CurrentRow();
     if (category == nullptr) return;
     if (category->m_nKind == ConstantList)
         RenameItem(*AsConstants(category), CurrentState(), side);
@@ -206,13 +206,13 @@ void CUnitsPanel::OnEditchangeUnit(Side side) {
 
 // A typed value converts to the other side at once; the constants' value edit keeps what is typed
 // as the selected constant's text (the from value edit is hidden for constants).
-void CUnitsPanel::OnChangeValue(Side side) {
+void UnitsPanel::OnChangeValue(Side side) {
     if (ValueEdit(side).TestAndClearChangeGuard()) return;  // the program's own write
     const std::string text = ValueLine(ValueEdit(side).GetWindowText());
-    CCategory* category = m_table.CurrentRow();
+    Category* category = m_table.CurrentRow();
     if (category == nullptr) return;
     if (category->m_nKind == ConstantList) {
-        CConstantCategory& constants = *AsConstants(category);
+        ConstantCategory& constants = *AsConstants(category);
         if (side == Side::To) constants.SetValueText(SelectedItem(constants, CurrentState()), text);
         return;
     }
@@ -232,7 +232,7 @@ void Keep(PanelState& state, Side target, const Conversion& conversion) {
 
 }  // namespace
 
-Conversion CUnitsPanel::Recompute(const CUnitCategory& units, PanelState& state, Side target) {
+Conversion UnitsPanel::Recompute(const UnitCategory& units, PanelState& state, Side target) {
     const Side source = OtherSide(target);
     Conversion conversion = ConvertValue(m_table.GetEngine(), units, state.Unit(source), state.Unit(target),
                                     state.Value(source), Occasion::UnitPicked, m_nDigits);
@@ -240,7 +240,7 @@ Conversion CUnitsPanel::Recompute(const CUnitCategory& units, PanelState& state,
     return conversion;
 }
 
-Conversion CUnitsPanel::TakeTypedValue(const CUnitCategory& units, PanelState& state, Side edited,
+Conversion UnitsPanel::TakeTypedValue(const UnitCategory& units, PanelState& state, Side edited,
                                        const std::string& typed) {
     const Side target = OtherSide(edited);
     state.SetValue(edited, typed);
@@ -252,7 +252,7 @@ Conversion CUnitsPanel::TakeTypedValue(const CUnitCategory& units, PanelState& s
 
 // --- picks and digits ---
 
-void CUnitsPanel::Pick(int32_t category, int32_t from, int32_t to) {
+void UnitsPanel::Pick(int32_t category, int32_t from, int32_t to) {
     if (category < 0 || category >= m_listCategory.GetCount()) return;
     m_listCategory.SetCurSel(category);
     OnSelchangeCategory();
@@ -266,10 +266,10 @@ void CUnitsPanel::Pick(int32_t category, int32_t from, int32_t to) {
     }
 }
 
-void CUnitsPanel::SetDigits(int digits) {
+void UnitsPanel::SetDigits(int digits) {
     m_nDigits = digits;
     for (int32_t row = 0; row < m_table.Count(); ++row) {
-        CCategory* category = m_table.Row(row);
+        Category* category = m_table.Row(row);
         if (category == nullptr || category->m_nKind == ConstantList) continue;
         PanelState& state = m_states[static_cast<size_t>(row)];
         if (!state.m_converted) continue;
@@ -277,11 +277,11 @@ void CUnitsPanel::SetDigits(int digits) {
         const Conversion conversion = Recompute(*AsUnits(category), state, side);
         if (category == m_table.CurrentRow()) ValueEdit(side).GuardedSetWindowText(conversion.text);
     }
-    CCategory* current = m_table.CurrentRow();
+    Category* current = m_table.CurrentRow();
     if (current != nullptr && current->m_nKind == ConstantList) FillConstants(*AsConstants(current), CurrentState());
 }
 
-void CUnitsPanel::OnDestroy() {
+void UnitsPanel::OnDestroy() {
     m_table.ReleaseAll();
     m_states.clear();
 }

@@ -15,8 +15,8 @@
 #include "units/catalogue_loader.h"
 #include "units/category_table.h"
 
-class CConstantCategory;
-class CUnitCategory;
+class ConstantCategory;
+class UnitCategory;
 struct Conversion;
 
 // The two sides of the units panel: the from unit with its value (IDC_FROM_UNIT, IDC_FROM_VALUE)
@@ -42,11 +42,11 @@ struct PanelState {
     void SetValue(Side side, const std::string& text) { (side == Side::From ? m_fromValue : m_toValue) = text; }
 };
 
-class CUnitsPanel {
+class UnitsPanel {
 public:
-    CUnitsPanel(CDialogPort& port, CCategoryTable& table);
-    CUnitsPanel(const CUnitsPanel&) = delete;
-    CUnitsPanel& operator=(const CUnitsPanel&) = delete;
+    UnitsPanel(DialogPort& port, CategoryTable& table);
+    UnitsPanel(const UnitsPanel&) = delete;
+    UnitsPanel& operator=(const UnitsPanel&) = delete;
 
     // The panel's start-up step: loads the catalogue (appending the constant definitions to
     // constants) and shows its first category.
@@ -80,7 +80,7 @@ public:
 
     // The catalogue's loader: the data file to read (set it before start-up) and what the last
     // load made of it.
-    CCatalogueLoader& Loader() { return m_loader; }
+    CatalogueLoader& Loader() { return m_loader; }
     const CatalogueReport& Report() const { return m_loader.Report(); }
     // What the panel keeps of category row `row`, or null for no such row.
     const PanelState* State(int32_t row) const;
@@ -91,38 +91,38 @@ private:
     void OnSelchangeUnit(Side side);
     void OnEditchangeUnit(Side side);
     void OnChangeValue(Side side);
-    CComboBox& UnitCombo(Side side) { return side == Side::From ? m_comboFromUnit : m_comboToUnit; }
-    CGuardedEdit& ValueEdit(Side side) { return side == Side::From ? m_editFromValue : m_editToValue; }
+    ComboBoxControl& UnitCombo(Side side) { return side == Side::From ? m_comboFromUnit : m_comboToUnit; }
+    GuardedEdit& ValueEdit(Side side) { return side == Side::From ? m_editFromValue : m_editToValue; }
 
     // The state of each row as a category is first shown: its default unit on both sides with the
     // start texts, or its first heading and constant.
     void ResetStates();
     PanelState& CurrentState() { return m_states[static_cast<size_t>(m_table.CurrentIndex())]; }
     // Position in m_aItems of the selected constant, or -1.
-    static int32_t SelectedItem(const CConstantCategory& constants, const PanelState& state);
+    static int32_t SelectedItem(const ConstantCategory& constants, const PanelState& state);
 
     // Showing a category: its lists, selections and stored value texts; no conversion runs.
-    void FillUnits(const CUnitCategory& units, const PanelState& state);
-    void FillConstants(const CConstantCategory& constants, const PanelState& state);
+    void FillUnits(const UnitCategory& units, const PanelState& state);
+    void FillConstants(const ConstantCategory& constants, const PanelState& state);
     // The user typed into a unit box: the name of its unit, heading or constant is the text.
-    void RenameUnit(CUnitCategory& units, const PanelState& state, Side side);
-    void RenameItem(CConstantCategory& constants, const PanelState& state, Side side);
+    void RenameUnit(UnitCategory& units, const PanelState& state, Side side);
+    void RenameItem(ConstantCategory& constants, const PanelState& state, Side side);
 
     // The value texts of a category as the panel changes them: Recompute converts the other
     // side's text to side `target` (a new unit was picked there), TakeTypedValue keeps what was
     // typed into side `edited` and converts it to the other side. Each keeps the result where the
     // conversion says so, records that side as the converted one, and returns it for showing.
-    Conversion Recompute(const CUnitCategory& units, PanelState& state, Side target);
-    Conversion TakeTypedValue(const CUnitCategory& units, PanelState& state, Side edited, const std::string& typed);
+    Conversion Recompute(const UnitCategory& units, PanelState& state, Side target);
+    Conversion TakeTypedValue(const UnitCategory& units, PanelState& state, Side edited, const std::string& typed);
 
-    CDialogPort& m_port;
-    CCategoryTable& m_table;
-    CCatalogueLoader m_loader;
-    CListBox m_listCategory;        // IDC_CATEGORY_LIST
-    CComboBox m_comboFromUnit;      // IDC_FROM_UNIT
-    CComboBox m_comboToUnit;        // IDC_TO_UNIT
-    CGuardedEdit m_editFromValue;   // IDC_FROM_VALUE
-    CGuardedEdit m_editToValue;     // IDC_TO_VALUE
+    DialogPort& m_port;
+    CategoryTable& m_table;
+    CatalogueLoader m_loader;
+    ListBoxControl m_listCategory;    // IDC_CATEGORY_LIST
+    ComboBoxControl m_comboFromUnit;  // IDC_FROM_UNIT
+    ComboBoxControl m_comboToUnit;    // IDC_TO_UNIT
+    GuardedEdit m_editFromValue;      // IDC_FROM_VALUE
+    GuardedEdit m_editToValue;        // IDC_TO_VALUE
     int m_nDigits = 6;
     std::vector<PanelState> m_states;  // one per row of the table
 };

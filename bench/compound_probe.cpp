@@ -24,14 +24,14 @@ int main(int argc, char** argv) {
     const std::string text = argc > 3 ? argv[3] : "9.81 kg*m/s^2 to lbf";
     SilentEngineSink sink;
     Engine engine(&sink);
-    CCategoryTable table(engine);
-    CCatalogueLoader loader(engine);
+    CategoryTable table(engine);
+    CatalogueLoader loader(engine);
     loader.m_strDataFile = SCALVANE_SHIPPED_CATALOGUE;
     std::string constants;
     loader.Load(table, constants);
     const int32_t length = table.Find("Length (full set)");
     if (length < 0) return 1;
-    const auto& units = *static_cast<const CUnitCategory*>(table.Row(length));
+    const auto& units = *static_cast<const UnitCategory*>(table.Row(length));
     double result = 0;
     for (long i = 0; i < runs; ++i) {
         if (compound) {

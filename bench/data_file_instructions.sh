@@ -8,7 +8,7 @@ bench=${1:-build/bench/units_bench}
 count=${2:-1014}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-valgrind --tool=callgrind --callgrind-out-file="$dir/out" '--toggle-collect=CUnitsPanel::LoadCatalogue*' \
+valgrind --tool=callgrind --callgrind-out-file="$dir/out" '--toggle-collect=UnitsPanel::LoadCatalogue*' \
   "$bench" "--benchmark_filter=BM_LoadCatalogue/$count\$" --benchmark_min_time=0.000001 2>"$dir/err" >/dev/null
 grep -q 'Collected' "$dir/err" || { cat "$dir/err" >&2; exit 1; }
 printf 'one load of %s categories: %s instructions\n' "$count" "$(sed -n 's/.*Collected : //p' "$dir/err")"

@@ -14,9 +14,9 @@
 namespace {
 
 // The calculator alone on the dialog, as the window routes its events.
-class CCalculatorOnly : public CDialogEvents {
+class CalculatorOnly : public DialogEvents {
 public:
-    explicit CCalculatorOnly(CMemoryHost& host) : m_calc(host, m_engine) {}
+    explicit CalculatorOnly(MemoryHost& host) : m_calc(host, m_engine) {}
     bool OnInitDialog() override {
         m_calc.OnInitDialog();
         return true;
@@ -25,7 +25,7 @@ public:
 
 private:
     Engine m_engine;
-    CCalculator m_calc;
+    KeypadCalculator m_calc;
 };
 
 struct Rig {
@@ -35,8 +35,8 @@ struct Rig {
         host.UserClick(IDC_MODE_FIRST + mode);
         host.SetSel(IDC_DISPLAY, 0, -1);
     }
-    CMemoryHost host;
-    CCalculatorOnly events;
+    MemoryHost host;
+    CalculatorOnly events;
 };
 
 std::string Sum(size_t characters) {

@@ -39,19 +39,19 @@ int main(int argc, char** argv) {
     for (int i = first; i < argc; ++i) texts.emplace_back(argv[i]);
     if (texts.empty()) texts = {"m", "mile", "mi to km", "cup to ml", "72 f to c", "zzq"};
 
-    CQtHost host(nullptr, QStringLiteral("scalvane-find-bench"));
+    QtHost host(nullptr, QStringLiteral("scalvane-find-bench"));
     std::ostringstream diagnostics;
-    CDialogEngine engine(host, diagnostics);
-    CScalvaneDlg dialog(host, engine.Get());
+    DialogEngine engine(host, diagnostics);
+    MainDialog dialog(host, engine.Get());
     dialog.Units().Loader().m_strDataFile = dataFile;
-    host.SetMessagePresenter([](const CQtHost::Message&) {});
+    host.SetMessagePresenter([](const QtHost::Message&) {});
     host.SetBeepPresenter([](BeepKind) {});
     host.SetEvents(&dialog);
     host.Create();
     host.show();
-    CMainWindowExtras extras(host, dialog);
+    FindAndDigitsMenu extras(host, dialog);
     extras.OpenFindBox();
-    CUnitFindBox* box = extras.FindBox();
+    UnitFindBox* box = extras.FindBox();
     QApplication::processEvents();
 
     int keys = 0;

@@ -71,11 +71,11 @@ constexpr size_t kSpan = 500;
 // Seconds for typing (or pasting) `text` into a fresh window's display in `mode`; the display's
 // text after.
 double RunOnce(const Mode& mode, const std::string& text, bool paste, bool perKey, std::string& result) {
-    CQtHost host(nullptr, QStringLiteral("scalvane-typing-bench"));
+    QtHost host(nullptr, QStringLiteral("scalvane-typing-bench"));
     std::ostringstream diagnostics;
-    CDialogEngine engine(host, diagnostics);
-    CScalvaneDlg dialog(host, engine.Get());
-    host.SetMessagePresenter([](const CQtHost::Message&) {});
+    DialogEngine engine(host, diagnostics);
+    MainDialog dialog(host, engine.Get());
+    host.SetMessagePresenter([](const QtHost::Message&) {});
     host.SetBeepPresenter([](BeepKind) {});
     host.SetEvents(&dialog);
     host.Create();

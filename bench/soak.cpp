@@ -44,20 +44,20 @@ Memory ReadMemory() {
 }
 
 // One window: its host, engine and dialog, made and torn down as the program does.
-class CWindow {
+class Window {
 public:
-    explicit CWindow(const std::string& dataFile)
+    explicit Window(const std::string& dataFile)
         : m_engine(m_host, m_diagnostics), m_dialog(m_host, m_engine.Get(), "/nonexistent/help") {
         m_dialog.Units().Loader().m_strDataFile = dataFile;
         m_host.SetEvents(&m_dialog);
         m_host.Create();
     }
-    ~CWindow() { m_host.Destroy(); }
-    CWindow(const CWindow&) = delete;
-    CWindow& operator=(const CWindow&) = delete;
+    ~Window() { m_host.Destroy(); }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
 
-    CMemoryHost& Host() { return m_host; }
-    CScalvaneDlg& Dialog() { return m_dialog; }
+    MemoryHost& Host() { return m_host; }
+    MainDialog& Dialog() { return m_dialog; }
     // What the engine wrote to its diagnostics stream is dropped now and then.
     void Forget() {
         notifications += m_host.NotificationCount();
@@ -78,10 +78,10 @@ public:
     long messages = 0;
 
 private:
-    CMemoryHost m_host;
+    MemoryHost m_host;
     std::ostringstream m_diagnostics;
-    CDialogEngine m_engine;
-    CScalvaneDlg m_dialog;
+    DialogEngine m_engine;
+    MainDialog m_dialog;
 };
 
 // Scripts pasted over the expression panel; the typing below then edits them. The loops are
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
         return text;
     };
 
-    auto window = std::make_unique<CWindow>(dataFile);
+    auto window = std::make_unique<Window>(dataFile);
     const Memory start = ReadMemory();
     std::printf("data file: %s\ncategories: %d\nstart: RSS %ld KiB\n", dataFile.empty() ? "(none)" : dataFile.c_str(),
                 window->Dialog().Categories().Count(), start.rss);
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     double slowest = 0;
     const long report = events >= 10 ? events / 10 : 1;
     for (; done < events; ++done) {
-        CMemoryHost& host = window->Host();
+        MemoryHost& host = window->Host();
         const auto before = std::chrono::steady_clock::now();
         if (before >= deadline) break;
         const size_t tool = below(100);
@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
             window->Forget();
             notifications += window->notifications;
             messages += window->messages;
-            window = std::make_unique<CWindow>(dataFile);
+            window = std::make_unique<Window>(dataFile);
             ++windows;
         } else if (done % 1000 == 0) {
             window->Forget();

@@ -20,9 +20,9 @@ namespace {
 constexpr int kUnitsPerCategory = 50;
 
 // One file per size, written once per run and removed at exit.
-class CGeneratedFiles {
+class GeneratedFiles {
 public:
-    ~CGeneratedFiles() {
+    ~GeneratedFiles() {
         for (auto& [count, path] : m_mapPaths) std::filesystem::remove(path);
     }
     const std::string& Get(int categories) {
@@ -46,17 +46,17 @@ private:
     std::map<int, std::string> m_mapPaths;
 };
 
-CGeneratedFiles g_files;
+GeneratedFiles g_files;
 
 void BM_LoadCatalogue(benchmark::State& state) {
     SilentEngineSink sink;  // nothing here should speak, and stderr would skew timings
     Engine engine(&sink);
     const int categories = static_cast<int>(state.range(0));
     const std::string& path = g_files.Get(categories);
-    CMemoryHost host;
-    CCategoryTable table(engine);
+    MemoryHost host;
+    CategoryTable table(engine);
     for (auto _ : state) {
-        CUnitsPanel panel(host, table);  // a fresh reader each time; the table is emptied first
+        UnitsPanel panel(host, table);   // a fresh reader each time; the table is emptied first
         panel.Loader().m_strDataFile = path;
         std::string constants;
         panel.LoadCatalogue(constants);
@@ -69,22 +69,22 @@ void BM_LoadCatalogue(benchmark::State& state) {
 BENCHMARK(BM_LoadCatalogue)->Arg(100)->Arg(500)->Arg(1014)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 // Routes the panel's controls through its own rows, as the dialog does.
-class CValueEvents : public CDialogEvents {
+class ValueEvents : public DialogEvents {
 public:
-    explicit CValueEvents(CUnitsPanel& panel) : m_panel(panel) {}
+    explicit ValueEvents(UnitsPanel& panel) : m_panel(panel) {}
     void OnNotify(int control, Notify code) override { m_panel.OnNotify(control, code); }
 
 private:
-    CUnitsPanel& m_panel;
+    UnitsPanel& m_panel;
 };
 
 void BM_KeystrokeInFromValue(benchmark::State& state) {
     SilentEngineSink sink;
     Engine engine(&sink);
-    CMemoryHost host;
-    CCategoryTable table(engine);
-    CUnitsPanel panel(host, table);
-    CValueEvents events(panel);
+    MemoryHost host;
+    CategoryTable table(engine);
+    UnitsPanel panel(host, table);
+    ValueEvents events(panel);
     host.SetEvents(&events);  // before the picks, so their guarded writes are consumed
     panel.Loader().m_strDataFile = "/nonexistent/Scalvane.Dat";
     std::string constants;

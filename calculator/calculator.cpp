@@ -10,13 +10,13 @@
 namespace {
 
 // The calculator's rows of the window's event table.
-constexpr EventRow<CCalculator> kCalculatorEvents[] = {
-    OnEvent(Notify::TextChanged, IDC_DISPLAY, &CCalculator::OnChangeDisplay),
-    OnEvent(Notify::TextChanged, IDC_MEMORY, &CCalculator::OnChangeMemoryField),
-    OnEvent(Notify::TextChanged, IDC_OPERAND, &CCalculator::OnChangeOperandField),
-    OnClickedRange(IDC_KEY_FIRST, IDC_KEY_LAST, &CCalculator::OnKeypad),
-    OnClickedRange(IDC_KEY_FIRST_FUNCTION, IDC_KEY_LAST_FUNCTION, &CCalculator::OnFunctionKey),
-    OnClickedRange(IDC_MODE_FIRST, IDC_MODE_LAST, &CCalculator::OnModeRadio),
+constexpr EventRow<KeypadCalculator> kCalculatorEvents[] = {
+    OnEvent(Notify::TextChanged, IDC_DISPLAY, &KeypadCalculator::OnChangeDisplay),
+    OnEvent(Notify::TextChanged, IDC_MEMORY, &KeypadCalculator::OnChangeMemoryField),
+    OnEvent(Notify::TextChanged, IDC_OPERAND, &KeypadCalculator::OnChangeOperandField),
+    OnClickedRange(IDC_KEY_FIRST, IDC_KEY_LAST, &KeypadCalculator::OnKeypad),
+    OnClickedRange(IDC_KEY_FIRST_FUNCTION, IDC_KEY_LAST_FUNCTION, &KeypadCalculator::OnFunctionKey),
+    OnClickedRange(IDC_MODE_FIRST, IDC_MODE_LAST, &KeypadCalculator::OnModeRadio),
 };
 
 // Toggles a leading minus. A leading plus (the engine writes exponents as e+010) becomes a
@@ -29,23 +29,23 @@ std::string ToggleExponentSign(const std::string& exponent) {
 
 }  // namespace
 
-CCalculator::CCalculator(CDialogPort& port, Engine& engine)
+KeypadCalculator::KeypadCalculator(DialogPort& port, Engine& engine)
     : m_port(port),
       m_engine(engine),
       m_editDisplay(&port, IDC_DISPLAY),
       m_editOperand(&port, IDC_OPERAND),
       m_editMemory(&port, IDC_MEMORY) {}
 
-void CCalculator::OnInitDialog() {
+void KeypadCalculator::OnInitDialog() {
     SetRadioGroupValue(m_port, IDC_MODE_FIRST, kCalcModeCount, ModeIndex(m_nCalcMode));
     m_editDisplay.GuardedSetWindowText("0");
 }
 
-bool CCalculator::OnNotify(int control, Notify code) {
-    return RouteEvent<CCalculator>(*this, kCalculatorEvents, control, code);
+bool KeypadCalculator::OnNotify(int control, Notify code) {
+    return RouteEvent<KeypadCalculator>(*this, kCalculatorEvents, control, code);
 }
 
-bool CCalculator::CheckHexOverflow(CEdit& field) {
+bool KeypadCalculator::CheckHexOverflow(EditControl& field) {
     if (!IsHexMode(m_nCalcMode)) return true;
     std::string text = field.GetWindowText();
     if (!HasOverlongHexRun(text)) return true;
@@ -54,11 +54,11 @@ bool CCalculator::CheckHexOverflow(CEdit& field) {
     return false;
 }
 
-void CCalculator::CheckDisplay() {
+void KeypadCalculator::CheckDisplay() {
     if (!CheckHexOverflow(m_editDisplay)) m_reg.m_bEntering = false;
 }
 
-void CCalculator::OnKeypad(int id) {
+void KeypadCalculator::OnKeypad(int id) {
     if (id < IDC_KEY_FIRST || id > IDC_KEY_LAST) return;
     m_reg.m_bArc = false;
     m_reg.m_bHyperbolic = false;
@@ -72,7 +72,7 @@ void CCalculator::OnKeypad(int id) {
         OnCalcKey(id);
 }
 
-void CCalculator::OnCalcKey(int id) {
+void KeypadCalculator::OnCalcKey(int id) {
     switch (id) {
         case IDC_KEY_EQUALS: OnOperator('='); break;
         case IDC_KEY_PLUS: OnOperator('+'); break;
@@ -122,7 +122,7 @@ void CCalculator::OnCalcKey(int id) {
 
 // AppendToEntry: a new number replaces the display; one "." per number; "e" once, and never
 // as the first character of a number. Refusals beep and change nothing.
-void CCalculator::AppendToEntry(char c) {
+void KeypadCalculator::AppendToEntry(char c) {
     std::string working;
     if (m_reg.m_bEntering) {
         CheckDisplay();
@@ -139,7 +139,7 @@ void CCalculator::AppendToEntry(char c) {
     m_editDisplay.GuardedSetWindowText(working);
 }
 
-void CCalculator::AppendRunToEntry(std::string_view keys) {
+void KeypadCalculator::AppendRunToEntry(std::string_view keys) {
     if (keys.empty()) return;
     m_reg.m_bArc = false;
     m_reg.m_bHyperbolic = false;
@@ -167,7 +167,7 @@ void CCalculator::AppendRunToEntry(std::string_view keys) {
 // OnOperator: with an operation pending (and not merely after "="), complete it, taking the
 // display as operand only while a number is being keyed; otherwise start a new chain with the
 // display as operand and accumulator.
-void CCalculator::OnOperator(char op) {
+void KeypadCalculator::OnOperator(char op) {
     if ((op == '=' || !m_reg.m_bAfterEquals) && m_reg.m_cPendingOp != 0) {
         if (m_reg.m_bEntering) {
             CheckDisplay();
@@ -188,7 +188,7 @@ void CCalculator::OnOperator(char op) {
 }
 
 // RecordOperator: "=" keeps the pending operator, so a second "=" repeats it.
-void CCalculator::RecordOperator(char op) {
+void KeypadCalculator::RecordOperator(char op) {
     if (op == '=') {
         m_reg.m_bAfterEquals = true;
         m_reg.m_bEntering = false;
@@ -199,7 +199,7 @@ void CCalculator::RecordOperator(char op) {
     m_reg.m_bEntering = false;
 }
 
-std::string CCalculator::ModeToDecimal(const std::string& text) {
+std::string KeypadCalculator::ModeToDecimal(const std::string& text) {
     switch (m_nCalcMode) {
         case CalcMode::SignedHex: return HexToDecimal(text, true);
         case CalcMode::UnsignedHex: return HexToDecimal(text, false);
@@ -208,7 +208,7 @@ std::string CCalculator::ModeToDecimal(const std::string& text) {
     }
 }
 
-std::string CCalculator::DecimalToMode(const std::string& decimal) {
+std::string KeypadCalculator::DecimalToMode(const std::string& decimal) {
     ConvertResult converted;
     switch (m_nCalcMode) {
         case CalcMode::SignedHex: converted = DecimalToHex(decimal, true); break;
@@ -222,7 +222,7 @@ std::string CCalculator::DecimalToMode(const std::string& decimal) {
 
 // The chain hands every result on as text, so it must read back as a number: a non-finite result
 // goes on as the engine's out-of-range value (FiniteValue). An "ERROR %d" text stays as it is.
-std::string CCalculator::EvalDecimal(const std::string& expression) {
+std::string KeypadCalculator::EvalDecimal(const std::string& expression) {
     double value = 0;
     std::string text = EvalToString(m_engine, expression, &value, m_nDigits);
     return m_engine.GetEngineError() != 0 ? text : ValueText(value, m_nDigits);
@@ -230,7 +230,7 @@ std::string CCalculator::EvalDecimal(const std::string& expression) {
 
 // ApplyOperation: "-" and "/" compute target op source, every other operator source op target;
 // in Decimal the engine evaluates L op (R), only the right operand in parentheses.
-void CCalculator::ApplyOperation(char op, CGuardedEdit& target, CEdit& source) {
+void KeypadCalculator::ApplyOperation(char op, GuardedEdit& target, EditControl& source) {
     if (source.GetDlgCtrlID() == IDC_DISPLAY) CheckDisplay();
     std::string s = source.GetWindowText();
     if (s.empty()) s = "0";
@@ -263,7 +263,7 @@ void CCalculator::ApplyOperation(char op, CGuardedEdit& target, CEdit& source) {
 // -2147483648 to 2147483647 and refuses the others by their exact value; Unsigned Hex and
 // Binary show only results from 0 to 2147483647. Division by zero is refused like a result
 // that fails the check, so the accumulator never holds a made-up number.
-void CCalculator::FinishIntegerOperation(const std::string& left, const std::string& right, IntegerStatus status) {
+void KeypadCalculator::FinishIntegerOperation(const std::string& left, const std::string& right, IntegerStatus status) {
     DecimalToMode(left);  // only the report matters: the operands themselves stay
     DecimalToMode(right);
     const bool outOfRange = m_nCalcMode == CalcMode::SignedHex ? status == IntegerStatus::Overflow
@@ -285,7 +285,7 @@ void CCalculator::FinishIntegerOperation(const std::string& left, const std::str
 
 // "+/-": Decimal toggles the sign of the number, or of its exponent once an "e" is keyed;
 // Signed Hex negates in two's complement. The write is unguarded, as if typed.
-void CCalculator::ChangeSign() {
+void KeypadCalculator::ChangeSign() {
     CheckDisplay();
     std::string t = m_editDisplay.GetWindowText();
     if (m_nCalcMode == CalcMode::Decimal) {

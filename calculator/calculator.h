@@ -26,10 +26,10 @@ struct CalcRegisters {
     bool m_bHyperbolic = false;    // "hyperbolic" pressed: the next one is hyperbolic
 };
 
-class CCalculator {
+class KeypadCalculator {
 public:
     // engine: what Decimal mode evaluates with; it outlives the calculator.
-    CCalculator(CDialogPort& port, Engine& engine);
+    KeypadCalculator(DialogPort& port, Engine& engine);
 
     // The calculator's start-up step: the radio group shows the number mode, and the display
     // shows "0" (a guarded write, so the change handler leaves it alone).
@@ -69,12 +69,12 @@ private:
     void OnOperator(char op);
     void RecordOperator(char op);
     // target op source into m_strAccumulator, shown in target (a guarded write).
-    void ApplyOperation(char op, CGuardedEdit& target, CEdit& source);
+    void ApplyOperation(char op, GuardedEdit& target, EditControl& source);
     // Replays a field's text as key presses (typed text in the display once "=" arrives).
-    void ReplayFieldText(CGuardedEdit& field);
+    void ReplayFieldText(GuardedEdit& field);
     // Hex modes: refuses a field with more than 8 hex digits in a row, leaving "0" in it.
     // Returns true when the field is accepted.
-    bool CheckHexOverflow(CEdit& field);
+    bool CheckHexOverflow(EditControl& field);
 
     // CheckHexOverflow of the display; a refusal ends the number being keyed.
     void CheckDisplay();
@@ -95,13 +95,13 @@ private:
     void SetModeControls();
     std::string ConvertForModeSwitch(const std::string& text, CalcMode from, CalcMode to, bool& refused);
 
-    CDialogPort& m_port;
+    DialogPort& m_port;
     Engine& m_engine;
     CalcRegisters m_reg;
     CalcMode m_nCalcMode = CalcMode::Decimal;
     int m_nDigits = kDefaultDigits;
-    CGuardedEdit m_editDisplay;  // IDC_DISPLAY
-    CGuardedEdit m_editOperand;  // IDC_OPERAND
-    CGuardedEdit m_editMemory;   // IDC_MEMORY
-    CDisplayText m_displayText;  // what OnChangeDisplay needs of the display's text
+    GuardedEdit m_editDisplay;   // IDC_DISPLAY
+    GuardedEdit m_editOperand;   // IDC_OPERAND
+    GuardedEdit m_editMemory;    // IDC_MEMORY
+    DisplayText m_displayText;   // what OnChangeDisplay needs of the display's text
 };

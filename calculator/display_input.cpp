@@ -38,7 +38,7 @@ char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a'
 
 }  // namespace
 
-void CCalculator::OnChangeDisplay() {
+void KeypadCalculator::OnChangeDisplay() {
     m_displayText.Update(m_editDisplay, m_nCalcMode);  // every change, our own writes too
     if (m_editDisplay.TestAndClearChangeGuard()) return;  // our own write
     // CheckDisplay, asked of the summary first: only a refusal reads the whole text.
@@ -70,11 +70,11 @@ void CCalculator::OnChangeDisplay() {
     ReplayFieldText(m_editDisplay);
 }
 
-void CCalculator::OnChangeOperandField() {
+void KeypadCalculator::OnChangeOperandField() {
     if (!m_editOperand.TestAndClearChangeGuard()) ReplayFieldText(m_editOperand);
 }
 
-void CCalculator::OnChangeMemoryField() {
+void KeypadCalculator::OnChangeMemoryField() {
     if (!m_editMemory.TestAndClearChangeGuard()) ReplayFieldText(m_editMemory);
 }
 
@@ -85,7 +85,7 @@ void CCalculator::OnChangeMemoryField() {
 // keyed characters is appended in one write, and the caret, which nothing reads meanwhile, is
 // placed once before the next key: the outcome is that of one key per character, in linear
 // rather than quadratic time.
-void CCalculator::ReplayFieldText(CGuardedEdit& field) {
+void KeypadCalculator::ReplayFieldText(GuardedEdit& field) {
     if (field.GetDlgCtrlID() == IDC_DISPLAY) CheckDisplay();
     const std::string t = field.GetWindowText();
     if (t.empty()) return;

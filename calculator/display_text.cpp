@@ -37,12 +37,12 @@ void Splice(std::vector<int>& positions, int start, int end, std::string_view in
 
 }  // namespace
 
-CDisplayText::Kind CDisplayText::KindOf(CalcMode mode) {
+DisplayText::Kind DisplayText::KindOf(CalcMode mode) {
     if (IsHexMode(mode)) return Kind::Hex;
     return mode == CalcMode::Binary ? Kind::Binary : Kind::Decimal;
 }
 
-void CDisplayText::Update(const CEdit& edit, CalcMode mode) {
+void DisplayText::Update(const EditControl& edit, CalcMode mode) {
     const Kind kind = KindOf(mode);
     const TextChange change = edit.GetLastTextChange();
     if (m_bValid && kind == m_kind && change.known) {
@@ -59,7 +59,7 @@ void CDisplayText::Update(const CEdit& edit, CalcMode mode) {
     Rebuild(edit, kind, change.serial);
 }
 
-void CDisplayText::Rebuild(const CEdit& edit, Kind kind, unsigned serial) {
+void DisplayText::Rebuild(const EditControl& edit, Kind kind, unsigned serial) {
     const std::string text = edit.GetWindowText();
     m_bValid = true;
     m_kind = kind;
@@ -71,7 +71,7 @@ void CDisplayText::Rebuild(const CEdit& edit, Kind kind, unsigned serial) {
     m_hexRuns = kind == Kind::Hex && ::HasOverlongHexRun(text) ? HexRuns::Overlong : HexRuns::Fine;
 }
 
-void CDisplayText::Apply(const CEdit& edit, const TextChange& change) {
+void DisplayText::Apply(const EditControl& edit, const TextChange& change) {
     const int start = change.position;
     Track(start, start + change.removed, edit.GetTextRange(start, start + change.inserted));
     if (m_kind != Kind::Hex) return;
@@ -86,14 +86,14 @@ void CDisplayText::Apply(const CEdit& edit, const TextChange& change) {
     m_hexRuns = ::HasOverlongHexRun(around) ? HexRuns::Overlong : HexRuns::Fine;
 }
 
-void CDisplayText::Track(int start, int end, std::string_view inserted) {
+void DisplayText::Track(int start, int end, std::string_view inserted) {
     Splice(m_aEquals, start, end, inserted, [](char c) { return c == '='; });
     if (m_kind == Kind::Decimal) return;  // accepts every character
     const ByteSet& accepted = m_kind == Kind::Hex ? kHexAccepts : kBinaryAccepts;
     Splice(m_aRefused, start, end, inserted, [&](char c) { return !accepted.Contains(c); });
 }
 
-bool CDisplayText::HasOverlongHexRun(const CEdit& edit) {
+bool DisplayText::HasOverlongHexRun(const EditControl& edit) {
     if (m_hexRuns == HexRuns::Unknown)
         m_hexRuns = ::HasOverlongHexRun(edit.GetWindowText()) ? HexRuns::Overlong : HexRuns::Fine;
     return m_hexRuns == HexRuns::Overlong;

@@ -9,24 +9,24 @@
 #include "calculator/number_modes.h"
 #include "platform/controls.h"
 
-class CDisplayText {
+class DisplayText {
 public:
     // Brings the summary up to the edit's current text; called for every change of it, the
     // calculator's own writes included. A change it cannot follow makes it read the whole text.
-    void Update(const CEdit& edit, CalcMode mode);
+    void Update(const EditControl& edit, CalcMode mode);
     // Integer modes: positions of the characters the mode does not accept, first to last.
     const std::vector<int>& Refused() const { return m_aRefused; }
     bool HasEquals() const { return !m_aEquals.empty(); }
     // Hex modes: the text holds more than 8 hex digits in a row. Reads the whole text only when
     // the changes since the last look leave it open.
-    bool HasOverlongHexRun(const CEdit& edit);
+    bool HasOverlongHexRun(const EditControl& edit);
 
 private:
     enum class Kind { Decimal, Hex, Binary };
     enum class HexRuns { Unknown, Fine, Overlong };
     static Kind KindOf(CalcMode mode);
-    void Rebuild(const CEdit& edit, Kind kind, unsigned serial);
-    void Apply(const CEdit& edit, const TextChange& change);
+    void Rebuild(const EditControl& edit, Kind kind, unsigned serial);
+    void Apply(const EditControl& edit, const TextChange& change);
     // Characters start to end of the text gave way to `inserted`: the tracked positions follow.
     void Track(int start, int end, std::string_view inserted);
 

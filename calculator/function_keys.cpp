@@ -40,7 +40,7 @@ constexpr BitwiseKey kBitwiseKeys[] = {
 
 }  // namespace
 
-void CCalculator::OnFunctionKey(int id) {
+void KeypadCalculator::OnFunctionKey(int id) {
     if (id < IDC_KEY_FIRST_FUNCTION || id > IDC_KEY_LAST_FUNCTION) return;
     CheckDisplay();
     const std::string t = m_editDisplay.GetWindowText();

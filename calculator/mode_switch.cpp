@@ -50,7 +50,7 @@ constexpr ModeState kModeEnabling[] = {
 
 }  // namespace
 
-void CCalculator::SetModeControls() {
+void KeypadCalculator::SetModeControls() {
     const bool decimal = m_nCalcMode == CalcMode::Decimal;
     for (const ModeLabel& label : kModeKeyLabels) m_port.SetWindowText(label.id, decimal ? label.decimal : label.integer);
     for (const ModeLabel& title : kModeGroupTitles) m_port.SetWindowText(title.id, Tr(decimal ? title.decimal : title.integer));
@@ -61,7 +61,7 @@ void CCalculator::SetModeControls() {
 }
 
 // One field's text in the notation of mode `to`, read in that of mode `from`.
-std::string CCalculator::ConvertForModeSwitch(const std::string& text, CalcMode from, CalcMode to, bool& refused) {
+std::string KeypadCalculator::ConvertForModeSwitch(const std::string& text, CalcMode from, CalcMode to, bool& refused) {
     refused = false;
     if (to == CalcMode::Decimal) {
         if (from == CalcMode::Binary) return BinaryToDecimal(text);
@@ -79,7 +79,7 @@ std::string CCalculator::ConvertForModeSwitch(const std::string& text, CalcMode 
 
 // OnModeRadio: the accumulator, the pending operator and the flags are not converted; the next
 // operation reads the accumulator text in the new notation.
-void CCalculator::OnModeRadio(int id) {
+void KeypadCalculator::OnModeRadio(int id) {
     const int index = id - IDC_MODE_FIRST;
     if (index < 0 || index >= kCalcModeCount) return;
     const CalcMode mode = static_cast<CalcMode>(index);
@@ -87,7 +87,7 @@ void CCalculator::OnModeRadio(int id) {
     m_nCalcMode = mode;
     SetModeControls();
     if (mode != old) {
-        for (CGuardedEdit* field : {&m_editDisplay, &m_editOperand, &m_editMemory}) {
+        for (GuardedEdit* field : {&m_editDisplay, &m_editOperand, &m_editMemory}) {
             const std::string text = field->GetWindowText();
             bool refused = false;
             std::string converted = ConvertForModeSwitch(text, old, mode, refused);

@@ -216,9 +216,9 @@ bool RoundFurther(const Decimal& longer, int precision, Decimal& out) {
 // Whether the value lies at least a thousand units of its 17th significant digit away from its
 // rounding to a precision: 50 ulps or more, far beyond what the engine's reader can be off by, so
 // that the rounded text cannot read back as the value and need not be laid out and read.
-class CRoundingDistance {
+class RoundingDistance {
 public:
-    explicit CRoundingDistance(const Decimal& most) {
+    explicit RoundingDistance(const Decimal& most) {
         // m_tail[p]: the digits from position p on as a number, in units of the last digit.
         uint64_t scale = 1;
         for (size_t p = most.digits.size(); p-- > 0;) {
@@ -257,7 +257,7 @@ std::string FullValueText(Engine& engine, double value) {
     if (magnitude < 1e90 && (magnitude == 0 || magnitude > 1e-250)) {
         // The digits at every precision are rounded from one conversion to the most digits.
         const Decimal most = RoundedDecimal(value, kMostDigits);
-        const CRoundingDistance distance(most);
+        const RoundingDistance distance(most);
         Decimal rounded;
         int precision = 1;
         std::string text;

@@ -12,10 +12,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     constexpr size_t kTyped = 1024;
-    CMemoryHost host;
+    MemoryHost host;
     SilentEngineSink sink;
     Engine engine(&sink);  // fresh per input, so a finding reproduces from its own bytes
-    CScalvaneDlg dialog(host, engine);
+    MainDialog dialog(host, engine);
     host.SetEvents(&dialog);
     host.Create();
     host.UserClick(IDC_MODE_DECIMAL + data[0] % 4);

@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (wrote <= 0) std::abort();
         done += static_cast<size_t>(wrote);
     }
-    CMemoryHost host;
+    MemoryHost host;
     SilentEngineSink sink;
     Engine engine(&sink);  // fresh per input, so a finding reproduces from its own bytes
-    CScalvaneDlg dialog(host, engine);
+    MainDialog dialog(host, engine);
     dialog.Units().Loader().m_strDataFile = path;
     host.SetEvents(&dialog);
     host.Create();

@@ -14,7 +14,7 @@
 
 namespace {
 
-void ReadTopics(const CChmFile& file, const std::vector<HelpTopic>& topics, int depth) {
+void ReadTopics(const ChmFile& file, const std::vector<HelpTopic>& topics, int depth) {
     if (depth > 64) return;
     for (const HelpTopic& t : topics) {
         QString page = t.local.left(t.local.indexOf(QLatin1Char('#')) >= 0 ? t.local.indexOf(QLatin1Char('#')) : t.local.size());
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
     if (fd < 0) std::abort();
     if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
-    std::unique_ptr<CChmFile> file = CChmFile::Open(path);
+    std::unique_ptr<ChmFile> file = ChmFile::Open(path);
     if (!file) return 0;
     (void)file->Title();
     if (std::optional<QByteArray> start = file->Read(file->DefaultTopic())) (void)DecodePage(*start);

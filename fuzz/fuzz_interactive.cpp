@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SilentEngineSink sink;
         Engine engine(&sink);
         std::ostringstream out, err, warnings;
-        CHistoryFile history(path, err, kKept);
+        HistoryFile history(path, err, kKept);
         std::string_view text(reinterpret_cast<const char*>(data), size);
         for (int lines = 0; lines < kLines && !text.empty(); ++lines) {
             size_t end = text.find('\n');
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!err.str().empty()) std::abort();  // a private folder of our own never fails
     }
     std::ostringstream err;
-    CHistoryFile next(path, err, kKept);
+    HistoryFile next(path, err, kKept);
     size_t first = stored.size() > kKept ? stored.size() - kKept : 0;
     std::vector<std::string> newest(stored.begin() + static_cast<std::ptrdiff_t>(first), stored.end());
     if (!err.str().empty() || next.Loaded() != newest) std::abort();

@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     SilentEngineSink sink;
     Engine engine(&sink);  // fresh per input: a bracketed value may assign a variable
-    CCategoryTable table(engine);
-    CCatalogueLoader loader(engine);
+    CategoryTable table(engine);
+    CatalogueLoader loader(engine);
     loader.m_strDataFile = SCALVANE_SHIPPED_CATALOGUE;
     std::string constants;
     loader.Load(table, constants);

@@ -1,12 +1,12 @@
 // The radio group exchange: an integer index on one side, the checked radio on the other.
 #include "platform/controls.h"
 
-int GetRadioGroupValue(CDialogPort& port, int firstId, int count) {
+int GetRadioGroupValue(DialogPort& port, int firstId, int count) {
     for (int i = 0; i < count; ++i)
         if (port.GetCheck(firstId + i) != 0) return i;
     return -1;
 }
 
-void SetRadioGroupValue(CDialogPort& port, int firstId, int count, int value) {
+void SetRadioGroupValue(DialogPort& port, int firstId, int count, int value) {
     for (int i = 0; i < count; ++i) port.SetCheck(firstId + i, i == value ? 1 : 0);
 }

@@ -11,14 +11,14 @@
 // Read limit of the buffer form the program reads a combo box field into: 255 bytes.
 inline constexpr int kComboTextLimit = 254;
 
-class CWnd {
+class BoundControl {
 public:
-    CWnd() = default;
-    CWnd(CDialogPort* port, int id) : m_pPort(port), m_nID(id) {}
-    void Bind(CDialogPort* port, int id) { m_pPort = port; m_nID = id; }
+    BoundControl() = default;
+    BoundControl(DialogPort* port, int id) : m_pPort(port), m_nID(id) {}
+    void Bind(DialogPort* port, int id) { m_pPort = port; m_nID = id; }
 
     int GetDlgCtrlID() const { return m_nID; }
-    CDialogPort* Port() const { return m_pPort; }
+    DialogPort* Port() const { return m_pPort; }
 
     void SetWindowText(std::string_view text) { m_pPort->SetWindowText(m_nID, text); }
     std::string GetWindowText() const { return m_pPort->GetWindowText(m_nID); }
@@ -29,13 +29,13 @@ public:
     void SetFocus() { m_pPort->SetFocus(m_nID); }
 
 protected:
-    CDialogPort* m_pPort = nullptr;
+    DialogPort* m_pPort = nullptr;
     int m_nID = 0;
 };
 
-class CEdit : public CWnd {
+class EditControl : public BoundControl {
 public:
-    using CWnd::CWnd;
+    using BoundControl::BoundControl;
     int GetWindowTextLength() const { return m_pPort->GetWindowTextLength(m_nID); }
     std::string GetTextRange(int start, int end) const { return m_pPort->GetTextRange(m_nID, start, end); }
     TextChange GetLastTextChange() const { return m_pPort->GetLastTextChange(m_nID); }
@@ -51,11 +51,11 @@ public:
 // set just before a write of the program's own, lets the handler of that notification tell it
 // from the user's typing and leave it alone. The guard belongs to the edit, and the panel that
 // owns the edit is the only one to set and clear it.
-class CGuardedEdit : public CEdit {
+class GuardedEdit : public EditControl {
 public:
-    using CEdit::CEdit;
-    CGuardedEdit(const CGuardedEdit&) = delete;
-    CGuardedEdit& operator=(const CGuardedEdit&) = delete;
+    using EditControl::EditControl;
+    GuardedEdit(const GuardedEdit&) = delete;
+    GuardedEdit& operator=(const GuardedEdit&) = delete;
 
     // A write the text-changed handler is to leave alone.
     void GuardedSetWindowText(std::string_view text) {
@@ -71,9 +71,9 @@ private:
     bool m_bChangeGuard = false;
 };
 
-class CComboBox : public CWnd {
+class ComboBoxControl : public BoundControl {
 public:
-    using CWnd::CWnd;
+    using BoundControl::BoundControl;
     void ResetContent() { m_pPort->ResetContent(m_nID); }
     int AddString(std::string_view text) { return m_pPort->AddString(m_nID, text); }
     int InsertString(int index, std::string_view text) { return m_pPort->InsertString(m_nID, index, text); }
@@ -93,9 +93,9 @@ public:
     }
 };
 
-class CListBox : public CWnd {
+class ListBoxControl : public BoundControl {
 public:
-    using CWnd::CWnd;
+    using BoundControl::BoundControl;
     void ResetContent() { m_pPort->ResetContent(m_nID); }
     int AddString(std::string_view text) { return m_pPort->AddString(m_nID, text); }
     int GetCount() const { return m_pPort->GetCount(m_nID); }
@@ -104,14 +104,14 @@ public:
     int GetCurSel() const { return m_pPort->GetCurSel(m_nID); }
 };
 
-class CButton : public CWnd {
+class ButtonControl : public BoundControl {
 public:
-    using CWnd::CWnd;
+    using BoundControl::BoundControl;
     int GetCheck() const { return m_pPort->GetCheck(m_nID); }
     void SetCheck(int state) { m_pPort->SetCheck(m_nID, state); }
 };
 
 // The radio group that starts at firstId: the index of the checked radio (-1 when none), and
 // the opposite direction, which checks one radio and clears the others.
-int GetRadioGroupValue(CDialogPort& port, int firstId, int count);
-void SetRadioGroupValue(CDialogPort& port, int firstId, int count, int value);
+int GetRadioGroupValue(DialogPort& port, int firstId, int count);
+void SetRadioGroupValue(DialogPort& port, int firstId, int count, int value);

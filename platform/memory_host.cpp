@@ -8,10 +8,10 @@
 
 namespace {
 
-bool IsEdit(const CMemoryHost::Control& c) { return c.kind == ControlKind::Edit; }
-bool IsCombo(const CMemoryHost::Control& c) { return c.kind == ControlKind::ComboBox; }
-bool HasField(const CMemoryHost::Control& c) { return IsEdit(c) || IsCombo(c); }
-bool IsList(const CMemoryHost::Control& c) { return c.kind == ControlKind::ListBox || IsCombo(c); }
+bool IsEdit(const MemoryHost::Control& c) { return c.kind == ControlKind::Edit; }
+bool IsCombo(const MemoryHost::Control& c) { return c.kind == ControlKind::ComboBox; }
+bool HasField(const MemoryHost::Control& c) { return IsEdit(c) || IsCombo(c); }
+bool IsList(const MemoryHost::Control& c) { return c.kind == ControlKind::ListBox || IsCombo(c); }
 int Length(const std::string& s) { return static_cast<int>(std::min<size_t>(s.size(), 0x7fffffff)); }
 
 std::string ProfileKey(std::string_view section, std::string_view entry) {
@@ -23,7 +23,7 @@ std::string ProfileKey(std::string_view section, std::string_view entry) {
 
 }  // namespace
 
-CMemoryHost::CMemoryHost(const DialogTemplate* dialog, std::string applicationName)
+MemoryHost::MemoryHost(const DialogTemplate* dialog, std::string applicationName)
     : m_strApplicationName(std::move(applicationName)) {
     if (dialog == nullptr) dialog = FindDialogTemplate(IDD_SCALVANE_DIALOG);
     for (const ControlTemplate& t : dialog->controls) {
@@ -40,20 +40,20 @@ CMemoryHost::CMemoryHost(const DialogTemplate* dialog, std::string applicationNa
     }
 }
 
-void CMemoryHost::Create() {
+void MemoryHost::Create() {
     if (m_bCreated) return;
     m_bCreated = true;
     bool focusFirst = m_pEvents == nullptr || m_pEvents->OnInitDialog();
     if (focusFirst && m_nFocus == 0) m_nFocus = FirstFocusable();
 }
 
-void CMemoryHost::Destroy() {
+void MemoryHost::Destroy() {
     if (m_bDestroyed) return;
     m_bDestroyed = true;
     if (m_pEvents != nullptr) m_pEvents->OnDestroy();
 }
 
-CMemoryHost::Control& CMemoryHost::GetControl(int id) {
+MemoryHost::Control& MemoryHost::GetControl(int id) {
     auto it = m_mapIndex.find(id);
     if (it == m_mapIndex.end()) {
         std::fprintf(stderr, "in-memory host: no control %d\n", id);
@@ -62,25 +62,25 @@ CMemoryHost::Control& CMemoryHost::GetControl(int id) {
     return m_aControls[it->second];
 }
 
-bool CMemoryHost::HasControl(int id) const { return m_mapIndex.count(id) != 0; }
+bool MemoryHost::HasControl(int id) const { return m_mapIndex.count(id) != 0; }
 
-void CMemoryHost::ClearRecords() {
+void MemoryHost::ClearRecords() {
     m_aMessages.clear();
     m_aBeeps.clear();
     m_nNotifications = 0;
 }
 
-void CMemoryHost::Deliver(int id, Notify code) {
+void MemoryHost::Deliver(int id, Notify code) {
     ++m_nNotifications;
     if (m_pEvents != nullptr) m_pEvents->OnNotify(id, code);
 }
 
-bool CMemoryHost::TakesFocus(const Control& c) const {
+bool MemoryHost::TakesFocus(const Control& c) const {
     if (!c.visible || !c.enabled || c.id == IDC_STATIC) return false;
     return c.kind != ControlKind::GroupBox && c.kind != ControlKind::Static && c.kind != ControlKind::Icon;
 }
 
-int CMemoryHost::FirstFocusable() const {
+int MemoryHost::FirstFocusable() const {
     for (const Control& c : m_aControls)
         if (TakesFocus(c)) return c.id;
     return 0;
@@ -88,24 +88,24 @@ int CMemoryHost::FirstFocusable() const {
 
 // --- program side ---
 
-void CMemoryHost::Splice(Control& c, int start, int end, std::string_view text) {
+void MemoryHost::Splice(Control& c, int start, int end, std::string_view text) {
     c.text.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), text);
     const int inserted = static_cast<int>(std::min<size_t>(text.size(), 0x7fffffff));
     c.lastChange = {c.lastChange.serial + 1, start, end - start, inserted, true};
 }
 
-void CMemoryHost::SetWindowText(int id, std::string_view text) {
+void MemoryHost::SetWindowText(int id, std::string_view text) {
     Control& c = GetControl(id);
     Splice(c, 0, Length(c.text), text);
     if (HasField(c)) c.selStart = c.selEnd = 0;
     if (IsEdit(c)) Deliver(id, Notify::TextChanged);
 }
 
-std::string CMemoryHost::GetWindowText(int id) { return GetControl(id).text; }
+std::string MemoryHost::GetWindowText(int id) { return GetControl(id).text; }
 
-int CMemoryHost::GetWindowTextLength(int id) { return Length(GetControl(id).text); }
+int MemoryHost::GetWindowTextLength(int id) { return Length(GetControl(id).text); }
 
-std::string CMemoryHost::GetTextRange(int id, int start, int end) {
+std::string MemoryHost::GetTextRange(int id, int start, int end) {
     const std::string& text = GetControl(id).text;
     const int len = Length(text);
     start = std::clamp(start, 0, len);
@@ -113,9 +113,9 @@ std::string CMemoryHost::GetTextRange(int id, int start, int end) {
     return text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
 }
 
-TextChange CMemoryHost::GetLastTextChange(int id) { return GetControl(id).lastChange; }
+TextChange MemoryHost::GetLastTextChange(int id) { return GetControl(id).lastChange; }
 
-void CMemoryHost::SetSel(int id, int start, int end) {
+void MemoryHost::SetSel(int id, int start, int end) {
     Control& c = GetControl(id);
     if (!HasField(c)) return;
     int len = Length(c.text);
@@ -130,13 +130,13 @@ void CMemoryHost::SetSel(int id, int start, int end) {
     c.selEnd = end;
 }
 
-void CMemoryHost::GetSel(int id, int& start, int& end) {
+void MemoryHost::GetSel(int id, int& start, int& end) {
     Control& c = GetControl(id);
     start = c.selStart;
     end = c.selEnd;
 }
 
-void CMemoryHost::ReplaceSel(int id, std::string_view text) {
+void MemoryHost::ReplaceSel(int id, std::string_view text) {
     Control& c = GetControl(id);
     if (!HasField(c)) return;
     int len = Length(c.text);
@@ -146,9 +146,9 @@ void CMemoryHost::ReplaceSel(int id, std::string_view text) {
     if (IsEdit(c)) Deliver(id, Notify::TextChanged);
 }
 
-void CMemoryHost::ScrollCaret(int id) { (void)GetControl(id); }
+void MemoryHost::ScrollCaret(int id) { (void)GetControl(id); }
 
-void CMemoryHost::ResetContent(int id) {
+void MemoryHost::ResetContent(int id) {
     Control& c = GetControl(id);
     c.items.clear();
     c.curSel = -1;
@@ -158,14 +158,14 @@ void CMemoryHost::ResetContent(int id) {
     }
 }
 
-int CMemoryHost::AddString(int id, std::string_view text) {
+int MemoryHost::AddString(int id, std::string_view text) {
     Control& c = GetControl(id);
     if (!IsList(c)) return -1;
     c.items.emplace_back(text);
     return static_cast<int>(c.items.size()) - 1;
 }
 
-int CMemoryHost::InsertString(int id, int index, std::string_view text) {
+int MemoryHost::InsertString(int id, int index, std::string_view text) {
     Control& c = GetControl(id);
     if (!IsList(c)) return -1;
     int count = static_cast<int>(c.items.size());
@@ -176,7 +176,7 @@ int CMemoryHost::InsertString(int id, int index, std::string_view text) {
     return index;
 }
 
-int CMemoryHost::DeleteString(int id, int index) {
+int MemoryHost::DeleteString(int id, int index) {
     Control& c = GetControl(id);
     if (!IsList(c)) return -1;
     int count = static_cast<int>(c.items.size());
@@ -189,18 +189,18 @@ int CMemoryHost::DeleteString(int id, int index) {
     return count - 1;
 }
 
-int CMemoryHost::GetCount(int id) {
+int MemoryHost::GetCount(int id) {
     Control& c = GetControl(id);
     return IsList(c) ? static_cast<int>(c.items.size()) : -1;
 }
 
-std::string CMemoryHost::GetItemText(int id, int index) {
+std::string MemoryHost::GetItemText(int id, int index) {
     Control& c = GetControl(id);
     if (!IsList(c) || index < 0 || index >= static_cast<int>(c.items.size())) return {};
     return c.items[static_cast<size_t>(index)];
 }
 
-int CMemoryHost::SetCurSel(int id, int index) {
+int MemoryHost::SetCurSel(int id, int index) {
     Control& c = GetControl(id);
     if (!IsList(c)) return -1;
     if (index < 0 || index >= static_cast<int>(c.items.size())) {
@@ -220,63 +220,63 @@ int CMemoryHost::SetCurSel(int id, int index) {
     return index;
 }
 
-int CMemoryHost::GetCurSel(int id) {
+int MemoryHost::GetCurSel(int id) {
     Control& c = GetControl(id);
     return IsList(c) ? c.curSel : -1;
 }
 
-int CMemoryHost::GetCheck(int id) { return GetControl(id).check; }
-void CMemoryHost::SetCheck(int id, int state) { GetControl(id).check = state; }
-void CMemoryHost::ShowWindow(int id, bool show) { GetControl(id).visible = show; }
-void CMemoryHost::EnableWindow(int id, bool enable) { GetControl(id).enabled = enable; }
-bool CMemoryHost::IsWindowVisible(int id) { return GetControl(id).visible; }
-bool CMemoryHost::IsWindowEnabled(int id) { return GetControl(id).enabled; }
+int MemoryHost::GetCheck(int id) { return GetControl(id).check; }
+void MemoryHost::SetCheck(int id, int state) { GetControl(id).check = state; }
+void MemoryHost::ShowWindow(int id, bool show) { GetControl(id).visible = show; }
+void MemoryHost::EnableWindow(int id, bool enable) { GetControl(id).enabled = enable; }
+bool MemoryHost::IsWindowVisible(int id) { return GetControl(id).visible; }
+bool MemoryHost::IsWindowEnabled(int id) { return GetControl(id).enabled; }
 
-void CMemoryHost::SetFocus(int id) {
+void MemoryHost::SetFocus(int id) {
     if (TakesFocus(GetControl(id))) m_nFocus = id;
 }
 
-void CMemoryHost::MessageBox(std::string_view text) {
+void MemoryHost::MessageBox(std::string_view text) {
     m_aMessages.push_back({std::string(text), m_strApplicationName, false});
     if (m_pEcho != nullptr) m_pEcho->OnMessage(m_aMessages.back());
 }
 
-void CMemoryHost::PlainMessageBox(std::string_view text, std::string_view caption) {
+void MemoryHost::PlainMessageBox(std::string_view text, std::string_view caption) {
     m_aMessages.push_back({std::string(text), std::string(caption), true});
     if (m_pEcho != nullptr) m_pEcho->OnMessage(m_aMessages.back());
 }
 
-void CMemoryHost::MessageBeep(BeepKind kind) {
+void MemoryHost::MessageBeep(BeepKind kind) {
     m_aBeeps.push_back(kind);
     if (m_pEcho != nullptr) m_pEcho->OnBeep(kind);
 }
 
-std::string CMemoryHost::LoadString(int id) {
+std::string MemoryHost::LoadString(int id) {
     auto it = m_mapStrings.find(id);
     if (it != m_mapStrings.end()) return it->second;
     return LoadResourceString(id);
 }
 
-int CMemoryHost::GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) {
+int MemoryHost::GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) {
     auto it = m_mapProfile.find(ProfileKey(section, entry));
     return it == m_mapProfile.end() ? defaultValue : it->second;
 }
 
-void CMemoryHost::WriteProfileInt(std::string_view section, std::string_view entry, int value) {
+void MemoryHost::WriteProfileInt(std::string_view section, std::string_view entry, int value) {
     m_mapProfile[ProfileKey(section, entry)] = value;
 }
 
-WindowPos CMemoryHost::GetWindowPos() { return m_pos; }
-void CMemoryHost::MoveWindow(int x, int y) { m_pos = {x, y}; }
-void CMemoryHost::AppendSystemMenuSeparator() { m_aSystemMenu.emplace_back(); }
-void CMemoryHost::AppendSystemMenuItem(int, std::string_view text) { m_aSystemMenu.emplace_back(text); }
+WindowPos MemoryHost::GetWindowPos() { return m_pos; }
+void MemoryHost::MoveWindow(int x, int y) { m_pos = {x, y}; }
+void MemoryHost::AppendSystemMenuSeparator() { m_aSystemMenu.emplace_back(); }
+void MemoryHost::AppendSystemMenuItem(int, std::string_view text) { m_aSystemMenu.emplace_back(text); }
 
-void CMemoryHost::EndDialog(int result) {
+void MemoryHost::EndDialog(int result) {
     m_bEnded = true;
     m_nEndResult = result;
 }
 
-int CMemoryHost::CallHtmlHelp(const std::string& helpFile) {
+int MemoryHost::CallHtmlHelp(const std::string& helpFile) {
     ++m_nHelpCalls;
     m_strLastHelpFile = helpFile;
     return 0;
@@ -284,7 +284,7 @@ int CMemoryHost::CallHtmlHelp(const std::string& helpFile) {
 
 // --- user side ---
 
-void CMemoryHost::TypeChar(Control& c, std::string_view piece) {
+void MemoryHost::TypeChar(Control& c, std::string_view piece) {
     int len = Length(c.text);
     int start = std::clamp(c.selStart, 0, len), end = std::clamp(c.selEnd, 0, len);
     Splice(c, start, end, piece);
@@ -292,7 +292,7 @@ void CMemoryHost::TypeChar(Control& c, std::string_view piece) {
     Deliver(c.id, IsEdit(c) ? Notify::TextChanged : Notify::EditChange);
 }
 
-void CMemoryHost::UserType(int id, std::string_view text) {
+void MemoryHost::UserType(int id, std::string_view text) {
     Control& c = GetControl(id);
     if (!HasField(c) || !c.visible || !c.enabled) return;
     m_nFocus = id;
@@ -308,7 +308,7 @@ void CMemoryHost::UserType(int id, std::string_view text) {
     }
 }
 
-void CMemoryHost::UserReplaceText(int id, std::string_view text) {
+void MemoryHost::UserReplaceText(int id, std::string_view text) {
     Control& c = GetControl(id);
     if (!HasField(c) || !c.visible || !c.enabled) return;
     m_nFocus = id;
@@ -317,14 +317,14 @@ void CMemoryHost::UserReplaceText(int id, std::string_view text) {
     TypeChar(c, text);
 }
 
-void CMemoryHost::UserPaste(int id, std::string_view text) {
+void MemoryHost::UserPaste(int id, std::string_view text) {
     Control& c = GetControl(id);
     if (!HasField(c) || !c.visible || !c.enabled) return;
     m_nFocus = id;
     TypeChar(c, text);
 }
 
-void CMemoryHost::UserPick(int id, int index) {
+void MemoryHost::UserPick(int id, int index) {
     Control& c = GetControl(id);
     if (!IsList(c) || !c.visible || !c.enabled) return;
     if (index < 0 || index >= static_cast<int>(c.items.size())) return;
@@ -333,7 +333,7 @@ void CMemoryHost::UserPick(int id, int index) {
     Deliver(id, Notify::SelChange);
 }
 
-void CMemoryHost::UserClick(int id) {
+void MemoryHost::UserClick(int id) {
     Control& c = GetControl(id);
     if (!c.visible || !c.enabled) return;
     switch (c.kind) {
@@ -363,7 +363,7 @@ void CMemoryHost::UserClick(int id) {
     Deliver(id, Notify::Clicked);
 }
 
-void CMemoryHost::UserPressKey(Key key, int focus) {
+void MemoryHost::UserPressKey(Key key, int focus) {
     if (focus == 0) focus = m_nFocus;
     switch (key) {
         case Key::F1:
@@ -441,7 +441,7 @@ void CMemoryHost::UserPressKey(Key key, int focus) {
     }
 }
 
-void CMemoryHost::UserPressChar(char key, bool control, int focus) {
+void MemoryHost::UserPressChar(char key, bool control, int focus) {
     if (focus == 0) focus = m_nFocus;
     char upper = (key >= 'a' && key <= 'z') ? static_cast<char>(key - 'a' + 'A') : key;
     if (m_pEvents != nullptr) {
@@ -455,6 +455,6 @@ void CMemoryHost::UserPressChar(char key, bool control, int focus) {
     if (focus != 0) UserType(focus, std::string_view(&key, 1));
 }
 
-void CMemoryHost::UserChooseSystemMenu(int command) {
+void MemoryHost::UserChooseSystemMenu(int command) {
     if (m_pEvents != nullptr) m_pEvents->OnSysCommand(command);
 }

@@ -17,7 +17,7 @@
 // the character before the caret (a line break as one).
 enum class Key { Enter, Escape, F1, Tab, ContextMenu, Home, Left, Backspace };
 
-class CMemoryHost : public CDialogPort {
+class MemoryHost : public DialogPort {
 public:
     struct Control {
         int id = 0;
@@ -41,9 +41,9 @@ public:
 
     // Builds the controls of a template (102 when none is given). Events go to `events`,
     // which may be set later; until then nothing is delivered.
-    explicit CMemoryHost(const DialogTemplate* dialog = nullptr, std::string applicationName = "scalvane");
+    explicit MemoryHost(const DialogTemplate* dialog = nullptr, std::string applicationName = "scalvane");
 
-    void SetEvents(CDialogEvents* events) { m_pEvents = events; }
+    void SetEvents(DialogEvents* events) { m_pEvents = events; }
     // Runs the dialog's initialisation as the toolkit does when the window is created, then
     // focuses the first focusable control when the hook asks for it.
     void Create();
@@ -101,7 +101,7 @@ public:
     void SetStringOverride(int id, std::string text) { m_mapStrings[id] = std::move(text); }
     void SetWindowPos(int x, int y) { m_pos = {x, y}; }
 
-    // --- CDialogPort ---
+    // --- DialogPort ---
     void SetWindowText(int id, std::string_view text) override;
     std::string GetWindowText(int id) override;
     int GetWindowTextLength(int id) override;
@@ -153,7 +153,7 @@ private:
     std::string m_strApplicationName;
     std::vector<Control> m_aControls;   // template order
     std::map<int, size_t> m_mapIndex;   // control number -> position
-    CDialogEvents* m_pEvents = nullptr;
+    DialogEvents* m_pEvents = nullptr;
     Echo* m_pEcho = nullptr;
     int m_nFocus = 0;
     bool m_bCreated = false;

@@ -21,9 +21,9 @@ enum class BeepKind { Plain, Stop };
 
 // What a host delivers to its dialog. Every call happens on the one user-interface thread.
 // Only notifications must be handled; the rest do nothing unless a dialog needs them.
-class CDialogEvents {
+class DialogEvents {
 public:
-    virtual ~CDialogEvents() = default;
+    virtual ~DialogEvents() = default;
     virtual bool OnInitDialog() { return true; }      // controls exist; return true to focus the first one
     virtual void OnNotify(int control, Notify code) = 0;
     // A command not tied to a control notification: an accelerator's command, or IDOK and IDCANCEL
@@ -55,9 +55,9 @@ struct WindowPos {
 
 // The operations themselves. Integer results follow the classic control conventions: -1 for
 // "no line" and for a failed operation.
-class CDialogPort {
+class DialogPort {
 public:
-    virtual ~CDialogPort() = default;
+    virtual ~DialogPort() = default;
 
     // Text of an edit, combo box field, button or group box. Setting an edit's text delivers
     // exactly one TextChanged before returning, also when the text does not change.

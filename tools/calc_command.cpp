@@ -19,10 +19,10 @@ namespace {
 
 // What the window would show in a box or a sound becomes a line on standard error: "Scalvane:"
 // followed by the message text as it stands, "beep" or "stop sound".
-class CStreamEcho : public CMemoryHost::Echo {
+class StreamEcho : public MemoryHost::Echo {
 public:
-    explicit CStreamEcho(std::ostream& err) : m_err(err) {}
-    void OnMessage(const CMemoryHost::Message& message) override { m_err << "Scalvane:" << message.text << '\n'; }
+    explicit StreamEcho(std::ostream& err) : m_err(err) {}
+    void OnMessage(const MemoryHost::Message& message) override { m_err << "Scalvane:" << message.text << '\n'; }
     void OnBeep(BeepKind kind) override { m_err << (kind == BeepKind::Stop ? Tr("stop sound") : Tr("beep")) << '\n'; }
 
 private:
@@ -31,9 +31,9 @@ private:
 
 // The window's dialog on the in-memory host, created on construction (start-up runs, the
 // catalogue loads) and destroyed again.
-class CCalcSession {
+class CalcSession {
 public:
-    CCalcSession(std::ostream& err, int digits) : m_echo(err), m_engine(host, err), m_dialog(host, m_engine.Get()) {
+    CalcSession(std::ostream& err, int digits) : m_echo(err), m_engine(host, err), m_dialog(host, m_engine.Get()) {
         host.SetEcho(&m_echo);
         m_dialog.Units().Loader().m_strDataFile = CliDataFile();
         host.SetEvents(&m_dialog);
@@ -41,16 +41,16 @@ public:
         // After start-up, which applies the stored choice of the window.
         m_dialog.Calculator().SetDigits(digits);
     }
-    ~CCalcSession() { host.Destroy(); }
-    CCalcSession(const CCalcSession&) = delete;
-    CCalcSession& operator=(const CCalcSession&) = delete;
+    ~CalcSession() { host.Destroy(); }
+    CalcSession(const CalcSession&) = delete;
+    CalcSession& operator=(const CalcSession&) = delete;
 
-    CMemoryHost host;
+    MemoryHost host;
 
 private:
-    CStreamEcho m_echo;
-    CDialogEngine m_engine;
-    CScalvaneDlg m_dialog;
+    StreamEcho m_echo;
+    DialogEngine m_engine;
+    MainDialog m_dialog;
 };
 
 // Mode names on the command line, in the order of the radios (ORDER CalcMode).
@@ -137,8 +137,8 @@ int RunCalcCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
     if (texts.empty()) return UsageError(err, Tr("no TEXT given"));
 
-    CCalcSession session(err, digits.value_or(CCalculator::kDefaultDigits));
-    CMemoryHost& host = session.host;
+    CalcSession session(err, digits.value_or(KeypadCalculator::kDefaultDigits));
+    MemoryHost& host = session.host;
     if (modeGiven) host.UserClick(IDC_MODE_FIRST + ModeIndex(mode));
     for (const std::string& text : texts) {
         host.SetSel(IDC_DISPLAY, 0, -1);

@@ -12,9 +12,9 @@
 
 // The engine's boxes become "Scalvane:" lines on standard error; its own diagnostics and
 // standard-output text go there too, so that standard output holds nothing but results.
-class CStreamEngineSink : public EngineSink {
+class StreamEngineSink : public EngineSink {
 public:
-    explicit CStreamEngineSink(std::ostream& err) : m_err(err) {}
+    explicit StreamEngineSink(std::ostream& err) : m_err(err) {}
     void PlainMessageBox(std::string_view text, std::string_view caption) override {
         m_err << caption << ':' << text << '\n';
     }
@@ -35,19 +35,19 @@ inline std::string& CliDataFile() {
 // The catalogue as the window loads it at start, from the data file of this run, evaluated with
 // the engine given; with constantsOnly, the constants text alone, the unit categories checked but
 // not kept.
-class CCliCatalogue {
+class CliCatalogue {
 public:
-    explicit CCliCatalogue(Engine& engine, bool constantsOnly = false) : m_table(engine), m_loader(engine) {
+    explicit CliCatalogue(Engine& engine, bool constantsOnly = false) : m_table(engine), m_loader(engine) {
         m_loader.m_strDataFile = CliDataFile();
         m_loader.m_bConstantsOnly = constantsOnly;
         m_loader.Load(m_table, m_strConstants);
     }
-    CCategoryTable& Table() { return m_table; }
+    CategoryTable& Table() { return m_table; }
     const CatalogueReport& Report() const { return m_loader.Report(); }
     const std::string& Constants() const { return m_strConstants; }
 
 private:
-    CCategoryTable m_table;
-    CCatalogueLoader m_loader;
+    CategoryTable m_table;
+    CatalogueLoader m_loader;
     std::string m_strConstants;
 };

@@ -9,7 +9,7 @@
 #include "units/unit_expression.h"
 #include "units/unit_names.h"
 
-int RunCompoundRequest(CCategoryTable& table, Engine& engine, const UnitNames& names, const std::string& text,
+int RunCompoundRequest(CategoryTable& table, Engine& engine, const UnitNames& names, const std::string& text,
                        bool explain, ResultDigits digits, std::ostream& out, std::ostream& err) {
     UnitExpressionReader reader(table, engine);
     reader.AddNames(names);

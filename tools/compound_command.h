@@ -7,7 +7,7 @@
 
 #include "tools/result_text.h"
 
-class CCategoryTable;
+class CategoryTable;
 class Engine;
 class UnitNames;
 
@@ -16,5 +16,5 @@ class UnitNames;
 // err. Exit 0, or 2 when the sides are not of one dimension or have no single number (err says
 // why and names the candidates). Without explain, -1 and nothing printed when a side does not
 // read (a name that is no unit's), so that the caller can speak of the names.
-int RunCompoundRequest(CCategoryTable& table, Engine& engine, const UnitNames& names, const std::string& text,
+int RunCompoundRequest(CategoryTable& table, Engine& engine, const UnitNames& names, const std::string& text,
                        bool explain, ResultDigits digits, std::ostream& out, std::ostream& err);

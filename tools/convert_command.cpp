@@ -67,7 +67,7 @@ struct ConvertOptions {
 
 // The categories of the table that hold name as a unit: exactly as written when some do,
 // otherwise compared as the search compares names.
-std::vector<std::string> CategoriesWithUnit(CCategoryTable& table, const std::string& name) {
+std::vector<std::string> CategoriesWithUnit(CategoryTable& table, const std::string& name) {
     std::vector<std::string> exact, folded;
     const std::string key = SearchKey(name);
     for (const UnitMatch& match : FindUnits(table, name)) {
@@ -80,7 +80,7 @@ std::vector<std::string> CategoriesWithUnit(CCategoryTable& table, const std::st
 }
 
 // Where convert without a category found no single category for the two names: the candidates.
-int NoSingleCategory(CCategoryTable& table, const UnitNames& names, const std::vector<UnitPair>& pairs,
+int NoSingleCategory(CategoryTable& table, const UnitNames& names, const std::vector<UnitPair>& pairs,
                      const std::string& from, const std::string& to, std::ostream& err) {
     err << "scalvane-cli convert: ";
     if (!pairs.empty()) {
@@ -110,7 +110,7 @@ int NoSingleCategory(CCategoryTable& table, const UnitNames& names, const std::v
 
 // VALUE converted between two units of a category, as the panel converts it once FROM and TO are
 // picked on the category shown for the first time.
-int ConvertUnits(Engine& engine, const CUnitCategory& units, int from, int to, const std::string& value,
+int ConvertUnits(Engine& engine, const UnitCategory& units, int from, int to, const std::string& value,
                  const ConvertOptions& options, std::ostream& out, std::ostream& err) {
     // The conditional operator keeps state from one evaluation to the next, so the value is
     // converted in the engine that the panel's two picks leave: each pick converts the other
@@ -162,10 +162,10 @@ int ConvertUnits(Engine& engine, const CUnitCategory& units, int from, int to, c
 
 int Convert(const std::vector<std::string>& args, const ConvertOptions& options, std::ostream& out,
             std::ostream& err) {
-    CStreamEngineSink sink(err);
+    StreamEngineSink sink(err);
     Engine engine(&sink);
-    CCliCatalogue catalogue(engine);
-    CCategoryTable& table = catalogue.Table();
+    CliCatalogue catalogue(engine);
+    CategoryTable& table = catalogue.Table();
 
     std::vector<std::string> categories;
     for (int32_t row = 0; row < table.Count(); ++row) categories.push_back(table.Name(row));
@@ -181,7 +181,7 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
             return 2;
         }
         const UnitPairCandidate& pair = answer.candidates.front().pair;
-        const auto& units = *static_cast<const CUnitCategory*>(table.Row(pair.category));
+        const auto& units = *static_cast<const UnitCategory*>(table.Row(pair.category));
         const std::string value = oneText ? answer.valueText : reading.value;
         return ConvertUnits(engine, units, pair.from, pair.to, value, options, out, err);
     };
@@ -228,7 +228,7 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
     if (args.size() == 3 && (named < 0 || table.Row(named)->m_nKind != ConstantList)) {
         const std::vector<UnitPairCandidate> found = names.ResolvePair(args[0], args[1]);
         if (found.size() == 1) {
-            const auto& units = *static_cast<const CUnitCategory*>(table.Row(found[0].category));
+            const auto& units = *static_cast<const UnitCategory*>(table.Row(found[0].category));
             return ConvertUnits(engine, units, found[0].from, found[0].to, args[2], options, out, err);
         }
         if (!found.empty()) return answerPairs({args[2], args[0], args[1], "to"}, -1);
@@ -237,7 +237,7 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
     }
     const int row = PickByName(categories, name, Tr("unknown category '%s'%s; valid: %s"), "", err);
     if (row < 0) return 2;
-    CCategory* category = table.Row(row);
+    Category* category = table.Row(row);
     const bool constants = category->m_nKind == ConstantList;
     if (constants != (args.size() == 3)) {
         err << "scalvane-cli convert: "
@@ -249,7 +249,7 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
 
     const std::string in = FillText(Tr(" in %s"), {PrintableName(name)});
     if (constants) {
-        const auto& list = *static_cast<const CConstantCategory*>(category);
+        const auto& list = *static_cast<const ConstantCategory*>(category);
         const int heading = PickByName(list.m_aHeadings, args[1], Tr("unknown heading '%s'%s; valid: %s"), in, err);
         if (heading < 0) return 2;
         const int line = PickByName(list.ConstantNames(heading), args[2], Tr("unknown constant '%s'%s; valid: %s"),
@@ -263,7 +263,7 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
         return shown.empty() || shown.rfind("ERROR", 0) == 0 ? 1 : 0;
     }
 
-    const auto& units = *static_cast<const CUnitCategory*>(category);
+    const auto& units = *static_cast<const UnitCategory*>(category);
     // Names other than the units' own, within the category: one unit each, or the candidates.
     if (IndexOf(units.m_aItems, args[1]) < 0 || IndexOf(units.m_aItems, args[2]) < 0)
         if (!names.ResolvePair(args[1], args[2], row).empty()) return answerPairs({args[3], args[1], args[2], "to"}, row);
@@ -328,9 +328,9 @@ int RunConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
     }
     // --explain "TEXT": how each name of a request was read.
     if (names.size() == 2 && names[0] == "--explain") {
-        CStreamEngineSink sink(err);
+        StreamEngineSink sink(err);
         Engine engine(&sink);
-        CCliCatalogue catalogue(engine);
+        CliCatalogue catalogue(engine);
         const UnitNames unitNames = LoadUnitNames(catalogue.Table(), CliDataFile());
         return RunCompoundRequest(catalogue.Table(), engine, unitNames, names[1], true, digits, out, err);
     }

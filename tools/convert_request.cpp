@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string& UnitName(const CCategoryTable& table, int32_t category, int32_t position) {
+const std::string& UnitName(const CategoryTable& table, int32_t category, int32_t position) {
     return table.Row(category)->m_aItems[static_cast<size_t>(position)];
 }
 
@@ -35,7 +35,7 @@ std::string RequestText(const RequestReading& reading) {
     return text + reading.from + " " + reading.word + " " + reading.to;
 }
 
-std::string CandidatesText(const CCategoryTable& table, const RequestAnswer& answer) {
+std::string CandidatesText(const CategoryTable& table, const RequestAnswer& answer) {
     std::set<std::string> froms, tos, names;
     for (const RequestCandidate& c : answer.candidates) {
         froms.insert(UnitName(table, c.pair.category, c.pair.from));

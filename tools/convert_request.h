@@ -9,7 +9,7 @@
 
 // "'cups' is 'US cup' (709.765 mL) or 'metric cup' (750 mL)": the side or sides whose names stand
 // for several units, and every candidate of answer (Ambiguous) with its result in its to unit.
-std::string CandidatesText(const CCategoryTable& table, const RequestAnswer& answer);
+std::string CandidatesText(const CategoryTable& table, const RequestAnswer& answer);
 
 // The request's one-text form, for messages: "5 mile to km".
 std::string RequestText(const RequestReading& reading);

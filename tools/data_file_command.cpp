@@ -75,9 +75,9 @@ int RunDataFileCommand(const std::vector<std::string>& args, std::ostream& out, 
         return 2;
     }
     int status = 0;
-    CStreamEngineSink sink(err);
+    StreamEngineSink sink(err);
     Engine engine(&sink);
-    CCliCatalogue catalogue(engine);
+    CliCatalogue catalogue(engine);
     out << DataFileReport(catalogue.Report(), CliDataFile(), status) << '\n';
     return status;
 }

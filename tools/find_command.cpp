@@ -44,16 +44,16 @@ int RunFindCommand(const std::vector<std::string>& args, std::ostream& out, std:
         err << "scalvane-cli find: " << Tr("expected one TEXT (see 'scalvane-cli find --help')") << '\n';
         return 2;
     }
-    CStreamEngineSink sink(err);
+    StreamEngineSink sink(err);
     Engine engine(&sink);
-    CCliCatalogue catalogue(engine);
-    const CCategoryTable& table = catalogue.Table();
+    CliCatalogue catalogue(engine);
+    const CategoryTable& table = catalogue.Table();
     const UnitNames names = LoadUnitNames(table, CliDataFile());
     // 'A to B': the pairs a conversion would choose among.
     for (const RequestReading& reading : ReadRequest(args[0])) {
         const std::vector<UnitPairCandidate> pairs = names.ResolvePair(reading.from, reading.to);
         for (const UnitPairCandidate& pair : pairs) {
-            const CCategory& units = *table.Row(pair.category);
+            const Category& units = *table.Row(pair.category);
             out << PrintableName(table.ShownName(pair.category)) << ": "
                 << PrintableName(units.ShownItem(static_cast<size_t>(pair.from))) << " to "
                 << PrintableName(units.ShownItem(static_cast<size_t>(pair.to))) << '\n';

@@ -215,24 +215,24 @@ std::string DecodeHistoryLine(std::string_view stored) {
     return line;
 }
 
-CHistoryFile::CHistoryFile(std::optional<std::filesystem::path> path, std::ostream& err, size_t kept)
+HistoryFile::HistoryFile(std::optional<std::filesystem::path> path, std::ostream& err, size_t kept)
     : m_path(std::move(path)), m_err(err), m_nKept(kept > 0 ? kept : 1) {
     if (m_path) Load();
 }
 
-CHistoryFile::~CHistoryFile() {
+HistoryFile::~HistoryFile() {
     if (m_fd >= 0 && ::close(m_fd) != 0) Fail(kCannotSave, errno);
 }
 
-void CHistoryFile::Fail(const char* what, int error) { Fail(what, std::strerror(error)); }
+void HistoryFile::Fail(const char* what, int error) { Fail(what, std::strerror(error)); }
 
-void CHistoryFile::Fail(const char* what, std::string_view reason) {
+void HistoryFile::Fail(const char* what, std::string_view reason) {
     if (m_failed) return;
     m_failed = true;
     m_err << "scalvane-cli: " << FillText(Tr(what), {PrintableName(m_path->string()), reason}) << '\n' << std::flush;
 }
 
-void CHistoryFile::Load() {
+void HistoryFile::Load() {
     int fd = ::open(m_path->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return;  // the first session: made by the first Add
@@ -266,7 +266,7 @@ void CHistoryFile::Load() {
     }
 }
 
-bool CHistoryFile::OpenForAppend() {
+bool HistoryFile::OpenForAppend() {
     if (!MakeFolders(m_path->parent_path())) {
         Fail(kCannotMakeFolder, errno);
         return false;
@@ -291,7 +291,7 @@ bool CHistoryFile::OpenForAppend() {
     return true;
 }
 
-bool CHistoryFile::LockCurrent() {
+bool HistoryFile::LockCurrent() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (m_fd < 0 && !OpenForAppend()) return false;
         if (!LockExclusively(m_fd)) {
@@ -317,7 +317,7 @@ bool CHistoryFile::LockCurrent() {
     return false;
 }
 
-bool CHistoryFile::Examine() {
+bool HistoryFile::Examine() {
     struct stat info {};
     if (::fstat(m_fd, &info) != 0) {
         Fail(kCannotWrite, errno);
@@ -349,7 +349,7 @@ bool CHistoryFile::Examine() {
     return true;
 }
 
-void CHistoryFile::Add(std::string_view line) {
+void HistoryFile::Add(std::string_view line) {
     if (m_bHasLast && line == m_strLast) return;
     m_strLast = line;
     m_bHasLast = true;
@@ -379,11 +379,11 @@ void CHistoryFile::Add(std::string_view line) {
     Unlock();
 }
 
-void CHistoryFile::Unlock() {
+void HistoryFile::Unlock() {
     if (m_fd >= 0) ::flock(m_fd, LOCK_UN);
 }
 
-bool CHistoryFile::Rewrite() {
+bool HistoryFile::Rewrite() {
     std::string bytes;
     std::vector<std::string_view> entries;
     if (!ReadAll(m_fd, bytes)) {

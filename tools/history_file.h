@@ -20,16 +20,16 @@
 std::string EncodeHistoryLine(std::string_view line);
 std::string DecodeHistoryLine(std::string_view stored);
 
-class CHistoryFile {
+class HistoryFile {
 public:
     static constexpr size_t kKept = 1000;
 
     // path: where the history lives (nullopt: kept in memory only, nothing said). A problem is
     // written to err once, with its reason; from then on nothing more is written to the file.
-    CHistoryFile(std::optional<std::filesystem::path> path, std::ostream& err, size_t kept = kKept);
-    ~CHistoryFile();
-    CHistoryFile(const CHistoryFile&) = delete;
-    CHistoryFile& operator=(const CHistoryFile&) = delete;
+    HistoryFile(std::optional<std::filesystem::path> path, std::ostream& err, size_t kept = kKept);
+    ~HistoryFile();
+    HistoryFile(const HistoryFile&) = delete;
+    HistoryFile& operator=(const HistoryFile&) = delete;
 
     // The newest entries read at start, oldest first, at most `kept` of them.
     const std::vector<std::string>& Loaded() const { return m_loaded; }

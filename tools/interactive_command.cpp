@@ -101,7 +101,7 @@ void RunInTerminal(Engine& engine, const EvaluatorOptions& options) {
     lib->el_set(editor.get(), EL_HIST, lib->history, history.get());
     lib->el_source(editor.get(), nullptr);  // the user's ~/.editrc
 
-    CHistoryFile historyFile(HistoryPath(), std::cerr);
+    HistoryFile historyFile(HistoryPath(), std::cerr);
     for (const std::string& entry : historyFile.Loaded()) lib->history(history.get(), &event, H_ENTER, entry.c_str());
     if (screen == stdout)
         std::cout << FillText(Tr("Scalvane %s expression evaluator: an expression or assignment a line; "
@@ -124,19 +124,19 @@ void RunInTerminal(Engine& engine, const EvaluatorOptions& options) {
 
 // The catalogue a session converts "5 miles to km" with: loaded at the first such line, with an
 // engine of its own, so that the session's variables stay as the user left them.
-class CSessionUnits {
+class SessionUnits {
 public:
-    explicit CSessionUnits(std::ostream& err) : m_sink(err), m_engine(&m_sink), m_catalogue(m_engine),
+    explicit SessionUnits(std::ostream& err) : m_sink(err), m_engine(&m_sink), m_catalogue(m_engine),
         m_names(LoadUnitNames(m_catalogue.Table(), CliDataFile())) {}
     RequestAnswer Answer(std::string_view line) {
         return AnswerRequest(m_engine, m_catalogue.Table(), m_names, line);
     }
-    const CCategoryTable& Table() { return m_catalogue.Table(); }
+    const CategoryTable& Table() { return m_catalogue.Table(); }
 
 private:
-    CStreamEngineSink m_sink;
+    StreamEngineSink m_sink;
     Engine m_engine;
-    CCliCatalogue m_catalogue;
+    CliCatalogue m_catalogue;
     UnitNames m_names;
 };
 
@@ -144,8 +144,8 @@ private:
 bool ConvertRequestLine(std::string_view line, const EvaluatorOptions& options, std::ostream& out,
                         std::ostream& err) {
     if (ReadRequest(line).empty()) return false;
-    static std::unique_ptr<CSessionUnits> units;
-    if (!units) units = std::make_unique<CSessionUnits>(err);
+    static std::unique_ptr<SessionUnits> units;
+    if (!units) units = std::make_unique<SessionUnits>(err);
     const RequestAnswer answer = units->Answer(line);
     if (answer.kind == RequestAnswer::Kind::Unknown) return false;
     if (answer.kind == RequestAnswer::Kind::Ambiguous) {
@@ -159,7 +159,7 @@ bool ConvertRequestLine(std::string_view line, const EvaluatorOptions& options, 
 
 }  // namespace
 
-LineTaken TakeInteractiveLine(Engine& engine, CHistoryFile& history, std::string_view read,
+LineTaken TakeInteractiveLine(Engine& engine, HistoryFile& history, std::string_view read,
                               const EvaluatorOptions& options, std::ostream& out, std::ostream& err) {
     std::string_view line = Trimmed(read);
     if (line == "quit") return LineTaken::Quit;

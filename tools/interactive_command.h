@@ -8,7 +8,7 @@
 
 #include "tools/result_text.h"
 
-class CHistoryFile;
+class HistoryFile;
 class Engine;
 
 enum class LineTaken { Quit, Blank, Evaluated };
@@ -23,7 +23,7 @@ struct EvaluatorOptions {
 // One line as the terminal gave it: "quit" (blanks around it allowed) ends the session, a blank
 // line is passed over, any other line is appended to the history and evaluated, its result
 // written to out and its strict warnings to err.
-LineTaken TakeInteractiveLine(Engine& engine, CHistoryFile& history, std::string_view read,
+LineTaken TakeInteractiveLine(Engine& engine, HistoryFile& history, std::string_view read,
                               const EvaluatorOptions& options, std::ostream& out, std::ostream& err);
 
 // True when the words after "eval" ask for the interactive evaluator (-i or --interactive).

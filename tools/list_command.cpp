@@ -28,15 +28,15 @@ int RunListCommand(const std::vector<std::string>& args, std::ostream& out, std:
     }
 
     {
-        CStreamEngineSink sink(err);
+        StreamEngineSink sink(err);
         Engine engine(&sink);
-        CCliCatalogue catalogue(engine);
-        CCategoryTable& table = catalogue.Table();
+        CliCatalogue catalogue(engine);
+        CategoryTable& table = catalogue.Table();
         for (int32_t row = 0; row < table.Count(); ++row) {
-            const CCategory* category = table.Row(row);
+            const Category* category = table.Row(row);
             out << PrintableName(table.ShownName(row)) << '\n';
             if (category->m_nKind == ConstantList) {
-                const auto* list = static_cast<const CConstantCategory*>(category);
+                const auto* list = static_cast<const ConstantCategory*>(category);
                 for (size_t h = 0; h < list->m_aHeadings.size() && h < list->m_aGroupStart.size(); ++h) {
                     out << "  " << PrintableName(list->ShownHeading(h)) << '\n';
                     size_t start = list->m_aGroupStart[h];
@@ -45,7 +45,7 @@ int RunListCommand(const std::vector<std::string>& args, std::ostream& out, std:
                             << '\n';
                 }
             } else {
-                const auto* units = static_cast<const CUnitCategory*>(category);
+                const auto* units = static_cast<const UnitCategory*>(category);
                 for (size_t i = 0; i < units->m_aItems.size(); ++i)
                     out << "  " << PrintableName(units->ShownItem(i))
                         << (static_cast<int32_t>(i) == units->m_defaultUnit ? Tr(" (default)") : "") << '\n';

@@ -68,10 +68,10 @@ bool WantsConstants(const std::vector<std::string>& args) {
 }
 
 int RunEval(const std::vector<std::string>& args, ResultDigits digits) {
-    CStreamEngineSink sink(std::cerr);
+    StreamEngineSink sink(std::cerr);
     Engine engine(&sink);
     std::string constants;
-    if (WantsConstants(args)) constants = CCliCatalogue(engine, true).Constants();
+    if (WantsConstants(args)) constants = CliCatalogue(engine, true).Constants();
     if (WantsInteractive(args)) return RunInteractiveCommand(args, engine, constants, digits);
     return RunEvalCommand(args, std::cin, std::cout, std::cerr, engine, constants, digits);
 }

@@ -98,21 +98,21 @@ bool IsUnitCategoryBody(std::string_view body) {
 }
 
 // body -> { ws ["*"] name "=" expression ";" }
-bool ParseUnitCategory(std::string_view body, std::unique_ptr<CCategory>& category, int32_t kind) {
+bool ParseUnitCategory(std::string_view body, std::unique_ptr<Category>& category, int32_t kind) {
     category.reset();
-    std::unique_ptr<CUnitCategory> units;
+    std::unique_ptr<UnitCategory> units;
     if (kind == FormulaUnits)
-        units = std::make_unique<CFormulaCategory>();
+        units = std::make_unique<FormulaCategory>();
     else
-        units = std::make_unique<CUnitCategory>();
+        units = std::make_unique<UnitCategory>();
     // The entries are found first, so that the lists are made at their final size; the list of
     // views keeps its room from one category to the next.
     static thread_local std::vector<UnitEntry> entries;
     entries.clear();
     // A hostile body may hold hundreds of thousands of entries: their room is not kept.
-    struct CReleaseLargeRoom {
+    struct ReleaseLargeRoom {
         std::vector<UnitEntry>& list;
-        ~CReleaseLargeRoom() {
+        ~ReleaseLargeRoom() {
             if (list.capacity() > 4096) std::vector<UnitEntry>().swap(list);
         }
     } releaseLargeRoom{entries};
@@ -142,10 +142,10 @@ bool ParseUnitCategory(std::string_view body, std::unique_ptr<CCategory>& catego
 
 // body -> heading ";" constant ";" { constant ";" } { heading ";" constant ";" { constant ";" } }
 // A machine of three states: 0 start, 1 after a heading, 2 after a constant.
-bool ParseConstantCategory(Engine& engine, std::string_view body, std::unique_ptr<CCategory>& category,
+bool ParseConstantCategory(Engine& engine, std::string_view body, std::unique_ptr<Category>& category,
                            std::string& constants) {
     category.reset();
-    auto list = std::make_unique<CConstantCategory>();
+    auto list = std::make_unique<ConstantCategory>();
     int state = 0;
     size_t total = 0;
     size_t group = 0;

@@ -21,9 +21,9 @@ bool SplitCategoryText(std::string_view text, int32_t& kind, std::string& name, 
 // Each parser hands out a new object and returns true, or returns false and leaves category
 // empty. ParseConstantCategory evaluates every value with engine and appends
 // one line "identifier=value\r\n" per constant to constants, also for a body rejected later on.
-bool ParseConstantCategory(Engine& engine, std::string_view body, std::unique_ptr<CCategory>& category,
+bool ParseConstantCategory(Engine& engine, std::string_view body, std::unique_ptr<Category>& category,
                            std::string& constants);
-bool ParseUnitCategory(std::string_view body, std::unique_ptr<CCategory>& category, int32_t kind);
+bool ParseUnitCategory(std::string_view body, std::unique_ptr<Category>& category, int32_t kind);
 // Whether ParseUnitCategory would accept body, without making the category.
 bool IsUnitCategoryBody(std::string_view body);
 

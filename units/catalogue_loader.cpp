@@ -23,12 +23,12 @@ std::string CategoryLimitNote(const CatalogueReport& report) {
                     {std::to_string(MAX_CATEGORIES), std::to_string(count)});
 }
 
-CCatalogueLoader::CCatalogueLoader(Engine& engine, StringSource strings)
+CatalogueLoader::CatalogueLoader(Engine& engine, StringSource strings)
     : m_engine(engine), m_strings(strings ? std::move(strings) : StringSource(&LoadResourceString)) {}
 
-CCatalogueLoader::~CCatalogueLoader() = default;
+CatalogueLoader::~CatalogueLoader() = default;
 
-void CCatalogueLoader::Load(CCategoryTable& table, std::string& constants, const Shown& shown) {
+void CatalogueLoader::Load(CategoryTable& table, std::string& constants, const Shown& shown) {
     const std::string::size_type constantsBefore = constants.size();
     m_report.m_bOutOfMemory = false;
     try {
@@ -56,7 +56,7 @@ void CCatalogueLoader::Load(CCategoryTable& table, std::string& constants, const
     m_report.m_bOutOfMemory = true;
 }
 
-void CCatalogueLoader::LoadCategories(CCategoryTable& table, std::string& constants, const Shown& shown) {
+void CatalogueLoader::LoadCategories(CategoryTable& table, std::string& constants, const Shown& shown) {
     table.ReleaseAll();
     m_report = {};
     m_bDataFileOpened = false;  // each load looks at the file afresh
@@ -64,7 +64,7 @@ void CCatalogueLoader::LoadCategories(CCategoryTable& table, std::string& consta
     int loaded = 0;
     for (int number = FIRST_CATEGORY_ID; loaded < MAX_CATEGORIES; ++number, ++loaded) {
         std::string name;
-        std::unique_ptr<CCategory> category;
+        std::unique_ptr<Category> category;
         if (!LoadCategory(number, name, category, constants)) {
             // The reader still open means a text came and was rejected, rather than the end.
             if (m_pDataFile != nullptr)
@@ -89,7 +89,7 @@ void CCatalogueLoader::LoadCategories(CCategoryTable& table, std::string& consta
     if (shown) shown(table);
 }
 
-bool CCatalogueLoader::LoadCategory(int number, std::string& name, std::unique_ptr<CCategory>& category,
+bool CatalogueLoader::LoadCategory(int number, std::string& name, std::unique_ptr<Category>& category,
                                     std::string& constants) {
     category.reset();
     std::string builtIn;
@@ -109,10 +109,10 @@ bool CCatalogueLoader::LoadCategory(int number, std::string& name, std::unique_p
     return ParseUnitCategory(body, category, kind);
 }
 
-void CCatalogueLoader::CloseDataFile() { m_pDataFile.reset(); }
+void CatalogueLoader::CloseDataFile() { m_pDataFile.reset(); }
 
 // The file is read whole when first needed, then split by the look-ahead rules (data_file.h).
-std::string_view CCatalogueLoader::ReadDataFileCategory() {
+std::string_view CatalogueLoader::ReadDataFileCategory() {
     if (!m_bDataFileOpened) {
         m_bDataFileOpened = true;
         if (m_strDataFile.empty()) return {};
@@ -120,7 +120,7 @@ std::string_view CCatalogueLoader::ReadDataFileCategory() {
         m_report.m_nDataFileStatus = ReadDataFileBytes(m_strDataFile, bytes, m_report.m_strDataFileProblem);
         if (m_report.m_nDataFileStatus != DataFileStatus::Read && m_report.m_nDataFileStatus != DataFileStatus::Cut)
             return {};
-        m_pDataFile = std::make_unique<CDataFileText>(std::move(bytes));
+        m_pDataFile = std::make_unique<DataFileText>(std::move(bytes));
         m_dataFileShipped = SameFile(m_strDataFile, m_shippedDataFile.empty()
                                                         ? ShippedDataFile(DataFilePlacesOfThisProcess())
                                                         : m_shippedDataFile);

@@ -26,29 +26,29 @@ struct CatalogueReport {
 // not.
 std::string CategoryLimitNote(const CatalogueReport& report);
 
-class CCatalogueLoader {
+class CatalogueLoader {
 public:
     // Where the built-in texts come from: a string resource by number, empty when there is none.
     using StringSource = std::function<std::string(int)>;
 
     // The constants' values are evaluated with engine. strings defaults to the resources.
-    explicit CCatalogueLoader(Engine& engine, StringSource strings = {});
-    ~CCatalogueLoader();
-    CCatalogueLoader(const CCatalogueLoader&) = delete;
-    CCatalogueLoader& operator=(const CCatalogueLoader&) = delete;
+    explicit CatalogueLoader(Engine& engine, StringSource strings = {});
+    ~CatalogueLoader();
+    CatalogueLoader(const CatalogueLoader&) = delete;
+    CatalogueLoader& operator=(const CatalogueLoader&) = delete;
 
     // Called with the loaded table, so that whoever shows it does so while running out of memory
     // still falls back: a failure in it counts as one of the load.
-    using Shown = std::function<void(const CCategoryTable&)>;
+    using Shown = std::function<void(const CategoryTable&)>;
 
     // Fills table and appends one line "identifier=value\r\n" per constant to constants; row 0 is
     // current. Running out of memory part-way leaves the built-in catalogue alone, as if there
     // were no data file, and not even that fitting an empty table.
-    void Load(CCategoryTable& table, std::string& constants, const Shown& shown = {});
+    void Load(CategoryTable& table, std::string& constants, const Shown& shown = {});
 
     // True when the category text of this number was found and parsed into category. Built-in
     // texts first, then the data file.
-    bool LoadCategory(int number, std::string& name, std::unique_ptr<CCategory>& category, std::string& constants);
+    bool LoadCategory(int number, std::string& name, std::unique_ptr<Category>& category, std::string& constants);
     // The next category text of the data file, valid until the next call; empty when there is
     // none (no file, an unreadable one, its end, or a text over the size limit).
     std::string_view ReadDataFileCategory();
@@ -68,14 +68,14 @@ public:
     bool HoldsDataFile() const { return m_pDataFile != nullptr; }
 
 private:
-    void LoadCategories(CCategoryTable& table, std::string& constants, const Shown& shown);
+    void LoadCategories(CategoryTable& table, std::string& constants, const Shown& shown);
     void CloseDataFile();
 
     Engine& m_engine;
     StringSource m_strings;
     CatalogueReport m_report;
     // The data file's bytes while they are being read.
-    std::unique_ptr<CDataFileText> m_pDataFile;
+    std::unique_ptr<DataFileText> m_pDataFile;
     bool m_bDataFileOpened = false;
     bool m_dataFileShipped = false;  // the data file read is the shipped catalogue
 };

@@ -3,14 +3,14 @@
 
 #include "resources/translate.h"
 
-std::string CCategory::Shown(const std::string& name, const std::vector<bool>& typed, size_t i) const {
+std::string Category::Shown(const std::string& name, const std::vector<bool>& typed, size_t i) const {
     if (!m_translated || (i < typed.size() && typed[i])) return name;
     return TrName(name);
 }
 
-std::string CCategory::ShownItem(size_t i) const { return Shown(m_aItems[i], m_typedItems, i); }
+std::string Category::ShownItem(size_t i) const { return Shown(m_aItems[i], m_typedItems, i); }
 
-void CCategory::SetTypedItem(size_t i, std::string name) {
+void Category::SetTypedItem(size_t i, std::string name) {
     if (m_typedItems.size() <= i) m_typedItems.resize(m_aItems.size() > i ? m_aItems.size() : i + 1);
     m_typedItems[i] = true;
     m_aItems[i] = std::move(name);

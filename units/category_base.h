@@ -44,9 +44,9 @@ constexpr std::optional<CategoryKind> KindOfDigit(char digit) {
 // The category objects have no virtual operations besides their destructor: what the units
 // panel does with one depends on its kind as the catalogue defines it, and each handler says so
 // in one switch on m_nKind, next to the rule it implements.
-class CCategory {
+class Category {
 public:
-    virtual ~CCategory() = default;
+    virtual ~Category() = default;
 
     const int32_t m_nKind;
     std::vector<std::string> m_aItems;   // unit names, or constant names in heading order
@@ -61,7 +61,7 @@ public:
     void SetTypedItem(size_t i, std::string name);
 
 protected:
-    explicit CCategory(int32_t kind) : m_nKind(kind) {}
+    explicit Category(int32_t kind) : m_nKind(kind) {}
     // name, translated when the category's names are the catalogue's and this one was not typed.
     std::string Shown(const std::string& name, const std::vector<bool>& typed, size_t i) const;
 

@@ -5,23 +5,23 @@
 
 #include "resources/translate.h"
 
-int32_t CCategoryTable::Find(const std::string& name) const {
+int32_t CategoryTable::Find(const std::string& name) const {
     for (int32_t i = 0; i < m_nCategoryCount; ++i)
         if (m_aNames[static_cast<size_t>(i)] == name) return i;
     return -1;
 }
 
-std::string CCategoryTable::ShownName(int32_t i) const {
-    const CCategory* category = Row(i);
+std::string CategoryTable::ShownName(int32_t i) const {
+    const Category* category = Row(i);
     return category != nullptr && category->m_translated ? TrName(Name(i)) : Name(i);
 }
 
-CCategory* CCategoryTable::CurrentRow() const {
+Category* CategoryTable::CurrentRow() const {
     if (m_nCurCategory < 0 || m_nCurCategory >= m_nCategoryCount) return nullptr;
     return m_aCategories[static_cast<size_t>(m_nCurCategory)].get();
 }
 
-bool CCategoryTable::Append(std::string name, std::unique_ptr<CCategory> category) {
+bool CategoryTable::Append(std::string name, std::unique_ptr<Category> category) {
     if (m_nCategoryCount >= MAX_CATEGORIES) return false;
     // Room for the name first, so that a failure leaves both lists as they were. The room grows by
     // doubling: one more slot per row would move every name at every row.
@@ -33,7 +33,7 @@ bool CCategoryTable::Append(std::string name, std::unique_ptr<CCategory> categor
     return true;
 }
 
-void CCategoryTable::ReleaseAll() {
+void CategoryTable::ReleaseAll() {
     m_aCategories.clear();
     m_aNames.clear();
     m_nCategoryCount = 0;

@@ -14,16 +14,16 @@ class Engine;
 
 inline constexpr int MAX_CATEGORIES = 1024;
 
-class CCategoryTable {
+class CategoryTable {
 public:
     // The engine every category of the table evaluates with; it outlives the table.
-    explicit CCategoryTable(Engine& engine) : m_engine(engine) {}
-    CCategoryTable(const CCategoryTable&) = delete;
-    CCategoryTable& operator=(const CCategoryTable&) = delete;
+    explicit CategoryTable(Engine& engine) : m_engine(engine) {}
+    CategoryTable(const CategoryTable&) = delete;
+    CategoryTable& operator=(const CategoryTable&) = delete;
 
     int32_t Count() const { return m_nCategoryCount; }
     // Row i's object and name; i must be below Count().
-    CCategory* Row(int32_t i) const { return m_aCategories[static_cast<size_t>(i)].get(); }
+    Category* Row(int32_t i) const { return m_aCategories[static_cast<size_t>(i)].get(); }
     const std::string& Name(int32_t i) const { return m_aNames[static_cast<size_t>(i)]; }
     // Row i's name as the category list shows it: in the desktop's language for a category of the
     // built-in or the shipped catalogue.
@@ -34,9 +34,9 @@ public:
     int32_t CurrentIndex() const { return m_nCurCategory; }
     void SetCurrentIndex(int32_t i) { m_nCurCategory = i; }
     // The object of the current row, or null while there is none (before the catalogue is loaded).
-    CCategory* CurrentRow() const;
+    Category* CurrentRow() const;
     // Adds a row at the end; false (and category dropped) when the table is full.
-    bool Append(std::string name, std::unique_ptr<CCategory> category);
+    bool Append(std::string name, std::unique_ptr<Category> category);
     // Releases every object and empties the table.
     void ReleaseAll();
 
@@ -44,7 +44,7 @@ public:
 
 private:
     Engine& m_engine;
-    std::vector<std::unique_ptr<CCategory>> m_aCategories;  // rows 0 to m_nCategoryCount - 1
+    std::vector<std::unique_ptr<Category>> m_aCategories;   // rows 0 to m_nCategoryCount - 1
     std::vector<std::string> m_aNames;                      // the category list's lines
     int32_t m_nCurCategory = 0;
     int32_t m_nCategoryCount = 0;

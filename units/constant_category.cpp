@@ -3,14 +3,14 @@
 
 #include "engine/number_format.h"
 
-int32_t CConstantCategory::ItemOf(int32_t heading, int32_t line) const {
+int32_t ConstantCategory::ItemOf(int32_t heading, int32_t line) const {
     if (heading < 0 || static_cast<size_t>(heading) >= m_aGroupStart.size()) return -1;
     if (line < 0 || line >= m_aGroupCount[static_cast<size_t>(heading)]) return -1;
     return m_aGroupStart[static_cast<size_t>(heading)] + line;
 }
 
 // The parser guarantees a group per heading.
-std::vector<std::string> CConstantCategory::ConstantNames(int32_t heading) const {
+std::vector<std::string> ConstantCategory::ConstantNames(int32_t heading) const {
     std::vector<std::string> names;
     if (heading < 0 || static_cast<size_t>(heading) >= m_aGroupStart.size()) return names;
     const size_t start = m_aGroupStart[static_cast<size_t>(heading)];
@@ -19,7 +19,7 @@ std::vector<std::string> CConstantCategory::ConstantNames(int32_t heading) const
     return names;
 }
 
-std::vector<std::string> CConstantCategory::ShownConstantNames(int32_t heading) const {
+std::vector<std::string> ConstantCategory::ShownConstantNames(int32_t heading) const {
     std::vector<std::string> names;
     if (heading < 0 || static_cast<size_t>(heading) >= m_aGroupStart.size()) return names;
     const size_t start = m_aGroupStart[static_cast<size_t>(heading)];
@@ -28,19 +28,19 @@ std::vector<std::string> CConstantCategory::ShownConstantNames(int32_t heading) 
     return names;
 }
 
-void CConstantCategory::SetTypedHeading(size_t h, std::string name) {
+void ConstantCategory::SetTypedHeading(size_t h, std::string name) {
     if (m_typedHeadings.size() <= h) m_typedHeadings.resize(m_aHeadings.size() > h ? m_aHeadings.size() : h + 1);
     m_typedHeadings[h] = true;
     m_aHeadings[h] = std::move(name);
 }
 
-void CConstantCategory::SetValueText(int32_t item, const std::string& text) {
+void ConstantCategory::SetValueText(int32_t item, const std::string& text) {
     if (item < 0 || static_cast<size_t>(item) >= m_aValues.size()) return;
     m_aValues[static_cast<size_t>(item)] = text;
     if (static_cast<size_t>(item) < m_aFullValues.size()) m_aFullValues[static_cast<size_t>(item)].reset();
 }
 
-std::string CConstantCategory::ShownValue(int32_t item, int digits) const {
+std::string ConstantCategory::ShownValue(int32_t item, int digits) const {
     const size_t i = static_cast<size_t>(item);
     if (i < m_aFullValues.size() && m_aFullValues[i]) return FormatG(*m_aFullValues[i], digits);
     return m_aValues[i];

@@ -9,9 +9,9 @@
 
 #include "units/category_base.h"
 
-class CConstantCategory : public CCategory {
+class ConstantCategory : public Category {
 public:
-    CConstantCategory() : CCategory(ConstantList) {}
+    ConstantCategory() : Category(ConstantList) {}
 
     std::vector<std::string> m_aHeadings;  // renaming a heading writes here
     // Per heading: position in m_aItems of its first constant, and how many it has.

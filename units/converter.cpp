@@ -22,7 +22,7 @@ Conversion Unchanged(const std::string& text) {
 // last, so only the result is cut to its digits; the first failing step decides what is shown. A
 // step that yields no number empties the target and leaves its stored text alone, as a source
 // without a digit does.
-Conversion ConvertByFactor(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
+Conversion ConvertByFactor(Engine& engine, const UnitCategory& category, int32_t source, int32_t target,
                            const std::string& sourceText, int digits) {
     Conversion conversion;
     if (!ContainsDigit(sourceText)) return conversion;
@@ -51,7 +51,7 @@ Conversion ConvertByFactor(Engine& engine, const CUnitCategory& category, int32_
 // The target unit's formula list holds one piece per source position, "k:formula," with "#"
 // standing for the source text, which goes in bracketed so that a typed expression converts as a
 // whole ('2+3' Celsius is 5 Celsius). No number stores the empty text.
-Conversion ConvertByFormula(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
+Conversion ConvertByFormula(Engine& engine, const UnitCategory& category, int32_t source, int32_t target,
                             const std::string& sourceText, int digits) {
     const std::string& list = category.m_aValues[static_cast<size_t>(target)];
     const std::string key = FormatD(source + 1) + ":";
@@ -89,7 +89,7 @@ std::string ValueLine(std::string_view text) {
     return std::string(line.substr(0, kValueLineLimit));
 }
 
-Conversion ConvertValue(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
+Conversion ConvertValue(Engine& engine, const UnitCategory& category, int32_t source, int32_t target,
                    const std::string& text, Occasion occasion, int digits) {
     if (occasion == Occasion::Typed) {
         if (text.size() > kValueLineLimit || text.find_first_of("\r\n") != std::string::npos)
@@ -102,4 +102,4 @@ Conversion ConvertValue(Engine& engine, const CUnitCategory& category, int32_t s
     return ConvertByFormula(engine, category, source, target, text, digits);
 }
 
-const char* StartValue(const CUnitCategory& category) { return category.m_nKind == FormulaUnits ? "0" : "1"; }
+const char* StartValue(const UnitCategory& category) { return category.m_nKind == FormulaUnits ? "0" : "1"; }

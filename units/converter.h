@@ -40,9 +40,9 @@ enum class Occasion { Typed, UnitPicked };
 // category without units (or a position that names none) hands the text across unchanged, as
 // between two equal units. The result text has `digits` significant digits (1 to 17). It reads no
 // state but the engine's: whoever shows the result keeps the texts and selections.
-Conversion ConvertValue(Engine& engine, const CUnitCategory& category, int32_t source, int32_t target,
+Conversion ConvertValue(Engine& engine, const UnitCategory& category, int32_t source, int32_t target,
                    const std::string& text, Occasion occasion = Occasion::Typed, int digits = 6);
 
 // The value text both sides of a category start with before anything is typed: "1" of a unit
 // by factor, "0" of a unit by formula (zero degrees rather than one).
-const char* StartValue(const CUnitCategory& category);
+const char* StartValue(const UnitCategory& category);

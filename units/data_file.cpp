@@ -16,14 +16,14 @@
 
 namespace {
 
-class CFileDescriptor {
+class FileDescriptor {
 public:
-    explicit CFileDescriptor(int fd) : m_fd(fd) {}
-    ~CFileDescriptor() {
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
         if (m_fd >= 0) ::close(m_fd);
     }
-    CFileDescriptor(const CFileDescriptor&) = delete;
-    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
     int Get() const { return m_fd; }
 
 private:
@@ -36,7 +36,7 @@ DataFileStatus ReadDataFileBytes(const std::string& path, DataFileBytes& bytes, 
     bytes = {};
     problem.clear();
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-    CFileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.Get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return DataFileStatus::Missing;
         problem = std::strerror(errno);
@@ -104,10 +104,10 @@ DataFileBytes DataFileBytes::Of(std::string_view text) {
     return bytes;
 }
 
-CDataFileText::CDataFileText(DataFileBytes bytes, size_t textLimit)
+DataFileText::DataFileText(DataFileBytes bytes, size_t textLimit)
     : m_buffer(std::move(bytes)), m_strBytes(m_buffer.View()), m_nTextLimit(textLimit) {}
 
-bool CDataFileText::GetChar(Char& c) {
+bool DataFileText::GetChar(Char& c) {
     if (m_nPos >= m_strBytes.size()) return false;
     c.pos = m_nPos;
     c.c = m_strBytes[m_nPos++];
@@ -120,13 +120,13 @@ bool CDataFileText::GetChar(Char& c) {
     return true;
 }
 
-int CDataFileText::ReadLookAhead() {
+int DataFileText::ReadLookAhead() {
     if (!GetChar(m_lookAhead1)) return 0;
     if (!GetChar(m_lookAhead2)) return 1;
     return 2;
 }
 
-void CDataFileText::Append(size_t pos, size_t size) {
+void DataFileText::Append(size_t pos, size_t size) {
     if (!m_bJoining && pos == m_nViewEnd) {
         m_nViewEnd += size;
         return;
@@ -138,7 +138,7 @@ void CDataFileText::Append(size_t pos, size_t size) {
     m_strJoined.append(m_strBytes.substr(pos, size));
 }
 
-void CDataFileText::Append(const Char& c) {
+void DataFileText::Append(const Char& c) {
     if (c.size == 1) {
         Append(c.pos, 1);
         return;
@@ -151,7 +151,7 @@ void CDataFileText::Append(const Char& c) {
     m_strJoined += c.c;
 }
 
-void CDataFileText::AppendLine() {
+void DataFileText::AppendLine() {
     const char* begin = m_strBytes.data() + m_nPos;
     size_t left = m_strBytes.size() - m_nPos;
     const void* found = std::memchr(begin, '\n', left);
@@ -166,7 +166,7 @@ void CDataFileText::AppendLine() {
     m_nPos = lineEnd + 1;
 }
 
-bool CDataFileText::NextCategory(std::string_view& text) {
+bool DataFileText::NextCategory(std::string_view& text) {
     if (m_bFinished) return false;
     if (!m_bStarted) {
         m_bStarted = true;

@@ -38,9 +38,9 @@ DataFileStatus ReadDataFileBytes(const std::string& path, DataFileBytes& bytes, 
 // "3;" begins a text; any other line continues it, joined without a separator. The look-ahead
 // takes the next two characters whatever they are, so a line of fewer than two characters takes
 // the following line into its text, line end included. "\r\n" reads as "\n".
-class CDataFileText {
+class DataFileText {
 public:
-    explicit CDataFileText(DataFileBytes bytes, size_t textLimit = kMaxCategoryTextBytes);
+    explicit DataFileText(DataFileBytes bytes, size_t textLimit = kMaxCategoryTextBytes);
 
     // The next text, valid until the next call; false at the end, and from the first text longer
     // than the limit on (that text and the rest of the file are left out).

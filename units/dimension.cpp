@@ -249,7 +249,7 @@ bool SameValue(double a, double b, double tolerance) {
     return std::fabs(a - b) <= tolerance * scale;
 }
 
-CategoryDimensions::CategoryDimensions(const CCategoryTable& table, Engine& engine)
+CategoryDimensions::CategoryDimensions(const CategoryTable& table, Engine& engine)
     : m_table(table),
       m_engine(engine),
       m_state(static_cast<size_t>(table.Count()), State::Unknown),
@@ -268,7 +268,7 @@ const CategoryDimension& CategoryDimensions::Of(int32_t category) {
 }
 
 std::optional<double> CategoryDimensions::Factor(int32_t category, int32_t position) {
-    const CCategory* row = m_table.Row(category);
+    const Category* row = m_table.Row(category);
     const size_t at = static_cast<size_t>(position);
     if (row->m_nKind != FactorUnits || at >= row->m_aValues.size()) return std::nullopt;
     auto& factors = m_factors[static_cast<size_t>(category)];
@@ -302,7 +302,7 @@ std::optional<Quantity> CategoryDimensions::UnitQuantity(int32_t category, int32
 // its unit in words and is not read.
 void CategoryDimensions::Derive(int32_t category) {
     CategoryDimension& derived = m_dimensions[static_cast<size_t>(category)];
-    const CCategory* row = m_table.Row(category);
+    const Category* row = m_table.Row(category);
     if (m_reader == nullptr || row->m_nKind == ConstantList) return;
     for (bool siOnly : {true, false}) {
         bool any = false;

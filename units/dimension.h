@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-class CCategoryTable;
+class CategoryTable;
 class Engine;
 
 enum class BaseDimension : int32_t {
@@ -93,7 +93,7 @@ public:
 // it and kept. The table must not change while this lives.
 class CategoryDimensions {
 public:
-    CategoryDimensions(const CCategoryTable& table, Engine& engine);
+    CategoryDimensions(const CategoryTable& table, Engine& engine);
     void SetNameReader(DimensionNameReader* reader) { m_reader = reader; }
 
     // The dimension of table row `category` (a unit category; a constants list is never known).
@@ -109,7 +109,7 @@ public:
 private:
     void Derive(int32_t category);
 
-    const CCategoryTable& m_table;
+    const CategoryTable& m_table;
     Engine& m_engine;
     DimensionNameReader* m_reader = nullptr;
     enum class State : uint8_t { Unknown, Deriving, Done };

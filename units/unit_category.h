@@ -8,9 +8,9 @@
 
 #include "units/category_base.h"
 
-class CUnitCategory : public CCategory {
+class UnitCategory : public Category {
 public:
-    CUnitCategory() : CCategory(FactorUnits) {}
+    UnitCategory() : Category(FactorUnits) {}
 
     // The unit marked "*" in the catalogue (the last one so marked), else the first.
     int32_t m_defaultUnit = 0;
@@ -18,10 +18,10 @@ public:
     bool HasUnit(int32_t position) const;
 
 protected:
-    explicit CUnitCategory(int32_t kind) : CCategory(kind) {}
+    explicit UnitCategory(int32_t kind) : Category(kind) {}
 };
 
-class CFormulaCategory : public CUnitCategory {
+class FormulaCategory : public UnitCategory {
 public:
-    CFormulaCategory() : CUnitCategory(FormulaUnits) {}
+    FormulaCategory() : UnitCategory(FormulaUnits) {}
 };

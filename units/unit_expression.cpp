@@ -278,7 +278,7 @@ struct UnitExpressionReader::Parser {
     // The readings of a catalogue unit: its amount when its category's dimension is known; a
     // scale's one reading through each anchor of its category.
     void CatalogueReadings(const Lexicon::Entry& entry, std::vector<UnitReading>& readings) {
-        const CCategory* row = reader.m_table.Row(entry.category);
+        const Category* row = reader.m_table.Row(entry.category);
         UnitReading reading;
         reading.name = row->m_aItems[static_cast<size_t>(entry.position)];
         reading.category = entry.category;
@@ -717,11 +717,11 @@ struct UnitExpressionReader::Parser {
     }
 };
 
-UnitExpressionReader::UnitExpressionReader(const CCategoryTable& table, Engine& engine)
+UnitExpressionReader::UnitExpressionReader(const CategoryTable& table, Engine& engine)
     : m_table(table), m_engine(engine), m_dimensions(table, engine), m_lexicon(std::make_unique<Lexicon>()) {
     m_dimensions.SetNameReader(this);
     for (int32_t row = 0; row < table.Count(); ++row) {
-        const CCategory* category = table.Row(row);
+        const Category* category = table.Row(row);
         if (category->m_nKind == ConstantList) continue;
         for (size_t position = 0; position < category->m_aItems.size(); ++position) {
             const std::string& name = category->m_aItems[position];
@@ -860,7 +860,7 @@ CompoundConversion UnitExpressionReader::Convert(std::string_view fromText, std:
 
     const auto formula = [&](int32_t category, int32_t source, int32_t target, double x) -> std::optional<double> {
         if (source == target) return x;
-        const auto& units = *static_cast<const CUnitCategory*>(m_table.Row(category));
+        const auto& units = *static_cast<const UnitCategory*>(m_table.Row(category));
         Conversion conversion =
             ConvertValue(m_engine, units, source, target, FullValueText(m_engine, x), Occasion::UnitPicked, 17);
         if (!conversion.hasValue || !std::isfinite(conversion.value) || OutOfRange(conversion.value))

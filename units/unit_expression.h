@@ -13,7 +13,7 @@
 
 #include "units/dimension.h"
 
-class CCategoryTable;
+class CategoryTable;
 class Engine;
 class UnitNames;
 
@@ -47,7 +47,7 @@ struct CompoundConversion {
 
 class UnitExpressionReader final : public DimensionNameReader {
 public:
-    UnitExpressionReader(const CCategoryTable& table, Engine& engine);
+    UnitExpressionReader(const CategoryTable& table, Engine& engine);
     ~UnitExpressionReader() override;
 
     // Another name for a unit of the table (a symbol, a plural), matched whole like the
@@ -89,7 +89,7 @@ public:
     struct Parser;
 
 private:
-    const CCategoryTable& m_table;
+    const CategoryTable& m_table;
     Engine& m_engine;
     CategoryDimensions m_dimensions;
     std::unique_ptr<Lexicon> m_lexicon;

@@ -108,10 +108,10 @@ private:
 
 }  // namespace
 
-UnitNames::UnitNames(const CCategoryTable& table) : m_table(&table) {
+UnitNames::UnitNames(const CategoryTable& table) : m_table(&table) {
     for (int32_t row = 0; row < table.Count(); ++row) {
         m_firstItem.push_back(static_cast<int32_t>(m_items.size()));
-        const CCategory* category = table.Row(row);
+        const Category* category = table.Row(row);
         if (category->m_nKind != ConstantList) {
             for (size_t i = 0; i < category->m_aItems.size(); ++i) {
                 m_items.push_back({row, -1, static_cast<int32_t>(i)});
@@ -120,7 +120,7 @@ UnitNames::UnitNames(const CCategoryTable& table) : m_table(&table) {
             }
             continue;
         }
-        const auto* constants = static_cast<const CConstantCategory*>(category);
+        const auto* constants = static_cast<const ConstantCategory*>(category);
         for (size_t h = 0; h < constants->m_aHeadings.size(); ++h) {
             const std::vector<std::string> names = constants->ConstantNames(static_cast<int32_t>(h));
             for (size_t i = 0; i < names.size(); ++i) {
@@ -482,7 +482,7 @@ std::string NamesFileBeside(const std::string& dataFile) {
     return (extension ? dataFile.substr(0, dot) : dataFile) + ".Names";
 }
 
-void AddTranslatedNames(UnitNames& names, const CCategoryTable& table) {
+void AddTranslatedNames(UnitNames& names, const CategoryTable& table) {
     if (MessageLanguages().empty()) return;  // C and POSIX: the catalogue's own names only
     for (size_t i = 0; i < names.Items().size(); ++i) {
         const NamedItem& item = names.Items()[i];
@@ -498,7 +498,7 @@ void AddTranslatedNames(UnitNames& names, const CCategoryTable& table) {
         if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
 }
 
-UnitNames LoadUnitNames(const CCategoryTable& table, const std::string& dataFile) {
+UnitNames LoadUnitNames(const CategoryTable& table, const std::string& dataFile) {
     UnitNames names(table);
     names.AddNames(BuiltInNamesText());
     AddTranslatedNames(names, table);
@@ -513,10 +513,10 @@ UnitNames LoadUnitNames(const CCategoryTable& table, const std::string& dataFile
     return names;
 }
 
-std::string ShownItemName(const CCategoryTable& table, const NamedItem& item) {
-    const CCategory* category = table.Row(item.category);
+std::string ShownItemName(const CategoryTable& table, const NamedItem& item) {
+    const Category* category = table.Row(item.category);
     int32_t at = item.position;
-    if (item.IsConstant()) at = static_cast<const CConstantCategory*>(category)->ItemOf(item.heading, item.position);
+    if (item.IsConstant()) at = static_cast<const ConstantCategory*>(category)->ItemOf(item.heading, item.position);
     if (at < 0 || static_cast<size_t>(at) >= category->m_aItems.size()) return {};
     return category->ShownItem(static_cast<size_t>(at));
 }

@@ -68,7 +68,7 @@ public:
     UnitNames() = default;
     // The items of table with their own names and the names made from them. The table must
     // outlive this object; its rows must not change (a renamed unit is followed, see Find).
-    explicit UnitNames(const CCategoryTable& table);
+    explicit UnitNames(const CategoryTable& table);
 
     // Adds the names of a names text (format above); lines that name no item are passed over.
     // Returns how many names were added.
@@ -137,7 +137,7 @@ private:
                 size_t& total) const;
     void BuildKeys() const;
 
-    const CCategoryTable* m_table = nullptr;
+    const CategoryTable* m_table = nullptr;
     std::vector<NamedItem> m_items;
     mutable std::vector<Name> m_names;             // every name, in the order added
     std::vector<std::vector<int32_t>> m_itemNames;  // per item, its names' indices, own first
@@ -162,8 +162,8 @@ private:
     mutable size_t m_nextRecent = 0;
 };
 
-// An item's name as the window and the command line show it (CCategory::ShownItem).
-std::string ShownItemName(const CCategoryTable& table, const NamedItem& item);
+// An item's name as the window and the command line show it (Category::ShownItem).
+std::string ShownItemName(const CategoryTable& table, const NamedItem& item);
 
 // The names text for the built-in and the shipped catalogue.
 std::string_view BuiltInNamesText();
@@ -174,8 +174,8 @@ std::string NamesFileBeside(const std::string& dataFile);
 
 // The names the desktop's language has for the units and constants of table's built-in and shipped
 // categories (TrName, TrNameOthers), and its words for "to" added to RequestWords().
-void AddTranslatedNames(UnitNames& names, const CCategoryTable& table);
+void AddTranslatedNames(UnitNames& names, const CategoryTable& table);
 
 // The names of table for a run: made names, the built-in names text, the names of the desktop's
 // language, and the names file beside dataFile when there is one that can be read.
-UnitNames LoadUnitNames(const CCategoryTable& table, const std::string& dataFile);
+UnitNames LoadUnitNames(const CategoryTable& table, const std::string& dataFile);

@@ -118,7 +118,7 @@ bool Agree(const Conversion& a, const Conversion& b) {
 
 }  // namespace
 
-RequestAnswer AnswerReadings(Engine& engine, const CCategoryTable& table, const PairResolver& resolve,
+RequestAnswer AnswerReadings(Engine& engine, const CategoryTable& table, const PairResolver& resolve,
                              const std::vector<RequestReading>& readings, int32_t category, int digits) {
     RequestAnswer answer;
     if (!readings.empty()) answer.reading = readings.front();
@@ -147,7 +147,7 @@ RequestAnswer AnswerReadings(Engine& engine, const CCategoryTable& table, const 
         }
     }
     for (const UnitPairCandidate& pair : pairs) {
-        const auto& units = *static_cast<const CUnitCategory*>(table.Row(pair.category));
+        const auto& units = *static_cast<const UnitCategory*>(table.Row(pair.category));
         RequestCandidate candidate{pair, ConvertValue(engine, units, pair.from, pair.to, answer.valueText, Occasion::UnitPicked, digits)};
         answer.candidates.push_back(std::move(candidate));
     }
@@ -162,10 +162,10 @@ RequestAnswer AnswerReadings(Engine& engine, const CCategoryTable& table, const 
     // candidate of the same names says nothing new).
     std::vector<RequestCandidate> distinct;
     for (RequestCandidate& candidate : answer.candidates) {
-        const auto& units = *static_cast<const CUnitCategory*>(table.Row(candidate.pair.category));
+        const auto& units = *static_cast<const UnitCategory*>(table.Row(candidate.pair.category));
         bool repeat = false;
         for (const RequestCandidate& kept : distinct) {
-            const auto& before = *static_cast<const CUnitCategory*>(table.Row(kept.pair.category));
+            const auto& before = *static_cast<const UnitCategory*>(table.Row(kept.pair.category));
             repeat = repeat ||
                      (Agree(kept.conversion, candidate.conversion) &&
                       before.m_aItems[static_cast<size_t>(kept.pair.from)] == units.m_aItems[static_cast<size_t>(candidate.pair.from)] &&
@@ -178,7 +178,7 @@ RequestAnswer AnswerReadings(Engine& engine, const CCategoryTable& table, const 
     return answer;
 }
 
-RequestAnswer AnswerRequest(Engine& engine, const CCategoryTable& table, const UnitNames& names,
+RequestAnswer AnswerRequest(Engine& engine, const CategoryTable& table, const UnitNames& names,
                             std::string_view text, int32_t category, int digits) {
     return AnswerReadings(engine, table, NameResolver(names), ReadRequest(text), category, digits);
 }

@@ -79,8 +79,8 @@ struct RequestAnswer {
 bool SameValue(double a, double b);
 
 // The request text answered with the names of the catalogue (category: one row, or -1 for all).
-RequestAnswer AnswerRequest(Engine& engine, const CCategoryTable& table, const UnitNames& names,
+RequestAnswer AnswerRequest(Engine& engine, const CategoryTable& table, const UnitNames& names,
                             std::string_view text, int32_t category = -1, int digits = 6);
 // The same for readings made elsewhere, with any resolver.
-RequestAnswer AnswerReadings(Engine& engine, const CCategoryTable& table, const PairResolver& resolve,
+RequestAnswer AnswerReadings(Engine& engine, const CategoryTable& table, const PairResolver& resolve,
                              const std::vector<RequestReading>& readings, int32_t category = -1, int digits = 6);

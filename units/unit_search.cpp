@@ -31,7 +31,7 @@ bool Same(std::string_view name, std::string_view typed, Match match) {
 
 // Item i's names: its own, then, in a category of the catalogue's own names, those the desktop's
 // language has for it.
-std::vector<std::string> NamesOf(const CCategory& category, size_t i, bool translating) {
+std::vector<std::string> NamesOf(const Category& category, size_t i, bool translating) {
     std::vector<std::string> names{category.m_aItems[i]};
     if (!translating || !category.m_translated) return names;
     const std::string shown = category.ShownItem(i);
@@ -40,18 +40,18 @@ std::vector<std::string> NamesOf(const CCategory& category, size_t i, bool trans
     return names;
 }
 
-int32_t PositionOf(const CCategory& category, std::string_view name, Match match, bool translating) {
+int32_t PositionOf(const Category& category, std::string_view name, Match match, bool translating) {
     for (size_t i = 0; i < category.m_aItems.size(); ++i)
         for (const std::string& each : NamesOf(category, i, translating))
             if (Same(each, name, match)) return static_cast<int32_t>(i);
     return -1;
 }
 
-std::vector<UnitPair> Holding(const CCategoryTable& table, std::string_view from, std::string_view to, Match match) {
+std::vector<UnitPair> Holding(const CategoryTable& table, std::string_view from, std::string_view to, Match match) {
     std::vector<UnitPair> found;
     const bool translating = !MessageLanguages().empty();
     for (int32_t row = 0; row < table.Count(); ++row) {
-        const CCategory* category = table.Row(row);
+        const Category* category = table.Row(row);
         if (category->m_nKind == ConstantList) continue;
         const int32_t a = PositionOf(*category, from, match, translating);
         const int32_t b = a < 0 ? -1 : PositionOf(*category, to, match, translating);
@@ -78,22 +78,22 @@ std::string SearchKey(std::string_view name) {
     return key;
 }
 
-std::string ShownMatchName(const CCategoryTable& table, const UnitMatch& match) {
-    const CCategory* category = table.Row(match.category);
+std::string ShownMatchName(const CategoryTable& table, const UnitMatch& match) {
+    const Category* category = table.Row(match.category);
     if (category == nullptr) return match.name;
     int32_t item = match.position;
-    if (match.constant) item = static_cast<const CConstantCategory*>(category)->ItemOf(match.heading, match.position);
+    if (match.constant) item = static_cast<const ConstantCategory*>(category)->ItemOf(match.heading, match.position);
     if (item < 0 || static_cast<size_t>(item) >= category->m_aItems.size()) return match.name;
     return category->ShownItem(static_cast<size_t>(item));
 }
 
-std::vector<UnitMatch> FindUnits(const CCategoryTable& table, std::string_view text) {
+std::vector<UnitMatch> FindUnits(const CategoryTable& table, std::string_view text) {
     const std::string key = SearchKey(text);
     if (key.empty()) return {};
     std::vector<UnitMatch> groups[3];  // equal, beginning with, holding
     const bool translating = !MessageLanguages().empty();
     // An item is offered once, in the group of the best of its names.
-    auto offer = [&](UnitMatch match, const CCategory& category, size_t item) {
+    auto offer = [&](UnitMatch match, const Category& category, size_t item) {
         int best = 3;
         for (const std::string& each : NamesOf(category, item, translating)) {
             const std::string name = SearchKey(each);
@@ -103,13 +103,13 @@ std::vector<UnitMatch> FindUnits(const CCategoryTable& table, std::string_view t
         if (best < 3) groups[best].push_back(std::move(match));
     };
     for (int32_t row = 0; row < table.Count(); ++row) {
-        const CCategory* category = table.Row(row);
+        const Category* category = table.Row(row);
         if (category->m_nKind != ConstantList) {
             for (size_t i = 0; i < category->m_aItems.size(); ++i)
                 offer({row, false, -1, static_cast<int32_t>(i), category->m_aItems[i]}, *category, i);
             continue;
         }
-        const auto* constants = static_cast<const CConstantCategory*>(category);
+        const auto* constants = static_cast<const ConstantCategory*>(category);
         for (size_t h = 0; h < constants->m_aHeadings.size(); ++h) {
             const int32_t count = h < constants->m_aGroupCount.size() ? constants->m_aGroupCount[h] : 0;
             for (int32_t i = 0; i < count; ++i) {
@@ -124,7 +124,7 @@ std::vector<UnitMatch> FindUnits(const CCategoryTable& table, std::string_view t
     return all;
 }
 
-std::vector<UnitPair> CategoriesHolding(const CCategoryTable& table, std::string_view from, std::string_view to) {
+std::vector<UnitPair> CategoriesHolding(const CategoryTable& table, std::string_view from, std::string_view to) {
     for (Match match : {Match::Exact, Match::Folded, Match::WithoutRemark}) {
         std::vector<UnitPair> found = Holding(table, from, to, match);
         if (!found.empty()) return found;
@@ -132,7 +132,7 @@ std::vector<UnitPair> CategoriesHolding(const CCategoryTable& table, std::string
     return {};
 }
 
-std::vector<UnitPair> FindUnitPair(const CCategoryTable& table, std::string_view text) {
+std::vector<UnitPair> FindUnitPair(const CategoryTable& table, std::string_view text) {
     std::vector<std::string> words = RequestWords();
     for (std::string& word : TrToWords())
         if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(std::move(word));

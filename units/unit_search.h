@@ -18,8 +18,8 @@ struct UnitMatch {
     std::string name;
 };
 
-// The name of a match as the window and the command line show it (CCategory::ShownItem).
-std::string ShownMatchName(const CCategoryTable& table, const UnitMatch& match);
+// The name of a match as the window and the command line show it (Category::ShownItem).
+std::string ShownMatchName(const CategoryTable& table, const UnitMatch& match);
 
 // A name as the search compares it: ASCII letters in lower case, and the micro sign (and the Greek
 // mu) as "u", so that "um" finds "µm".
@@ -28,7 +28,7 @@ std::string SearchKey(std::string_view name);
 // Every unit and constant whose name holds text (compared as SearchKey): first the names equal to
 // it, then those that begin with it, then the rest, each group in catalogue order. An empty text
 // finds nothing.
-std::vector<UnitMatch> FindUnits(const CCategoryTable& table, std::string_view text);
+std::vector<UnitMatch> FindUnits(const CategoryTable& table, std::string_view text);
 
 // The unit categories that hold both names as units, in catalogue order: those holding them
 // exactly as written when there are any, otherwise those holding them compared as SearchKey,
@@ -39,8 +39,8 @@ struct UnitPair {
     int32_t from = 0;
     int32_t to = 0;
 };
-std::vector<UnitPair> CategoriesHolding(const CCategoryTable& table, std::string_view from, std::string_view to);
+std::vector<UnitPair> CategoriesHolding(const CategoryTable& table, std::string_view from, std::string_view to);
 
 // A text of the form 'A to B' or 'A in B' (or with the desktop's language's words for "to") split at
 // its first such word that leaves a unit pair some category holds; nothing when no split does.
-std::vector<UnitPair> FindUnitPair(const CCategoryTable& table, std::string_view text);
+std::vector<UnitPair> FindUnitPair(const CategoryTable& table, std::string_view text);

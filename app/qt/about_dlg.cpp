@@ -8,13 +8,13 @@
 #include "app/qt/dialog_units.h"
 #include "resources/resources.h"
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     const DialogTemplate* dialog = FindDialogTemplate(IDD_ABOUTBOX);
     setObjectName(QString::number(IDD_ABOUTBOX));
     setWindowTitle(QString::fromUtf8(dialog->caption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    CDialogUnits du(font());
+    DialogUnits du(font());
     setFixedSize(du.Size(dialog->cx, dialog->cy));
     for (const ControlTemplate& t : dialog->controls) {
         QWidget* w = nullptr;

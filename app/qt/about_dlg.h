@@ -3,8 +3,8 @@
 
 #include <QDialog>
 
-class CAboutDlg : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
 };

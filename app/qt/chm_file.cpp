@@ -267,7 +267,7 @@ std::optional<QString> DecodePage(const QByteArray& bytes) {
     return text;
 }
 
-std::unique_ptr<CChmFile> CChmFile::Open(const QString& path) {
+std::unique_ptr<ChmFile> ChmFile::Open(const QString& path) {
     // Only a regular file: a FIFO would block the window until something wrote to it, and a
     // device or folder is no help file.
     QFileInfo info(path);
@@ -305,7 +305,7 @@ std::unique_ptr<CChmFile> CChmFile::Open(const QString& path) {
     if (chm == nullptr) return nullptr;
     chmFile* handle = chm->open(QFile::encodeName(path).constData());
     if (handle == nullptr) return nullptr;
-    std::unique_ptr<CChmFile> file(new CChmFile(handle));
+    std::unique_ptr<ChmFile> file(new ChmFile(handle));
     file->m_nFileSize = size;
     file->m_nDataOffset = dataOffset;
     file->CheckCompressedSection();
@@ -343,7 +343,7 @@ std::unique_ptr<CChmFile> CChmFile::Open(const QString& path) {
     return file;
 }
 
-bool CChmFile::InFile(const chmUnitInfo& ui) const {
+bool ChmFile::InFile(const chmUnitInfo& ui) const {
     if (ui.space == CHM_UNCOMPRESSED) return FitsIn(m_nDataOffset, ui.start, m_nFileSize) &&
                                              FitsIn(m_nDataOffset + ui.start, ui.length, m_nFileSize);
     if (ui.space == CHM_COMPRESSED) return FitsIn(ui.start, ui.length, m_nUncompressedLength);
@@ -354,7 +354,7 @@ bool CChmFile::InFile(const chmUnitInfo& ui) const {
 // is before and after decompression, and where each block of 32 KiB starts in it. All of it
 // must be inside the file and every block no longer than chmlib's room for one (a block and 6 KiB),
 // or none of it is read.
-bool CChmFile::CheckCompressedSection() {
+bool ChmFile::CheckCompressedSection() {
     m_nUncompressedLength = 0;
     chmUnitInfo content{}, reset{};
     if (Chm()->resolve(m_pHandle, kContentPath, &content) != CHM_RESOLVE_SUCCESS) return false;
@@ -384,9 +384,9 @@ bool CChmFile::CheckCompressedSection() {
 }
 
 // A file is open only once the library is loaded.
-CChmFile::~CChmFile() { Chm()->close(m_pHandle); }
+ChmFile::~ChmFile() { Chm()->close(m_pHandle); }
 
-std::optional<QByteArray> CChmFile::Read(const QString& path) const {
+std::optional<QByteArray> ChmFile::Read(const QString& path) const {
     QByteArray name = path.toUtf8();
     if (!name.startsWith('/')) name.prepend('/');
     if (name.size() > CHM_MAX_PATHLEN) return std::nullopt;
@@ -401,7 +401,7 @@ std::optional<QByteArray> CChmFile::Read(const QString& path) const {
     return data;
 }
 
-std::vector<QString> CChmFile::List() const {
+std::vector<QString> ChmFile::List() const {
     std::vector<QString> paths;
     auto collect = [](chmFile*, chmUnitInfo* ui, void* context) -> int {
         static_cast<std::vector<QString>*>(context)->push_back(QString::fromUtf8(ui->path));
@@ -413,7 +413,7 @@ std::vector<QString> CChmFile::List() const {
 
 // #SYSTEM: a version word, then records of (code, length, data). Code 0 names the contents
 // file, 2 the default topic, 3 the title.
-void CChmFile::ReadSystemFile() {
+void ChmFile::ReadSystemFile() {
     std::optional<QByteArray> system = Read(QStringLiteral("/#SYSTEM"));
     if (!system || system->size() < 4) return;
     const QByteArray& d = *system;

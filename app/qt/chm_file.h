@@ -25,13 +25,13 @@ std::vector<HelpTopic> ParseSitemap(const QByteArray& html);
 // A help page's bytes as text; nothing when they are not UTF-8 (a damaged or foreign page).
 std::optional<QString> DecodePage(const QByteArray& bytes);
 
-class CChmFile {
+class ChmFile {
 public:
     // nullptr when the file cannot be opened or holds no compiled help.
-    static std::unique_ptr<CChmFile> Open(const QString& path);
-    ~CChmFile();
-    CChmFile(const CChmFile&) = delete;
-    CChmFile& operator=(const CChmFile&) = delete;
+    static std::unique_ptr<ChmFile> Open(const QString& path);
+    ~ChmFile();
+    ChmFile(const ChmFile&) = delete;
+    ChmFile& operator=(const ChmFile&) = delete;
 
     // An object by its path inside the file ("/index.html" or "index.html").
     std::optional<QByteArray> Read(const QString& path) const;
@@ -42,7 +42,7 @@ public:
     const std::vector<HelpTopic>& Contents() const { return m_aContents; }
 
 private:
-    explicit CChmFile(chmFile* handle) : m_pHandle(handle) {}
+    explicit ChmFile(chmFile* handle) : m_pHandle(handle) {}
     void ReadSystemFile();
     bool CheckCompressedSection();
     // Whether the object lies wholly inside the file as it is on disk.

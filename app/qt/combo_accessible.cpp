@@ -10,9 +10,9 @@
 
 namespace {
 
-class CComboAccessible : public QAccessibleWidget {
+class ComboAccessible : public QAccessibleWidget {
 public:
-    explicit CComboAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::ComboBox) {
+    explicit ComboAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::ComboBox) {
         addControllingSignal(QStringLiteral("activated(int)"));
     }
     QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
@@ -41,8 +41,8 @@ public:
 };
 
 QAccessibleInterface* ComboAccessibleFactory(const QString& key, QObject* object) {
-    if (key == QLatin1String("CComboWidget") && object != nullptr && object->isWidgetType())
-        return new CComboAccessible(static_cast<QWidget*>(object));
+    if (key == QLatin1String("ComboWidget") && object != nullptr && object->isWidgetType())
+        return new ComboAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
 

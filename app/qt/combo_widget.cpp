@@ -3,7 +3,7 @@
 
 #include "app/qt/label_fitting.h"
 
-void CComboWidget::showPopup() {
+void ComboWidget::showPopup() {
     FitPopupWidth(this);
     QComboBox::showPopup();
 }

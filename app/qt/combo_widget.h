@@ -5,7 +5,7 @@
 
 #include <QComboBox>
 
-class CComboWidget : public QComboBox {
+class ComboWidget : public QComboBox {
     Q_OBJECT
 public:
     using QComboBox::QComboBox;

@@ -24,11 +24,11 @@
 #include "app/qt/multi_line_edit.h"
 
 template <typename Sender, typename Signal>
-void CControlBuilder::Report(Sender* sender, Signal signal, int id, Notify code) {
+void ControlBuilder::Report(Sender* sender, Signal signal, int id, Notify code) {
     QObject::connect(sender, signal, m_pDialog, [to = &m_listener, id, code] { to->Deliver(id, code); });
 }
 
-BuiltControl CControlBuilder::Build(const ControlTemplate& t, QRect rect) {
+BuiltControl ControlBuilder::Build(const ControlTemplate& t, QRect rect) {
     if (t.kind != ControlKind::RadioButton) m_pRadios = nullptr;
     QWidget* w = nullptr;
     switch (t.kind) {
@@ -51,14 +51,14 @@ BuiltControl CControlBuilder::Build(const ControlTemplate& t, QRect rect) {
     return {w, t.kind == ControlKind::RadioButton ? m_pRadios : nullptr};
 }
 
-QWidget* CControlBuilder::BuildEdit(const ControlTemplate& t) {
-    auto* edit = new CFieldEdit(m_pDialog);
+QWidget* ControlBuilder::BuildEdit(const ControlTemplate& t) {
+    auto* edit = new FieldEdit(m_pDialog);
     Report(edit, &QLineEdit::textEdited, t.id, Notify::TextChanged);
     return edit;
 }
 
-QWidget* CControlBuilder::BuildMultiLineEdit(const ControlTemplate& t) {
-    auto* edit = new CMultiLineEdit(m_pDialog);
+QWidget* ControlBuilder::BuildMultiLineEdit(const ControlTemplate& t) {
+    auto* edit = new MultiLineEdit(m_pDialog);
     edit->setTabChangesFocus(true);  // Tab moves on, as in every dialog
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const bool scrolls = (t.style & kVScroll) != 0;
@@ -72,7 +72,7 @@ QWidget* CControlBuilder::BuildMultiLineEdit(const ControlTemplate& t) {
     return edit;
 }
 
-QWidget* CControlBuilder::BuildRadioButton(const ControlTemplate& t) {
+QWidget* ControlBuilder::BuildRadioButton(const ControlTemplate& t) {
     auto* radio = new QRadioButton(QString::fromUtf8(t.label), m_pDialog);
     if (m_pRadios == nullptr || (t.style & kGroup) != 0) {
         m_pRadios = new QButtonGroup(m_pDialog);
@@ -83,18 +83,18 @@ QWidget* CControlBuilder::BuildRadioButton(const ControlTemplate& t) {
     return radio;
 }
 
-QWidget* CControlBuilder::BuildListBox(const ControlTemplate& t) {
-    auto* list = new CListBoxWidget(m_pDialog);
+QWidget* ControlBuilder::BuildListBox(const ControlTemplate& t) {
+    auto* list = new ListBoxWidget(m_pDialog);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Report(list, &CListBoxWidget::picked, t.id, Notify::SelChange);
+    Report(list, &ListBoxWidget::picked, t.id, Notify::SelChange);
     return list;
 }
 
-QWidget* CControlBuilder::BuildComboBox(const ControlTemplate& t, QRect& rect) {
-    auto* combo = new CComboWidget(m_pDialog);
+QWidget* ControlBuilder::BuildComboBox(const ControlTemplate& t, QRect& rect) {
+    auto* combo = new ComboWidget(m_pDialog);
     // The field takes exactly what is typed, so it has no completer. A combo box made editable
     // builds one over its whole list unless its field brings one along: the field gets an empty
     // stand-in for that moment, dropped as soon as it is in place.
@@ -124,34 +124,34 @@ QWidget* CControlBuilder::BuildComboBox(const ControlTemplate& t, QRect& rect) {
     return combo;
 }
 
-QWidget* CControlBuilder::BuildCheckBox(const ControlTemplate& t) {
+QWidget* ControlBuilder::BuildCheckBox(const ControlTemplate& t) {
     auto* check = new QCheckBox(QString::fromUtf8(t.label), m_pDialog);
     Report(check, &QCheckBox::clicked, t.id, Notify::Clicked);
     return check;
 }
 
-QWidget* CControlBuilder::BuildPushButton(const ControlTemplate& t) {
+QWidget* ControlBuilder::BuildPushButton(const ControlTemplate& t) {
     auto* button = new QPushButton(QString::fromUtf8(t.label), m_pDialog);
-    // No button answers Enter on its own: the dialog decides (CQtHost::keyPressEvent).
+    // No button answers Enter on its own: the dialog decides (QtHost::keyPressEvent).
     button->setAutoDefault(false);
     button->setDefault(false);
     Report(button, &QPushButton::clicked, t.id, Notify::Clicked);
     return button;
 }
 
-QWidget* CControlBuilder::BuildGroupBox(const ControlTemplate& t) {
+QWidget* ControlBuilder::BuildGroupBox(const ControlTemplate& t) {
     auto* frame = new QGroupBox(QString::fromUtf8(t.label), m_pDialog);
     frame->lower();  // behind the controls it surrounds, so it never takes their clicks
     return frame;
 }
 
-QWidget* CControlBuilder::BuildIcon(QSize size) {
+QWidget* ControlBuilder::BuildIcon(QSize size) {
     auto* icon = new QLabel(m_pDialog);
     icon->setPixmap(AppIcon().pixmap(size));
     return icon;
 }
 
-QWidget* CControlBuilder::BuildStatic(const ControlTemplate& t) {
+QWidget* ControlBuilder::BuildStatic(const ControlTemplate& t) {
     auto* text = new QLabel(QString::fromUtf8(t.label), m_pDialog);
     text->setTextFormat(Qt::PlainText);
     return text;

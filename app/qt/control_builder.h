@@ -12,7 +12,7 @@ class QButtonGroup;
 class QWidget;
 
 // Where the built controls report.
-class CControlListener {
+class ControlListener {
 public:
     // The user typed into, picked in or clicked control `id`.
     virtual void Deliver(int id, Notify code) = 0;
@@ -22,7 +22,7 @@ public:
     virtual void OnContentsChange(int id, int position, int removed, int added, bool known) = 0;
 
 protected:
-    ~CControlListener() = default;
+    ~ControlListener() = default;
 };
 
 struct BuiltControl {
@@ -30,10 +30,10 @@ struct BuiltControl {
     QButtonGroup* group = nullptr;  // a radio button's group
 };
 
-class CControlBuilder {
+class ControlBuilder {
 public:
     // Controls go on `dialog` and report to `listener`, which must outlive them.
-    CControlBuilder(QWidget* dialog, CControlListener& listener) : m_pDialog(dialog), m_listener(listener) {}
+    ControlBuilder(QWidget* dialog, ControlListener& listener) : m_pDialog(dialog), m_listener(listener) {}
 
     // The control of template line `t` at `rect` (pixels): placed, named by its number, its
     // selection drawn quietly, its label fitted, hidden when the template says so. Lines come in
@@ -57,6 +57,6 @@ private:
     QWidget* BuildStatic(const ControlTemplate& t);
 
     QWidget* m_pDialog;
-    CControlListener& m_listener;
+    ControlListener& m_listener;
     QButtonGroup* m_pRadios = nullptr;  // the group that the next radio button joins, if any
 };

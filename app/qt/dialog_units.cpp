@@ -16,12 +16,12 @@ int MulDiv(int a, int b, int c) {
 
 }  // namespace
 
-CDialogUnits::CDialogUnits(const QFont& font) {
+DialogUnits::DialogUnits(const QFont& font) {
     QFontMetrics metrics(font);
     int width = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     m_nBaseX = std::max(1, (width / 26 + 1) / 2);  // the 52-letter average, rounded
     m_nBaseY = std::max(1, metrics.height());
 }
 
-int CDialogUnits::X(int units) const { return MulDiv(units, m_nBaseX, 4); }
-int CDialogUnits::Y(int units) const { return MulDiv(units, m_nBaseY, 8); }
+int DialogUnits::X(int units) const { return MulDiv(units, m_nBaseX, 4); }
+int DialogUnits::Y(int units) const { return MulDiv(units, m_nBaseY, 8); }

@@ -7,9 +7,9 @@
 #include <QRect>
 #include <QSize>
 
-class CDialogUnits {
+class DialogUnits {
 public:
-    explicit CDialogUnits(const QFont& font);
+    explicit DialogUnits(const QFont& font);
 
     int BaseX() const { return m_nBaseX; }
     int BaseY() const { return m_nBaseY; }

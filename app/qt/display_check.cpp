@@ -178,12 +178,12 @@ void PlatformStartHandler(QtMsgType type, const QMessageLogContext& context, con
 
 }  // namespace
 
-CPlatformStartGuard::CPlatformStartGuard(std::string tried) {
+PlatformStartGuard::PlatformStartGuard(std::string tried) {
     g_strTried = std::move(tried);
     g_previousHandler = qInstallMessageHandler(PlatformStartHandler);
 }
 
-void CPlatformStartGuard::End() {
+void PlatformStartGuard::End() {
     if (!m_bActive) return;
     m_bActive = false;
     qInstallMessageHandler(g_previousHandler);

@@ -42,13 +42,13 @@ bool WaylandAnswers(const std::string& waylandDisplay, const std::string& runtim
 
 // While the application object is being built: a fatal message from Qt's platform start becomes
 // the program's own one-line message and exit status 1. End() restores the previous handler.
-class CPlatformStartGuard {
+class PlatformStartGuard {
 public:
-    explicit CPlatformStartGuard(std::string tried);  // what ChooseDisplay tried, for the message
-    ~CPlatformStartGuard() { End(); }
+    explicit PlatformStartGuard(std::string tried);   // what ChooseDisplay tried, for the message
+    ~PlatformStartGuard() { End(); }
     void End();
-    CPlatformStartGuard(const CPlatformStartGuard&) = delete;
-    CPlatformStartGuard& operator=(const CPlatformStartGuard&) = delete;
+    PlatformStartGuard(const PlatformStartGuard&) = delete;
+    PlatformStartGuard& operator=(const PlatformStartGuard&) = delete;
 
 private:
     bool m_bActive = true;

@@ -32,7 +32,7 @@ void SetExpressionNoteText(QLabel& note, const QString& text) {
     note.setText(text);
 }
 
-void ArrangeExpressionNote(CQtHost& host) {
+void ArrangeExpressionNote(QtHost& host) {
     auto* note = qobject_cast<QLabel*>(host.Control(IDC_EXPRESSION_NOTE));
     QWidget* result = host.Control(IDC_RESULT);
     QWidget* resultGroup = host.Control(IDC_GROUP_RESULT);

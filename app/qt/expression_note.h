@@ -3,7 +3,7 @@
 // hidden, every control is where the template puts it, so the window looks as it always does.
 #pragma once
 
-class CQtHost;
+class QtHost;
 class QLabel;
 class QString;
 
@@ -15,4 +15,4 @@ void SetExpressionNoteText(QLabel& note, const QString& text);
 
 // Places the note and its neighbours for the note's current text and visibility, and tells a
 // screen reader what the note says.
-void ArrangeExpressionNote(CQtHost& host);
+void ArrangeExpressionNote(QtHost& host);

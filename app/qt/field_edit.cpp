@@ -3,7 +3,7 @@
 
 #include <QStyleOptionFrame>
 
-void CFieldEdit::initStyleOption(QStyleOptionFrame* option) const {
+void FieldEdit::initStyleOption(QStyleOptionFrame* option) const {
     QLineEdit::initStyleOption(option);
     if (isReadOnly()) option->palette.setBrush(QPalette::Base, option->palette.window());
 }

@@ -5,7 +5,7 @@
 
 #include <QLineEdit>
 
-class CFieldEdit : public QLineEdit {
+class FieldEdit : public QLineEdit {
     Q_OBJECT
 public:
     using QLineEdit::QLineEdit;

@@ -77,7 +77,7 @@ QStringList SearchWords(const QString& query) {
     return words;
 }
 
-void CHelpIndex::Build(const CChmFile& file) {
+void HelpIndex::Build(const ChmFile& file) {
     m_aPages.clear();
     QStringList paths;
     QSet<QString> seen;
@@ -109,7 +109,7 @@ void CHelpIndex::Build(const CChmFile& file) {
     }
 }
 
-std::vector<const HelpPage*> CHelpIndex::Find(const QStringList& words) const {
+std::vector<const HelpPage*> HelpIndex::Find(const QStringList& words) const {
     std::vector<const HelpPage*> found;
     if (words.isEmpty()) return found;
     for (const HelpPage& page : m_aPages) {

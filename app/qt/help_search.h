@@ -8,7 +8,7 @@
 
 #include <vector>
 
-class CChmFile;
+class ChmFile;
 
 // text in lower case without its accents, ß as ss, æ as ae, œ as oe. origin, when given, gets for
 // each character of the result the position in text of the character it came from.
@@ -23,10 +23,10 @@ struct HelpPage {
     QString folded; // its text as a reader sees it, folded
 };
 
-class CHelpIndex {
+class HelpIndex {
 public:
     // Reads every page of file; pages that cannot be read are left out.
-    void Build(const CChmFile& file);
+    void Build(const ChmFile& file);
     void Clear() { m_aPages.clear(); }
     // The pages holding every word, in the help file's order; none for no words.
     std::vector<const HelpPage*> Find(const QStringList& words) const;

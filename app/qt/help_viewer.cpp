@@ -41,7 +41,7 @@ void AddTopics(const std::vector<HelpTopic>& topics, QTreeWidgetItem* parent, QT
 
 }  // namespace
 
-CHelpBrowser::CHelpBrowser(QWidget* parent) : QTextBrowser(parent) {
+HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
@@ -50,7 +50,7 @@ CHelpBrowser::CHelpBrowser(QWidget* parent) : QTextBrowser(parent) {
     });
 }
 
-QUrl CHelpBrowser::UrlOf(const QString& local) {
+QUrl HelpBrowser::UrlOf(const QString& local) {
     QUrl url;
     url.setScheme(kScheme);
     QString path = local;
@@ -65,7 +65,7 @@ QUrl CHelpBrowser::UrlOf(const QString& local) {
     return url;
 }
 
-QVariant CHelpBrowser::loadResource(int type, const QUrl& name) {
+QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
     if (m_pFile == nullptr || name.scheme() != kScheme) return {};
     std::optional<QByteArray> data = m_pFile->Read(name.path());
     if (!data) return {};
@@ -78,7 +78,7 @@ QVariant CHelpBrowser::loadResource(int type, const QUrl& name) {
     return *data;  // images: the document decodes the bytes
 }
 
-CHelpViewer::CHelpViewer(QWidget* owner) : QWidget(owner, Qt::Window) {
+HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("help"));
     setWindowTitle(QString::fromUtf8(Tr("Scalvane Help")));
     setWindowIcon(AppIcon());
@@ -123,7 +123,7 @@ CHelpViewer::CHelpViewer(QWidget* owner) : QWidget(owner, Qt::Window) {
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(m_pSearch);
     leftLayout->addWidget(m_pLeft, 1);
-    m_pBrowser = new CHelpBrowser(splitter);
+    m_pBrowser = new HelpBrowser(splitter);
     m_pBrowser->setObjectName(QStringLiteral("helpPage"));
     m_pBrowser->setAccessibleName(QString::fromUtf8(Tr("Help page")));
     splitter->setStretchFactor(0, 1);
@@ -158,8 +158,8 @@ CHelpViewer::CHelpViewer(QWidget* owner) : QWidget(owner, Qt::Window) {
         QString local = item->data(0, kLocalRole).toString();
         if (!local.isEmpty()) ShowTopic(local);
     });
-    connect(m_pBrowser, &QTextBrowser::sourceChanged, this, &CHelpViewer::SelectCurrentTopic);
-    connect(m_pSearch, &QLineEdit::textChanged, this, &CHelpViewer::RunSearch);
+    connect(m_pBrowser, &QTextBrowser::sourceChanged, this, &HelpWindow::SelectCurrentTopic);
+    connect(m_pSearch, &QLineEdit::textChanged, this, &HelpWindow::RunSearch);
     connect(m_pSearch, &QLineEdit::returnPressed, this, [this] {
         OpenFound(std::max(0, m_pFound->currentRow()));
     });
@@ -168,7 +168,7 @@ CHelpViewer::CHelpViewer(QWidget* owner) : QWidget(owner, Qt::Window) {
     auto* find = new QAction(this);
     find->setShortcut(QKeySequence::Find);
     find->setShortcutContext(Qt::WindowShortcut);
-    connect(find, &QAction::triggered, this, &CHelpViewer::FocusSearch);
+    connect(find, &QAction::triggered, this, &HelpWindow::FocusSearch);
     addAction(find);
 
     m_pSplitter = splitter;
@@ -177,7 +177,7 @@ CHelpViewer::CHelpViewer(QWidget* owner) : QWidget(owner, Qt::Window) {
     resize(82 * em, 44 * fontMetrics().height());
 }
 
-int CHelpViewer::ContentsWidth() const {
+int HelpWindow::ContentsWidth() const {
     // Every title whole, at its depth, with room for the scroll bar and the frame.
     QFontMetrics metrics(m_pTree->font());
     int widest = 0;
@@ -190,7 +190,7 @@ int CHelpViewer::ContentsWidth() const {
            metrics.averageCharWidth() * 2;
 }
 
-bool CHelpViewer::eventFilter(QObject* watched, QEvent* event) {
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_pSearch && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -210,12 +210,12 @@ bool CHelpViewer::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void CHelpViewer::FocusSearch() {
+void HelpWindow::FocusSearch() {
     m_pSearch->setFocus(Qt::ShortcutFocusReason);
     m_pSearch->selectAll();
 }
 
-void CHelpViewer::RunSearch() {
+void HelpWindow::RunSearch() {
     const QStringList words = SearchWords(m_pSearch->text());
     m_pFound->clear();
     if (words.isEmpty()) {
@@ -235,7 +235,7 @@ void CHelpViewer::RunSearch() {
     m_pLeft->setCurrentWidget(m_pFound);
 }
 
-void CHelpViewer::OpenFound(int row) {
+void HelpWindow::OpenFound(int row) {
     QListWidgetItem* item = m_pFound->item(row);
     if (item == nullptr || m_pLeft->currentWidget() != m_pFound) return;
     const QString path = item->data(kFoundPageRole).toString();
@@ -248,7 +248,7 @@ void CHelpViewer::OpenFound(int row) {
 
 // The searched words, in any case and with or without accents, marked in the page as a selection
 // would be; the first is scrolled into view.
-void CHelpViewer::MarkWords() {
+void HelpWindow::MarkWords() {
     QString shown = m_pBrowser->source().path();
     while (shown.startsWith(QLatin1Char('/'))) shown.remove(0, 1);
     QList<QTextEdit::ExtraSelection> marks;
@@ -275,7 +275,7 @@ void CHelpViewer::MarkWords() {
     m_pBrowser->setExtraSelections(marks);
 }
 
-void CHelpViewer::keyPressEvent(QKeyEvent* event) {
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Find)) {
         FocusSearch();
         return;
@@ -289,12 +289,12 @@ void CHelpViewer::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void CHelpViewer::showEvent(QShowEvent* event) {
+void HelpWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_bFitPending = true;  // fit again once the window manager has framed it
 }
 
-void CHelpViewer::moveEvent(QMoveEvent* event) {
+void HelpWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     if (m_bFitPending && isVisible() && frameGeometry() != geometry()) {
         m_bFitPending = false;
@@ -302,7 +302,7 @@ void CHelpViewer::moveEvent(QMoveEvent* event) {
     }
 }
 
-void CHelpViewer::FitScreen(QWidget* owner) {
+void HelpWindow::FitScreen(QWidget* owner) {
     // The size it asks for, cut to the screen it opens on; the frame the window manager adds is
     // allowed for: as measured once the window has one, else as the style's title bar and a border.
     QScreen* screen = owner != nullptr ? owner->screen() : this->screen();
@@ -331,11 +331,11 @@ void CHelpViewer::FitScreen(QWidget* owner) {
     move(x, y);
 }
 
-CHelpViewer::~CHelpViewer() { m_pBrowser->SetFile(nullptr); }
+HelpWindow::~HelpWindow() { m_pBrowser->SetFile(nullptr); }
 
-QString CHelpViewer::Message() const { return m_pMessage->text(); }
+QString HelpWindow::Message() const { return m_pMessage->text(); }
 
-bool CHelpViewer::Open(const QString& path) {
+bool HelpWindow::Open(const QString& path) {
     if (m_pFile == nullptr || path != m_strPath) {
         m_pBrowser->SetFile(nullptr);
         m_pBrowser->clear();
@@ -344,7 +344,7 @@ bool CHelpViewer::Open(const QString& path) {
         m_index.Clear();
         m_pSearch->clear();
         m_markWords.clear();
-        m_pFile = CChmFile::Open(path);
+        m_pFile = ChmFile::Open(path);
         m_strPath = path;
         m_pBrowser->SetFile(m_pFile.get());
         if (m_pFile == nullptr) {
@@ -364,17 +364,17 @@ bool CHelpViewer::Open(const QString& path) {
     return true;
 }
 
-void CHelpViewer::FillTree() {
+void HelpWindow::FillTree() {
     AddTopics(m_pFile->Contents(), nullptr, m_pTree);
     m_pTree->expandAll();
 }
 
-void CHelpViewer::ShowTopic(const QString& local) {
+void HelpWindow::ShowTopic(const QString& local) {
     if (m_pFile == nullptr) return;
-    m_pBrowser->setSource(CHelpBrowser::UrlOf(local), QTextDocument::HtmlResource);
+    m_pBrowser->setSource(HelpBrowser::UrlOf(local), QTextDocument::HtmlResource);
 }
 
-void CHelpViewer::SelectCurrentTopic(const QUrl& url) {
+void HelpWindow::SelectCurrentTopic(const QUrl& url) {
     QString path = url.path();
     while (path.startsWith(QLatin1Char('/'))) path.remove(0, 1);
     if (path != m_markPage) m_markWords.clear();
@@ -390,7 +390,7 @@ void CHelpViewer::SelectCurrentTopic(const QUrl& url) {
     }
 }
 
-QString CHelpViewer::FileForLanguage(const QString& path) {
+QString HelpWindow::FileForLanguage(const QString& path) {
     if (!path.endsWith(QStringLiteral(".chm"))) return path;
     const QString stem = path.chopped(4);
     for (const std::string& language : MessageLanguages()) {

@@ -20,23 +20,23 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // Pages and images come out of the help file; links stay inside it.
-class CHelpBrowser : public QTextBrowser {
+class HelpBrowser : public QTextBrowser {
     Q_OBJECT
 public:
-    explicit CHelpBrowser(QWidget* parent = nullptr);
-    void SetFile(const CChmFile* file) { m_pFile = file; }
+    explicit HelpBrowser(QWidget* parent = nullptr);
+    void SetFile(const ChmFile* file) { m_pFile = file; }
     QVariant loadResource(int type, const QUrl& name) override;
     static QUrl UrlOf(const QString& local);
 
 private:
-    const CChmFile* m_pFile = nullptr;
+    const ChmFile* m_pFile = nullptr;
 };
 
-class CHelpViewer : public QWidget {
+class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit CHelpViewer(QWidget* owner);
-    ~CHelpViewer() override;
+    explicit HelpWindow(QWidget* owner);
+    ~HelpWindow() override;
 
     // Opens `path` at its start topic (again, when it is the file already open); false when
     // the file is missing or no compiled help file, which the window then says.
@@ -48,7 +48,7 @@ public:
     static QString FileForLanguage(const QString& path);
     QString Message() const;  // the line shown when the file could not be read
     QTreeWidget* Contents() const { return m_pTree; }
-    CHelpBrowser* Browser() const { return m_pBrowser; }
+    HelpBrowser* Browser() const { return m_pBrowser; }
     void ShowTopic(const QString& local);
     QLineEdit* Search() const { return m_pSearch; }
     QListWidget* Found() const { return m_pFound; }
@@ -73,18 +73,18 @@ private:
     void RunSearch();
     void MarkWords();
 
-    std::unique_ptr<CChmFile> m_pFile;
+    std::unique_ptr<ChmFile> m_pFile;
     QString m_strPath;
     QStackedWidget* m_pPages = nullptr;
     QLabel* m_pMessage = nullptr;
     QTreeWidget* m_pTree = nullptr;
     QSplitter* m_pSplitter = nullptr;
     bool m_bFitPending = false;
-    CHelpBrowser* m_pBrowser = nullptr;
+    HelpBrowser* m_pBrowser = nullptr;
     QLineEdit* m_pSearch = nullptr;
     QStackedWidget* m_pLeft = nullptr;  // the contents, or the pages found
     QListWidget* m_pFound = nullptr;
-    CHelpIndex m_index;
+    HelpIndex m_index;
     QStringList m_markWords;  // marked on m_markPage while it is shown
     QString m_markPage;
 };

@@ -4,18 +4,18 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-int CListBoxWidget::SelectedRow() const {
+int ListBoxWidget::SelectedRow() const {
     const QList<QListWidgetItem*> items = selectedItems();
     return items.isEmpty() ? -1 : row(items.first());
 }
 
-void CListBoxWidget::mousePressEvent(QMouseEvent* event) {
+void ListBoxWidget::mousePressEvent(QMouseEvent* event) {
     QListWidget::mousePressEvent(event);
     QListWidgetItem* it = itemAt(event->position().toPoint());
     if (it != nullptr && it->isSelected()) emit picked();
 }
 
-void CListBoxWidget::keyPressEvent(QKeyEvent* event) {
+void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
     int before = SelectedRow();
     QListWidget::keyPressEvent(event);
     if (SelectedRow() != before && SelectedRow() >= 0) emit picked();

@@ -4,7 +4,7 @@
 
 #include <QListWidget>
 
-class CListBoxWidget : public QListWidget {
+class ListBoxWidget : public QListWidget {
     Q_OBJECT
 public:
     using QListWidget::QListWidget;

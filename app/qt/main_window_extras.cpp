@@ -22,13 +22,13 @@ constexpr DigitsItem kDigitsItems[] = {{6, IDM_DIGITS_6}, {10, IDM_DIGITS_10}, {
 
 }  // namespace
 
-CMainWindowExtras::CMainWindowExtras(CQtHost& host, CScalvaneDlg& dialog) : m_host(host), m_dialog(dialog) {
+FindAndDigitsMenu::FindAndDigitsMenu(QtHost& host, MainDialog& dialog) : m_host(host), m_dialog(dialog) {
     m_host.SetExtras(this);
 }
 
-CMainWindowExtras::~CMainWindowExtras() { m_host.SetExtras(nullptr); }
+FindAndDigitsMenu::~FindAndDigitsMenu() { m_host.SetExtras(nullptr); }
 
-void CMainWindowExtras::AddMenuItems(QMenu& menu) {
+void FindAndDigitsMenu::AddMenuItems(QMenu& menu) {
     QAction* find = menu.addAction(QString::fromUtf8(Tr("&Find a unit...\tCtrl+F")));
     QObject::connect(find, &QAction::triggered, &menu, [this] { OpenFindBox(); });
     QMenu* digits = menu.addMenu(QString::fromUtf8(Tr("&Digits shown")));
@@ -42,14 +42,14 @@ void CMainWindowExtras::AddMenuItems(QMenu& menu) {
     }
 }
 
-bool CMainWindowExtras::TakeKey(const QKeyEvent& key) {
+bool FindAndDigitsMenu::TakeKey(const QKeyEvent& key) {
     const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
     if (key.key() != Qt::Key_F || mods != Qt::ControlModifier) return false;
     OpenFindBox();
     return true;
 }
 
-void CMainWindowExtras::OpenFindBox() {
-    if (m_pFindBox == nullptr) m_pFindBox = new CUnitFindBox(m_host, m_dialog.Categories(), m_dialog.Units());
+void FindAndDigitsMenu::OpenFindBox() {
+    if (m_pFindBox == nullptr) m_pFindBox = new UnitFindBox(m_host, m_dialog.Categories(), m_dialog.Units());
     m_pFindBox->Open();
 }

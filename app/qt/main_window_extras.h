@@ -5,26 +5,26 @@
 
 #include "app/qt/window_extras.h"
 
-class CQtHost;
-class CScalvaneDlg;
-class CUnitFindBox;
+class QtHost;
+class MainDialog;
+class UnitFindBox;
 
-class CMainWindowExtras : public CWindowExtras {
+class FindAndDigitsMenu : public WindowAdditions {
 public:
     // Installs itself on host, for the dialog that host runs, until it is destroyed.
-    CMainWindowExtras(CQtHost& host, CScalvaneDlg& dialog);
-    ~CMainWindowExtras() override;
-    CMainWindowExtras(const CMainWindowExtras&) = delete;
-    CMainWindowExtras& operator=(const CMainWindowExtras&) = delete;
+    FindAndDigitsMenu(QtHost& host, MainDialog& dialog);
+    ~FindAndDigitsMenu() override;
+    FindAndDigitsMenu(const FindAndDigitsMenu&) = delete;
+    FindAndDigitsMenu& operator=(const FindAndDigitsMenu&) = delete;
 
     void AddMenuItems(QMenu& menu) override;
     bool TakeKey(const QKeyEvent& key) override;
 
     void OpenFindBox();
-    CUnitFindBox* FindBox() const { return m_pFindBox; }  // nullptr until first opened
+    UnitFindBox* FindBox() const { return m_pFindBox; }   // nullptr until first opened
 
 private:
-    CQtHost& m_host;
-    CScalvaneDlg& m_dialog;
-    CUnitFindBox* m_pFindBox = nullptr;  // a child of the host's window, which outlives this
+    QtHost& m_host;
+    MainDialog& m_dialog;
+    UnitFindBox* m_pFindBox = nullptr;   // a child of the host's window, which outlives this
 };

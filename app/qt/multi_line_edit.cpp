@@ -64,13 +64,13 @@ bool DocumentForm(const QString& text, QString& chars) {
 
 }  // namespace
 
-CMultiLineEdit::CMultiLineEdit(QWidget* parent) : QPlainTextEdit(parent) {
-    connect(document(), &QTextDocument::contentsChange, this, &CMultiLineEdit::OnContentsChange);
+MultiLineEdit::MultiLineEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    connect(document(), &QTextDocument::contentsChange, this, &MultiLineEdit::OnContentsChange);
     // A scroll by the user may go anywhere; the edit's own scrolling stays on the window.
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { ShowAll(); });
 }
 
-void CMultiLineEdit::OnContentsChange(int position, int removed, int added) {
+void MultiLineEdit::OnContentsChange(int position, int removed, int added) {
     if (m_bInternal || m_bStale) return;  // a stale document's changes are overwritten
     QTextDocument* doc = document();
     const int before = static_cast<int>(m_strText.size()) - m_nHidden;
@@ -91,7 +91,7 @@ void CMultiLineEdit::OnContentsChange(int position, int removed, int added) {
     if (m_fnChanged) m_fnChanged(m_nHidden + position, removed, added, known);
 }
 
-void CMultiLineEdit::SetText(const QString& text) {
+void MultiLineEdit::SetText(const QString& text) {
     QString chars;
     if (QAccessible::isActive() || !DocumentForm(text, chars)) {  // a tool reads the document itself
         m_bStale = false;
@@ -111,7 +111,7 @@ void CMultiLineEdit::SetText(const QString& text) {
     Defer();
 }
 
-void CMultiLineEdit::Defer() {
+void MultiLineEdit::Defer() {
     m_bStale = true;
     if (!m_bSyncPosted) {
         m_bSyncPosted = true;
@@ -122,7 +122,7 @@ void CMultiLineEdit::Defer() {
     }
 }
 
-void CMultiLineEdit::Sync() {
+void MultiLineEdit::Sync() {
     if (!m_bStale) return;
     m_bStale = false;
     if (!std::exchange(m_bStaleText, false)) {
@@ -147,7 +147,7 @@ void CMultiLineEdit::Sync() {
     if (m_bStaleScroll) ensureCursorVisible();
 }
 
-void CMultiLineEdit::Selection(int& start, int& end) const {
+void MultiLineEdit::Selection(int& start, int& end) const {
     if (m_bStale) {
         start = std::min(m_nStaleAnchor, m_nStaleCaret);
         end = std::max(m_nStaleAnchor, m_nStaleCaret);
@@ -158,7 +158,7 @@ void CMultiLineEdit::Selection(int& start, int& end) const {
     end = m_nHidden + c.selectionEnd();
 }
 
-void CMultiLineEdit::Select(int anchor, int position) {
+void MultiLineEdit::Select(int anchor, int position) {
     if (!m_bStale && std::min(anchor, position) < m_nHidden) {
         m_bStaleScroll = false;
         Defer();  // a run of selections in the hidden part puts the whole text back once
@@ -175,7 +175,7 @@ void CMultiLineEdit::Select(int anchor, int position) {
     setTextCursor(c);
 }
 
-void CMultiLineEdit::Insert(const QString& text) {
+void MultiLineEdit::Insert(const QString& text) {
     Sync();
     {
         QSignalBlocker block(this);
@@ -186,14 +186,14 @@ void CMultiLineEdit::Insert(const QString& text) {
     Trim();
 }
 
-void CMultiLineEdit::ScrollToCaret() {
+void MultiLineEdit::ScrollToCaret() {
     if (m_bStale)
         m_bStaleScroll = true;
     else
         ensureCursorVisible();
 }
 
-void CMultiLineEdit::ShowAll() {
+void MultiLineEdit::ShowAll() {
     Sync();
     if (m_nHidden == 0) return;
     QSignalBlocker block(this);
@@ -214,14 +214,14 @@ void CMultiLineEdit::ShowAll() {
     verticalScrollBar()->setValue(firstBlock.firstLineNumber() + std::max(line, 0) + top);
 }
 
-int CMultiLineEdit::KeepLength() const {
+int MultiLineEdit::KeepLength() const {
     const QFontMetrics metrics(font());
     const int columns = viewport()->width() / std::max(1, metrics.averageCharWidth()) + 1;
     const int rows = viewport()->height() / std::max(1, metrics.lineSpacing()) + 1;
     return std::max(kLeast, 2 * columns * rows);
 }
 
-void CMultiLineEdit::Trim() {
+void MultiLineEdit::Trim() {
     // An assistive tool reads the document: all of it. A stale document gets its part on Sync.
     if (QAccessible::isActive() || m_bStale) return;
     QTextDocument* doc = document();
@@ -243,7 +243,7 @@ void CMultiLineEdit::Trim() {
     ensureCursorVisible();
 }
 
-bool CMultiLineEdit::StaysNearCaret(const QKeyEvent* event) const {
+bool MultiLineEdit::StaysNearCaret(const QKeyEvent* event) const {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (mods != Qt::NoModifier) return false;
     const QTextCursor c = textCursor();
@@ -265,24 +265,24 @@ bool CMultiLineEdit::StaysNearCaret(const QKeyEvent* event) const {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isPrint(); });
 }
 
-bool CMultiLineEdit::event(QEvent* event) {
+bool MultiLineEdit::event(QEvent* event) {
     Sync();
     return QPlainTextEdit::event(event);
 }
 
-bool CMultiLineEdit::viewportEvent(QEvent* event) {
+bool MultiLineEdit::viewportEvent(QEvent* event) {
     Sync();
     return QPlainTextEdit::viewportEvent(event);
 }
 
-QVariant CMultiLineEdit::inputMethodQuery(Qt::InputMethodQuery property) const {
-    const_cast<CMultiLineEdit*>(this)->Sync();
+QVariant MultiLineEdit::inputMethodQuery(Qt::InputMethodQuery property) const {
+    const_cast<MultiLineEdit*>(this)->Sync();
     return QPlainTextEdit::inputMethodQuery(property);
 }
 
 // A long text goes into the document as the part that stays before the caret; the change is told
 // as the paste of all of it. Qt's paste lays out the whole text it inserts.
-void CMultiLineEdit::insertFromMimeData(const QMimeData* source) {
+void MultiLineEdit::insertFromMimeData(const QMimeData* source) {
     const QString text = source != nullptr && source->hasText() ? source->text() : QString();
     const int keep = KeepLength();
     QString chars;
@@ -315,38 +315,38 @@ void CMultiLineEdit::insertFromMimeData(const QMimeData* source) {
     emit textChanged();
 }
 
-void CMultiLineEdit::keyPressEvent(QKeyEvent* event) {
+void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
     if (m_nHidden > 0 && !StaysNearCaret(event)) ShowAll();
     QPlainTextEdit::keyPressEvent(event);
     Trim();
 }
 
-void CMultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {
+void MultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {
     QPlainTextEdit::inputMethodEvent(event);
     Trim();
 }
 
-void CMultiLineEdit::mousePressEvent(QMouseEvent* event) {
+void MultiLineEdit::mousePressEvent(QMouseEvent* event) {
     ShowAll();
     QPlainTextEdit::mousePressEvent(event);
 }
 
-void CMultiLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+void MultiLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     ShowAll();
     QPlainTextEdit::mouseDoubleClickEvent(event);
 }
 
-void CMultiLineEdit::wheelEvent(QWheelEvent* event) {
+void MultiLineEdit::wheelEvent(QWheelEvent* event) {
     ShowAll();
     QPlainTextEdit::wheelEvent(event);
 }
 
-void CMultiLineEdit::contextMenuEvent(QContextMenuEvent* event) {
+void MultiLineEdit::contextMenuEvent(QContextMenuEvent* event) {
     ShowAll();
     QPlainTextEdit::contextMenuEvent(event);
 }
 
-void CMultiLineEdit::dragEnterEvent(QDragEnterEvent* event) {
+void MultiLineEdit::dragEnterEvent(QDragEnterEvent* event) {
     ShowAll();
     QPlainTextEdit::dragEnterEvent(event);
 }

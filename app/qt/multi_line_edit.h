@@ -11,10 +11,10 @@
 
 #include <functional>
 
-class CMultiLineEdit : public QPlainTextEdit {
+class MultiLineEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
-    explicit CMultiLineEdit(QWidget* parent);
+    explicit MultiLineEdit(QWidget* parent);
 
     // The whole text in the document's own characters (U+2029 between paragraphs), also the part
     // that the document does not hold.

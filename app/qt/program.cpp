@@ -53,7 +53,7 @@ int ScalvaneMain(int argc, char* argv[], const std::function<void(QApplication&)
         return 1;
     }
     if (!display.platform.empty()) qputenv("QT_QPA_PLATFORM", display.platform.c_str());
-    CPlatformStartGuard guard(display.tried);
+    PlatformStartGuard guard(display.tried);
     QApplication application(argc, argv);
     guard.End();
     // Qt hands the desktop's locale to the C library too; numbers are read and written in the C
@@ -63,7 +63,7 @@ int ScalvaneMain(int argc, char* argv[], const std::function<void(QApplication&)
     if (LoadQtTranslation(qtTexts)) QApplication::installTranslator(&qtTexts);
     QApplication::setDesktopFileName(QStringLiteral("scalvane"));
     if (prepare) prepare(application);
-    CScalvaneApp app;
+    Program app;
     app.SetDataFileOption(dataFile);
     return app.InitInstance() ? QApplication::exec() : 0;
 }

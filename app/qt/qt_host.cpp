@@ -61,7 +61,7 @@ bool IsPlainAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\n' && c != '\r'; });
 }
 
-int TextLength(const CMultiLineEdit* edit) { return static_cast<int>(edit->Text().size()); }
+int TextLength(const MultiLineEdit* edit) { return static_cast<int>(edit->Text().size()); }
 
 // A document's characters as toPlainText gives them: its paragraph and line ends as "\n", its
 // non-breaking spaces as plain ones.
@@ -102,7 +102,7 @@ void ClampSelection(int& start, int& end, int len, int caret) {
 
 }  // namespace
 
-CQtHost::CQtHost(const DialogTemplate* dialog, QString applicationName, QWidget* parent)
+QtHost::QtHost(const DialogTemplate* dialog, QString applicationName, QWidget* parent)
     : QDialog(parent), m_strApplicationName(std::move(applicationName)) {
     if (dialog == nullptr) dialog = FindDialogTemplate(IDD_SCALVANE_DIALOG);
     setObjectName(QString::number(dialog->id));
@@ -129,30 +129,30 @@ CQtHost::CQtHost(const DialogTemplate* dialog, QString applicationName, QWidget*
 }
 
 // The dialog object may already be gone when the window is: no event from here.
-CQtHost::~CQtHost() {
+QtHost::~QtHost() {
     QAccessible::removeActivationObserver(this);
     m_pEvents = nullptr;
 }
 
-void CQtHost::accessibilityActiveChanged(bool active) {
+void QtHost::accessibilityActiveChanged(bool active) {
     if (!active) return;
     NameControls();
     // An assistive tool reads a multi-line edit's document: it holds the whole text from here on.
     for (const Entry& e : m_aControls)
-        if (auto* edit = qobject_cast<CMultiLineEdit*>(e.widget)) edit->ShowAll();
+        if (auto* edit = qobject_cast<MultiLineEdit*>(e.widget)) edit->ShowAll();
 }
 
-void CQtHost::NameControls() {
+void QtHost::NameControls() {
     if (m_bNamed) return;
     m_bNamed = true;
     for (const Entry& e : m_aControls) NameControl(e.widget, e.id, e.kind, e.label);
 }
 
-void CQtHost::BuildControls(const DialogTemplate& dialog) {
+void QtHost::BuildControls(const DialogTemplate& dialog) {
     const double shrink = FitFontToScreen(*this, dialog.cx, dialog.cy);
-    CDialogUnits du(font());
+    DialogUnits du(font());
     setFixedSize(du.Size(dialog.cx, dialog.cy));
-    CControlBuilder builder(this, *this);
+    ControlBuilder builder(this, *this);
     QWidget* previousFocusable = nullptr;
     for (const ControlTemplate& t : dialog.controls) {
         const BuiltControl built = builder.Build(t, du.Rect(t.x, t.y, t.cx, t.cy));
@@ -176,29 +176,29 @@ void CQtHost::BuildControls(const DialogTemplate& dialog) {
     ScaleIndicators(*this, shrink);
 }
 
-CQtHost::Entry* CQtHost::Find(int id) {
+QtHost::Entry* QtHost::Find(int id) {
     auto it = m_mapIndex.find(id);
     return it == m_mapIndex.end() ? nullptr : &m_aControls[it->second];
 }
 
-QWidget* CQtHost::Control(int id) const {
+QWidget* QtHost::Control(int id) const {
     auto it = m_mapIndex.find(id);
     return it == m_mapIndex.end() ? nullptr : m_aControls[it->second].widget;
 }
 
-void CQtHost::Deliver(int id, Notify code) {
+void QtHost::Deliver(int id, Notify code) {
     if (m_pEvents != nullptr && !m_bDestroyed) m_pEvents->OnNotify(id, code);
 }
 
-bool CQtHost::ControlEnabled(const Entry& e) {
-    if (auto* field = qobject_cast<CFieldEdit*>(e.widget); field != nullptr && field->isReadOnly()) return false;
+bool QtHost::ControlEnabled(const Entry& e) {
+    if (auto* field = qobject_cast<FieldEdit*>(e.widget); field != nullptr && field->isReadOnly()) return false;
     return e.widget->isEnabled();
 }
 
-void CQtHost::EnableControl(Entry& e, bool enable) {
+void QtHost::EnableControl(Entry& e, bool enable) {
     // A disabled single-line edit stays readable: read-only and out of the tab order, but its
     // text can be selected with the mouse and copied.
-    if (auto* field = qobject_cast<CFieldEdit*>(e.widget)) {
+    if (auto* field = qobject_cast<FieldEdit*>(e.widget)) {
         field->setReadOnly(!enable);
         field->setFocusPolicy(enable ? Qt::StrongFocus : Qt::ClickFocus);
         if (!enable && field->hasFocus()) focusNextChild();
@@ -207,17 +207,17 @@ void CQtHost::EnableControl(Entry& e, bool enable) {
     e.widget->setEnabled(enable);
 }
 
-bool CQtHost::TakesInput(ControlKind kind) {
+bool QtHost::TakesInput(ControlKind kind) {
     return kind != ControlKind::GroupBox && kind != ControlKind::Static && kind != ControlKind::Icon;
 }
 
-bool CQtHost::TakesFocus(const Entry& e) const {
+bool QtHost::TakesFocus(const Entry& e) const {
     return e.id != IDC_STATIC && !e.widget->isHidden() && ControlEnabled(e) && TakesInput(e.kind);
 }
 
 // --- life cycle ---
 
-void CQtHost::Create() {
+void QtHost::Create() {
     if (m_bCreated) return;
     m_bCreated = true;
     bool focusFirst = m_pEvents == nullptr || m_pEvents->OnInitDialog();
@@ -231,38 +231,38 @@ void CQtHost::Create() {
     }
 }
 
-int CQtHost::Run() {
+int QtHost::Run() {
     Create();
     if (!m_bEnded) exec();
     Destroy();
     return m_nEndResult;
 }
 
-void CQtHost::Destroy() {
+void QtHost::Destroy() {
     if (m_bDestroyed) return;
     m_bDestroyed = true;
     if (m_pEvents != nullptr) m_pEvents->OnDestroy();
     m_pEvents = nullptr;
 }
 
-void CQtHost::EndDialog(int result) {
+void QtHost::EndDialog(int result) {
     m_bEnded = true;
     m_nEndResult = result;
     done(result);
 }
 
-void CQtHost::accept() {
+void QtHost::accept() {
     if (m_pEvents != nullptr) m_pEvents->OnCommand(IDOK);
 }
 
-void CQtHost::reject() {
+void QtHost::reject() {
     if (m_pEvents != nullptr)
         m_pEvents->OnCommand(IDCANCEL);
     else
         EndDialog(IDCANCEL);
 }
 
-void CQtHost::closeEvent(QCloseEvent* event) {
+void QtHost::closeEvent(QCloseEvent* event) {
     if (!m_bEnded && m_pEvents != nullptr) m_pEvents->OnClose();
     if (m_bEnded || m_pEvents == nullptr)
         event->accept();
@@ -272,7 +272,7 @@ void CQtHost::closeEvent(QCloseEvent* event) {
 
 // --- keys ---
 
-bool CQtHost::eventFilter(QObject* watched, QEvent* event) {
+bool QtHost::eventFilter(QObject* watched, QEvent* event) {
     if (QWidget* field = FieldOf(watched)) {
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
             DrawSelection(field, event->type() == QEvent::FocusIn);
@@ -300,7 +300,7 @@ bool CQtHost::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void CQtHost::keyPressEvent(QKeyEvent* event) {
+void QtHost::keyPressEvent(QKeyEvent* event) {
     if (m_pEvents == nullptr) {
         QDialog::keyPressEvent(event);
         return;
@@ -333,7 +333,7 @@ void CQtHost::keyPressEvent(QKeyEvent* event) {
 
 // --- the About item's home: the window's context menu ---
 
-QMenu* CQtHost::CreateWindowMenu(QWidget* parent) {
+QMenu* QtHost::CreateWindowMenu(QWidget* parent) {
     bool any = std::any_of(m_aMenu.begin(), m_aMenu.end(), [](const auto& item) { return item.first != 0; });
     if (!any) return nullptr;
     auto* menu = new QMenu(parent);
@@ -351,7 +351,7 @@ QMenu* CQtHost::CreateWindowMenu(QWidget* parent) {
     return menu;
 }
 
-void CQtHost::contextMenuEvent(QContextMenuEvent* event) {
+void QtHost::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = CreateWindowMenu(this);
     if (menu == nullptr) {
         event->ignore();
@@ -362,26 +362,26 @@ void CQtHost::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-void CQtHost::AppendSystemMenuSeparator() { m_aMenu.emplace_back(0, std::string()); }
+void QtHost::AppendSystemMenuSeparator() { m_aMenu.emplace_back(0, std::string()); }
 
-void CQtHost::AppendSystemMenuItem(int command, std::string_view text) {
+void QtHost::AppendSystemMenuItem(int command, std::string_view text) {
     if (command != 0) m_aMenu.emplace_back(command, std::string(text));
 }
 
 // --- texts ---
 
-std::string CQtHost::FieldText(const Entry& e) const {
-    if (auto* plain = qobject_cast<CMultiLineEdit*>(e.widget)) return FromQtText(PlainForm(plain->Text()), true);
+std::string QtHost::FieldText(const Entry& e) const {
+    if (auto* plain = qobject_cast<MultiLineEdit*>(e.widget)) return FromQtText(PlainForm(plain->Text()), true);
     if (auto* line = qobject_cast<QLineEdit*>(e.widget)) return line->text().toStdString();
     if (auto* combo = qobject_cast<QComboBox*>(e.widget)) return combo->lineEdit()->text().toStdString();
     return {};
 }
 
-void CQtHost::SetWindowText(int id, std::string_view text) {
+void QtHost::SetWindowText(int id, std::string_view text) {
     Entry* e = Find(id);
     if (e == nullptr) return;
     QWidget* w = e->widget;
-    if (auto* plain = qobject_cast<CMultiLineEdit*>(w)) {
+    if (auto* plain = qobject_cast<MultiLineEdit*>(w)) {
         // One change of the whole text, in the program's positions, whatever the text holds.
         const int before = e->ascii ? TextLength(plain) : Clamp32(static_cast<qsizetype>(FieldText(*e).size()));
         plain->SetText(ToQtText(text, true));  // without a signal, even for the same text
@@ -418,7 +418,7 @@ void CQtHost::SetWindowText(int id, std::string_view text) {
     }
 }
 
-std::string CQtHost::GetWindowText(int id) {
+std::string QtHost::GetWindowText(int id) {
     Entry* e = Find(id);
     if (e == nullptr) return {};
     QWidget* w = e->widget;
@@ -431,10 +431,10 @@ std::string CQtHost::GetWindowText(int id) {
     return FieldText(*e);
 }
 
-void CQtHost::OnContentsChange(int id, int position, int removed, int added, bool known) {
+void QtHost::OnContentsChange(int id, int position, int removed, int added, bool known) {
     Entry* e = Find(id);
     if (e == nullptr) return;
-    auto* plain = qobject_cast<CMultiLineEdit*>(e->widget);
+    auto* plain = qobject_cast<MultiLineEdit*>(e->widget);
     if (plain == nullptr) return;
     TextChange change{e->change.serial + 1, position, removed, added, false};
     if (known) {
@@ -446,17 +446,17 @@ void CQtHost::OnContentsChange(int id, int position, int removed, int added, boo
     e->change = change;
 }
 
-int CQtHost::GetWindowTextLength(int id) {
+int QtHost::GetWindowTextLength(int id) {
     Entry* e = Find(id);
     if (e == nullptr) return 0;
-    if (auto* plain = qobject_cast<CMultiLineEdit*>(e->widget); plain != nullptr && e->ascii) return TextLength(plain);
+    if (auto* plain = qobject_cast<MultiLineEdit*>(e->widget); plain != nullptr && e->ascii) return TextLength(plain);
     return Clamp32(static_cast<qsizetype>(GetWindowText(id).size()));
 }
 
-std::string CQtHost::GetTextRange(int id, int start, int end) {
+std::string QtHost::GetTextRange(int id, int start, int end) {
     Entry* e = Find(id);
     if (e == nullptr) return {};
-    if (auto* plain = qobject_cast<CMultiLineEdit*>(e->widget); plain != nullptr && e->ascii) {
+    if (auto* plain = qobject_cast<MultiLineEdit*>(e->widget); plain != nullptr && e->ascii) {
         const int len = TextLength(plain);
         start = std::clamp(start, 0, len);
         end = std::clamp(end, start, len);
@@ -469,16 +469,16 @@ std::string CQtHost::GetTextRange(int id, int start, int end) {
     return text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
 }
 
-TextChange CQtHost::GetLastTextChange(int id) {
+TextChange QtHost::GetLastTextChange(int id) {
     Entry* e = Find(id);
-    if (e == nullptr || qobject_cast<CMultiLineEdit*>(e->widget) == nullptr) return {};
+    if (e == nullptr || qobject_cast<MultiLineEdit*>(e->widget) == nullptr) return {};
     return e->change;
 }
 
-void CQtHost::SetSel(int id, int start, int end) {
+void QtHost::SetSel(int id, int start, int end) {
     Entry* e = Find(id);
     if (e == nullptr) return;
-    if (auto* plain = qobject_cast<CMultiLineEdit*>(e->widget); plain != nullptr && e->ascii) {
+    if (auto* plain = qobject_cast<MultiLineEdit*>(e->widget); plain != nullptr && e->ascii) {
         // Positions are the edit's own: no need to convert the text.
         int from = 0, to = 0;
         plain->Selection(from, to);
@@ -493,7 +493,7 @@ void CQtHost::SetSel(int id, int start, int end) {
     GetSel(id, s, t);
     ClampSelection(start, end, len, t);
     int qs = QtPosFromPort(text, start, multi), qe = QtPosFromPort(text, end, multi);
-    if (auto* plain = qobject_cast<CMultiLineEdit*>(e->widget)) {
+    if (auto* plain = qobject_cast<MultiLineEdit*>(e->widget)) {
         plain->Select(qs, qe);
         return;
     }
@@ -508,11 +508,11 @@ void CQtHost::SetSel(int id, int start, int end) {
     }
 }
 
-void CQtHost::GetSel(int id, int& start, int& end) {
+void QtHost::GetSel(int id, int& start, int& end) {
     start = end = 0;
     Entry* e = Find(id);
     if (e == nullptr) return;
-    if (auto* plain = qobject_cast<CMultiLineEdit*>(e->widget)) {
+    if (auto* plain = qobject_cast<MultiLineEdit*>(e->widget)) {
         int from = 0, to = 0;
         plain->Selection(from, to);
         if (e->ascii) {
@@ -533,10 +533,10 @@ void CQtHost::GetSel(int id, int& start, int& end) {
     end = PortPosFromQt(line->text(), qe, false);
 }
 
-void CQtHost::ReplaceSel(int id, std::string_view text) {
+void QtHost::ReplaceSel(int id, std::string_view text) {
     Entry* e = Find(id);
     if (e == nullptr) return;
-    if (auto* plain = qobject_cast<CMultiLineEdit*>(e->widget)) {
+    if (auto* plain = qobject_cast<MultiLineEdit*>(e->widget)) {
         plain->Insert(ToQtText(text, true));
         Deliver(id, Notify::TextChanged);
     } else if (auto* line = qobject_cast<QLineEdit*>(e->widget)) {
@@ -551,10 +551,10 @@ void CQtHost::ReplaceSel(int id, std::string_view text) {
     }
 }
 
-void CQtHost::ScrollCaret(int id) {
+void QtHost::ScrollCaret(int id) {
     Entry* e = Find(id);
     if (e == nullptr) return;
-    if (auto* plain = qobject_cast<CMultiLineEdit*>(e->widget))
+    if (auto* plain = qobject_cast<MultiLineEdit*>(e->widget))
         plain->ScrollToCaret();
     else if (auto* other = qobject_cast<QPlainTextEdit*>(e->widget))
         other->ensureCursorVisible();
@@ -566,9 +566,9 @@ namespace {
 
 // Program changes to a combo box's lines leave its choice and its field as they were, the way
 // the in-memory host does; Qt would choose the first line of an empty box by itself.
-class CComboKeeper {
+class ComboKeeper {
 public:
-    explicit CComboKeeper(QComboBox* combo)
+    explicit ComboKeeper(QComboBox* combo)
         : m_pCombo(combo), m_block(combo), m_fieldBlock(combo->lineEdit()), m_strText(combo->lineEdit()->text()),
           m_nCursor(combo->lineEdit()->cursorPosition()), m_nSelStart(combo->lineEdit()->selectionStart()),
           m_nSelLength(combo->lineEdit()->selectionLength()) {}
@@ -592,7 +592,7 @@ private:
 
 }  // namespace
 
-void CQtHost::ResetContent(int id) {
+void QtHost::ResetContent(int id) {
     Entry* e = Find(id);
     if (e == nullptr) return;
     if (auto* list = qobject_cast<QListWidget*>(e->widget)) {
@@ -606,9 +606,9 @@ void CQtHost::ResetContent(int id) {
     }
 }
 
-int CQtHost::AddString(int id, std::string_view text) { return InsertString(id, -1, text); }
+int QtHost::AddString(int id, std::string_view text) { return InsertString(id, -1, text); }
 
-int CQtHost::InsertString(int id, int index, std::string_view text) {
+int QtHost::InsertString(int id, int index, std::string_view text) {
     Entry* e = Find(id);
     if (e == nullptr) return -1;
     QString item = ToQtText(text, false);
@@ -626,7 +626,7 @@ int CQtHost::InsertString(int id, int index, std::string_view text) {
         if (index > count) return -1;
         int current = combo->currentIndex();
         if (current >= index) ++current;
-        CComboKeeper keep(combo);
+        ComboKeeper keep(combo);
         combo->insertItem(index, item);
         keep.Restore(current);
         return index;
@@ -634,7 +634,7 @@ int CQtHost::InsertString(int id, int index, std::string_view text) {
     return -1;
 }
 
-int CQtHost::DeleteString(int id, int index) {
+int QtHost::DeleteString(int id, int index) {
     Entry* e = Find(id);
     if (e == nullptr) return -1;
     if (auto* list = qobject_cast<QListWidget*>(e->widget)) {
@@ -650,7 +650,7 @@ int CQtHost::DeleteString(int id, int index) {
             current = -1;  // the field keeps its text
         else if (current > index)
             --current;
-        CComboKeeper keep(combo);
+        ComboKeeper keep(combo);
         combo->removeItem(index);
         keep.Restore(current);
         return combo->count();
@@ -658,7 +658,7 @@ int CQtHost::DeleteString(int id, int index) {
     return -1;
 }
 
-int CQtHost::GetCount(int id) {
+int QtHost::GetCount(int id) {
     Entry* e = Find(id);
     if (e == nullptr) return -1;
     if (auto* list = qobject_cast<QListWidget*>(e->widget)) return list->count();
@@ -666,7 +666,7 @@ int CQtHost::GetCount(int id) {
     return -1;
 }
 
-std::string CQtHost::GetItemText(int id, int index) {
+std::string QtHost::GetItemText(int id, int index) {
     Entry* e = Find(id);
     if (e == nullptr) return {};
     if (auto* list = qobject_cast<QListWidget*>(e->widget)) {
@@ -680,7 +680,7 @@ std::string CQtHost::GetItemText(int id, int index) {
     return {};
 }
 
-int CQtHost::SetCurSel(int id, int index) {
+int QtHost::SetCurSel(int id, int index) {
     Entry* e = Find(id);
     if (e == nullptr) return -1;
     if (auto* list = qobject_cast<QListWidget*>(e->widget)) {
@@ -711,24 +711,24 @@ int CQtHost::SetCurSel(int id, int index) {
     return -1;
 }
 
-int CQtHost::GetCurSel(int id) {
+int QtHost::GetCurSel(int id) {
     Entry* e = Find(id);
     if (e == nullptr) return -1;
-    if (auto* list = qobject_cast<CListBoxWidget*>(e->widget)) return list->SelectedRow();
+    if (auto* list = qobject_cast<ListBoxWidget*>(e->widget)) return list->SelectedRow();
     if (auto* combo = qobject_cast<QComboBox*>(e->widget)) return combo->currentIndex();
     return -1;
 }
 
 // --- buttons and state ---
 
-int CQtHost::GetCheck(int id) {
+int QtHost::GetCheck(int id) {
     Entry* e = Find(id);
     if (e == nullptr) return 0;
     auto* button = qobject_cast<QAbstractButton*>(e->widget);
     return button != nullptr && button->isCheckable() && button->isChecked() ? 1 : 0;
 }
 
-void CQtHost::SetCheck(int id, int state) {
+void QtHost::SetCheck(int id, int state) {
     Entry* e = Find(id);
     if (e == nullptr) return;
     auto* button = qobject_cast<QAbstractButton*>(e->widget);
@@ -741,53 +741,53 @@ void CQtHost::SetCheck(int id, int state) {
     if (e->group != nullptr) e->group->setExclusive(true);
 }
 
-void CQtHost::ShowWindow(int id, bool show) {
+void QtHost::ShowWindow(int id, bool show) {
     if (Entry* e = Find(id)) e->widget->setHidden(!show);
     if (id == IDC_EXPRESSION_NOTE) ArrangeExpressionNote(*this);
 }
 
-void CQtHost::EnableWindow(int id, bool enable) {
+void QtHost::EnableWindow(int id, bool enable) {
     if (Entry* e = Find(id)) EnableControl(*e, enable);
 }
 
-bool CQtHost::IsWindowVisible(int id) {
+bool QtHost::IsWindowVisible(int id) {
     Entry* e = Find(id);
     return e != nullptr && !e->widget->isHidden();
 }
 
-bool CQtHost::IsWindowEnabled(int id) {
+bool QtHost::IsWindowEnabled(int id) {
     Entry* e = Find(id);
     return e != nullptr && ControlEnabled(*e);
 }
 
-void CQtHost::SetFocus(int id) {
+void QtHost::SetFocus(int id) {
     Entry* e = Find(id);
     if (e != nullptr && TakesFocus(*e)) e->widget->setFocus(Qt::OtherFocusReason);
 }
 
 // --- messages, strings, settings ---
 
-void CQtHost::MessageBox(std::string_view text) {
+void QtHost::MessageBox(std::string_view text) {
     RunDeferred();  // a box ahead of the window's first paint finds the icons in place
     if (m_fnMessage) m_fnMessage({std::string(text), m_strApplicationName.toStdString(), false});
 }
 
-void CQtHost::PlainMessageBox(std::string_view text, std::string_view caption) {
+void QtHost::PlainMessageBox(std::string_view text, std::string_view caption) {
     RunDeferred();
     if (m_fnMessage) m_fnMessage({std::string(text), std::string(caption), true});
 }
 
-void CQtHost::MessageBeep(BeepKind kind) {
+void QtHost::MessageBeep(BeepKind kind) {
     if (m_fnBeep) m_fnBeep(kind);
 }
 
-std::string CQtHost::LoadString(int id) {
+std::string QtHost::LoadString(int id) {
     auto it = m_mapStrings.find(id);
     if (it != m_mapStrings.end()) return it->second;
     return LoadResourceString(id);
 }
 
-QSettings& CQtHost::Settings() {
+QSettings& QtHost::Settings() {
     if (!m_pSettings) {
         m_pSettings = std::make_unique<QSettings>(m_strOrganization, m_strApplicationName);
         m_bSettingsRefused = RefuseForeignSettings(*m_pSettings);
@@ -795,7 +795,7 @@ QSettings& CQtHost::Settings() {
     return *m_pSettings;
 }
 
-int CQtHost::GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) {
+int QtHost::GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) {
     QString key = QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + QLatin1Char('/') +
                   QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
     QSettings& settings = Settings();
@@ -809,7 +809,7 @@ int CQtHost::GetProfileInt(std::string_view section, std::string_view entry, int
     return static_cast<int>(n);
 }
 
-void CQtHost::WriteProfileInt(std::string_view section, std::string_view entry, int value) {
+void QtHost::WriteProfileInt(std::string_view section, std::string_view entry, int value) {
     QString key = QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + QLatin1Char('/') +
                   QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
     QSettings& settings = Settings();
@@ -819,18 +819,18 @@ void CQtHost::WriteProfileInt(std::string_view section, std::string_view entry, 
     if (Settings().status() != QSettings::NoError) ReportSettingsFailure(Settings());
 }
 
-bool CQtHost::PlacesItsWindows() {
+bool QtHost::PlacesItsWindows() {
     // Under Wayland the compositor alone decides where windows go; a client is never told.
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-WindowPos CQtHost::GetWindowPos() {
+WindowPos QtHost::GetWindowPos() {
     if (!PlacesItsWindows()) return m_posRequested;  // what was stored stays stored
     QPoint p = frameGeometry().topLeft();
     return {p.x(), p.y()};
 }
 
-void CQtHost::MoveWindow(int x, int y) {
+void QtHost::MoveWindow(int x, int y) {
     m_posRequested = {x, y};
     if (!PlacesItsWindows()) return;
     // Far beyond any screen, and small enough that the rectangles below cannot overflow.
@@ -842,27 +842,27 @@ void CQtHost::MoveWindow(int x, int y) {
     move(PlaceOnScreens(QRect(corner, QSize(frameGeometry().width(), height() + title)), title, screens));
 }
 
-void CQtHost::SetIcon(int iconId) {
+void QtHost::SetIcon(int iconId) {
     // Every size of the icon is decoded (and on X11 converted for the window manager) when it is
     // set; the first paint does not show it.
     if (iconId == IDR_MAINFRAME) AfterFirstPaint([this] { setWindowIcon(AppIcon()); });
 }
 
-void CQtHost::AfterFirstPaint(std::function<void()> work) {
+void QtHost::AfterFirstPaint(std::function<void()> work) {
     if (m_bPainted)
         work();
     else
         m_aDeferred.push_back(std::move(work));
 }
 
-void CQtHost::RunDeferred() {
+void QtHost::RunDeferred() {
     m_bPainted = true;
     std::vector<std::function<void()>> work;
     work.swap(m_aDeferred);
     for (const auto& w : work) w();
 }
 
-void CQtHost::paintEvent(QPaintEvent* event) {
+void QtHost::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     // The waiting work runs once this paint, the controls' included, has reached the screen.
     if (!m_bPaintSeen) {
@@ -871,15 +871,15 @@ void CQtHost::paintEvent(QPaintEvent* event) {
     }
 }
 
-void CQtHost::RunAboutBox() {
-    CAboutDlg about(this);
+void QtHost::RunAboutBox() {
+    AboutBox about(this);
     about.exec();
 }
 
-int CQtHost::CallHtmlHelp(const std::string& helpFile) {
+int QtHost::CallHtmlHelp(const std::string& helpFile) {
     // A window of the main window: it stays in front of it and goes with it.
-    if (m_pHelp == nullptr) m_pHelp = new CHelpViewer(this);
-    bool opened = m_pHelp->Open(CHelpViewer::FileForLanguage(QString::fromStdString(helpFile)));
+    if (m_pHelp == nullptr) m_pHelp = new HelpWindow(this);
+    bool opened = m_pHelp->Open(HelpWindow::FileForLanguage(QString::fromStdString(helpFile)));
     if (!m_pHelp->isVisible()) m_pHelp->FitScreen(this);
     m_pHelp->show();
     m_pHelp->raise();

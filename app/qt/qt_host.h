@@ -28,9 +28,9 @@ class QMenu;
 // The organisation under which the settings are kept (~/.config/<organisation>/<program>.conf).
 inline const QString kOrganizationName = QString::fromLatin1(kSettingsOrganization);
 
-class CQtHost : public QDialog,
-                public CDialogPort,
-                private CControlListener,
+class QtHost : public QDialog,
+                public DialogPort,
+                private ControlListener,
                 private QAccessible::ActivationObserver {
     Q_OBJECT
 public:
@@ -46,18 +46,18 @@ public:
 
     // Builds the window and the controls of `dialog` (IDD_SCALVANE_DIALOG when none is given);
     // nothing is shown and no event is delivered until Create.
-    explicit CQtHost(const DialogTemplate* dialog = nullptr, QString applicationName = QStringLiteral("scalvane"),
+    explicit QtHost(const DialogTemplate* dialog = nullptr, QString applicationName = QStringLiteral("scalvane"),
                      QWidget* parent = nullptr);
-    ~CQtHost() override;
+    ~QtHost() override;
 
-    void SetEvents(CDialogEvents* events) { m_pEvents = events; }
+    void SetEvents(DialogEvents* events) { m_pEvents = events; }
     // Per-user settings live under organisation/application in QSettings' native store.
     void SetSettingsLocation(const QString& organization) { m_strOrganization = organization; }
     void SetMessagePresenter(MessagePresenter presenter) { m_fnMessage = std::move(presenter); }
     void SetBeepPresenter(BeepPresenter presenter) { m_fnBeep = std::move(presenter); }
     void SetStringOverride(int id, std::string text) { m_mapStrings[id] = std::move(text); }
     // The program's additions to the window (none by default); they outlive their use here.
-    void SetExtras(CWindowExtras* extras) { m_pExtras = extras; }
+    void SetExtras(WindowAdditions* extras) { m_pExtras = extras; }
 
     // Runs the dialog's initialisation, then focuses the first focusable control when the hook
     // asks for it. The window is not shown yet.
@@ -73,7 +73,7 @@ public:
     bool Ended() const { return m_bEnded; }
     int EndResult() const { return m_nEndResult; }
     const std::vector<std::pair<int, std::string>>& WindowMenuItems() const { return m_aMenu; }  // {0,""}: separator
-    CHelpViewer* HelpViewer() const { return m_pHelp; }
+    HelpWindow* HelpViewer() const { return m_pHelp; }
     QString ApplicationName() const { return m_strApplicationName; }
     // The window's context menu with the system menu items, or nullptr when there are none.
     QMenu* CreateWindowMenu(QWidget* parent);
@@ -84,7 +84,7 @@ public:
     // before any box appears ahead of that: what the first paint does not show waits for it.
     void AfterFirstPaint(std::function<void()> work);
 
-    // --- CDialogPort ---
+    // --- DialogPort ---
     void SetWindowText(int id, std::string_view text) override;
     std::string GetWindowText(int id) override;
     int GetWindowTextLength(int id) override;
@@ -157,7 +157,7 @@ private:
     Entry* Find(int id);
     bool MultiLine(const Entry& e) const { return (e.style & kMultiLine) != 0; }
     std::string FieldText(const Entry& e) const;  // edit or combo field, in the program's form
-    // --- CControlListener: what the user does to the controls ---
+    // --- ControlListener: what the user does to the controls ---
     void OnContentsChange(int id, int position, int removed, int added, bool known) override;
     void Deliver(int id, Notify code) override;
     static bool TakesInput(ControlKind kind);  // keys and focus, unlike frames, labels and icons
@@ -171,15 +171,15 @@ private:
     QString m_strOrganization = kOrganizationName;
     std::vector<Entry> m_aControls;  // template order
     std::map<int, size_t> m_mapIndex;
-    CDialogEvents* m_pEvents = nullptr;
-    CWindowExtras* m_pExtras = nullptr;
+    DialogEvents* m_pEvents = nullptr;
+    WindowAdditions* m_pExtras = nullptr;
     MessagePresenter m_fnMessage;
     BeepPresenter m_fnBeep;
     std::map<int, std::string> m_mapStrings;
     std::vector<std::pair<int, std::string>> m_aMenu;
     std::unique_ptr<QSettings> m_pSettings;
     bool m_bSettingsRefused = false;  // the settings file is not this program's: read and written as absent
-    QPointer<CHelpViewer> m_pHelp;
+    QPointer<HelpWindow> m_pHelp;
     bool m_bCreated = false;
     bool m_bEnded = false;
     bool m_bDestroyed = false;

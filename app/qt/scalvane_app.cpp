@@ -17,15 +17,15 @@
 #include "resources/translate.h"
 #include "units/catalogue_loader.h"
 
-CScalvaneApp::CScalvaneApp(QString programPath)
+Program::Program(QString programPath)
     : m_strProgramPath(programPath.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(programPath)),
       m_strAppName(ApplicationNameFor(m_strProgramPath)) {}
 
-QString CScalvaneApp::ApplicationNameFor(const QString& programPath) {
+QString Program::ApplicationNameFor(const QString& programPath) {
     return QFileInfo(programPath).completeBaseName();
 }
 
-std::string CScalvaneApp::HelpPathFor(const QString& programPath) {
+std::string Program::HelpPathFor(const QString& programPath) {
     if (programPath.isEmpty()) return {};
     // A program file named "*.exe" (a copy kept under the name it has on other systems) has its
     // help beside it under the same name with ".chm". Only the program's own ".exe" is replaced:
@@ -43,7 +43,7 @@ std::string CScalvaneApp::HelpPathFor(const QString& programPath) {
     return beside.toStdString();
 }
 
-bool CScalvaneApp::InitInstance() {
+bool Program::InitInstance() {
     m_strHelpFilePath = HelpPathFor(m_strProgramPath);
     DataFilePlaces places = DataFilePlacesOfThisProcess();
     places.programPath = m_strProgramPath.toStdString();
@@ -51,15 +51,15 @@ bool CScalvaneApp::InitInstance() {
     QCoreApplication::setApplicationName(m_strAppName);
     QCoreApplication::setOrganizationName(kOrganizationName);
 
-    CQtHost host(nullptr, m_strAppName);
+    QtHost host(nullptr, m_strAppName);
     {
-        CDialogEngine engine(host, std::cerr);
-        CScalvaneDlg dialog(host, engine.Get(), m_strHelpFilePath);
+        DialogEngine engine(host, std::cerr);
+        MainDialog dialog(host, engine.Get(), m_strHelpFilePath);
         dialog.Units().Loader().m_strDataFile = m_strDataFile;
         ExpressionStore store(ExpressionStore::DefaultPath(), std::cerr);
         dialog.SetStartExpression(store.Load());
         host.SetEvents(&dialog);
-        CMainWindowExtras extras(host, dialog);
+        FindAndDigitsMenu extras(host, dialog);
         host.Create();
         // The catalogue is loaded by now; categories its limit left out are said, as nothing in
         // the window shows them missing.

@@ -10,10 +10,10 @@
 
 #include "units/data_file_search.h"
 
-class CScalvaneApp {
+class Program {
 public:
     // programPath: the program's own file (QCoreApplication::applicationFilePath when empty).
-    explicit CScalvaneApp(QString programPath = {});
+    explicit Program(QString programPath = {});
 
     // --data-file PATH or --no-data-file from the command line; without either the data file
     // is searched for, the shipped catalogue from the program's own path.

@@ -45,7 +45,7 @@ QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 // The list's rows as indices into the catalogue and its names; each text is made when it is shown.
-class CFindListModel : public QAbstractListModel {
+class FindListModel : public QAbstractListModel {
 public:
     struct Row {
         // Answer: a request's answer; it picks `category`, `first` and `second` when first >= 0.
@@ -55,7 +55,7 @@ public:
         int32_t second = 0;  // Pair: to position
     };
 
-    CFindListModel(QObject* parent, const CCategoryTable& table, const UnitNames& names)
+    FindListModel(QObject* parent, const CategoryTable& table, const UnitNames& names)
         : QAbstractListModel(parent), m_table(table), m_names(names) {}
 
     // The rows for the next Reset, empty: the room of the rows before last, used again.
@@ -106,7 +106,7 @@ public:
                                                  .c_str());
                 return m_message;
             case Row::Pair: {
-                const CCategory& units = *m_table.Row(row.category);
+                const Category& units = *m_table.Row(row.category);
                 // TRANSLATORS: a conversion the find box offers: from unit, to unit, category. The
                 // search reads "to" and "in" between two unit names, so a line stays a search text
                 // with either.
@@ -120,7 +120,7 @@ public:
                 const NamedItem& item = m_names.Items()[static_cast<size_t>(row.first)];
                 QString where = Utf8(m_table.ShownName(item.category));
                 if (item.IsConstant()) {
-                    const auto& constants = static_cast<const CConstantCategory&>(*m_table.Row(item.category));
+                    const auto& constants = static_cast<const ConstantCategory&>(*m_table.Row(item.category));
                     if (static_cast<size_t>(item.heading) < constants.m_aHeadings.size())
                         where += QStringLiteral(", ") + Utf8(constants.ShownHeading(static_cast<size_t>(item.heading)));
                 }
@@ -131,7 +131,7 @@ public:
     }
 
 private:
-    const CCategoryTable& m_table;
+    const CategoryTable& m_table;
     const UnitNames& m_names;
     std::vector<Row> m_rows;
     std::vector<Row> m_fresh;
@@ -143,16 +143,16 @@ private:
 
 namespace {
 
-using Row = CFindListModel::Row;
+using Row = FindListModel::Row;
 
 // Whether two pairs of the same names in two categories convert alike, so that one row says all.
-bool Twins(const CCategoryTable& table, const Row& a, const Row& b) {
-    const auto& x = *static_cast<const CUnitCategory*>(table.Row(a.category));
-    const auto& y = *static_cast<const CUnitCategory*>(table.Row(b.category));
+bool Twins(const CategoryTable& table, const Row& a, const Row& b) {
+    const auto& x = *static_cast<const UnitCategory*>(table.Row(a.category));
+    const auto& y = *static_cast<const UnitCategory*>(table.Row(b.category));
     if (x.m_aItems[static_cast<size_t>(a.first)] != y.m_aItems[static_cast<size_t>(b.first)] ||
         x.m_aItems[static_cast<size_t>(a.second)] != y.m_aItems[static_cast<size_t>(b.second)])
         return false;
-    Engine& engine = const_cast<CCategoryTable&>(table).GetEngine();
+    Engine& engine = const_cast<CategoryTable&>(table).GetEngine();
     for (const char* value : {"1", "100"}) {
         const Conversion p = ConvertValue(engine, x, a.first, a.second, value, Occasion::UnitPicked);
         const Conversion q = ConvertValue(engine, y, b.first, b.second, value, Occasion::UnitPicked);
@@ -163,7 +163,7 @@ bool Twins(const CCategoryTable& table, const Row& a, const Row& b) {
 
 // The unit pairs of one category whose sides the two texts find, best matches first (the sum of
 // the two sides' groups), then in catalogue order; agreeing twins once.
-std::vector<Row> PairRows(const CCategoryTable& table, const UnitNames& names, const RequestReading& reading) {
+std::vector<Row> PairRows(const CategoryTable& table, const UnitNames& names, const RequestReading& reading) {
     const std::vector<FoundItem> from = names.Find(reading.from);
     if (from.empty()) return {};
     const std::vector<FoundItem> to = names.Find(reading.to);
@@ -206,7 +206,7 @@ std::vector<Row> PairRows(const CCategoryTable& table, const UnitNames& names, c
 
 }  // namespace
 
-CUnitFindBox::CUnitFindBox(CQtHost& host, const CCategoryTable& table, CUnitsPanel& units)
+UnitFindBox::UnitFindBox(QtHost& host, const CategoryTable& table, UnitsPanel& units)
     : QFrame(&host), m_host(host), m_table(table), m_units(units),
       m_pNames(std::make_unique<UnitNames>(LoadUnitNames(table, units.Loader().m_strDataFile))) {
     setFrameShape(QFrame::StyledPanel);
@@ -223,7 +223,7 @@ CUnitFindBox::CUnitFindBox(CQtHost& host, const CCategoryTable& table, CUnitsPan
     m_pList->setUniformItemSizes(true);
     m_pList->setTextElideMode(Qt::ElideMiddle);  // the whole text in the tooltip and accessible name
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pModel = new CFindListModel(this, table, *m_pNames);
+    m_pModel = new FindListModel(this, table, *m_pNames);
     m_pList->setModel(m_pModel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -248,18 +248,18 @@ CUnitFindBox::CUnitFindBox(CQtHost& host, const CCategoryTable& table, CUnitsPan
     hide();
 }
 
-CUnitFindBox::~CUnitFindBox() = default;
+UnitFindBox::~UnitFindBox() = default;
 
-int CUnitFindBox::RowCount() const { return m_pModel->rowCount(); }
+int UnitFindBox::RowCount() const { return m_pModel->rowCount(); }
 
-QString CUnitFindBox::RowText(int row) const {
+QString UnitFindBox::RowText(int row) const {
     const Row* at = m_pModel->RowAt(row);
     return at == nullptr ? QString() : m_pModel->Text(*at);
 }
 
-int CUnitFindBox::CurrentRow() const { return m_pList->currentIndex().isValid() ? m_pList->currentIndex().row() : -1; }
+int UnitFindBox::CurrentRow() const { return m_pList->currentIndex().isValid() ? m_pList->currentIndex().row() : -1; }
 
-void CUnitFindBox::Open() {
+void UnitFindBox::Open() {
     if (!isVisible()) {
         QWidget* focus = QApplication::focusWidget();
         m_pReturnFocus = focus != nullptr && !isAncestorOf(focus) ? focus : nullptr;
@@ -274,7 +274,7 @@ void CUnitFindBox::Open() {
     m_pText->selectAll();
 }
 
-void CUnitFindBox::PlaceOverUnitsPanel() {
+void UnitFindBox::PlaceOverUnitsPanel() {
     QRect area;
     for (int id : kUnitsPanel)
         if (QWidget* control = m_host.Control(id)) area = area.united(control->geometry());
@@ -283,7 +283,7 @@ void CUnitFindBox::PlaceOverUnitsPanel() {
 
 // As wide as the longest of the rows in view, within the window: a row wider still shows its
 // middle elided, and its whole text in the tooltip.
-void CUnitFindBox::FitToRows() {
+void UnitFindBox::FitToRows() {
     QRect area;
     for (int id : kUnitsPanel)
         if (QWidget* control = m_host.Control(id)) area = area.united(control->geometry());
@@ -313,7 +313,7 @@ void CUnitFindBox::FitToRows() {
     if (want != width()) setGeometry(area.left(), area.top(), want, area.height());
 }
 
-void CUnitFindBox::Refresh() {
+void UnitFindBox::Refresh() {
     const std::string typed = m_pText->text().toStdString();
     std::vector<Row>& rows = m_pModel->Fresh();
     m_value.clear();
@@ -373,7 +373,7 @@ void CUnitFindBox::Refresh() {
 
 // The answer of a request read by dimension over the catalogue ("9.81 kg*m/s^2 = 2.20538 lbf");
 // when both sides are one unit each of one category, the row picks them there.
-bool CUnitFindBox::AnswerRequest(const std::string& typed, int32_t& category, int32_t& fromUnit, int32_t& toUnit,
+bool UnitFindBox::AnswerRequest(const std::string& typed, int32_t& category, int32_t& fromUnit, int32_t& toUnit,
                                  QString& text) {
     UnitExpressionReader reader(m_table, m_table.GetEngine());
     reader.AddNames(*m_pNames);
@@ -402,7 +402,7 @@ bool CUnitFindBox::AnswerRequest(const std::string& typed, int32_t& category, in
     return true;
 }
 
-void CUnitFindBox::PickCurrent() {
+void UnitFindBox::PickCurrent() {
     const Row* row = m_pModel->RowAt(CurrentRow());
     if (row == nullptr || row->kind == Row::Message) return;
     const std::string value = m_value;
@@ -436,13 +436,13 @@ void CUnitFindBox::PickCurrent() {
     }
 }
 
-void CUnitFindBox::Close(bool restoreFocus) {
+void UnitFindBox::Close(bool restoreFocus) {
     const bool hadFocus = isAncestorOf(QApplication::focusWidget());
     hide();
     if (restoreFocus && hadFocus && m_pReturnFocus != nullptr) m_pReturnFocus->setFocus(Qt::OtherFocusReason);
 }
 
-bool CUnitFindBox::eventFilter(QObject* watched, QEvent* event) {
+bool UnitFindBox::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return QFrame::eventFilter(watched, event);

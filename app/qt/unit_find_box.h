@@ -14,21 +14,21 @@
 #include <string>
 #include <vector>
 
-class CCategoryTable;
-class CFindListModel;
-class CQtHost;
-class CUnitsPanel;
+class CategoryTable;
+class FindListModel;
+class QtHost;
+class UnitsPanel;
 class QLineEdit;
 class QListView;
 class UnitNames;
 struct FoundItem;
 
-class CUnitFindBox : public QFrame {
+class UnitFindBox : public QFrame {
 public:
     // A child of the host's window, over its units panel; hidden until Open. The names of the
     // table's units are gathered (and folded) here, once.
-    CUnitFindBox(CQtHost& host, const CCategoryTable& table, CUnitsPanel& units);
-    ~CUnitFindBox() override;
+    UnitFindBox(QtHost& host, const CategoryTable& table, UnitsPanel& units);
+    ~UnitFindBox() override;
 
     // Shows the box over the units panel with its text selected and the focus in it; the focus
     // goes back where it was when the box closes without a pick.
@@ -56,13 +56,13 @@ private:
     // A pick of both sides sets category, from and to (from stays -1 otherwise).
     bool AnswerRequest(const std::string& typed, int32_t& category, int32_t& from, int32_t& to, QString& text);
 
-    CQtHost& m_host;
-    const CCategoryTable& m_table;
-    CUnitsPanel& m_units;
+    QtHost& m_host;
+    const CategoryTable& m_table;
+    UnitsPanel& m_units;
     std::unique_ptr<UnitNames> m_pNames;
     QLineEdit* m_pText = nullptr;
     QListView* m_pList = nullptr;
-    CFindListModel* m_pModel = nullptr;
+    FindListModel* m_pModel = nullptr;
     std::vector<FoundItem> m_found;  // a search's first items, its room used again at every key
     std::vector<int> m_itemWidths;  // per item, its row's width in m_widthFont, or -1
     QFont m_widthFont;

@@ -6,9 +6,9 @@
 class QKeyEvent;
 class QMenu;
 
-class CWindowExtras {
+class WindowAdditions {
 public:
-    virtual ~CWindowExtras() = default;
+    virtual ~WindowAdditions() = default;
     // Adds entries to the window's context menu as it opens, ahead of the system menu items.
     virtual void AddMenuItems(QMenu& menu) = 0;
     // A key pressed anywhere in the window, at its first stop; true when it is taken.

@@ -21,7 +21,7 @@ constexpr int kSmallestPixelSize = 6;
 constexpr int kBorderAllowance = 8;
 
 bool Fits(const QFont& font, int cx, int cy, const QSize& room) {
-    const QSize size = CDialogUnits(font).Size(cx, cy);
+    const QSize size = DialogUnits(font).Size(cx, cy);
     return size.width() <= room.width() && size.height() <= room.height();
 }
 
@@ -59,7 +59,7 @@ double FitFontToScreen(QWidget& window, int cx, int cy) {
     const QFont fitted = FontThatFits(base, cx, cy, ClientRoom(window));
     if (fitted == base) return 1.0;
     window.setFont(fitted);
-    return CDialogUnits(fitted).Size(100, 100).width() / double(CDialogUnits(base).Size(100, 100).width());
+    return DialogUnits(fitted).Size(100, 100).width() / double(DialogUnits(base).Size(100, 100).width());
 }
 
 // The style draws the indicators at its own size, whatever the font: scaled by the font's shrink,

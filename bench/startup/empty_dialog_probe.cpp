@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
     int width = argc > 2 ? std::atoi(argv[1]) : 780;
     int height = argc > 2 ? std::atoi(argv[2]) : 290;
     QApplication app(argc, argv);
-    CFirstPaint watch([](QWidget* w) { return qobject_cast<QDialog*>(w) != nullptr; },
+    FirstPaint watch([](QWidget* w) { return qobject_cast<QDialog*>(w) != nullptr; },
                       [](QWidget* w) { static_cast<QDialog*>(w)->done(0); });
     app.installEventFilter(&watch);
     QDialog dialog;

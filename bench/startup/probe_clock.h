@@ -36,9 +36,9 @@ inline void ReportPeakMemory() {
 
 // Watches for the first paint of a top-level widget accepted by `isTarget`; once that paint has
 // been handled, reports the time and calls `finish`.
-class CFirstPaint : public QObject {
+class FirstPaint : public QObject {
 public:
-    CFirstPaint(std::function<bool(QWidget*)> isTarget, std::function<void(QWidget*)> finish)
+    FirstPaint(std::function<bool(QWidget*)> isTarget, std::function<void(QWidget*)> finish)
         : m_isTarget(std::move(isTarget)), m_finish(std::move(finish)) {}
 
 protected:

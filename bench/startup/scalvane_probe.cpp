@@ -22,11 +22,11 @@ int main(int argc, char* argv[]) {
     }
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
-    CFirstPaint watch([](QWidget* w) { return qobject_cast<CQtHost*>(w) != nullptr; },
+    FirstPaint watch([](QWidget* w) { return qobject_cast<QtHost*>(w) != nullptr; },
                       [&describe](QWidget* w) {
                           if (!describe.isEmpty() && !window_controls::WriteFile(describe, window_controls::Describe(*w)))
                               std::fprintf(stderr, "cannot write %s\n", qPrintable(describe));
-                          static_cast<CQtHost*>(w)->EndDialog(IDCANCEL);
+                          static_cast<QtHost*>(w)->EndDialog(IDCANCEL);
                       });
     int result = ScalvaneMain(count, args.data(), [&](QApplication& app) { app.installEventFilter(&watch); });
     ReportPeakMemory();

@@ -15,7 +15,7 @@ namespace {
 class DialogTest : public ::testing::Test {
 protected:
     void Start() {
-        dialog = std::make_unique<CScalvaneDlg>(host, engine.Get(), "/opt/scalvane/scalvane.chm");
+        dialog = std::make_unique<MainDialog>(host, engine.Get(), "/opt/scalvane/scalvane.chm");
         host.SetEvents(dialog.get());
         host.Create();
         host.ClearRecords();
@@ -34,9 +34,9 @@ protected:
         return texts;
     }
 
-    CMemoryHost host;
-    CDialogEngine engine{host, std::cerr};
-    std::unique_ptr<CScalvaneDlg> dialog;
+    MemoryHost host;
+    DialogEngine engine{host, std::cerr};
+    std::unique_ptr<MainDialog> dialog;
 };
 
 TEST_F(DialogTest, StartUpState) {
@@ -172,9 +172,9 @@ TEST_F(DialogTest, EscapeAndTheCloseBoxStoreThePosition) {
     EXPECT_EQ(host.GetProfileInt("Preferences", "left", 0), -40);
     EXPECT_EQ(host.GetProfileInt("Preferences", "top", 0), 25);
 
-    CMemoryHost other;
-    CDialogEngine otherEngine(other, std::cerr);
-    CScalvaneDlg second(other, otherEngine.Get());
+    MemoryHost other;
+    DialogEngine otherEngine(other, std::cerr);
+    MainDialog second(other, otherEngine.Get());
     other.SetEvents(&second);
     other.Create();
     other.MoveWindow(3, 4);
@@ -333,9 +333,9 @@ TEST_F(DialogTest, APickByProgramEndsAsTheUsersPicks) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.tag);
-        CMemoryHost byProgram, byUser;
-        CDialogEngine programEngine{byProgram, std::cerr}, userEngine{byUser, std::cerr};
-        CScalvaneDlg programDialog(byProgram, programEngine.Get()), userDialog(byUser, userEngine.Get());
+        MemoryHost byProgram, byUser;
+        DialogEngine programEngine{byProgram, std::cerr}, userEngine{byUser, std::cerr};
+        MainDialog programDialog(byProgram, programEngine.Get()), userDialog(byUser, userEngine.Get());
         byProgram.SetEvents(&programDialog);
         byUser.SetEvents(&userDialog);
         byProgram.Create();
@@ -402,7 +402,7 @@ TEST_F(DialogTest, NoteWhileTheConstantsAreShown) {
 }
 
 TEST_F(DialogTest, StartsWithTheSavedExpression) {
-    dialog = std::make_unique<CScalvaneDlg>(host, engine.Get());
+    dialog = std::make_unique<MainDialog>(host, engine.Get());
     dialog->SetStartExpression(SavedExpression{"x=5\r\nx*x", "25"});
     host.SetEvents(dialog.get());
     host.Create();

@@ -127,7 +127,7 @@ bool SameResult(const std::string& stated, const std::string& shown, bool decima
 class ExampleRunner {
 public:
     ExampleRunner() {
-        m_dialog = std::make_unique<CScalvaneDlg>(m_host, m_engine.Get());
+        m_dialog = std::make_unique<MainDialog>(m_host, m_engine.Get());
         m_host.SetEvents(m_dialog.get());
         m_host.Create();
         m_host.ClearRecords();
@@ -185,7 +185,7 @@ private:
         for (const ControlTemplate& t : dialog->controls) {
             if (t.id == IDC_STATIC) continue;
             if (t.kind != ControlKind::PushButton && t.kind != ControlKind::RadioButton) continue;
-            const CMemoryHost::Control& c = m_host.GetControl(t.id);
+            const MemoryHost::Control& c = m_host.GetControl(t.id);
             if (c.text == label && c.visible && c.enabled) return t.id;
         }
         ADD_FAILURE() << "no key labelled '" << label << "'";
@@ -203,9 +203,9 @@ private:
         return true;
     }
 
-    CMemoryHost m_host;
-    CDialogEngine m_engine{m_host, std::cerr};
-    std::unique_ptr<CScalvaneDlg> m_dialog;
+    MemoryHost m_host;
+    DialogEngine m_engine{m_host, std::cerr};
+    std::unique_ptr<MainDialog> m_dialog;
 };
 
 // "" for the English pages, which run untranslated.

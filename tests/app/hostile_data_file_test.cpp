@@ -36,14 +36,14 @@ Strings With(Strings names) {
 }
 
 // The dialog with a chosen data file, created as the application object creates it.
-class CDialogWithDataFile {
+class DialogWithDataFile {
 public:
-    explicit CDialogWithDataFile(const std::string& dataFile) : m_dialog(m_host, m_engine) {
+    explicit DialogWithDataFile(const std::string& dataFile) : m_dialog(m_host, m_engine) {
         m_dialog.Units().Loader().m_strDataFile = dataFile;
         m_host.SetEvents(&m_dialog);
         m_host.Create();
     }
-    ~CDialogWithDataFile() { m_host.Destroy(); }
+    ~DialogWithDataFile() { m_host.Destroy(); }
     Strings Names() { return m_host.GetControl(IDC_CATEGORY_LIST).items; }
 
     // Loads the catalogue again, as start-up does.
@@ -52,18 +52,18 @@ public:
         m_dialog.Units().LoadCatalogue(constants);
     }
 
-    CMemoryHost m_host;
+    MemoryHost m_host;
     Engine m_engine;
-    CScalvaneDlg m_dialog;
+    MainDialog m_dialog;
 };
 
-class CScratchFolder {
+class ScratchFolder {
 public:
-    CScratchFolder() : m_path(fs::temp_directory_path() / ("scalvane_hostile_" + std::to_string(::getpid()))) {
+    ScratchFolder() : m_path(fs::temp_directory_path() / ("scalvane_hostile_" + std::to_string(::getpid()))) {
         fs::remove_all(m_path);
         fs::create_directories(m_path);
     }
-    ~CScratchFolder() { fs::remove_all(m_path); }
+    ~ScratchFolder() { fs::remove_all(m_path); }
     std::string File(const std::string& name, const std::string& content) const {
         std::string path = (m_path / name).string();
         std::ofstream(path, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
@@ -87,7 +87,7 @@ std::string BigCategories(int count, int entries, size_t nameLength) {
 }
 
 TEST(HostileDataFile, EachEndsInItsCatalogue) {
-    CScratchFolder scratch;
+    ScratchFolder scratch;
     ASSERT_EQ(::mkfifo(scratch.Path("fifo").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", scratch.Path("zero"));
     fs::create_directory(scratch.Path("folder"));
@@ -121,7 +121,7 @@ TEST(HostileDataFile, EachEndsInItsCatalogue) {
         {"no_data_file_wanted", "", kBuiltIn},
     };
     for (const Row& row : rows) {
-        CDialogWithDataFile dialog(row.path);
+        DialogWithDataFile dialog(row.path);
         EXPECT_EQ(dialog.Names(), row.names) << row.tag;
         EXPECT_EQ(dialog.m_dialog.Categories().Count(), static_cast<int32_t>(row.names.size())) << row.tag;
         EXPECT_EQ(dialog.m_dialog.Units().Loader().HoldsDataFile(), false) << row.tag;  // nothing held after loading
@@ -133,7 +133,7 @@ TEST(HostileDataFile, EachEndsInItsCatalogue) {
 // What loading holds at its peak, over what it keeps once done. Reading the file whole costs its
 // size once more; nothing may grow with the square of a line or the count of lines.
 TEST(HostileDataFile, LoadingNeedsASmallMultipleOfWhatItKeeps) {
-    CScratchFolder scratch;
+    ScratchFolder scratch;
     std::string table;
     for (int c = 0; c < 1014; ++c) {
         table += "2;Generated " + std::to_string(c) + ";";
@@ -144,9 +144,9 @@ TEST(HostileDataFile, LoadingNeedsASmallMultipleOfWhatItKeeps) {
     while (manyLines.size() < (size_t{900} << 10)) manyLines += "b=2;\n";
     const std::string rows[] = {scratch.File("full_table", table), scratch.File("joined_lines", manyLines)};
     for (const std::string& path : rows) {
-        CMemoryHost host;
+        MemoryHost host;
         Engine engine;
-        CScalvaneDlg dialog(host, engine);
+        MainDialog dialog(host, engine);
         dialog.Units().Loader().m_strDataFile = path;
         host.SetEvents(&dialog);
         const size_t before = g_testHeap.live;
@@ -164,11 +164,11 @@ TEST(HostileDataFile, LoadingNeedsASmallMultipleOfWhatItKeeps) {
 // and the list is the whole catalogue (the failure fell where it could be absorbed) or the
 // built-in one.
 TEST(HostileDataFile, OutOfMemoryAnywhereLeavesTheBuiltInCatalogue) {
-    CScratchFolder scratch;
+    ScratchFolder scratch;
     const std::string path =
         scratch.File("small", "2;Length;m=1;*ft=0.3048;\n1;Mine;Heading;k=2*3;\n2;Time;s=1;\nmin=60;h=3600\n");
     const Strings full = With({"Length", "Mine", "Time"});
-    CDialogWithDataFile dialog(path);
+    DialogWithDataFile dialog(path);
     ASSERT_EQ(dialog.Names(), full);
 
     int fellBack = 0;

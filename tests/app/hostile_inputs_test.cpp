@@ -34,15 +34,15 @@ struct Row {
     size_t beeps = 0;
 };
 
-class CHostileDialog {
+class HostileDialog {
 public:
-    CHostileDialog() : m_engine(m_host, m_diagnostics), m_dialog(m_host, m_engine.Get()) {
+    HostileDialog() : m_engine(m_host, m_diagnostics), m_dialog(m_host, m_engine.Get()) {
         m_dialog.Units().Loader().m_strDataFile.clear();  // the built-in catalogue alone
         m_host.SetEvents(&m_dialog);
         m_host.Create();
         m_host.ClearRecords();
     }
-    ~CHostileDialog() { m_host.Destroy(); }
+    ~HostileDialog() { m_host.Destroy(); }
 
     void Run(const Step& step) {
         switch (step.what) {
@@ -67,10 +67,10 @@ public:
         return !m_dialog.Calculator().AnyChangeGuardSet() && !m_dialog.Units().AnyChangeGuardSet();
     }
 
-    CMemoryHost m_host;
+    MemoryHost m_host;
     std::ostringstream m_diagnostics;
-    CDialogEngine m_engine;
-    CScalvaneDlg m_dialog;
+    DialogEngine m_engine;
+    MainDialog m_dialog;
 };
 
 Step Pick(int control, std::string text) { return {Do::Pick, control, std::move(text)}; }
@@ -127,7 +127,7 @@ TEST(HostileInputs, EachEndsAsItsRowSays) {
         {"calc_long_paste", {Paste(IDC_DISPLAY, longNumber + "+1=")}, IDC_DISPLAY, "1e+100", {}},
     };
     for (const Row& row : rows) {
-        CHostileDialog dialog;
+        HostileDialog dialog;
         for (const Step& step : row.steps) dialog.Run(step);
         EXPECT_EQ(dialog.m_host.GetWindowText(row.shown), row.expected) << row.tag;
         EXPECT_EQ(dialog.Messages(), row.messages) << row.tag;

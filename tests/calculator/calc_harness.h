@@ -14,9 +14,9 @@
 #include "engine/engine.h"
 #include "platform/memory_host.h"
 
-class CCalculatorEvents : public CDialogEvents {
+class CalculatorEvents : public DialogEvents {
 public:
-    explicit CCalculatorEvents(CMemoryHost& host) : m_host(host), m_calc(host, m_engine) {}
+    explicit CalculatorEvents(MemoryHost& host) : m_host(host), m_calc(host, m_engine) {}
 
     bool OnInitDialog() override {
         m_calc.OnInitDialog();
@@ -24,12 +24,12 @@ public:
     }
     void OnNotify(int control, Notify code) override { m_calc.OnNotify(control, code); }
 
-    CCalculator& Calc() { return m_calc; }
+    KeypadCalculator& Calc() { return m_calc; }
 
 private:
-    CMemoryHost& m_host;
+    MemoryHost& m_host;
     Engine m_engine;
-    CCalculator m_calc;
+    KeypadCalculator m_calc;
 };
 
 // Key names: digits, "=", "+", "-", "X", "/", "MC", "MS", "M+", "M-", "CE", "C", ".", "+/-",
@@ -75,8 +75,8 @@ public:
     CalcRig(const CalcRig&) = delete;
     CalcRig& operator=(const CalcRig&) = delete;
 
-    CCalculator& Calc() { return m_events.Calc(); }
-    CMemoryHost& Host() { return m_host; }
+    KeypadCalculator& Calc() { return m_events.Calc(); }
+    MemoryHost& Host() { return m_host; }
     // Every guard the calculator set has swallowed its one notification.
     bool GuardsClear() {
         return !m_events.Calc().AnyChangeGuardSet();
@@ -115,8 +115,8 @@ public:
     }
 
 private:
-    CMemoryHost m_host;
-    CCalculatorEvents m_events;
+    MemoryHost m_host;
+    CalculatorEvents m_events;
 };
 
 // A key sequence from a fresh start: the display after each key (blank-separated, '' for an

@@ -32,9 +32,9 @@ protected:
         return !m_dialog.Calculator().AnyChangeGuardSet() && !m_dialog.Units().AnyChangeGuardSet();
     }
 
-    CMemoryHost m_host;
-    CDialogEngine m_engine{m_host, std::cerr};
-    CScalvaneDlg m_dialog;
+    MemoryHost m_host;
+    DialogEngine m_engine{m_host, std::cerr};
+    MainDialog m_dialog;
 };
 
 TEST_F(DialogCalc, StartsInDecimalWithZero) {

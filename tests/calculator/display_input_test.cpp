@@ -62,7 +62,7 @@ TEST(DisplayInput, FlaggedCharacterIsSelected) {
     CalcRig rig;
     rig.Press("[uhex]");
     rig.TypeIntoDisplay("1G");
-    const CMemoryHost::Control& display = rig.Host().GetControl(IDC_DISPLAY);
+    const MemoryHost::Control& display = rig.Host().GetControl(IDC_DISPLAY);
     EXPECT_EQ(display.selStart, 1);
     EXPECT_EQ(display.selEnd, 2);
     EXPECT_EQ(rig.BeepLetters(), "S");
@@ -73,7 +73,7 @@ TEST(DisplayInput, FlaggedCharacterIsSelected) {
 TEST(DisplayInput, ResultLeavesTheCaretAtItsEnd) {
     CalcRig rig;
     rig.TypeIntoDisplay("100+23=");
-    const CMemoryHost::Control& display = rig.Host().GetControl(IDC_DISPLAY);
+    const MemoryHost::Control& display = rig.Host().GetControl(IDC_DISPLAY);
     EXPECT_EQ(display.text, "123");
     EXPECT_EQ(display.selStart, 3);
     EXPECT_EQ(display.selEnd, 3);
@@ -128,7 +128,7 @@ TEST(DisplayInput, PasteMatchesKeys) {
         EXPECT_EQ(pasted.Operand(), pressed.Operand()) << c.tag;
         EXPECT_EQ(pasted.MessageTexts(), pressed.MessageTexts()) << c.tag;
         EXPECT_EQ(pasted.BeepLetters(), std::string(c.flagged, 'S') + pressed.BeepLetters()) << c.tag;
-        const CCalculator &a = pasted.Calc(), &b = pressed.Calc();
+        const KeypadCalculator &a = pasted.Calc(), &b = pressed.Calc();
         EXPECT_EQ(a.Registers().m_strAccumulator, b.Registers().m_strAccumulator) << c.tag;
         EXPECT_EQ(a.Registers().m_strOperand, b.Registers().m_strOperand) << c.tag;
         EXPECT_EQ(a.Registers().m_cPendingOp, b.Registers().m_cPendingOp) << c.tag;
@@ -190,23 +190,23 @@ TEST(DisplayInput, LongPastesFinish) {
 
 // A host that cannot tell what changed in an edit: the display's summary then reads the whole
 // text on every change. Following the changes one by one must come to the same in every respect.
-class CBlindHost : public CMemoryHost {
+class BlindHost : public MemoryHost {
 public:
     TextChange GetLastTextChange(int) override { return {}; }
 };
 
 struct Rig {
-    explicit Rig(CMemoryHost& h) : host(h), events(h) {
+    explicit Rig(MemoryHost& h) : host(h), events(h) {
         host.SetEvents(&events);
         host.Create();
     }
-    CMemoryHost& host;
-    CCalculatorEvents events;
+    MemoryHost& host;
+    CalculatorEvents events;
 };
 
 std::string StateOf(Rig& rig) {
-    const CMemoryHost::Control& display = rig.host.GetControl(IDC_DISPLAY);
-    const CCalculator& calc = rig.events.Calc();
+    const MemoryHost::Control& display = rig.host.GetControl(IDC_DISPLAY);
+    const KeypadCalculator& calc = rig.events.Calc();
     std::string beeps;
     for (BeepKind b : rig.host.Beeps()) beeps += b == BeepKind::Stop ? 'S' : 'P';
     std::string messages;
@@ -219,8 +219,8 @@ std::string StateOf(Rig& rig) {
 }
 
 TEST(DisplayInput, FollowingChangesMatchesReadingTheWholeText) {
-    CMemoryHost followingHost;
-    CBlindHost blindHost;
+    MemoryHost followingHost;
+    BlindHost blindHost;
     Rig following(followingHost), blind(blindHost);
     std::mt19937 random(20261222);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -229,21 +229,21 @@ TEST(DisplayInput, FollowingChangesMatchesReadingTheWholeText) {
         const int length = static_cast<int>(followingHost.GetControl(IDC_DISPLAY).text.size());
         const int roll = pick(100);
         std::string what;
-        std::function<void(CMemoryHost&)> act;
+        std::function<void(MemoryHost&)> act;
         if (roll < 6) {
             const int radio = IDC_MODE_FIRST + pick(kCalcModeCount);
             what = "mode " + std::to_string(radio);
-            act = [=](CMemoryHost& h) { h.UserClick(radio); };
+            act = [=](MemoryHost& h) { h.UserClick(radio); };
         } else if (roll < 9) {
             const int key = IDC_KEY_0 + pick(25);  // the keypad, "=" and the memory keys included
             what = "key " + std::to_string(key);
-            act = [=](CMemoryHost& h) { h.UserClick(key); };
+            act = [=](MemoryHost& h) { h.UserClick(key); };
         } else if (roll < 13) {
             std::string text;
             for (int i = pick(14); i > 0; --i) text += alphabet[static_cast<size_t>(pick(static_cast<int>(alphabet.size())))];
             if (pick(4) == 0) text += '=';
             what = "paste " + text;
-            act = [=](CMemoryHost& h) { h.UserReplaceText(IDC_DISPLAY, text); };
+            act = [=](MemoryHost& h) { h.UserReplaceText(IDC_DISPLAY, text); };
         } else {
             // Mostly at the end, sometimes over a selection anywhere.
             int start = length, end = length;
@@ -254,7 +254,7 @@ TEST(DisplayInput, FollowingChangesMatchesReadingTheWholeText) {
             std::string keys(1, alphabet[static_cast<size_t>(pick(static_cast<int>(alphabet.size())))]);
             if (pick(60) == 0) keys = "=";
             what = "type " + keys + " at " + std::to_string(start) + "-" + std::to_string(end);
-            act = [=](CMemoryHost& h) {
+            act = [=](MemoryHost& h) {
                 h.SetSel(IDC_DISPLAY, start, end);
                 h.UserType(IDC_DISPLAY, keys);
             };

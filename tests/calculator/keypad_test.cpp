@@ -241,7 +241,7 @@ TEST(ModeSwitch, ControlsFollowTheMode) {
     for (const auto& c : cases) {
         CalcRig rig;
         rig.PressAll(c.keys);
-        CMemoryHost& h = rig.Host();
+        MemoryHost& h = rig.Host();
         std::string labels;
         for (int id : {IDC_KEY_ARC, IDC_KEY_LN, IDC_KEY_ABS, IDC_GROUP_TRIG, IDC_GROUP_TRANSCENDENTAL, IDC_GROUP_MISC}) labels += (labels.empty() ? "" : " ") + h.GetControl(id).text;
         EXPECT_EQ(labels, c.labels) << c.tag;

@@ -6,8 +6,8 @@ namespace {
 
 class MemoryHarness : public PortHarness {
 public:
-    CDialogPort& Port() override { return m_host; }
-    void Create(CDialogEvents& events) override {
+    DialogPort& Port() override { return m_host; }
+    void Create(DialogEvents& events) override {
         m_host.SetEvents(&events);
         m_host.Create();
     }
@@ -20,7 +20,7 @@ public:
     int Focus() override { return m_host.Focus(); }
 
 private:
-    CMemoryHost m_host;
+    MemoryHost m_host;
 };
 
 }  // namespace
@@ -30,18 +30,18 @@ INSTANTIATE_TEST_SUITE_P(MemoryHost, PortContract,
                          [](const auto& info) { return info.param.name; });
 
 TEST(MemoryHost, BuildsEveryTemplateControlWithItsStartState) {
-    CMemoryHost host;
+    MemoryHost host;
     EXPECT_EQ(host.GetWindowText(IDC_MODE_DECIMAL), "Decimal");
     EXPECT_EQ(host.GetWindowText(IDC_GROUP_MISC), "Misc.");
     EXPECT_TRUE(host.IsWindowVisible(IDC_KEY_HYPERBOLIC));
     EXPECT_FALSE(host.IsWindowVisible(IDC_KEY_HEX_C));
     EXPECT_EQ(host.GetWindowText(IDC_FROM_VALUE), "");
-    CMemoryHost about(FindDialogTemplate(IDD_ABOUTBOX));
+    MemoryHost about(FindDialogTemplate(IDD_ABOUTBOX));
     EXPECT_EQ(about.GetWindowText(1), "OK");
 }
 
 TEST(MemoryHost, RecordsBoxesBeepsHelpAndEnd) {
-    CMemoryHost host;
+    MemoryHost host;
     host.MessageBox("owned");
     host.PlainMessageBox(" parse tree build failed ", "Scalvane");
     host.MessageBeep(BeepKind::Stop);
@@ -60,7 +60,7 @@ TEST(MemoryHost, RecordsBoxesBeepsHelpAndEnd) {
 }
 
 TEST(MemoryHost, PasteIsOneChangeAndEnterInTheDisplayIsCrLf) {
-    CMemoryHost host;
+    MemoryHost host;
     RecordingEvents events(&host);
     host.SetEvents(&events);
     host.Create();
@@ -71,7 +71,7 @@ TEST(MemoryHost, PasteIsOneChangeAndEnterInTheDisplayIsCrLf) {
 }
 
 TEST(MemoryHost, TabWalksTheTemplateOrderSkippingHiddenAndDisabled) {
-    CMemoryHost host;
+    MemoryHost host;
     host.Create();
     EXPECT_EQ(host.Focus(), IDC_DISPLAY);
     host.UserPressKey(Key::Tab);

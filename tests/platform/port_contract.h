@@ -23,9 +23,9 @@
 class PortHarness {
 public:
     virtual ~PortHarness() = default;
-    virtual CDialogPort& Port() = 0;
+    virtual DialogPort& Port() = 0;
     // Builds the window from template 102, attaches events and runs the init hook.
-    virtual void Create(CDialogEvents& events) = 0;
+    virtual void Create(DialogEvents& events) = 0;
     virtual void UserType(int id, std::string_view text) = 0;
     virtual void UserPaste(int id, std::string_view text) = 0;  // over the selection, one change
     virtual void UserPick(int id, int index) = 0;
@@ -42,10 +42,10 @@ struct PortHarnessFactory {
 inline std::ostream& operator<<(std::ostream& os, const PortHarnessFactory& f) { return os << f.name; }
 
 // Records every event as a line of text; a hook may act inside a notification.
-class RecordingEvents : public CDialogEvents {
+class RecordingEvents : public DialogEvents {
 public:
-    explicit RecordingEvents(CDialogPort* port = nullptr) : m_port(port) {}
-    void Attach(CDialogPort& port) { m_port = &port; }
+    explicit RecordingEvents(DialogPort* port = nullptr) : m_port(port) {}
+    void Attach(DialogPort& port) { m_port = &port; }
 
     std::vector<std::string> log;
     std::function<void(int, Notify)> onNotify;
@@ -81,7 +81,7 @@ public:
     int TranslateAccelerator(char key, bool control) override { return (control && key == 'R') ? IDC_EVALUATE : 0; }
 
 private:
-    CDialogPort* m_port = nullptr;
+    DialogPort* m_port = nullptr;
 };
 
 class PortContract : public ::testing::TestWithParam<PortHarnessFactory> {
@@ -92,7 +92,7 @@ protected:
         harness->Create(events);
         events.log.clear();
     }
-    CDialogPort& port() { return harness->Port(); }
+    DialogPort& port() { return harness->Port(); }
 
     std::unique_ptr<PortHarness> harness;
     RecordingEvents events;
@@ -319,7 +319,7 @@ struct SeenChange {
 
 class DisplayChanges {
 public:
-    DisplayChanges(CDialogPort& port, RecordingEvents& events) {
+    DisplayChanges(DialogPort& port, RecordingEvents& events) {
         events.onNotify = [this, &port](int id, Notify code) {
             if (id == IDC_DISPLAY && code == Notify::TextChanged) seen.push_back({port.GetWindowText(IDC_DISPLAY), port.GetLastTextChange(IDC_DISPLAY)});
         };
@@ -329,7 +329,7 @@ public:
 
 struct ChangeStep {
     const char* tag;
-    std::function<void(CDialogPort&, PortHarness&)> act;
+    std::function<void(DialogPort&, PortHarness&)> act;
     const char* text;  // after the step
     int position, removed, inserted;
     bool mayBeUnknown;  // a host may be unable to tell this change
@@ -337,7 +337,7 @@ struct ChangeStep {
 
 // Each step is one change of the display: one notification that sees the new text and the
 // change that made it, counted on from the one before.
-void ExpectChanges(CDialogPort& port, PortHarness& harness, DisplayChanges& changes, const std::vector<ChangeStep>& steps) {
+void ExpectChanges(DialogPort& port, PortHarness& harness, DisplayChanges& changes, const std::vector<ChangeStep>& steps) {
     for (const ChangeStep& step : steps) {
         SCOPED_TRACE(step.tag);
         const unsigned serial = port.GetLastTextChange(IDC_DISPLAY).serial;
@@ -358,28 +358,28 @@ void ExpectChanges(CDialogPort& port, PortHarness& harness, DisplayChanges& chan
 }
 
 auto Write(const char* text) {
-    return [text](CDialogPort& port, PortHarness&) { port.SetWindowText(IDC_DISPLAY, text); };
+    return [text](DialogPort& port, PortHarness&) { port.SetWindowText(IDC_DISPLAY, text); };
 }
 auto TypeAt(int start, int end, const char* text) {
-    return [=](CDialogPort& port, PortHarness& harness) {
+    return [=](DialogPort& port, PortHarness& harness) {
         port.SetSel(IDC_DISPLAY, start, end);
         harness.UserType(IDC_DISPLAY, text);
     };
 }
 auto PasteAt(int start, int end, const char* text) {
-    return [=](CDialogPort& port, PortHarness& harness) {
+    return [=](DialogPort& port, PortHarness& harness) {
         port.SetSel(IDC_DISPLAY, start, end);
         harness.UserPaste(IDC_DISPLAY, text);
     };
 }
 auto BackspaceAt(int start, int end) {
-    return [=](CDialogPort& port, PortHarness& harness) {
+    return [=](DialogPort& port, PortHarness& harness) {
         port.SetSel(IDC_DISPLAY, start, end);
         harness.UserPressKey(Key::Backspace, IDC_DISPLAY);
     };
 }
 auto ReplaceAt(int start, int end, const char* text) {
-    return [=](CDialogPort& port, PortHarness&) {
+    return [=](DialogPort& port, PortHarness&) {
         port.SetSel(IDC_DISPLAY, start, end);
         port.ReplaceSel(IDC_DISPLAY, text);
     };
@@ -419,7 +419,7 @@ TEST_P(PortContract, ChangesInTextsWithLineBreaksOrBeyondAsciiStayConsistent) {
                   {
                       {"write two lines", Write("1\r\n2"), "1\r\n2", 0, 0, 4, false},
                       {"type on the second line", TypeAt(4, 4, "3"), "1\r\n23", 4, 0, 1, true},
-                      {"enter", [](CDialogPort& port, PortHarness& harness) {
+                      {"enter", [](DialogPort& port, PortHarness& harness) {
                            port.SetSel(IDC_DISPLAY, 1, 1);
                            harness.UserPressKey(Key::Enter, IDC_DISPLAY);
                        }, "1\r\n\r\n23", 1, 0, 2, true},

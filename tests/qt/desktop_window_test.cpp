@@ -308,13 +308,13 @@ TEST_F(DesktopWindowTest, AScreenReaderHearsEveryControlByName) {
 
 // The real presenter: the engine's box is modal, owned by the main window and in front of it.
 TEST_F(DesktopWindowTest, TheEnginesBoxAppearsOverTheMainWindow) {
-    CQtHost host(nullptr, QString::fromLatin1(kApp));
-    CDialogEngine engine(host, std::cerr);
-    CScalvaneDlg dialog(host, engine.Get(), {});
+    QtHost host(nullptr, QString::fromLatin1(kApp));
+    DialogEngine engine(host, std::cerr);
+    MainDialog dialog(host, engine.Get(), {});
     host.SetBeepPresenter([](BeepKind) {});
     host.SetEvents(&dialog);
     host.Create();
-    CQtUser user(host);
+    QtUser user(host);
     user.Show();
     user.PressChar('a', true, IDC_EXPRESSION);
     user.Type(IDC_EXPRESSION, "y = (1");
@@ -342,7 +342,7 @@ TEST_F(DesktopWindowTest, TheEnginesBoxAppearsOverTheMainWindow) {
 TEST_F(DesktopWindowTest, TheHelpWindowBelongsToTheMainWindowFitsAndClosesOnEscape) {
     ScalvaneWindow w(qEnvironmentVariable("SCALVANE_TEST_HELP_FILE").toStdString(), kApp);
     w.user.PressKey(Key::F1, IDC_DISPLAY);
-    CHelpViewer* help = w.host.HelpViewer();
+    HelpWindow* help = w.host.HelpViewer();
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
     EXPECT_TRUE(help->isWindow());

@@ -26,26 +26,26 @@ protected:
     FindBoxTest() {
         ClearSettings(kApp);
         w = std::make_unique<ScalvaneWindow>(std::string(), kApp);
-        extras = std::make_unique<CMainWindowExtras>(w->host, w->dialog);
+        extras = std::make_unique<FindAndDigitsMenu>(w->host, w->dialog);
     }
     // Ctrl+F with the focus in control `from`; the box that opened, or nullptr.
-    CUnitFindBox* PressCtrlF(int from) {
+    UnitFindBox* PressCtrlF(int from) {
         w->user.PressChar('f', true, from);
         return extras->FindBox() != nullptr && extras->FindBox()->isVisible() ? extras->FindBox() : nullptr;
     }
-    QStringList Lines(CUnitFindBox* box) {
+    QStringList Lines(UnitFindBox* box) {
         QStringList lines;
         for (int i = 0; i < box->RowCount(); ++i) lines << box->RowText(i);
         return lines;
     }
-    void TypeInto(CUnitFindBox* box, const char* text) {
+    void TypeInto(UnitFindBox* box, const char* text) {
         box->TextField()->selectAll();
         QTest::keyClicks(box->TextField(), QString::fromUtf8(text));
     }
     std::string Text(int id) { return w->Text(id); }
 
     std::unique_ptr<ScalvaneWindow> w;
-    std::unique_ptr<CMainWindowExtras> extras;
+    std::unique_ptr<FindAndDigitsMenu> extras;
 };
 
 TEST_F(FindBoxTest, NothingIsBuiltUntilTheBoxIsFirstOpened) {
@@ -60,12 +60,12 @@ TEST_F(FindBoxTest, NothingIsBuiltUntilTheBoxIsFirstOpened) {
 TEST_F(FindBoxTest, TypedLettersListTheUnitsAndEnterPicksOne) {
     for (int from : {IDC_DISPLAY, IDC_EXPRESSION, IDC_TO_VALUE, IDC_KEY_7}) {
         SCOPED_TRACE(from);
-        CUnitFindBox* box = PressCtrlF(from);
+        UnitFindBox* box = PressCtrlF(from);
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->TextField()->hasFocus());
         QTest::keyClick(box->TextField(), Qt::Key_Escape);
     }
-    CUnitFindBox* box = PressCtrlF(IDC_DISPLAY);
+    UnitFindBox* box = PressCtrlF(IDC_DISPLAY);
     ASSERT_NE(box, nullptr);
     // Over the units panel, in front of it.
     EXPECT_TRUE(box->geometry().contains(w->host.Control(IDC_CATEGORY_LIST)->geometry()));
@@ -116,7 +116,7 @@ TEST_F(FindBoxTest, BothSidesAndConstantsArePickedAsTheUserWould) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.tag);
-        CUnitFindBox* box = PressCtrlF(IDC_DISPLAY);
+        UnitFindBox* box = PressCtrlF(IDC_DISPLAY);
         ASSERT_NE(box, nullptr);
         TypeInto(box, row.text);
         ASSERT_GT(box->RowCount(), 0);
@@ -129,7 +129,7 @@ TEST_F(FindBoxTest, BothSidesAndConstantsArePickedAsTheUserWould) {
         }
     }
     // The conversion runs as after a pick: a value typed next converts mile to km.
-    CUnitFindBox* box = PressCtrlF(IDC_DISPLAY);
+    UnitFindBox* box = PressCtrlF(IDC_DISPLAY);
     TypeInto(box, "mile to km");
     QTest::keyClick(box->TextField(), Qt::Key_Return);
     w->user.Type(IDC_FROM_VALUE, "10");  // over the value shown, selected by the pick
@@ -149,9 +149,9 @@ TEST(FindBoxRequests, OtherNamesTwinsAndALeadingValue) {
     {
         ClearSettings(kApp);
         ScalvaneWindow w(std::string(), kApp);
-        CMainWindowExtras extras(w.host, w.dialog);
+        FindAndDigitsMenu extras(w.host, w.dialog);
         w.user.PressChar('f', true, IDC_DISPLAY);
-        CUnitFindBox* box = extras.FindBox();
+        UnitFindBox* box = extras.FindBox();
         ASSERT_NE(box, nullptr);
         auto type = [&](const char* text) {
             box->TextField()->selectAll();
@@ -193,7 +193,7 @@ TEST(FindBoxRequests, OtherNamesTwinsAndALeadingValue) {
 // A request of unit expressions: its answer is the first line, and Enter copies it; a request
 // without an answer, and a text without a value, list names as they always did.
 TEST_F(FindBoxTest, ARequestShowsItsAnswerAndEnterCopiesIt) {
-    CUnitFindBox* box = PressCtrlF(IDC_DISPLAY);
+    UnitFindBox* box = PressCtrlF(IDC_DISPLAY);
     ASSERT_NE(box, nullptr);
     // The built-in Force calls the pound-force "pounds".
     TypeInto(box, "9.81 kg*m/s^2 to pounds");
@@ -218,7 +218,7 @@ TEST_F(FindBoxTest, ARequestShowsItsAnswerAndEnterCopiesIt) {
 // picked; a text that finds nothing says so and Enter picks nothing.
 TEST_F(FindBoxTest, EscapeClosesOnlyTheBox) {
     const std::string unit = Text(IDC_TO_UNIT);
-    CUnitFindBox* box = PressCtrlF(IDC_EXPRESSION);
+    UnitFindBox* box = PressCtrlF(IDC_EXPRESSION);
     ASSERT_NE(box, nullptr);
     TypeInto(box, "zzqx");
     ASSERT_EQ(box->RowCount(), 1);  // a line that says so, with the nearest names, and no pick
@@ -243,7 +243,7 @@ TEST_F(FindBoxTest, EscapeClosesOnlyTheBox) {
 // As for every control: a name for a screen reader, and a place in the keyboard order (the box
 // stands ahead of the category list it covers).
 TEST_F(FindBoxTest, TheBoxIsNamedAndInTheKeyboardOrder) {
-    CUnitFindBox* box = PressCtrlF(IDC_DISPLAY);
+    UnitFindBox* box = PressCtrlF(IDC_DISPLAY);
     ASSERT_NE(box, nullptr);
     TypeInto(box, "inch");
     QAccessible::setActive(true);

@@ -36,7 +36,7 @@ void SpeakLanguage(const char* language) {
 }
 
 TEST(ChmFile, TheBuiltHelpOpensAtItsContents) {
-    std::unique_ptr<CChmFile> file = CChmFile::Open(BuiltHelpFile());
+    std::unique_ptr<ChmFile> file = ChmFile::Open(BuiltHelpFile());
     ASSERT_NE(file, nullptr) << BuiltHelpFile().toStdString();
     EXPECT_EQ(file->DefaultTopic(), QStringLiteral("index.html"));
     EXPECT_EQ(file->Title(), QStringLiteral("Scalvane Help"));
@@ -128,7 +128,7 @@ TEST(HelpViewer, AFileThatIsMissingOrNoHelpShowsOneLineAndNothingElse) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.content());
         }
-        CHelpViewer viewer(&owner);
+        HelpWindow viewer(&owner);
         EXPECT_FALSE(viewer.Open(path));
         viewer.show();
         EXPECT_FALSE(viewer.IsOpen());
@@ -140,7 +140,7 @@ TEST(HelpViewer, AFileThatIsMissingOrNoHelpShowsOneLineAndNothingElse) {
 
 TEST(HelpViewer, ShowsTheContentsBesideThePageAndFollowsLinksInsideTheFile) {
     QWidget owner;
-    CHelpViewer viewer(&owner);
+    HelpWindow viewer(&owner);
     ASSERT_TRUE(viewer.Open(BuiltHelpFile()));
     viewer.show();
     EXPECT_TRUE(viewer.Contents()->isVisible());
@@ -165,10 +165,10 @@ TEST(HelpViewer, ShowsTheContentsBesideThePageAndFollowsLinksInsideTheFile) {
 }
 
 TEST(HelpViewer, TheHostReusesOneWindowOwnedByTheMainWindow) {
-    CQtHost host;
+    QtHost host;
     host.show();
     EXPECT_EQ(host.CallHtmlHelp(BuiltHelpFile().toStdString()), 1);
-    CHelpViewer* first = host.HelpViewer();
+    HelpWindow* first = host.HelpViewer();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->parentWidget(), &host);
     EXPECT_TRUE(first->isWindow());
@@ -226,7 +226,7 @@ TEST(HelpSearch, EachLanguageFindsThePagesHoldingEveryWord) {
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.language) + ": " + row.query);
         QWidget owner;
-        CHelpViewer viewer(&owner);
+        HelpWindow viewer(&owner);
         ASSERT_TRUE(viewer.Open(BuiltHelpFile(QString::fromUtf8(row.language))));
         viewer.show();
         viewer.Search()->setText(QString::fromUtf8(row.query));
@@ -253,7 +253,7 @@ TEST(HelpSearch, EachLanguageFindsThePagesHoldingEveryWord) {
 
 TEST(HelpSearch, KeyboardFindEnterAndEscape) {
     QWidget owner;
-    CHelpViewer viewer(&owner);
+    HelpWindow viewer(&owner);
     ASSERT_TRUE(viewer.Open(BuiltHelpFile()));
     viewer.show();
     QApplication::setActiveWindow(&viewer);
@@ -306,11 +306,11 @@ TEST(HelpSearch, TheHelpFileFollowsTheLanguage) {
     };
     for (const auto& row : rows) {
         SpeakLanguage(row.language);
-        EXPECT_EQ(CHelpViewer::FileForLanguage(BuiltHelpFile()), row.expected) << row.language;
+        EXPECT_EQ(HelpWindow::FileForLanguage(BuiltHelpFile()), row.expected) << row.language;
     }
     SpeakLanguage("");
     std::setlocale(LC_ALL, "C");
-    EXPECT_EQ(CHelpViewer::FileForLanguage(BuiltHelpFile()), BuiltHelpFile());
+    EXPECT_EQ(HelpWindow::FileForLanguage(BuiltHelpFile()), BuiltHelpFile());
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(HelpWindowOnScreen, TheFramedHelpWindowLiesWithinTheAvailableArea) {
     QGuiApplication::setFont(font);
     ScalvaneWindow w(qEnvironmentVariable("SCALVANE_TEST_HELP_FILE").toStdString(), "scalvane-help-screen-test");
     w.user.PressKey(Key::F1, IDC_DISPLAY);
-    CHelpViewer* help = w.host.HelpViewer();
+    HelpWindow* help = w.host.HelpViewer();
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
     // The manager frames the window a moment after it maps; the help window fits itself again then.

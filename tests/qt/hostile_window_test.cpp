@@ -90,12 +90,12 @@ QString MakeHelpFile(const HelpFileCase& c, const QTemporaryDir& dir) {
 // Each damaged file is refused before anything of it is shown, and a FIFO does not block:
 // Open runs on a worker thread that must come back.
 TEST(HostileHelpFile, ADamagedOrSpecialFileCannotBeRead) {
-    ASSERT_NE(CChmFile::Open(BuiltHelpFile()), nullptr) << "the intact file opens";
+    ASSERT_NE(ChmFile::Open(BuiltHelpFile()), nullptr) << "the intact file opens";
     for (const HelpFileCase& c : kHelpFiles) {
         SCOPED_TRACE(c.tag);
         QTemporaryDir dir;
         QString path = MakeHelpFile(c, dir);
-        auto opened = std::async(std::launch::async, [path] { return CChmFile::Open(path) != nullptr; });
+        auto opened = std::async(std::launch::async, [path] { return ChmFile::Open(path) != nullptr; });
         ASSERT_EQ(opened.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "Open blocked";
         EXPECT_FALSE(opened.get());
     }
@@ -111,7 +111,7 @@ TEST(HostileHelpFile, FilesTheFuzzerFoundAreRefusedQuickly) {
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         QString path = findings.filePath(name);
-        auto opened = std::async(std::launch::async, [path] { return CChmFile::Open(path) != nullptr; });
+        auto opened = std::async(std::launch::async, [path] { return ChmFile::Open(path) != nullptr; });
         ASSERT_EQ(opened.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "Open blocked";
         EXPECT_FALSE(opened.get());
     }
@@ -122,7 +122,7 @@ TEST(HostileHelpFile, TheWindowSaysATruncatedFileCannotBeRead) {
     QString path = MakeHelpFile(kHelpFiles[0], dir);
     ScalvaneWindow w(path.toStdString(), kApp);
     w.user.PressKey(Key::F1, IDC_DISPLAY);
-    CHelpViewer* help = w.host.HelpViewer();
+    HelpWindow* help = w.host.HelpViewer();
     ASSERT_NE(help, nullptr);
     EXPECT_FALSE(help->IsOpen());
     EXPECT_TRUE(help->Message().contains(QStringLiteral("cannot be read")));
@@ -207,16 +207,16 @@ TEST(StoredPosition, TheWindowOpensWhereItsTitleBarCanBeReached) {
 // --- the display ---
 
 // A socket that listens where a compositor would, and accepts nothing more.
-class CListeningSocket {
+class ListeningSocket {
 public:
-    explicit CListeningSocket(const std::string& path) {
+    explicit ListeningSocket(const std::string& path) {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         path.copy(address.sun_path, sizeof(address.sun_path) - 1);
         m_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         m_ok = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && ::listen(m_fd, 4) == 0;
     }
-    ~CListeningSocket() {
+    ~ListeningSocket() {
         if (m_fd >= 0) ::close(m_fd);
     }
     bool Ok() const { return m_ok; }
@@ -250,7 +250,7 @@ const ChoiceCase kChoices[] = {
 
 TEST(Display, EveryPlatformQtWouldTryIsTriedFirst) {
     QTemporaryDir runtime;
-    CListeningSocket compositor(runtime.filePath(QStringLiteral("live")).toStdString());
+    ListeningSocket compositor(runtime.filePath(QStringLiteral("live")).toStdString());
     ASSERT_TRUE(compositor.Ok());
     for (const ChoiceCase& c : kChoices) {
         SCOPED_TRACE(c.tag);
@@ -340,7 +340,7 @@ TEST(Settings, ARelativeXdgFolderIsIgnored) {
     EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
     EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_STATE_HOME"));
     {
-        CQtHost host(nullptr, QString::fromLatin1(kApp));
+        QtHost host(nullptr, QString::fromLatin1(kApp));
         host.WriteProfileInt("Preferences", "left", 12);
     }
     EXPECT_FALSE(QDir(home.filePath(QStringLiteral("relative"))).exists());
@@ -404,7 +404,7 @@ TEST(Settings, WhatIsNotOurSettingsFileIsLeftAlone) {
         int saved = ::dup(STDERR_FILENO), captured = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(captured, STDERR_FILENO);
         {
-            CQtHost host(nullptr, QString::fromLatin1(kApp));
+            QtHost host(nullptr, QString::fromLatin1(kApp));
             EXPECT_EQ(host.GetProfileInt("Preferences", "left", 0), 0);
             EXPECT_EQ(host.GetProfileInt("Preferences", "top", 7), 7);
             host.WriteProfileInt("Preferences", "left", 99);
@@ -462,7 +462,7 @@ TEST(Settings, AFailedSaveIsReportedWithItsReason) {
     int saved = ::dup(STDERR_FILENO), captured = ::open(errFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(captured, STDERR_FILENO);
     {
-        CQtHost host(nullptr, QString::fromLatin1(kApp));
+        QtHost host(nullptr, QString::fromLatin1(kApp));
         host.WriteProfileInt("Preferences", "left", 12);
         host.WriteProfileInt("Preferences", "top", 34);
     }

@@ -18,14 +18,14 @@ const QString kMicro = QString(QChar(0x00B5));
 
 // The window reads Scalvane.Dat from the current folder first: a folder holding a copy of the
 // shipped catalogue, for the life of the object.
-class CShippedCatalogueHere {
+class ShippedCatalogueHere {
 public:
-    CShippedCatalogueHere() : m_previous(QDir::currentPath()) {
+    ShippedCatalogueHere() : m_previous(QDir::currentPath()) {
         m_ok = m_dir.isValid() &&
                QFile::copy(QStringLiteral(SCALVANE_SHIPPED_CATALOGUE), m_dir.filePath(QStringLiteral("Scalvane.Dat"))) &&
                QDir::setCurrent(m_dir.path());
     }
-    ~CShippedCatalogueHere() { QDir::setCurrent(m_previous); }
+    ~ShippedCatalogueHere() { QDir::setCurrent(m_previous); }
     bool Ok() const { return m_ok; }
 
 private:
@@ -34,7 +34,7 @@ private:
     bool m_ok = false;
 };
 
-int RowNamed(CQtHost& host, int id, const std::string& text) {
+int RowNamed(QtHost& host, int id, const std::string& text) {
     for (int row = 0; row < host.GetCount(id); ++row)
         if (host.GetItemText(id, row) == text) return row;
     return -1;
@@ -44,7 +44,7 @@ int RowNamed(CQtHost& host, int id, const std::string& text) {
 #define SCALVANE_MICRO_TEST(name) TEST(MicroSign, name)
 SCALVANE_MICRO_TEST(SCALVANE_MICRO_TEST_NAME) {
     const char* locale = std::setlocale(LC_CTYPE, nullptr);
-    CShippedCatalogueHere here;
+    ShippedCatalogueHere here;
     ASSERT_TRUE(here.Ok());
     ClearSettings("scalvane-micro-test");
     ScalvaneWindow w({}, "scalvane-micro-test");

@@ -12,10 +12,10 @@ class QtHarness : public PortHarness {
 public:
     QtHarness() : m_host(nullptr, QStringLiteral("scalvane-contract")), m_user(m_host) {
         QSettings(kOrganizationName, QStringLiteral("scalvane-contract")).clear();
-        m_host.SetMessagePresenter([](const CQtHost::Message&) {});
+        m_host.SetMessagePresenter([](const QtHost::Message&) {});
     }
-    CDialogPort& Port() override { return m_host; }
-    void Create(CDialogEvents& events) override {
+    DialogPort& Port() override { return m_host; }
+    void Create(DialogEvents& events) override {
         m_host.SetEvents(&events);
         m_host.Create();
         m_user.Show();
@@ -29,8 +29,8 @@ public:
     int Focus() override { return m_user.Focus(); }
 
 private:
-    CQtHost m_host;
-    CQtUser m_user;
+    QtHost m_host;
+    QtUser m_user;
 };
 
 }  // namespace

@@ -33,9 +33,9 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class FakeDialog : public CDialogEvents {
+class FakeDialog : public DialogEvents {
 public:
-    explicit FakeDialog(CQtHost& host) : m_host(host) {}
+    explicit FakeDialog(QtHost& host) : m_host(host) {}
     Log log;
     std::function<void()> onInit;
     std::function<void(int, Notify)> onNotify;
@@ -64,14 +64,14 @@ public:
     int TranslateAccelerator(char key, bool control) override { return control && key == 'R' ? IDC_EVALUATE : 0; }
 
 private:
-    CQtHost& m_host;
+    QtHost& m_host;
 };
 
 class QtHostTest : public ::testing::Test {
 protected:
     QtHostTest() : host(nullptr, QStringLiteral("scalvane-host-test")), dialog(host), user(host) {
         QSettings(kOrganizationName, QStringLiteral("scalvane-host-test")).clear();
-        host.SetMessagePresenter([this](const CQtHost::Message& m) { messages.push_back(m); });
+        host.SetMessagePresenter([this](const QtHost::Message& m) { messages.push_back(m); });
         host.SetEvents(&dialog);
     }
     void Start() {
@@ -97,10 +97,10 @@ protected:
         };
     }
 
-    CQtHost host;
+    QtHost host;
     FakeDialog dialog;
-    CQtUser user;
-    std::vector<CQtHost::Message> messages;
+    QtUser user;
+    std::vector<QtHost::Message> messages;
 };
 
 TEST_F(QtHostTest, NoButtonIsDefaultSoEnterNeverClicksOne) {
@@ -362,7 +362,7 @@ TEST_F(QtHostTest, AProgramCheckTouchesOneRadioOnly) {
 TEST_F(QtHostTest, EveryControlSitsAtItsTemplatePlaceInDialogUnits) {
     Start();
     QAccessible::setActive(true);  // as a screen reader does: the controls are named then
-    CDialogUnits du(host.font());
+    DialogUnits du(host.font());
     const DialogTemplate* dialogTemplate = FindDialogTemplate(IDD_SCALVANE_DIALOG);
     EXPECT_EQ(host.size(), du.Size(dialogTemplate->cx, dialogTemplate->cy));
     EXPECT_EQ(host.minimumSize(), host.maximumSize());  // not resizable
@@ -394,7 +394,7 @@ TEST(DialogUnits, FollowTheFontSoTheLayoutKeepsItsProportions) {
     small.setPixelSize(10);
     QFont large = small;
     large.setPixelSize(20);
-    CDialogUnits a(small), b(large);
+    DialogUnits a(small), b(large);
     EXPECT_GT(b.X(447), a.X(447) * 17 / 10);
     EXPECT_GT(b.Y(167), a.Y(167) * 17 / 10);
     EXPECT_EQ(a.X(4), a.BaseX());
@@ -458,7 +458,7 @@ TEST_F(QtHostTest, NoItemsNoWindowMenu) {
 }
 
 TEST_F(QtHostTest, MessageBoxesAreRealModalWarnings) {
-    CQtHost real(nullptr, QStringLiteral("scalvane-host-test"));  // with the window's own presenter
+    QtHost real(nullptr, QStringLiteral("scalvane-host-test"));   // with the window's own presenter
     real.show();
     (void)QTest::qWaitForWindowExposed(&real);
     struct Seen {
@@ -493,7 +493,7 @@ TEST_F(QtHostTest, MessageBoxesAreRealModalWarnings) {
 TEST_F(QtHostTest, ProfileIntegersSurviveAndGarbageReadsAsTheDefault) {
     host.WriteProfileInt("Preferences", "left", -40);
     host.WriteProfileInt("Preferences", "top", 2147483647);
-    CQtHost second(nullptr, QStringLiteral("scalvane-host-test"));
+    QtHost second(nullptr, QStringLiteral("scalvane-host-test"));
     EXPECT_EQ(second.GetProfileInt("Preferences", "left", 0), -40);
     EXPECT_EQ(second.GetProfileInt("Preferences", "top", 0), 2147483647);
     QString file = QSettings(kOrganizationName, QStringLiteral("scalvane-host-test")).fileName();
@@ -515,13 +515,13 @@ TEST_F(QtHostTest, ProfileIntegersSurviveAndGarbageReadsAsTheDefault) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(c.content);
         f.close();
-        CQtHost reader(nullptr, QStringLiteral("scalvane-host-test"));
+        QtHost reader(nullptr, QStringLiteral("scalvane-host-test"));
         EXPECT_EQ(reader.GetProfileInt("Preferences", "left", 0), 0);
         EXPECT_EQ(reader.GetProfileInt("Preferences", "top", 0), 0);
     }
     // A store that cannot be read at all.
     QFile::setPermissions(file, QFileDevice::Permissions());
-    CQtHost locked(nullptr, QStringLiteral("scalvane-host-test"));
+    QtHost locked(nullptr, QStringLiteral("scalvane-host-test"));
     EXPECT_EQ(locked.GetProfileInt("Preferences", "left", 0), 0);
     locked.WriteProfileInt("Preferences", "left", 5);  // fails quietly
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

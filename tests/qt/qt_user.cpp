@@ -16,14 +16,14 @@
 
 #include "app/qt/qt_text.h"
 
-void CQtUser::Show() {
+void QtUser::Show() {
     m_host.show();
     (void)QTest::qWaitForWindowExposed(&m_host);
     m_host.activateWindow();
     (void)QTest::qWaitForWindowActive(&m_host);
 }
 
-QPoint CQtUser::ClickPoint(QWidget* w) const {
+QPoint QtUser::ClickPoint(QWidget* w) const {
     // A radio button or check box reacts on its indicator and label, not on its whole rectangle.
     if (auto* check = qobject_cast<QAbstractButton*>(w); check != nullptr && check->isCheckable()) {
         QStyleOptionButton option;
@@ -36,7 +36,7 @@ QPoint CQtUser::ClickPoint(QWidget* w) const {
     return w->rect().center();
 }
 
-QWidget* CQtUser::Reachable(int id) const {
+QWidget* QtUser::Reachable(int id) const {
     QWidget* w = m_host.Control(id);
     if (w == nullptr || !w->isVisible()) return nullptr;
     QWidget* hit = m_host.childAt(w->mapTo(&m_host, ClickPoint(w)));
@@ -44,7 +44,7 @@ QWidget* CQtUser::Reachable(int id) const {
     return w;
 }
 
-QWidget* CQtUser::FocusControl(int id) {
+QWidget* QtUser::FocusControl(int id) {
     if (id == 0) id = Focus();
     QWidget* w = Reachable(id);
     if (w == nullptr || !w->isEnabled()) return nullptr;
@@ -52,12 +52,12 @@ QWidget* CQtUser::FocusControl(int id) {
     return w;
 }
 
-QWidget* CQtUser::KeyTarget(QWidget* control) const {
+QWidget* QtUser::KeyTarget(QWidget* control) const {
     QWidget* focus = QApplication::focusWidget();
     return focus != nullptr && (focus == control || control->isAncestorOf(focus)) ? focus : control;
 }
 
-int CQtUser::Focus() const {
+int QtUser::Focus() const {
     QWidget* w = QApplication::focusWidget();
     if (w == nullptr) w = m_host.focusWidget();
     for (; w != nullptr && w != &m_host; w = w->parentWidget()) {
@@ -68,7 +68,7 @@ int CQtUser::Focus() const {
     return 0;
 }
 
-void CQtUser::Type(int id, std::string_view text) {
+void QtUser::Type(int id, std::string_view text) {
     QWidget* w = FocusControl(id);
     if (w == nullptr) return;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -83,7 +83,7 @@ void CQtUser::Type(int id, std::string_view text) {
     }
 }
 
-void CQtUser::Paste(int id, std::string_view text) {
+void QtUser::Paste(int id, std::string_view text) {
     QWidget* w = FocusControl(id);
     if (w == nullptr) return;
     const bool multiLine = qobject_cast<QPlainTextEdit*>(w) != nullptr;
@@ -91,7 +91,7 @@ void CQtUser::Paste(int id, std::string_view text) {
     QTest::keyClick(KeyTarget(w), Qt::Key_V, Qt::ControlModifier);
 }
 
-void CQtUser::Pick(int id, int index) {
+void QtUser::Pick(int id, int index) {
     QWidget* w = Reachable(id);
     if (w == nullptr || !w->isEnabled()) return;
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
@@ -114,13 +114,13 @@ void CQtUser::Pick(int id, int index) {
     }
 }
 
-void CQtUser::Click(int id) {
+void QtUser::Click(int id) {
     QWidget* w = Reachable(id);
     if (w == nullptr || !w->isEnabled()) return;
     QTest::mouseClick(w, Qt::LeftButton, {}, ClickPoint(w));
 }
 
-void CQtUser::PressKey(Key key, int focus) {
+void QtUser::PressKey(Key key, int focus) {
     QWidget* w = FocusControl(focus);
     if (w == nullptr) return;
     QWidget* target = KeyTarget(w);
@@ -142,13 +142,13 @@ void CQtUser::PressKey(Key key, int focus) {
     }
 }
 
-void CQtUser::PressChar(char key, bool control, int focus) {
+void QtUser::PressChar(char key, bool control, int focus) {
     QWidget* w = FocusControl(focus);
     if (w == nullptr) return;
     QTest::keyClick(KeyTarget(w), key, control ? Qt::ControlModifier : Qt::NoModifier);
 }
 
-void CQtUser::RightClickBackground() {
+void QtUser::RightClickBackground() {
     // Between the panels, where only the window itself is.
     QPoint at(m_host.width() * 116 / 447, m_host.height() / 2);
     QWidget* target = m_host.childAt(at);

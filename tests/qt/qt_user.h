@@ -13,9 +13,9 @@
 
 class QWidget;
 
-class CQtUser {
+class QtUser {
 public:
-    explicit CQtUser(CQtHost& host) : m_host(host) {}
+    explicit QtUser(QtHost& host) : m_host(host) {}
 
     // Shows the window and waits until it is exposed and active.
     void Show();
@@ -37,5 +37,5 @@ private:
     QWidget* KeyTarget(QWidget* control) const;
     QPoint ClickPoint(QWidget* w) const;  // in w's coordinates
 
-    CQtHost& m_host;
+    QtHost& m_host;
 };

@@ -143,7 +143,7 @@ TEST_F(PseudoLanguageWindow, EveryNameOfTheUnitPanelIsWrapped) {
 }
 
 TEST_F(PseudoLanguageWindow, EveryTextOfTheAboutBoxIsWrapped) {
-    CAboutDlg about;
+    AboutBox about;
     const std::vector<ShownText> texts = ShownTexts(&about);
     EXPECT_EQ(Bare(texts), std::vector<std::string>{});
     EXPECT_GE(texts.size(), 3u);  // title, version line, OK
@@ -161,7 +161,7 @@ TEST_F(PseudoLanguageWindow, EveryMessageBoxIsWrapped) {
     w.user.Click(IDC_KEY_CLEAR);
     for (int key : {IDC_KEY_7, IDC_KEY_DIVIDE, IDC_KEY_0, IDC_KEY_EQUALS}) w.user.Click(key);  // division by zero
     ASSERT_GE(w.messages.size(), 4u);
-    for (const CQtHost::Message& m : w.messages) {
+    for (const QtHost::Message& m : w.messages) {
         EXPECT_TRUE(Wrapped(QString::fromStdString(m.text))) << m.text;
     }
 }
@@ -169,7 +169,7 @@ TEST_F(PseudoLanguageWindow, EveryMessageBoxIsWrapped) {
 TEST_F(PseudoLanguageWindow, TheContextMenuTheFindBoxAndTheAccessibleNamesAreWrapped) {
     ClearSettings("scalvane-translation-test");
     ScalvaneWindow w({}, "scalvane-translation-test");
-    CMainWindowExtras extras(w.host, w.dialog);
+    FindAndDigitsMenu extras(w.host, w.dialog);
     QAccessible::setActive(true);  // the window names its controls for an assistive tool
     std::unique_ptr<QMenu> menu(w.host.CreateWindowMenu(&w.host));
     ASSERT_NE(menu, nullptr);
@@ -179,7 +179,7 @@ TEST_F(PseudoLanguageWindow, TheContextMenuTheFindBoxAndTheAccessibleNamesAreWra
     EXPECT_GE(entries.size(), 3u);  // find, digits shown, About
 
     w.user.PressChar('f', true, IDC_DISPLAY);
-    CUnitFindBox* box = extras.FindBox();
+    UnitFindBox* box = extras.FindBox();
     ASSERT_NE(box, nullptr);
     QTest::keyClicks(box->TextField(), QStringLiteral("mile to km"));
     ASSERT_GT(box->RowCount(), 0);
@@ -195,7 +195,7 @@ TEST_F(PseudoLanguageWindow, TheContextMenuTheFindBoxAndTheAccessibleNamesAreWra
 
 TEST_F(PseudoLanguageWindow, EveryTextOfTheHelpWindowIsWrapped) {
     for (const QString& path : {QStringLiteral("/nonexistent/Scalvane.chm"), QString()}) {
-        CHelpViewer viewer(nullptr);
+        HelpWindow viewer(nullptr);
         EXPECT_FALSE(viewer.Open(path));
         std::vector<ShownText> texts = AccessibleTexts(&viewer);
         texts.push_back({&viewer, viewer.windowTitle()});
@@ -206,7 +206,7 @@ TEST_F(PseudoLanguageWindow, EveryTextOfTheHelpWindowIsWrapped) {
             << viewer.Message().toStdString();
     }
     // The search: its field and list, and what it says when no page holds the words.
-    CHelpViewer viewer(nullptr);
+    HelpWindow viewer(nullptr);
     ASSERT_TRUE(viewer.Open(qEnvironmentVariable("SCALVANE_TEST_HELP_FILE")));
     viewer.Search()->setText(QStringLiteral("xyzzy"));
     ASSERT_EQ(viewer.Found()->count(), 1);

@@ -22,13 +22,13 @@ TEST(Wayland, TheWindowMapsTakesKeysAndKeepsTheStoredPosition) {
     {
         ScalvaneWindow w(qEnvironmentVariable("SCALVANE_TEST_HELP_FILE").toStdString(), kApp);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.host));
-        EXPECT_FALSE(CQtHost::PlacesItsWindows());
+        EXPECT_FALSE(QtHost::PlacesItsWindows());
 
         w.Retype(IDC_DISPLAY, "12*3=");
         EXPECT_EQ(w.Text(IDC_DISPLAY), "36");
 
         w.user.PressKey(Key::F1, IDC_DISPLAY);
-        CHelpViewer* help = w.host.HelpViewer();
+        HelpWindow* help = w.host.HelpViewer();
         ASSERT_NE(help, nullptr);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(help));
         EXPECT_TRUE(help->IsOpen());

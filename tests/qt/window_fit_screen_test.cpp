@@ -19,7 +19,7 @@ TEST(WindowFitsScreen, TheFramedWindowLiesWithinTheAvailableArea) {
     ASSERT_TRUE(expected == QLatin1String("natural") || expected == QLatin1String("smaller"));
     ClearSettings("scalvane-fit-screen-test");
     const DialogTemplate* dialog = FindDialogTemplate(IDD_SCALVANE_DIALOG);
-    const QSize natural = CDialogUnits(QApplication::font()).Size(dialog->cx, dialog->cy);
+    const QSize natural = DialogUnits(QApplication::font()).Size(dialog->cx, dialog->cy);
 
     ScalvaneWindow w({}, "scalvane-fit-screen-test");
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.host.frameGeometry() != w.host.geometry(); }, 5000)) << "no frame";
@@ -50,16 +50,16 @@ TEST(WindowFitsScreen, TheFontIsTheLargestThatFits) {
     const DialogTemplate* dialog = FindDialogTemplate(IDD_SCALVANE_DIALOG);
     QFont base = QApplication::font();
     base.setPointSizeF(10);
-    const QSize natural = CDialogUnits(base).Size(dialog->cx, dialog->cy);
+    const QSize natural = DialogUnits(base).Size(dialog->cx, dialog->cy);
     EXPECT_EQ(FontThatFits(base, dialog->cx, dialog->cy, natural), base);
     const QSize room(natural.width() * 3 / 4, natural.height());
     const QFont fitted = FontThatFits(base, dialog->cx, dialog->cy, room);
-    const QSize size = CDialogUnits(fitted).Size(dialog->cx, dialog->cy);
+    const QSize size = DialogUnits(fitted).Size(dialog->cx, dialog->cy);
     EXPECT_LT(fitted.pointSizeF(), base.pointSizeF());
     EXPECT_LE(size.width(), room.width());
     QFont larger = fitted;
     larger.setPointSizeF(fitted.pointSizeF() + 0.25);
-    EXPECT_GT(CDialogUnits(larger).Size(dialog->cx, dialog->cy).width(), room.width());
+    EXPECT_GT(DialogUnits(larger).Size(dialog->cx, dialog->cy).width(), room.width());
 }
 
 }  // namespace

@@ -18,9 +18,9 @@
 class ScalvaneWindow {
 public:
     explicit ScalvaneWindow(std::string helpFile = {}, const char* appName = "scalvane-window-test",
-                            std::function<void(CQtHost&)> beforeCreate = nullptr)
+                            std::function<void(QtHost&)> beforeCreate = nullptr)
         : host(nullptr, QString::fromLatin1(appName)), engine(host, std::cerr), dialog(host, engine.Get(), std::move(helpFile)), user(host) {
-        host.SetMessagePresenter([this](const CQtHost::Message& m) { messages.push_back(m); });
+        host.SetMessagePresenter([this](const QtHost::Message& m) { messages.push_back(m); });
         host.SetBeepPresenter([this](BeepKind) { ++beeps; });
         host.SetEvents(&dialog);
         if (beforeCreate) beforeCreate(host);
@@ -36,11 +36,11 @@ public:
         user.Type(id, text);
     }
 
-    CQtHost host;
-    CDialogEngine engine;
-    CScalvaneDlg dialog;
-    CQtUser user;
-    std::vector<CQtHost::Message> messages;
+    QtHost host;
+    DialogEngine engine;
+    MainDialog dialog;
+    QtUser user;
+    std::vector<QtHost::Message> messages;
     int beeps = 0;
 };
 

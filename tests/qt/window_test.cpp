@@ -86,9 +86,9 @@ TEST_F(WindowTest, StartsWithTheStartUpState) {
 // finds the window's icon in place.
 TEST_F(WindowTest, ABoxBeforeTheFirstPaintFindsTheIconSet) {
     ASSERT_TRUE(QApplication::windowIcon().isNull());
-    CQtHost host(nullptr, QStringLiteral("scalvane-window-test"));
-    std::vector<CQtHost::Message> messages;
-    host.SetMessagePresenter([&](const CQtHost::Message& m) { messages.push_back(m); });
+    QtHost host(nullptr, QStringLiteral("scalvane-window-test"));
+    std::vector<QtHost::Message> messages;
+    host.SetMessagePresenter([&](const QtHost::Message& m) { messages.push_back(m); });
     host.SetIcon(IDR_MAINFRAME);
     EXPECT_TRUE(host.windowIcon().isNull());
     host.MessageBox("The data file cannot be read");
@@ -323,10 +323,10 @@ TEST_F(WindowTest, TypingIntoTheDisplayComesOutAsOnTheMemoryHost) {
         w.host.SetSel(IDC_DISPLAY, 0, -1);
         w.user.Type(IDC_DISPLAY, c.typed);
 
-        CMemoryHost memory;
+        MemoryHost memory;
         std::ostringstream diagnostics;
-        CDialogEngine engine(memory, diagnostics);
-        CScalvaneDlg dialog(memory, engine.Get());
+        DialogEngine engine(memory, diagnostics);
+        MainDialog dialog(memory, engine.Get());
         memory.SetEvents(&dialog);
         memory.Create();
         memory.UserClick(c.radio);
@@ -370,7 +370,7 @@ TEST_F(WindowTest, EscapeStoresThePositionAndTheNextStartRestoresIt) {
 TEST_F(WindowTest, F1AndTheHelpButtonOpenTheHelpWindow) {
     ScalvaneWindow w(BuiltHelpFile());
     w.user.PressKey(Key::F1, IDC_RESULT);
-    CHelpViewer* help = w.host.HelpViewer();
+    HelpWindow* help = w.host.HelpViewer();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_TRUE(help->IsOpen());
@@ -385,7 +385,7 @@ TEST_F(WindowTest, F1WithoutAHelpFileSaysSoInTheHelpWindow) {
     ScalvaneWindow w("/nonexistent/scalvane.chm");
     w.user.PressKey(Key::F1, IDC_EXPRESSION);
     w.user.PressKey(Key::F1, IDC_EXPRESSION);
-    CHelpViewer* help = w.host.HelpViewer();
+    HelpWindow* help = w.host.HelpViewer();
     ASSERT_NE(help, nullptr);
     EXPECT_FALSE(help->IsOpen());
     EXPECT_TRUE(help->Message().contains(QStringLiteral("missing or cannot be read")));
@@ -402,7 +402,7 @@ TEST_F(WindowTest, TheAboutItemOpensTheAboutBoxAndOkOrEscapeCloseIt) {
     std::vector<Seen> seen;
     for (Qt::Key close : {Qt::Key_Return, Qt::Key_Escape}) {
         QTimer::singleShot(0, [&, close] {
-            auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+            auto* about = qobject_cast<AboutBox*>(QApplication::activeModalWidget());
             if (about == nullptr) return;
             Seen s{about->windowTitle(), {}, false};
             for (QLabel* label : about->findChildren<QLabel*>()) {
@@ -428,7 +428,7 @@ TEST_F(WindowTest, TheAboutItemOpensTheAboutBoxAndOkOrEscapeCloseIt) {
 }
 
 TEST_F(WindowTest, WithoutString101ThereIsNoAboutItem) {
-    ScalvaneWindow w({}, "scalvane-window-test", [](CQtHost& h) { h.SetStringOverride(IDS_ABOUTBOX, ""); });
+    ScalvaneWindow w({}, "scalvane-window-test", [](QtHost& h) { h.SetStringOverride(IDS_ABOUTBOX, ""); });
     EXPECT_TRUE(w.host.WindowMenuItems().empty());
     w.user.RightClickBackground();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -465,10 +465,10 @@ TEST(ScalvaneApp, HelpPathComesFromTheProgramPath) {
             QFile f(dir.filePath(c.existing));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
-        EXPECT_EQ(CScalvaneApp::HelpPathFor(dir.filePath(c.program)), dir.filePath(c.expected).toStdString());
+        EXPECT_EQ(Program::HelpPathFor(dir.filePath(c.program)), dir.filePath(c.expected).toStdString());
     }
-    EXPECT_EQ(CScalvaneApp::ApplicationNameFor(QStringLiteral("/usr/bin/scalvane")), QStringLiteral("scalvane"));
-    EXPECT_EQ(CScalvaneApp::ApplicationNameFor(QStringLiteral("C:/x/Scalvane.exe")), QStringLiteral("Scalvane"));
+    EXPECT_EQ(Program::ApplicationNameFor(QStringLiteral("/usr/bin/scalvane")), QStringLiteral("scalvane"));
+    EXPECT_EQ(Program::ApplicationNameFor(QStringLiteral("C:/x/Scalvane.exe")), QStringLiteral("Scalvane"));
 }
 
 TEST(ScalvaneApp, InitInstanceRunsTheWindowModallyAndRemembersWhereItWas) {
@@ -477,14 +477,14 @@ TEST(ScalvaneApp, InitInstanceRunsTheWindowModallyAndRemembersWhereItWas) {
     QPoint seenAtStart;
     auto runOnce = [&](QPoint moveTo) {
         QTimer::singleShot(0, [&, moveTo] {
-            auto* host = qobject_cast<CQtHost*>(QApplication::activeModalWidget());
+            auto* host = qobject_cast<QtHost*>(QApplication::activeModalWidget());
             ASSERT_NE(host, nullptr);
             (void)QTest::qWaitForWindowExposed(host);
             seenAtStart = host->frameGeometry().topLeft();
             host->move(moveTo);
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : host, Qt::Key_Escape);
         });
-        CScalvaneApp app(program);
+        Program app(program);
         app.SetDataFileOption({DataFileOption::NoFile, {}});
         EXPECT_FALSE(app.InitInstance());
         EXPECT_EQ(app.ApplicationName(), QStringLiteral("scalvane-app-test"));
@@ -520,12 +520,12 @@ TEST(ScalvaneApp, DataFileOptionChoosesTheCatalogue) {
     for (const Row& row : rows) {
         int shown = -1;
         QTimer::singleShot(0, [&] {
-            auto* host = qobject_cast<CQtHost*>(QApplication::activeModalWidget());
+            auto* host = qobject_cast<QtHost*>(QApplication::activeModalWidget());
             ASSERT_NE(host, nullptr);
             shown = host->GetCount(IDC_CATEGORY_LIST);
             host->EndDialog(IDCANCEL);
         });
-        CScalvaneApp app(dir.filePath(QStringLiteral("scalvane-data-file-test")));
+        Program app(dir.filePath(QStringLiteral("scalvane-data-file-test")));
         app.SetDataFileOption(row.option);
         EXPECT_FALSE(app.InitInstance());
         EXPECT_EQ(app.DataFilePath(), row.path) << row.tag;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-CTestHeap g_testHeap;
+TestHeap g_testHeap;
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr size_t kHeader = alignof(std::max_align_t);
 }  // namespace
 
 void* operator new(size_t size) {
-    CTestHeap& heap = g_testHeap;
+    TestHeap& heap = g_testHeap;
     const bool failNow = (heap.failAt >= 0 && heap.count == heap.failAt) || (heap.failFrom != 0 && size >= heap.failFrom);
     ++heap.count;
     if (failNow) {

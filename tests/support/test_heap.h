@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-struct CTestHeap {
+struct TestHeap {
     size_t live = 0;   // bytes allocated and not yet freed
     size_t peak = 0;   // the most live at once since it was last set
     long count = 0;    // allocations since it was last set to 0
@@ -16,13 +16,13 @@ struct CTestHeap {
     long refused = 0;  // allocations failed on request
 };
 
-extern CTestHeap g_testHeap;
+extern TestHeap g_testHeap;
 
 // Fails every allocation of at least `size` bytes while it lives.
-class CLargeAllocationsFail {
+class LargeAllocationsFail {
 public:
-    explicit CLargeAllocationsFail(size_t size) { g_testHeap.failFrom = size; }
-    ~CLargeAllocationsFail() { g_testHeap.failFrom = 0; }
-    CLargeAllocationsFail(const CLargeAllocationsFail&) = delete;
-    CLargeAllocationsFail& operator=(const CLargeAllocationsFail&) = delete;
+    explicit LargeAllocationsFail(size_t size) { g_testHeap.failFrom = size; }
+    ~LargeAllocationsFail() { g_testHeap.failFrom = 0; }
+    LargeAllocationsFail(const LargeAllocationsFail&) = delete;
+    LargeAllocationsFail& operator=(const LargeAllocationsFail&) = delete;
 };

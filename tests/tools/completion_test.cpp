@@ -62,7 +62,7 @@ TEST(CompletionTest, TabCompletesWhatTheProgramAccepts) {
     env["TERM"] = "dumb";
     env["INPUTRC"] = "/dev/null";
     env["PS1"] = "$ ";
-    CPtySession bash({"/bin/bash", "--norc", "--noprofile", "-i"}, env, home);
+    PtySession bash({"/bin/bash", "--norc", "--noprofile", "-i"}, env, home);
     ASSERT_TRUE(bash.Started());
     bash.Send("source " BASH_COMPLETION_MAIN " && source " SCALVANE_COMPLETION " && echo ready\r");
     ASSERT_TRUE(bash.Expect("\nready")) << bash.Output();

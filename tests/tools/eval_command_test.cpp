@@ -26,7 +26,7 @@ CommandRun Eval(const std::vector<std::string>& args, const std::string& input =
                 ResultDigits digits = {}) {
     std::istringstream in(input);
     std::ostringstream out, err;
-    CStreamEngineSink sink(err);  // as the tool's main gives its engine
+    StreamEngineSink sink(err);   // as the tool's main gives its engine
     Engine engine(&sink);
     int status = RunEvalCommand(args, in, out, err, engine, constants, digits);
     return {status, out.str(), err.str()};

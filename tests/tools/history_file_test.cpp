@@ -23,13 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CScratch {
+class Scratch {
 public:
-    CScratch() {
+    Scratch() {
         std::string pattern = (fs::temp_directory_path() / "scalvane-history-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr) m_dir = pattern;
     }
-    ~CScratch() {
+    ~Scratch() {
         if (!m_dir.empty()) fs::remove_all(m_dir);
     }
     const fs::path& Dir() const { return m_dir; }
@@ -71,23 +71,23 @@ const std::vector<std::string> kAwkwardLines = {
 };
 
 TEST(HistoryFile, WhatIsWrittenLoadsBackTheSame) {
-    CScratch scratch;
+    Scratch scratch;
     std::ostringstream err;
     {
-        CHistoryFile history(scratch.History(), err);
+        HistoryFile history(scratch.History(), err);
         for (const std::string& line : kAwkwardLines) history.Add(line);
     }
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(Bytes(scratch.History()).rfind("_HiStOrY_V2_\n", 0), 0u);
     EXPECT_EQ(fs::status(scratch.History()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(LoadedByTheLineEditor(scratch.History()), kAwkwardLines);
-    CHistoryFile next(scratch.History(), err);
+    HistoryFile next(scratch.History(), err);
     EXPECT_EQ(next.Loaded(), kAwkwardLines);
     EXPECT_EQ(err.str(), "");
 }
 
 TEST(HistoryFile, ReadsWhatTheLineEditorWrote) {
-    CScratch scratch;
+    Scratch scratch;
     fs::create_directories(scratch.History().parent_path());
     {
         std::unique_ptr<History, decltype(&history_end)> history(history_init(), &history_end);
@@ -98,7 +98,7 @@ TEST(HistoryFile, ReadsWhatTheLineEditorWrote) {
     }
     std::ostringstream err;
     {
-        CHistoryFile history(scratch.History(), err);
+        HistoryFile history(scratch.History(), err);
         EXPECT_EQ(history.Loaded(), kAwkwardLines);
         history.Add("3*3");
     }
@@ -112,7 +112,7 @@ TEST(HistoryFile, ReadsWhatTheLineEditorWrote) {
 // rewrite clears away only what a rewrite killed long ago left: the user's own files beside the
 // history, however old and whatever their names, stay.
 TEST(HistoryFile, KeepsTheNewestAndRewritesWhenItHasGrown) {
-    CScratch scratch;
+    Scratch scratch;
     std::ostringstream err;
     fs::create_directories(scratch.History().parent_path());
     const std::string history = scratch.History().string();
@@ -130,11 +130,11 @@ TEST(HistoryFile, KeepsTheNewestAndRewritesWhenItHasGrown) {
     std::ofstream(stale) << "_HiStOrY_V2_\n";
     fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
     {
-        CHistoryFile history(scratch.History(), err, 3);
+        HistoryFile history(scratch.History(), err, 3);
         for (const char* line : {"1", "2", "2", "3", "4", "5", "6", "7"}) history.Add(line);
     }
     EXPECT_EQ(LoadedByTheLineEditor(scratch.History()), (std::vector<std::string>{"4", "5", "6", "7"}));
-    CHistoryFile next(scratch.History(), err, 3);
+    HistoryFile next(scratch.History(), err, 3);
     EXPECT_EQ(next.Loaded(), (std::vector<std::string>{"5", "6", "7"}));
     EXPECT_EQ(err.str(), "");
     std::vector<fs::path> left;
@@ -148,11 +148,11 @@ TEST(HistoryFile, KeepsTheNewestAndRewritesWhenItHasGrown) {
 // Two sessions at once: one's rewrite replaces the file the other holds open; the other notices
 // and appends to the new file.
 TEST(HistoryFile, SessionsSharingTheFileLoseNoLines) {
-    CScratch scratch;
+    Scratch scratch;
     std::ostringstream err;
     {
-        CHistoryFile first(scratch.History(), err, 2);
-        CHistoryFile second(scratch.History(), err, 2);
+        HistoryFile first(scratch.History(), err, 2);
+        HistoryFile second(scratch.History(), err, 2);
         first.Add("a1");
         first.Add("a2");
         first.Add("a3");
@@ -167,7 +167,7 @@ TEST(HistoryFile, SessionsSharingTheFileLoseNoLines) {
 // a history that has just grown to twice the entries kept: their first entries rewrite it while
 // the others append. The new entries are fewer than those kept, so every one must be in the end.
 TEST(HistoryFile, ConcurrentSessionsLoseNoEntry) {
-    CScratch scratch;
+    Scratch scratch;
     constexpr int kSessions = 4, kEntries = 20, kRounds = 12;
     constexpr size_t kKept = 100;
     std::string grown = "_HiStOrY_V2_\n";
@@ -187,7 +187,7 @@ TEST(HistoryFile, ConcurrentSessionsLoseNoEntry) {
                 ::close(start[1]);
                 std::ostringstream err;
                 {
-                    CHistoryFile history(scratch.History(), err, kKept);
+                    HistoryFile history(scratch.History(), err, kKept);
                     char go;
                     if (::read(start[0], &go, 1) != 0) ::_exit(3);  // all go on together, when the pipe closes
                     for (int n = 0; n < kEntries; ++n) history.Add(std::to_string(session) + "-" + std::to_string(n));
@@ -218,13 +218,13 @@ TEST(HistoryFile, ConcurrentSessionsLoseNoEntry) {
 // An entry whose write was cut short (the last line has no line end) is not loaded and is taken
 // out before the next entry is appended.
 TEST(HistoryFile, AnEntryCutShortIsDropped) {
-    CScratch scratch;
+    Scratch scratch;
     fs::create_directories(scratch.History().parent_path());
     std::ofstream(scratch.History(), std::ios::binary) << "_HiStOrY_V2_\n1+1\n2\\04";
     ::chmod(scratch.History().c_str(), 0600);
     std::ostringstream err;
     {
-        CHistoryFile history(scratch.History(), err);
+        HistoryFile history(scratch.History(), err);
         EXPECT_EQ(history.Loaded(), std::vector<std::string>{"1+1"});
         history.Add("3");
     }

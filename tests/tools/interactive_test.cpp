@@ -82,7 +82,7 @@ TEST(InteractiveTest, Sessions) {
         SCOPED_TRACE(row.tag);
         fs::path home = MakeScratch();
         ASSERT_FALSE(home.empty());
-        CPtySession session(Cli(row.args), BaseEnv(home), home);
+        PtySession session(Cli(row.args), BaseEnv(home), home);
         ASSERT_TRUE(session.Started());
         for (const Step& step : row.steps) {
             session.Send(step.keys);
@@ -117,7 +117,7 @@ TEST(InteractiveTest, HistoryKeptInTheStateFolderAcrossSessions) {
         if (row.stateHome != nullptr)
             env["XDG_STATE_HOME"] = std::string(row.stateHome) == "~" ? (home / "state").string() : row.stateHome;
         {
-            CPtySession first(Cli({"eval", "-i"}), env, home);
+            PtySession first(Cli({"eval", "-i"}), env, home);
             first.Send("y = 6*7\r");
             ASSERT_TRUE(first.Expect("\r\n42\r\n> ")) << first.Output();
             first.Send("quit\r");
@@ -128,7 +128,7 @@ TEST(InteractiveTest, HistoryKeptInTheStateFolderAcrossSessions) {
         EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
         {
             // A new session recalls the line of the last one: y is unknown here until it runs again.
-            CPtySession second(Cli({"eval", "-i"}), env, home);
+            PtySession second(Cli({"eval", "-i"}), env, home);
             ASSERT_TRUE(second.Expect("> "));
             second.Send(kCtrlP + "\r");
             EXPECT_TRUE(second.Expect("y = 6*7\r\n42\r\n> ")) << second.Output();
@@ -207,7 +207,7 @@ size_t Count(const std::string& text, const std::string& piece) {
 // Two lines and quit: the evaluator works on whatever became of the history, and what it said
 // about the history is in the output.
 std::string TwoLineSession(const Env& env, const fs::path& home) {
-    CPtySession session(Cli({"eval", "-i"}), env, home);
+    PtySession session(Cli({"eval", "-i"}), env, home);
     session.Send("6*7\r");
     EXPECT_TRUE(session.Expect("\r\n42\r\n> ")) << session.Output();
     session.Send("1+2\r");
@@ -284,14 +284,14 @@ TEST(InteractiveHostile, WhatIsNotOurHistoryFileIsLeftAlone) {
 }
 
 // A small file system of its own (tmpfs) that a filler leaves no room on.
-class CSmallFileSystem {
+class SmallFileSystem {
 public:
-    CSmallFileSystem(const fs::path& at, const char* size) : m_at(at) {
+    SmallFileSystem(const fs::path& at, const char* size) : m_at(at) {
         fs::create_directories(at);
         m_mounted = ::mount("tmpfs", at.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
         if (!m_mounted) m_why = std::strerror(errno);
     }
-    ~CSmallFileSystem() {
+    ~SmallFileSystem() {
         if (m_mounted) ::umount(m_at.c_str());
     }
     bool Mounted() const { return m_mounted; }
@@ -352,7 +352,7 @@ TEST(InteractiveHostile, AFullDiskKeepsTheHistoryWhole) {
         fs::path home = MakeScratch();
         ASSERT_FALSE(home.empty());
         {
-            CSmallFileSystem disk(home / "state", row.size);
+            SmallFileSystem disk(home / "state", row.size);
             if (!disk.Mounted()) {
                 std::cout << "skipped: cannot mount a tmpfs (" << disk.Why() << ")\n";
                 fs::remove_all(home);
@@ -415,7 +415,7 @@ TEST(InteractiveHostile, AKillDuringARewriteLeavesTheOldOrTheNewHistory) {
         fs::remove_all(history.parent_path());
         fs::create_directories(history.parent_path());
         WriteFile(history, old, 0600);
-        CPtySession session(Cli({"eval", "-i"}), env, home);
+        PtySession session(Cli({"eval", "-i"}), env, home);
         ASSERT_TRUE(session.Expect("> ")) << session.Output();
         auto start = std::chrono::steady_clock::now();
         session.Send("6*7\r");

@@ -43,9 +43,9 @@ inline std::vector<char*> EnvBlock(const Env& env, std::vector<std::string>& sto
 }
 
 // words[0] is the program's path; it starts in dir with exactly the environment env.
-class CPtySession {
+class PtySession {
 public:
-    CPtySession(std::vector<std::string> words, const Env& env, const fs::path& dir) {
+    PtySession(std::vector<std::string> words, const Env& env, const fs::path& dir) {
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
@@ -58,15 +58,15 @@ public:
             ::_exit(127);
         }
     }
-    ~CPtySession() {
+    ~PtySession() {
         if (m_pid > 0 && !m_reaped) {
             ::kill(m_pid, SIGKILL);
             ::waitpid(m_pid, nullptr, 0);
         }
         if (m_master >= 0) ::close(m_master);
     }
-    CPtySession(const CPtySession&) = delete;
-    CPtySession& operator=(const CPtySession&) = delete;
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
 
     bool Started() const { return m_pid > 0; }
 

@@ -123,7 +123,7 @@ TEST(StandardStreams, ClosedAtStartTheHistoryHoldsOnlyEntries) {
         ASSERT_FALSE(home.empty());
         Env env = BaseEnv(home);
         env["XDG_STATE_HOME"] = (home / "state").string();
-        CPtySession session({"/bin/sh", "-c", std::string("exec \"$0\" eval -i ") + row.redirection, SCALVANE_CLI},
+        PtySession session({"/bin/sh", "-c", std::string("exec \"$0\" eval -i ") + row.redirection, SCALVANE_CLI},
                             env, home);
         ASSERT_TRUE(session.Started());
         ASSERT_TRUE(session.Expect("> ")) << session.Output();

@@ -42,9 +42,9 @@ CommandResult RunList(const std::vector<std::string>& args) {
 }
 
 // Runs with a chosen Scalvane.Dat: the program reads it from the current directory.
-class CDataDirectory {
+class DataDirectory {
 public:
-    explicit CDataDirectory(const char* fixture) : m_previous(std::filesystem::current_path()) {
+    explicit DataDirectory(const char* fixture) : m_previous(std::filesystem::current_path()) {
         m_dir = std::filesystem::temp_directory_path() / ("scalvane_cli_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_dir);
         std::filesystem::copy_file(std::string(SCALVANE_UNITS_TEST_DATA) + "/" + fixture, m_dir / "Scalvane.Dat",
@@ -55,13 +55,13 @@ public:
     struct Text {
         const char* text;
     };
-    explicit CDataDirectory(Text data) : m_previous(std::filesystem::current_path()) {
+    explicit DataDirectory(Text data) : m_previous(std::filesystem::current_path()) {
         m_dir = std::filesystem::temp_directory_path() / ("scalvane_cli_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_dir);
         std::ofstream(m_dir / "Scalvane.Dat") << data.text;
         std::filesystem::current_path(m_dir);
     }
-    ~CDataDirectory() {
+    ~DataDirectory() {
         std::filesystem::current_path(m_previous);
         std::filesystem::remove_all(m_dir);
     }
@@ -142,7 +142,7 @@ TEST(ConvertCommand, UnevaluableValueSaysWhyOnOneLine) {
 }
 
 TEST(ConvertCommand, DataFileCategoriesAndLookupFailures) {
-    CDataDirectory data("panel_categories.dat");
+    DataDirectory data("panel_categories.dat");
     EXPECT_EQ(RunConvert({"Odd", "a", "b", "5"}).out, "10\n");
     CommandResult notFound = RunConvert({"Odd", "b", "a", "5"});
     EXPECT_EQ(notFound.status, 1);
@@ -220,7 +220,7 @@ TEST(ConvertCommand, OneTextOfUnitExpressions) {
 }
 
 TEST(ConvertCommand, WithoutACategoryExactNamesComeFirst) {
-    CDataDirectory data(CDataDirectory::Text{"2;Road;mile=1609.344;km=1000\n2;Shouty;MILE=1;KM=2\n"});
+    DataDirectory data(DataDirectory::Text{"2;Road;mile=1609.344;km=1000\n2;Shouty;MILE=1;KM=2\n"});
     const ConvertRow rows[] = {
         {"exact_in_one_category", {"MILE", "KM", "3"}, 0, "1.5\n", ""},
         {"twins_that_agree_answer", {"mile", "km", "1"}, 0, "1.60934\n", ""},
@@ -279,7 +279,7 @@ TEST(ConvertCommand, StrictWarnsOfTheOutOfRangeValue) {
 }
 
 TEST(FindCommand, ListsEveryNameHoldingTheText) {
-    CDataDirectory data(CDataDirectory::Text{"2;Lab <ops>;a<b=1;\xc2\xb5m=2;Mm=3\n"});
+    DataDirectory data(DataDirectory::Text{"2;Lab <ops>;a<b=1;\xc2\xb5m=2;Mm=3\n"});
     const struct {
         const char* tag;
         std::vector<std::string> args;
@@ -330,7 +330,7 @@ TEST(ListCommand, PrintsTheCatalogueInOrder) {
 }
 
 TEST(ListCommand, DataFileNamesStayOnOneLine) {
-    CDataDirectory data("short_lines.dat");
+    DataDirectory data("short_lines.dat");
     CommandResult result = RunList({});
     EXPECT_EQ(result.status, 0);
     const std::string tail = "Angular\n  degree (default)\n  radians\nA\n  x (default)\n  B\nC\n  kz\\x0aq (default)\n";
@@ -341,7 +341,7 @@ TEST(ListCommand, DataFileNamesStayOnOneLine) {
 // A data file's names may hold what turns a terminal's line around or is no text at all: the
 // listing shows those bytes, so that what it reads is what the file holds.
 TEST(ListCommand, DataFileNamesShowControlsAndBadBytes) {
-    CDataDirectory data("bidi_names.dat");
+    DataDirectory data("bidi_names.dat");
     CommandResult result = RunList({});
     EXPECT_EQ(result.status, 0);
     const std::string tail =

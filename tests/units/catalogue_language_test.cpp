@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(GermanCatalogue, PanelShowsTranslatedNamesWithSymbolsAndIdentifiersKept) {
-    CPanelHarness panel;
+    PanelHarness panel;
     panel.Create();
     EXPECT_EQ(panel.Items(IDC_CATEGORY_LIST), (Strings{"Konstanten", "Entfernung", "Fläche", "Temperatur", "Masse",
                                                        "Geschwindigkeit", "Energie", "Kraft", "Druck", "Winkel"}));
@@ -54,7 +54,7 @@ TEST_F(GermanCatalogue, PanelShowsTranslatedNamesWithSymbolsAndIdentifiersKept) 
 // Only the shipped catalogue's names are translated: the same text as a file of the user's own
 // is shown as written, even where its names are the catalogue's own.
 TEST_F(GermanCatalogue, DataFileNamesAreTranslatedOnlyForTheShippedCatalogue) {
-    CTempDataFile file("2;Distance;*mile=1;foot=2\n");
+    TempDataFile file("2;Distance;*mile=1;foot=2\n");
     const struct {
         const char* tag;
         std::string dataFile, shipped;
@@ -64,7 +64,7 @@ TEST_F(GermanCatalogue, DataFileNamesAreTranslatedOnlyForTheShippedCatalogue) {
         {"named_as_shipped", file.Path(), file.Path(), {"Winkel", "Entfernung"}, {"Meile", "Fuß"}},
     };
     for (const auto& row : rows) {
-        CPanelHarness panel(row.dataFile);
+        PanelHarness panel(row.dataFile);
         panel.m_panel.Loader().m_shippedDataFile = row.shipped;
         panel.Create();
         const Strings list = panel.Items(IDC_CATEGORY_LIST);
@@ -74,7 +74,7 @@ TEST_F(GermanCatalogue, DataFileNamesAreTranslatedOnlyForTheShippedCatalogue) {
         EXPECT_EQ(panel.Items(IDC_FROM_UNIT), row.units) << row.tag;
     }
 
-    CPanelHarness shipped(SCALVANE_SHIPPED_CATALOGUE);
+    PanelHarness shipped(SCALVANE_SHIPPED_CATALOGUE);
     shipped.m_panel.Loader().m_shippedDataFile = SCALVANE_SHIPPED_CATALOGUE;
     shipped.Create();
     shipped.PickCategory("Länge (vollständig)");
@@ -85,7 +85,7 @@ TEST_F(GermanCatalogue, DataFileNamesAreTranslatedOnlyForTheShippedCatalogue) {
 // What the user types over a translated name is shown as typed from then on, even when it is
 // a catalogue name that has a translation; typing the shown name again changes nothing.
 TEST_F(GermanCatalogue, TypedNamesAreShownAsTyped) {
-    CPanelHarness panel;
+    PanelHarness panel;
     panel.Create();
     panel.m_host.UserReplaceText(IDC_FROM_UNIT, "Mathematisch");
     EXPECT_EQ(panel.Constants()->m_aHeadings[0], "Mathematical");
@@ -108,11 +108,11 @@ TEST_F(GermanCatalogue, TypedNamesAreShownAsTyped) {
 // The find box's search and the names layer take the language's names beside the catalogue's
 // own, and its words for "to"; a user's own file gets none of them.
 TEST_F(GermanCatalogue, TranslatedNamesAndWordsAreFound) {
-    CTempDataFile own("2;Strecke;*mile=1;km=0.621371\n");
-    CPanelHarness panel(own.Path());
+    TempDataFile own("2;Strecke;*mile=1;km=0.621371\n");
+    PanelHarness panel(own.Path());
     panel.m_panel.Loader().m_shippedDataFile = "/nonexistent/share/scalvane/Scalvane.Dat";
     panel.Create();
-    const CCategoryTable& table = panel.m_table;
+    const CategoryTable& table = panel.m_table;
     const int32_t distance = 1, strecke = 10;
 
     const struct {

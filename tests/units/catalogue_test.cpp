@@ -20,7 +20,7 @@ using Strings = std::vector<std::string>;
 
 // Whatever a parser handed out.
 struct ParsedCategory {
-    std::unique_ptr<CCategory> category;
+    std::unique_ptr<Category> category;
 };
 
 struct SplitRow {
@@ -97,7 +97,7 @@ TEST(UnitBody, ParsesEntries) {
                 EXPECT_EQ(parsed.category, nullptr) << row.tag;
                 continue;
             }
-            auto* units = static_cast<CUnitCategory*>(parsed.category.get());
+            auto* units = static_cast<UnitCategory*>(parsed.category.get());
             EXPECT_EQ(units->m_nKind, kind) << row.tag;
             EXPECT_EQ(units->m_aItems, row.names) << row.tag;
             EXPECT_EQ(units->m_aValues, row.expressions) << row.tag;
@@ -139,7 +139,7 @@ TEST(ConstantBody, FollowsHeadingConstantPattern) {
             EXPECT_EQ(parsed.category, nullptr) << row.tag;
             continue;
         }
-        auto* list = static_cast<CConstantCategory*>(parsed.category.get());
+        auto* list = static_cast<ConstantCategory*>(parsed.category.get());
         EXPECT_EQ(list->m_nKind, ConstantList) << row.tag;
         EXPECT_EQ(list->m_aHeadings, row.headings) << row.tag;
         EXPECT_EQ(list->m_aItems, row.names) << row.tag;
@@ -154,7 +154,7 @@ TEST(ConstantBody, EvaluatesValuesAndWritesConstantsText) {
     ParsedCategory parsed;
     std::string constants = "kept=1\r\n";
     ASSERT_TRUE(ParseConstantCategory(engine, "Heading;two = 1+1;big=2^40;blank inside=6.672 59e-11", parsed.category, constants));
-    auto* list = static_cast<CConstantCategory*>(parsed.category.get());
+    auto* list = static_cast<ConstantCategory*>(parsed.category.get());
     EXPECT_EQ(list->m_aValues, (Strings{"2", "1.09951e+012", "6.672"}));
     // The constants text carries every digit; the browser's texts keep six.
     EXPECT_EQ(constants, "kept=1\r\ntwo=2\r\nbig=1099511627776\r\nblank_inside=6.672\r\n");
@@ -178,7 +178,7 @@ TEST(ConstantBody, GroupCountersNeverWrap) {
     ParsedCategory parsed;
     std::string constants;
     ASSERT_TRUE(ParseConstantCategory(engine, fits, parsed.category, constants));
-    auto* list = static_cast<CConstantCategory*>(parsed.category.get());
+    auto* list = static_cast<ConstantCategory*>(parsed.category.get());
     EXPECT_EQ(list->m_aGroupStart, (std::vector<uint16_t>{0, 65534}));
     EXPECT_EQ(list->m_aGroupCount, (std::vector<uint16_t>{65534, 1}));
     EXPECT_EQ(list->m_aItems.back(), "last");
@@ -210,7 +210,7 @@ TEST(ConstantIdentifier, ReplacesRunsOfOtherCharacters) {
 }
 
 TEST(BuiltInCatalogue, ListsTheTenCategoriesWithTheirDefaults) {
-    CPanelHarness panel;
+    PanelHarness panel;
     panel.Create();
     EXPECT_EQ(panel.Items(IDC_CATEGORY_LIST), (Strings{"Constants", "Distance", "Area", "Temperature", "Mass", "Velocity",
                                                    "Energy", "Force", "Pressure", "Angular"}));
@@ -222,15 +222,15 @@ TEST(BuiltInCatalogue, ListsTheTenCategoriesWithTheirDefaults) {
         EXPECT_EQ(panel.m_table.Row(i)->m_nKind, kinds[i]) << i;
     }
 
-    auto* distance = static_cast<CUnitCategory*>(panel.m_table.Row(1));
+    auto* distance = static_cast<UnitCategory*>(panel.m_table.Row(1));
     EXPECT_EQ(distance->m_aItems, (Strings{"mm", "cm", "m", "km", "inch", "foot", "yard", "mile"}));
     EXPECT_EQ(distance->m_defaultUnit, 4);
-    auto* area = static_cast<CUnitCategory*>(panel.m_table.Row(2));
+    auto* area = static_cast<UnitCategory*>(panel.m_table.Row(2));
     EXPECT_EQ(area->m_defaultUnit, 4);
     // The panel starts each category on its default unit, both sides at the start text of its kind.
     for (int32_t row : {1, 2, 3}) {
         const PanelState& state = *panel.m_panel.State(row);
-        const int32_t unit = static_cast<CUnitCategory*>(panel.m_table.Row(row))->m_defaultUnit;
+        const int32_t unit = static_cast<UnitCategory*>(panel.m_table.Row(row))->m_defaultUnit;
         const char* start = row == 3 ? "0" : "1";
         EXPECT_EQ(state.m_from, unit) << row;
         EXPECT_EQ(state.m_to, unit) << row;
@@ -238,13 +238,13 @@ TEST(BuiltInCatalogue, ListsTheTenCategoriesWithTheirDefaults) {
         EXPECT_EQ(state.m_toValue, start) << row;
         EXPECT_FALSE(state.m_converted) << row;
     }
-    auto* temperature = static_cast<CUnitCategory*>(panel.m_table.Row(3));
+    auto* temperature = static_cast<UnitCategory*>(panel.m_table.Row(3));
     EXPECT_EQ(temperature->m_aItems, (Strings{"Celsius", "Fahrenheit", "Kelvin"}));
     EXPECT_EQ(temperature->m_aValues[0], "1:#,   2:5/9*(#-32),   3:#-273.15,");
-    auto* pressure = static_cast<CUnitCategory*>(panel.m_table.Row(8));
+    auto* pressure = static_cast<UnitCategory*>(panel.m_table.Row(8));
     EXPECT_EQ(pressure->m_aItems.back(), "mm Hg");
 
-    auto* constants = static_cast<CConstantCategory*>(panel.m_table.Row(0));
+    auto* constants = static_cast<ConstantCategory*>(panel.m_table.Row(0));
     EXPECT_EQ(constants->m_aHeadings, (Strings{"Mathematical", "Universal", "ElectroMagnetic", "Atomic", "Computer"}));
     EXPECT_EQ(constants->m_aGroupStart, (std::vector<uint16_t>{0, 4, 10, 18, 23}));
     EXPECT_EQ(constants->m_aGroupCount, (std::vector<uint16_t>{4, 6, 8, 5, 3}));
@@ -254,7 +254,7 @@ TEST(BuiltInCatalogue, ListsTheTenCategoriesWithTheirDefaults) {
 }
 
 TEST(BuiltInCatalogue, ConstantsTextHasOneLinePerConstant) {
-    CPanelHarness panel;
+    PanelHarness panel;
     panel.Create();
     const std::string& text = panel.m_strConstants;
     // Every digit of each value, in the form of "%g": the browser's six-digit texts would make
@@ -276,7 +276,7 @@ TEST(BuiltInCatalogue, ConstantsTextHasOneLinePerConstant) {
     EXPECT_EQ(lines, 26u);
 
     // Each value reads back as the number whose six-digit text the browser shows.
-    auto* constants = static_cast<CConstantCategory*>(panel.m_table.Row(0));
+    auto* constants = static_cast<ConstantCategory*>(panel.m_table.Row(0));
     size_t start = 0;
     for (const std::string& shown : constants->m_aValues) {
         size_t end = text.find("\r\n", start);
@@ -304,7 +304,7 @@ TEST(BuiltInCatalogue, RejectedTextEndsTheCatalogue) {
                                                        "Time"}},
     };
     for (const auto& row : rows) {
-        CPanelHarness panel(FixturePath("two_categories.dat"));
+        PanelHarness panel(FixturePath("two_categories.dat"));
         panel.m_host.SetStringOverride(row.number, row.text);
         panel.Create();
         EXPECT_EQ(panel.Items(IDC_CATEGORY_LIST), row.names) << row.tag;
@@ -314,7 +314,7 @@ TEST(BuiltInCatalogue, RejectedTextEndsTheCatalogue) {
 
 // With no category at all the handlers find no current row and stay harmless.
 TEST(BuiltInCatalogue, EmptyCatalogueLeavesHandlersHarmless) {
-    CPanelHarness panel;
+    PanelHarness panel;
     EXPECT_EQ(panel.m_table.CurrentRow(), nullptr);  // before loading, too
     panel.m_host.SetStringOverride(1000, "1;Constants;H;p=1;Ends on a heading");
     panel.Create();
@@ -335,7 +335,7 @@ TEST(BuiltInCatalogue, EmptyCatalogueLeavesHandlersHarmless) {
 }
 
 TEST(BuiltInCatalogue, DestroyReleasesEveryCategory) {
-    CPanelHarness panel(FixturePath("panel_categories.dat"));
+    PanelHarness panel(FixturePath("panel_categories.dat"));
     panel.Create();
     EXPECT_EQ(panel.m_table.Count(), 15);
     panel.m_host.Destroy();
@@ -356,8 +356,8 @@ TEST(CatalogueLoader, ConstantsAloneGiveTheWholeLoadsConstants) {
         std::string texts[2];
         for (int constantsOnly = 0; constantsOnly < 2; ++constantsOnly) {
             Engine engine;
-            CCategoryTable table(engine);
-            CCatalogueLoader loader(engine);
+            CategoryTable table(engine);
+            CatalogueLoader loader(engine);
             loader.m_strDataFile = file;
             loader.m_bConstantsOnly = constantsOnly == 1;
             loader.Load(table, texts[constantsOnly]);
@@ -368,11 +368,11 @@ TEST(CatalogueLoader, ConstantsAloneGiveTheWholeLoadsConstants) {
         EXPECT_EQ(texts[1], texts[0]) << file;
     }
     // A broken unit category ends the catalogue for the constants too: the constants after it stay out.
-    CTempDataFile broken("2;Broken;no equals;\n1;Late;H;late=1;\n");
+    TempDataFile broken("2;Broken;no equals;\n1;Late;H;late=1;\n");
     std::string constants;
     Engine engine;
-    CCategoryTable table(engine);
-    CCatalogueLoader loader(engine);
+    CategoryTable table(engine);
+    CatalogueLoader loader(engine);
     loader.m_strDataFile = broken.Path();
     loader.m_bConstantsOnly = true;
     loader.Load(table, constants);

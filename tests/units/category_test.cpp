@@ -29,7 +29,7 @@ TEST(CategoryEval, QuietFormTellsNumberFromNoNumber) {
         {"incomplete", "2*", EvalOutcome::Unevaluable, "", " parse tree build failed "},
         {"misplaced_comma", "(1, 2)", EvalOutcome::Unevaluable, "", " error in evaluating equation "},
     };
-    CEngineRecorder recorder;
+    EngineRecorder recorder;
     Engine engine(&recorder);
     for (const auto& row : rows) {
         QuietResult result = EvalQuietly(engine, row.text);

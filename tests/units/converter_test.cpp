@@ -83,9 +83,9 @@ TEST(Converter, ConvertsByKindAndSaysWhyNothingCameOut) {
         {"no_such_unit", FactorUnits, 2, 9, "2*3", picked, 6, "2*3", true, false, 0, ""},
     };
     for (const Row& row : rows) {
-        std::unique_ptr<CCategory> parsed;
+        std::unique_ptr<Category> parsed;
         ASSERT_TRUE(ParseUnitCategory(row.kind == FactorUnits ? kLengths : kTemperatures, parsed, row.kind)) << row.tag;
-        const auto& units = static_cast<const CUnitCategory&>(*parsed);
+        const auto& units = static_cast<const UnitCategory&>(*parsed);
         BoxCounter sink;
         Engine engine(&sink);
         const Conversion conversion =

@@ -40,15 +40,15 @@ void Make(const fs::path& path, Kind kind) {
 }
 
 // A scratch folder that is also the current directory while the test runs.
-class CScratch {
+class Scratch {
 public:
-    CScratch() : m_previous(fs::current_path()) {
+    Scratch() : m_previous(fs::current_path()) {
         m_root = fs::temp_directory_path() / ("scalvane_search_" + std::to_string(::getpid()));
         fs::remove_all(m_root);
         fs::create_directories(m_root / "cwd");
         fs::current_path(m_root / "cwd");
     }
-    ~CScratch() {
+    ~Scratch() {
         fs::current_path(m_previous);
         fs::remove_all(m_root);
     }
@@ -75,7 +75,7 @@ TEST(DataFileSearch, FirstExistingCandidateWinsReadableOrNot) {
         {"dangling_link_is_chosen", Kind::DanglingLink, Kind::File, Kind::Absent, "Scalvane.Dat"},
     };
     for (const Row& row : rows) {
-        CScratch scratch;
+        Scratch scratch;
         const fs::path root = scratch.Root();
         Make(root / "cwd/Scalvane.Dat", row.cwd);
         Make(root / "config/Kelmarq/Scalvane.Dat", row.config);
@@ -151,7 +151,7 @@ TEST(DataFileSearch, Options) {
 }
 
 TEST(DataFileSearch, OptionsOverrideTheSearch) {
-    CScratch scratch;
+    Scratch scratch;
     Make(scratch.Root() / "cwd/Scalvane.Dat", Kind::File);
     DataFilePlaces places;
     EXPECT_EQ(ChooseDataFile({}, places), "Scalvane.Dat");

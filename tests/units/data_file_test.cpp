@@ -20,15 +20,15 @@ using Strings = std::vector<std::string>;
 const Strings kBuiltIn = {"Constants", "Distance", "Area",  "Temperature", "Mass",
                           "Velocity",  "Energy",   "Force", "Pressure",    "Angular"};
 
-Strings DataFileNames(CPanelHarness& panel) {
+Strings DataFileNames(PanelHarness& panel) {
     Strings names = panel.Items(IDC_CATEGORY_LIST);
     EXPECT_GE(names.size(), kBuiltIn.size());
     EXPECT_TRUE(std::equal(kBuiltIn.begin(), kBuiltIn.end(), names.begin())) << "built-in categories changed";
     return Strings(names.begin() + static_cast<std::ptrdiff_t>(std::min(names.size(), kBuiltIn.size())), names.end());
 }
 
-CUnitCategory* UnitsOfRow(CPanelHarness& panel, int row) {
-    return static_cast<CUnitCategory*>(panel.m_table.Row(row));
+UnitCategory* UnitsOfRow(PanelHarness& panel, int row) {
+    return static_cast<UnitCategory*>(panel.m_table.Row(row));
 }
 
 struct FileRow {
@@ -53,12 +53,12 @@ TEST(DataFile, ReaderSplitsCategoriesByLookAhead) {
         {"missing_file", "no_such_file.dat", {}, {}, {}},
     };
     for (const FileRow& row : rows) {
-        CPanelHarness panel(FixturePath(row.fixture));
+        PanelHarness panel(FixturePath(row.fixture));
         panel.Create();
         Strings names = DataFileNames(panel);
         EXPECT_EQ(names, row.names) << row.tag;
         if (!row.names.empty()) {
-            CUnitCategory* first = UnitsOfRow(panel, 10);
+            UnitCategory* first = UnitsOfRow(panel, 10);
             EXPECT_EQ(first->m_aItems, row.firstUnits) << row.tag;
             EXPECT_EQ(first->m_aValues, row.firstExpressions) << row.tag;
         }
@@ -67,19 +67,19 @@ TEST(DataFile, ReaderSplitsCategoriesByLookAhead) {
 }
 
 TEST(DataFile, ExampleCategoriesKeepTheirDefaultsAndLastUnits) {
-    CPanelHarness panel(FixturePath("two_categories.dat"));
+    PanelHarness panel(FixturePath("two_categories.dat"));
     panel.Create();
     ASSERT_EQ(panel.m_table.Count(), 12);
     EXPECT_EQ(UnitsOfRow(panel, 10)->m_defaultUnit, 1);  // *ft
     EXPECT_EQ(UnitsOfRow(panel, 11)->m_aItems, (Strings{"s", "min", "h"}));
     EXPECT_EQ(UnitsOfRow(panel, 11)->m_aValues.back(), "3600");
 
-    CPanelHarness shortLines(FixturePath("short_lines.dat"));
+    PanelHarness shortLines(FixturePath("short_lines.dat"));
     shortLines.Create();
     ASSERT_EQ(shortLines.m_table.Count(), 12);
     EXPECT_EQ(UnitsOfRow(shortLines, 11)->m_aItems, (Strings{"kz\nq"}));
 
-    CPanelHarness noEnd(FixturePath("no_final_line_end.dat"));
+    PanelHarness noEnd(FixturePath("no_final_line_end.dat"));
     noEnd.Create();
     ASSERT_EQ(noEnd.m_table.Count(), 12);
     EXPECT_EQ(UnitsOfRow(noEnd, 11)->m_aValues, (Strings{"2"}));
@@ -104,8 +104,8 @@ TEST(DataFile, LastOneCharacterLineIsDropped) {
         {"after_open_entry", "2;A;x=1;k=\n5", {"1", ""}},
     };
     for (const Row& row : rows) {
-        CTempDataFile file(row.bytes);
-        CPanelHarness panel(file.Path());
+        TempDataFile file(row.bytes);
+        PanelHarness panel(file.Path());
         panel.Create();
         ASSERT_EQ(DataFileNames(panel), (Strings{"A"})) << row.tag;
         EXPECT_EQ(UnitsOfRow(panel, 10)->m_aValues, row.values) << row.tag;
@@ -113,7 +113,7 @@ TEST(DataFile, LastOneCharacterLineIsDropped) {
 }
 
 TEST(DataFile, ConstantsOfTheFileJoinTheConstantsText) {
-    CPanelHarness panel(FixturePath("panel_categories.dat"));
+    PanelHarness panel(FixturePath("panel_categories.dat"));
     panel.Create();
     EXPECT_EQ(DataFileNames(panel), (Strings{"Empty", "No formulas", "Lab", "Odd", "Keys"}));
     const std::string tail = "GB=1073741824\r\nr=6\r\nt=7\r\n";
@@ -124,8 +124,8 @@ TEST(DataFile, ConstantsOfTheFileJoinTheConstantsText) {
 TEST(DataFile, TableFullStopsLoading) {
     std::string file;
     for (int i = 0; i < 1100; ++i) file += "2;C" + std::to_string(i) + ";u=1;v=2\n";
-    CTempDataFile data(file);
-    CPanelHarness panel(data.Path());
+    TempDataFile data(file);
+    PanelHarness panel(data.Path());
     panel.Create();
     EXPECT_EQ(panel.m_table.Count(), MAX_CATEGORIES);
     Strings names = panel.Items(IDC_CATEGORY_LIST);
@@ -147,33 +147,33 @@ TEST(DataFile, VeryLongLinesAreReadWhole) {
     for (; units.size() < 100000; ++written) units += "u" + std::to_string(written) + "=1;";
     std::string longName(100000, 'n');
     std::string longUnit(300, 'w');
-    CTempDataFile data("2;Wide;" + units + "\n2;" + longName + ";" + longUnit + "=1\n2;After;x=1\n");
-    CPanelHarness panel(data.Path());
+    TempDataFile data("2;Wide;" + units + "\n2;" + longName + ";" + longUnit + "=1\n2;After;x=1\n");
+    PanelHarness panel(data.Path());
     panel.Create();
     Strings names = DataFileNames(panel);
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(names[1], longName);
     EXPECT_EQ(names[2], "After");
-    CUnitCategory* wide = UnitsOfRow(panel, 10);
+    UnitCategory* wide = UnitsOfRow(panel, 10);
     ASSERT_EQ(wide->m_aItems.size(), written);
     EXPECT_EQ(wide->m_aItems.back(), "u" + std::to_string(written - 1));
 
     // The field reads at most 254 characters of a long name back.
     panel.PickCategory(longName);
     panel.TypeAt(IDC_FROM_UNIT, 300, "x");
-    CUnitCategory* shown = panel.Units();
+    UnitCategory* shown = panel.Units();
     EXPECT_EQ(shown->m_aItems[0].size(), static_cast<size_t>(kComboTextLimit));
 }
 
 TEST(DataFile, NulBytesStayInsideTheText) {
     const char raw[] = "2;N\0ul;a\0b=1;c=2\0junk;\n2;Next;z=1\n";
     const std::string file(raw, sizeof raw - 1);
-    CTempDataFile data(file);
-    CPanelHarness panel(data.Path());
+    TempDataFile data(file);
+    PanelHarness panel(data.Path());
     panel.Create();
     Strings names = DataFileNames(panel);
     ASSERT_EQ(names, (Strings{std::string("N\0ul", 4), "Next"}));
-    CUnitCategory* units = UnitsOfRow(panel, 10);
+    UnitCategory* units = UnitsOfRow(panel, 10);
     EXPECT_EQ(units->m_aItems, (Strings{std::string("a\0b", 3), "c"}));
     EXPECT_EQ(units->m_aValues[1], std::string("2\0junk", 6));
 
@@ -194,8 +194,8 @@ TEST(DataFile, BinaryBytesNeverBreakLoading) {
         char c = static_cast<char>(next() >> 24);
         if (c != ';' && c != '\n') garbage += c;
     }
-    CTempDataFile framed("2;A;x=1\n" + garbage + "\n2;B;y=2\n");
-    CPanelHarness panel(framed.Path());
+    TempDataFile framed("2;A;x=1\n" + garbage + "\n2;B;y=2\n");
+    PanelHarness panel(framed.Path());
     panel.Create();
     EXPECT_EQ(DataFileNames(panel), (Strings{"A", "B"}));
 
@@ -207,8 +207,8 @@ TEST(DataFile, BinaryBytesNeverBreakLoading) {
             // Enough structure for categories to start now and then.
             bytes += r < 40 ? '\n' : r < 80 ? ';' : r < 100 ? '=' : r < 110 ? '2' : static_cast<char>(r);
         }
-        CTempDataFile data(bytes);
-        CPanelHarness random(data.Path());
+        TempDataFile data(bytes);
+        PanelHarness random(data.Path());
         random.Create();
         EXPECT_EQ(random.Items(IDC_CATEGORY_LIST).size(), static_cast<size_t>(random.m_table.Count()));
         EXPECT_GE(random.m_table.Count(), 10);
@@ -267,7 +267,7 @@ TEST(DataFile, SizeLimitKeepsWholeLines) {
         {"empty_file", "", 16, DataFileStatus::Read, ""},
     };
     for (const Row& row : rows) {
-        CTempDataFile file(row.content);
+        TempDataFile file(row.content);
         DataFileBytes bytes;
         std::string problem;
         EXPECT_EQ(ReadDataFileBytes(file.Path(), bytes, problem, row.limit), row.status) << row.tag;
@@ -290,7 +290,7 @@ TEST(DataFile, LongCategoryTextEndsTheFile) {
         {"crlf_counts_as_one_line_end", "2;A;x=1\r\n2;B;y=1\r\nz\r\n", {"2;A;x=1", "2;B;y=1z\n"}, false},
     };
     for (const Row& row : rows) {
-        CDataFileText text(DataFileBytes::Of(row.content), 12);
+        DataFileText text(DataFileBytes::Of(row.content), 12);
         Strings texts;
         std::string_view next;
         while (text.NextCategory(next)) texts.emplace_back(next);

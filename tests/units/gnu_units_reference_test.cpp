@@ -62,7 +62,7 @@ bool EvaluateFactor(Engine& engine, const std::string& text, double& value, std:
     return shown.rfind("ERROR", 0) != 0;
 }
 
-CCategory* CategoryNamed(CPanelHarness& panel, std::string_view name) {
+Category* CategoryNamed(PanelHarness& panel, std::string_view name) {
     Strings names = panel.Items(IDC_CATEGORY_LIST);
     for (size_t row = 0; row < names.size(); ++row)
         if (names[row] == name) return panel.m_table.Row(row);
@@ -183,11 +183,11 @@ const std::vector<FactorCategoryRows> kFactorUnits = {
 
 // Each factor category among the catalogue's rows first to end - 1 has its rows, and the rows of
 // `source` name exactly the units of a loaded category, in its order.
-void ExpectTableCoversCatalogue(CPanelHarness& panel, Source source, int first, int end) {
+void ExpectTableCoversCatalogue(PanelHarness& panel, Source source, int first, int end) {
     std::set<std::string> covered;
     for (const FactorCategoryRows& group : kFactorUnits) {
         if (group.source != source) continue;
-        CCategory* category = CategoryNamed(panel, group.category);
+        Category* category = CategoryNamed(panel, group.category);
         ASSERT_NE(category, nullptr) << "no category " << group.category;
         EXPECT_EQ(category->m_nKind, FactorUnits) << group.category;
         Strings units;
@@ -211,11 +211,11 @@ struct FactorCheck {
 
 // Our factor and GNU units' value of every unit of `source`, or a failure for each row that
 // either side cannot evaluate.
-std::vector<FactorCheck> CheckFactors(CPanelHarness& panel, Source source) {
+std::vector<FactorCheck> CheckFactors(PanelHarness& panel, Source source) {
     std::vector<FactorCheck> checks;
     for (const FactorCategoryRows& group : kFactorUnits) {
         if (group.source != source) continue;
-        CCategory* category = CategoryNamed(panel, group.category);
+        Category* category = CategoryNamed(panel, group.category);
         if (category == nullptr) continue;  // reported by the coverage check
         for (const UnitRow& row : group.units) {
             FactorCheck check;
@@ -240,7 +240,7 @@ std::vector<FactorCheck> CheckFactors(CPanelHarness& panel, Source source) {
 }
 
 TEST(GnuUnitsReference, ShippedFactorsAgreeToOnePartInABillion) {
-    CPanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
+    PanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
     panel.Create();
     ExpectTableCoversCatalogue(panel, Source::Shipped, kBuiltInCategoryCount, panel.m_table.Count());
     std::vector<FactorCheck> checks = CheckFactors(panel, Source::Shipped);
@@ -255,12 +255,12 @@ TEST(GnuUnitsReference, ShippedFactorsAgreeToOnePartInABillion) {
 // the number (read by the engine) times the unit word (read by GNU units, plurals and all) is the
 // factor, so a name cannot claim 1024-based bytes over a 1000-based factor.
 TEST(GnuUnitsReference, NamesThatStateTheirSizeStateIt) {
-    CPanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
+    PanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
     panel.Create();
     int stated = 0;
     for (const FactorCategoryRows& group : kFactorUnits) {
         if (group.source != Source::Shipped) continue;
-        CCategory* category = CategoryNamed(panel, group.category);
+        Category* category = CategoryNamed(panel, group.category);
         if (category == nullptr) continue;  // reported by the coverage check
         for (size_t unit = 0; unit < category->m_aItems.size(); ++unit) {
             const std::string& name = category->m_aItems[unit];
@@ -289,7 +289,7 @@ TEST(GnuUnitsReference, NamesThatStateTheirSizeStateIt) {
 }
 
 TEST(GnuUnitsReference, BuiltInFactorsAgreeInTheSixDigitsShown) {
-    CPanelHarness panel;
+    PanelHarness panel;
     panel.Create();
     ExpectTableCoversCatalogue(panel, Source::BuiltIn, 0, kBuiltInCategoryCount);
     std::vector<FactorCheck> checks = CheckFactors(panel, Source::BuiltIn);
@@ -358,11 +358,11 @@ bool AgreesInShownDigits(double shown, double exact) {
 }
 
 TEST(GnuUnitsReference, FormulaConversionsAgreeInTheDigitsShown) {
-    CPanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
+    PanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
     panel.Create();
     int checked = 0;
     for (const FormulaCategoryRows& group : kFormulaUnits) {
-        CCategory* category = CategoryNamed(panel, group.category);
+        Category* category = CategoryNamed(panel, group.category);
         ASSERT_NE(category, nullptr) << "no category " << group.category;
         ASSERT_EQ(category->m_nKind, FormulaUnits) << group.category;
         Strings units;
@@ -437,7 +437,7 @@ const ConstantRow kConstants[] = {
 // the six-digit result, so the text is read again through the data-file reader.
 std::vector<std::pair<std::string, std::string>> ShippedConstantExpressions() {
     Engine engine;
-    CCatalogueLoader reader(engine);
+    CatalogueLoader reader(engine);
     reader.m_strDataFile = SCALVANE_SHIPPED_CATALOGUE;
     std::vector<std::pair<std::string, std::string>> constants;
     for (std::string_view text = reader.ReadDataFileCategory(); !text.empty(); text = reader.ReadDataFileCategory()) {
@@ -463,7 +463,7 @@ std::vector<std::pair<std::string, std::string>> ShippedConstantExpressions() {
 }
 
 TEST(GnuUnitsReference, ShippedConstantsAgreeToOnePartInABillion) {
-    CPanelHarness panel;  // an engine with its sink; the built-in catalogue only
+    PanelHarness panel;   // an engine with its sink; the built-in catalogue only
     panel.Create();
     std::vector<std::pair<std::string, std::string>> constants = ShippedConstantExpressions();
     Strings names, tableNames;

@@ -1,5 +1,5 @@
 // Drives the units panel through the in-memory host the way the dialog does: a small
-// CDialogEvents that runs the panel's start-up step and routes through the panel's own rows.
+// DialogEvents that runs the panel's start-up step and routes through the panel's own rows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,9 +28,9 @@ inline std::string FixturePath(std::string_view name) {
 }
 
 // A data file written by the test itself, removed again at the end.
-class CTempDataFile {
+class TempDataFile {
 public:
-    explicit CTempDataFile(std::string_view bytes) {
+    explicit TempDataFile(std::string_view bytes) {
         static int counter = 0;
         m_path = (std::filesystem::temp_directory_path() /
                   ("scalvane_units_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".dat"))
@@ -38,9 +38,9 @@ public:
         std::ofstream file(m_path, std::ios::binary);
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    ~CTempDataFile() { std::filesystem::remove(m_path); }
-    CTempDataFile(const CTempDataFile&) = delete;
-    CTempDataFile& operator=(const CTempDataFile&) = delete;
+    ~TempDataFile() { std::filesystem::remove(m_path); }
+    TempDataFile(const TempDataFile&) = delete;
+    TempDataFile& operator=(const TempDataFile&) = delete;
     const std::string& Path() const { return m_path; }
 
 private:
@@ -48,7 +48,7 @@ private:
 };
 
 // What the harness's engine showed or wrote.
-class CEngineRecorder : public EngineSink {
+class EngineRecorder : public EngineSink {
 public:
     void PlainMessageBox(std::string_view text, std::string_view) override { m_aBoxes.emplace_back(text); }
     void Diagnostic(std::string_view text) override { m_aDiagnostics.emplace_back(text); }
@@ -57,17 +57,17 @@ public:
     std::vector<std::string> m_aDiagnostics;
 };
 
-class CPanelHarness : public CDialogEvents {
+class PanelHarness : public DialogEvents {
 public:
-    explicit CPanelHarness(std::string dataFile = kNoDataFile) : m_panel(m_host, m_table) {
+    explicit PanelHarness(std::string dataFile = kNoDataFile) : m_panel(m_host, m_table) {
         m_panel.Loader().m_strDataFile = std::move(dataFile);
         m_host.SetEvents(this);
     }
-    ~CPanelHarness() override { m_host.Destroy(); }
+    ~PanelHarness() override { m_host.Destroy(); }
 
     void Create() { m_host.Create(); }
 
-    // --- CDialogEvents, as the dialog wires them ---
+    // --- DialogEvents, as the dialog wires them ---
     bool OnInitDialog() override {
         m_strConstants.clear();
         m_panel.OnInitDialog(m_strConstants);
@@ -100,16 +100,16 @@ public:
     std::string Text(int id) { return m_host.GetControl(id).text; }
     std::vector<std::string> Items(int id) { return m_host.GetControl(id).items; }
     int CurSel(int id) { return m_host.GetControl(id).curSel; }
-    CUnitCategory* Units() { return static_cast<CUnitCategory*>(m_table.CurrentRow()); }
-    CConstantCategory* Constants() { return static_cast<CConstantCategory*>(m_table.CurrentRow()); }
+    UnitCategory* Units() { return static_cast<UnitCategory*>(m_table.CurrentRow()); }
+    ConstantCategory* Constants() { return static_cast<ConstantCategory*>(m_table.CurrentRow()); }
     // What the panel keeps of the current category.
     const PanelState& State() const { return *m_panel.State(m_table.CurrentIndex()); }
     bool AnyGuardSet() const { return m_panel.AnyChangeGuardSet(); }
 
-    CEngineRecorder m_recorder;  // what the engine showed or wrote
+    EngineRecorder m_recorder;   // what the engine showed or wrote
     Engine m_engine{&m_recorder};
-    CMemoryHost m_host;
-    CCategoryTable m_table{m_engine};
-    CUnitsPanel m_panel;
+    MemoryHost m_host;
+    CategoryTable m_table{m_engine};
+    UnitsPanel m_panel;
     std::string m_strConstants;
 };

@@ -28,7 +28,7 @@ TEST(ShippedCatalogue, EveryCategoryLoadsWithinTheFormatLimits) {
         "Force (full set)", "Torque", "Density", "Flow", "Frequency", "Angle (full set)", "Angular speed",
         "Data", "Data rate", "Fuel economy", "Constants (CODATA 2018)",
     };
-    CPanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
+    PanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
     panel.Create();
     Strings names = panel.Items(IDC_CATEGORY_LIST);
     ASSERT_GE(names.size(), kBuiltInCategoryCount);
@@ -67,7 +67,7 @@ TEST(ShippedCatalogue, ItsOnlyCharacterBeyondAsciiIsTheMicroSign) {
     }
     EXPECT_GE(micros, 3u) << "µm, µg and µs";
 
-    CPanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
+    PanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
     panel.Create();
     Strings names = panel.Items(IDC_CATEGORY_LIST);
     bool found = false;
@@ -83,12 +83,12 @@ TEST(ShippedCatalogue, ItsOnlyCharacterBeyondAsciiIsTheMicroSign) {
 // built-in ones: a repeated identifier would quietly change what the earlier one means, and one
 // that names a function would shadow or be shadowed by it.
 TEST(ShippedCatalogue, ConstantIdentifiersAreUniqueAndNoFunctionName) {
-    CPanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
+    PanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
     panel.Create();
     Strings identifiers, values;
     for (size_t row = 0; row < static_cast<size_t>(panel.m_table.Count()); ++row) {
         if (panel.m_table.Row(row)->m_nKind != ConstantList) continue;
-        auto* constants = static_cast<CConstantCategory*>(panel.m_table.Row(row));
+        auto* constants = static_cast<ConstantCategory*>(panel.m_table.Row(row));
         for (const std::string& name : constants->m_aItems) identifiers.push_back(ConstantIdentifier(name));
         values.insert(values.end(), constants->m_aValues.begin(), constants->m_aValues.end());
     }
@@ -114,7 +114,7 @@ TEST(ShippedCatalogue, TheHelpPageListsEveryCategoryAndUnit) {
     std::ifstream file(SCALVANE_SHIPPED_HELP_PAGE, std::ios::binary);
     ASSERT_TRUE(file) << SCALVANE_SHIPPED_HELP_PAGE;
     const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    CPanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
+    PanelHarness panel(SCALVANE_SHIPPED_CATALOGUE);
     panel.Create();
     ASSERT_GT(static_cast<size_t>(panel.m_table.Count()), kBuiltInCategoryCount);
     const Strings names = panel.Items(IDC_CATEGORY_LIST);

@@ -72,7 +72,7 @@ protected:
         return m_reader->Convert(from, to);
     }
 
-    CPanelHarness m_panel{SCALVANE_SHIPPED_CATALOGUE};
+    PanelHarness m_panel{SCALVANE_SHIPPED_CATALOGUE};
     std::unique_ptr<UnitNames> m_names;
     std::unique_ptr<UnitExpressionReader> m_reader;
 };
@@ -142,7 +142,7 @@ TEST_F(ShippedReader, EveryShippedCategoryHasItsDimensionAndBaseUnit) {
 TEST_F(ShippedReader, UnitNamesThatAreExpressionsAgreeWithTheirFactors) {
     size_t read = 0;
     for (int32_t row = 0; row < m_panel.m_table.Count(); ++row) {
-        const CCategory* category = m_panel.m_table.Row(row);
+        const Category* category = m_panel.m_table.Row(row);
         if (category->m_nKind != FactorUnits) continue;
         for (size_t position = 0; position < category->m_aItems.size(); ++position) {
             const std::string& name = category->m_aItems[position];
@@ -166,12 +166,12 @@ TEST_F(ShippedReader, UnitNamesThatAreExpressionsAgreeWithTheirFactors) {
 // that disagree leave a category without a dimension; a plural of a catalogue name reads as no
 // unit.
 TEST(UserCategories, DeriveThroughOtherCategoriesOrNotAtAll) {
-    CTempDataFile file(
+    TempDataFile file(
         "2;Time;s=1;min=60;h=3600;\n"
         "2;Pace;min/km=1;h/mile=60/1.609344;\n"
         "2;Odd;m=1;kg=2;\n"
         "2;Heaps;pounds=1;pound=2;\n");
-    CPanelHarness panel(file.Path());
+    PanelHarness panel(file.Path());
     panel.Create();
     UnitExpressionReader reader(panel.m_table, panel.m_engine);
     const CategoryDimension& pace = reader.Dimensions().Of(panel.m_table.Find("Pace"));
@@ -513,7 +513,7 @@ TEST_F(ShippedReader, RandomExpressionTreesAgreeWithGnuUnits) {
     // Every unit of a derived category whose name reads one way alone, and some prefixed SI names.
     std::vector<RandomTrees::Leaf> leaves;
     for (int32_t row = 0; row < m_panel.m_table.Count(); ++row) {
-        const CCategory* category = m_panel.m_table.Row(row);
+        const Category* category = m_panel.m_table.Row(row);
         if (category->m_nKind != FactorUnits) continue;
         for (const std::string& name : category->m_aItems) {
             std::vector<UnitReading> readings = m_reader->Readings(name);

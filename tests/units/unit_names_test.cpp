@@ -38,10 +38,10 @@ protected:
             lines.push_back(m_table.Name(c.category) + ": " + m_table.Row(c.category)->m_aItems[static_cast<size_t>(c.position)]);
         return lines;
     }
-    CTempDataFile m_file;
+    TempDataFile m_file;
     Engine m_engine;
-    CCategoryTable m_table{m_engine};
-    CCatalogueLoader m_loader{m_engine};
+    CategoryTable m_table{m_engine};
+    CatalogueLoader m_loader{m_engine};
     std::string m_constants;
     UnitNames m_names;
 };

@@ -12,7 +12,7 @@
 namespace {
 
 // "Category: name" per match, as the command line prints them.
-std::vector<std::string> Found(const CCategoryTable& table, std::string_view text) {
+std::vector<std::string> Found(const CategoryTable& table, std::string_view text) {
     std::vector<std::string> lines;
     for (const UnitMatch& m : FindUnits(table, text)) lines.push_back(table.Name(m.category) + ": " + m.name);
     return lines;
@@ -24,10 +24,10 @@ protected:
         m_loader.m_strDataFile = m_file.Path();
         m_loader.Load(m_table, m_constants);
     }
-    CTempDataFile m_file;
+    TempDataFile m_file;
     Engine m_engine;
-    CCategoryTable m_table{m_engine};
-    CCatalogueLoader m_loader{m_engine};
+    CategoryTable m_table{m_engine};
+    CatalogueLoader m_loader{m_engine};
     std::string m_constants;
 };
 
@@ -55,7 +55,7 @@ TEST_F(UnitSearch, FindsEqualNamesFirstThenBeginningsThenTheRest) {
     const std::vector<UnitMatch> light = FindUnits(m_table, "Speed of Light");
     ASSERT_EQ(light.size(), 1u);
     EXPECT_TRUE(light[0].constant);
-    const auto* constants = static_cast<const CConstantCategory*>(m_table.Row(light[0].category));
+    const auto* constants = static_cast<const ConstantCategory*>(m_table.Row(light[0].category));
     EXPECT_EQ(constants->ConstantNames(light[0].heading)[static_cast<size_t>(light[0].position)], light[0].name);
 }
 

@@ -18,10 +18,10 @@ using Strings = std::vector<std::string>;
 
 const Strings kDistanceUnits = {"mm", "cm", "m", "km", "inch", "foot", "yard", "mile"};
 
-class UnitsPanel : public ::testing::Test {
+class UnitsPanelTest : public ::testing::Test {
 protected:
-    UnitsPanel() : panel(FixturePath("panel_categories.dat")) { panel.Create(); }
-    CPanelHarness panel;
+    UnitsPanelTest() : panel(FixturePath("panel_categories.dat")) { panel.Create(); }
+    PanelHarness panel;
 };
 
 struct ConversionRow {
@@ -36,7 +36,7 @@ struct ConversionRow {
     const char* toText;
 };
 
-TEST_F(UnitsPanel, TypedValueConvertsToTheOtherSide) {
+TEST_F(UnitsPanelTest, TypedValueConvertsToTheOtherSide) {
     const ConversionRow rows[] = {
         {"mile_to_km", "Distance", "mile", "km", 0, false, "1", "1", "1.60934"},
         {"fahrenheit_to_celsius", "Temperature", "Fahrenheit", "Celsius", 0, false, "100", "100", "37.7778"},
@@ -80,7 +80,7 @@ TEST_F(UnitsPanel, TypedValueConvertsToTheOtherSide) {
 
 // The source text stands in brackets where the formula has "#": a typed expression converts as a
 // whole, and plain and negative numbers convert as they always did, on every pair and both sides.
-TEST_F(UnitsPanel, FormulaConvertsTheWholeTypedValue) {
+TEST_F(UnitsPanelTest, FormulaConvertsTheWholeTypedValue) {
     const ConversionRow rows[] = {
         {"c_to_f_boiling", "Temperature", "Celsius", "Fahrenheit", 0, true, "100", "100", "212"},
         {"c_to_f_minus_forty", "Temperature", "Celsius", "Fahrenheit", 0, true, "-40", "-40", "-40"},
@@ -118,7 +118,7 @@ TEST_F(UnitsPanel, FormulaConvertsTheWholeTypedValue) {
 // Every pair of units of every built-in factor category, for the value 1: the factors keep their
 // full values through the conversion, so the result is their ratio cut to six digits only once.
 TEST(UnitsPanelFactors, EveryBuiltInPairShowsTheRatioOfItsFactors) {
-    CPanelHarness panel;
+    PanelHarness panel;
     panel.Create();
     int pairs = 0;
     for (int row = 0; row < panel.m_table.Count(); ++row) {
@@ -144,7 +144,7 @@ TEST(UnitsPanelFactors, EveryBuiltInPairShowsTheRatioOfItsFactors) {
 
 // Built-in factors that are easy to get wrong in the digits shown (a pressure factor off by ten
 // orders of magnitude, the inch of mercury read as mm Hg, rounded pounds).
-TEST_F(UnitsPanel, BuiltInFactorsGiveTheRightValues) {
+TEST_F(UnitsPanelTest, BuiltInFactorsGiveTheRightValues) {
     const ConversionRow rows[] = {
         {"pascal_in_millibar", "Pressure", "pascal", "millibar", 0, false, "1", "1", "0.01"},
         {"mm_hg_in_bar", "Pressure", "mm Hg", "bar", 0, false, "760", "760", "1.01325"},
@@ -162,7 +162,7 @@ TEST_F(UnitsPanel, BuiltInFactorsGiveTheRightValues) {
     }
 }
 
-TEST_F(UnitsPanel, DistanceShownFirstTimeThenFromUnitChanged) {
+TEST_F(UnitsPanelTest, DistanceShownFirstTimeThenFromUnitChanged) {
     panel.PickCategory("Distance");
     EXPECT_EQ(panel.Items(IDC_FROM_UNIT), kDistanceUnits);
     EXPECT_EQ(panel.Items(IDC_TO_UNIT), kDistanceUnits);
@@ -180,7 +180,7 @@ TEST_F(UnitsPanel, DistanceShownFirstTimeThenFromUnitChanged) {
     EXPECT_EQ(panel.State().m_fromValue, "2.54");
 }
 
-TEST_F(UnitsPanel, TemperatureMirrorsThenConvertsOnUnitChange) {
+TEST_F(UnitsPanelTest, TemperatureMirrorsThenConvertsOnUnitChange) {
     panel.PickCategory("Temperature");
     EXPECT_EQ(panel.Text(IDC_FROM_UNIT), "Celsius");
     EXPECT_EQ(panel.Text(IDC_TO_UNIT), "Celsius");
@@ -197,7 +197,7 @@ TEST_F(UnitsPanel, TemperatureMirrorsThenConvertsOnUnitChange) {
     EXPECT_EQ(panel.Text(IDC_TO_VALUE), "25");
 }
 
-TEST_F(UnitsPanel, ClearingOrNonNumericTextEmptiesTheOtherSide) {
+TEST_F(UnitsPanelTest, ClearingOrNonNumericTextEmptiesTheOtherSide) {
     panel.PickCategory("Distance");
     panel.PickTo("cm");
     panel.TypeOver(IDC_FROM_VALUE, "5");
@@ -244,7 +244,7 @@ TEST(UnitsPanelTyping, UnevaluableTextGivesNoNumberAndNoBox) {
          " error in evaluating equation "},
     };
     for (const KeyRow& row : rows) {
-        CPanelHarness panel;
+        PanelHarness panel;
         panel.Create();
         panel.PickCategory(row.category);
         panel.PickTo(row.to);
@@ -260,7 +260,7 @@ TEST(UnitsPanelTyping, UnevaluableTextGivesNoNumberAndNoBox) {
             EXPECT_EQ(stored, row.stored[i]) << row.tag << " key " << i;
         }
         // What the panel held back is what the converter says of the last text.
-        const CUnitCategory& units = *panel.Units();
+        const UnitCategory& units = *panel.Units();
         const Side edited = row.side == 0 ? Side::From : Side::To;
         const PanelState& state = panel.State();
         EXPECT_EQ(ConvertValue(panel.m_engine, units, state.Unit(edited), state.Unit(OtherSide(edited)), typed).why, row.why)
@@ -277,13 +277,13 @@ TEST(UnitsPanelTyping, UnevaluableTextGivesNoNumberAndNoBox) {
 TEST(UnitsPanelTyping, EngineErrorFlagShowsAndStoresItsText) {
     std::string factor = "1";
     while (factor.size() < 12 * 1024) factor += "+0";
-    CTempDataFile file("2;Long;*m=1;big=" + factor + ";\n");
-    CPanelHarness panel(file.Path());
+    TempDataFile file("2;Long;*m=1;big=" + factor + ";\n");
+    PanelHarness panel(file.Path());
     panel.Create();
     panel.PickCategory("Long");
     const long refusedBefore = g_testHeap.refused;
     {
-        CLargeAllocationsFail noLargeBlocks(8 * 1024);
+        LargeAllocationsFail noLargeBlocks(8 * 1024);
         panel.PickTo("big");  // the new unit's side is recomputed
         EXPECT_EQ(panel.Text(IDC_TO_VALUE), "ERROR 1");
         panel.m_host.UserReplaceText(IDC_FROM_VALUE, "5");
@@ -303,7 +303,7 @@ TEST(UnitsPanelTyping, EngineErrorFlagShowsAndStoresItsText) {
 }
 
 // The conversions that a unit change starts are as quiet.
-TEST_F(UnitsPanel, UnitChangeWithAnUnevaluableTextGivesNoNumber) {
+TEST_F(UnitsPanelTest, UnitChangeWithAnUnevaluableTextGivesNoNumber) {
     panel.PickCategory("Distance");
     panel.PickTo("cm");
     panel.m_host.UserReplaceText(IDC_FROM_VALUE, "3*");
@@ -318,7 +318,7 @@ TEST_F(UnitsPanel, UnitChangeWithAnUnevaluableTextGivesNoNumber) {
     EXPECT_EQ(panel.m_recorder.m_aBoxes, Strings{});
 }
 
-TEST_F(UnitsPanel, ProgramWritesNeverConvert) {
+TEST_F(UnitsPanelTest, ProgramWritesNeverConvert) {
     panel.PickCategory("Distance");
     panel.PickTo("mile");
     // Converting back would turn '1' into '0.99999' (six-digit round trip) and recurse.
@@ -333,7 +333,7 @@ TEST_F(UnitsPanel, ProgramWritesNeverConvert) {
     EXPECT_FALSE(panel.AnyGuardSet());
 }
 
-TEST_F(UnitsPanel, EachCategoryKeepsItsStateWhileAnotherIsShown) {
+TEST_F(UnitsPanelTest, EachCategoryKeepsItsStateWhileAnotherIsShown) {
     panel.PickCategory("Distance");
     panel.PickFrom("mile");
     panel.PickTo("km");
@@ -369,10 +369,10 @@ TEST_F(UnitsPanel, EachCategoryKeepsItsStateWhileAnotherIsShown) {
     EXPECT_EQ(panel.Text(IDC_TO_VALUE), "0");
 }
 
-TEST_F(UnitsPanel, RenamingAUnitShowsInBothListsAsEachKeyIsTyped) {
+TEST_F(UnitsPanelTest, RenamingAUnitShowsInBothListsAsEachKeyIsTyped) {
     panel.PickCategory("Distance");
     auto expectCaretAtEnd = [&](int id, const char* tag) {
-        const CMemoryHost::Control& field = panel.m_host.GetControl(id);
+        const MemoryHost::Control& field = panel.m_host.GetControl(id);
         EXPECT_EQ(field.selStart, static_cast<int>(field.text.size())) << tag;
         EXPECT_EQ(field.selEnd, static_cast<int>(field.text.size())) << tag;
     };
@@ -432,12 +432,12 @@ TEST(UnitsPanelRename, CaretStaysWhereTheTypingLeftIt) {
         {"constant_in_middle", "Constants", IDC_TO_UNIT, 1, 1, "XY", "pXYi", 3},
     };
     for (const auto& row : rows) {
-        CPanelHarness panel;
+        PanelHarness panel;
         panel.Create();
         panel.PickCategory(row.category);
         panel.m_host.SetSel(row.field, row.selStart, row.selEnd);
         panel.m_host.UserType(row.field, row.typed);
-        const CMemoryHost::Control& field = panel.m_host.GetControl(row.field);
+        const MemoryHost::Control& field = panel.m_host.GetControl(row.field);
         EXPECT_EQ(field.text, row.name) << row.tag;
         ASSERT_GE(field.curSel, 0) << row.tag;
         EXPECT_EQ(field.items[static_cast<size_t>(field.curSel)], row.name) << row.tag;
@@ -446,7 +446,7 @@ TEST(UnitsPanelRename, CaretStaysWhereTheTypingLeftIt) {
     }
 }
 
-TEST_F(UnitsPanel, ConstantsBrowseByHeading) {
+TEST_F(UnitsPanelTest, ConstantsBrowseByHeading) {
     // Shown at start.
     EXPECT_EQ(panel.Items(IDC_FROM_UNIT), (Strings{"Mathematical", "Universal", "ElectroMagnetic", "Atomic", "Computer"}));
     EXPECT_EQ(panel.Items(IDC_TO_UNIT), (Strings{"pi", "e", "sqrt(2)", "ln(10)"}));
@@ -478,7 +478,7 @@ TEST_F(UnitsPanel, ConstantsBrowseByHeading) {
     EXPECT_EQ(panel.Text(IDC_TO_VALUE), "6");
 }
 
-TEST_F(UnitsPanel, TypedConstantValueAndRenamesAreKept) {
+TEST_F(UnitsPanelTest, TypedConstantValueAndRenamesAreKept) {
     const std::string constants = panel.m_strConstants;
     panel.PickFrom("Computer");
     panel.PickTo("GB");
@@ -516,7 +516,7 @@ TEST_F(UnitsPanel, TypedConstantValueAndRenamesAreKept) {
 }
 
 // A category without units shows empty lists; nothing a handler does may reach for a unit.
-TEST_F(UnitsPanel, CategoryWithoutUnitsIsSafe) {
+TEST_F(UnitsPanelTest, CategoryWithoutUnitsIsSafe) {
     for (const char* name : {"Empty", "No formulas"}) {
         panel.PickCategory(name);
         EXPECT_TRUE(panel.Items(IDC_FROM_UNIT).empty()) << name;
@@ -541,11 +541,11 @@ TEST_F(UnitsPanel, CategoryWithoutUnitsIsSafe) {
 }
 
 // Number text must not follow the process locale.
-TEST_F(UnitsPanel, ConversionIgnoresTheProcessLocale) {
+TEST_F(UnitsPanelTest, ConversionIgnoresTheProcessLocale) {
     const char* previous = std::setlocale(LC_ALL, nullptr);
     std::string saved = previous != nullptr ? previous : "C";
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 not installed";
-    CPanelHarness german;
+    PanelHarness german;
     german.Create();
     german.PickCategory("Distance");
     german.PickFrom("mile");
