@@ -35,9 +35,9 @@ MainDialog::MainDialog(DialogPort& port, Engine& engine, std::string helpFile)
       m_table(engine),
       m_units(port, m_table),
       m_calc(port, engine),
-      m_strHelpFile(std::move(helpFile)),
-      m_hIcon(IDR_MAINFRAME),
-      m_bAccelLoaded(!FindAcceleratorTable(IDR_ACCELERATOR).empty()),
+      m_helpFile(std::move(helpFile)),
+      m_iconId(IDR_MAINFRAME),
+      m_shortcutsLoaded(!FindAcceleratorTable(IDR_ACCELERATOR).empty()),
       m_editResult(&port, IDC_RESULT),
       m_editExpression(&port, IDC_EXPRESSION),
       m_checkConstants(&port, IDC_SHOW_CONSTANTS) {}
@@ -52,15 +52,15 @@ bool MainDialog::OnInitDialog() {
             m_port.AppendSystemMenuItem(IDM_ABOUTBOX, about);
         }
     }
-    m_port.SetIcon(m_hIcon);
+    m_port.SetIcon(m_iconId);
 
     ApplyDigits(m_port.GetProfileInt("Preferences", "digits", 6));
 
-    m_strConstants.clear();
-    m_strExpression = m_startExpression ? m_startExpression->script : kDefaultScript;
-    m_units.OnInitDialog(m_strConstants);
+    m_constants.clear();
+    m_expression = m_startExpression ? m_startExpression->script : kDefaultScript;
+    m_units.OnInitDialog(m_constants);
 
-    m_editExpression.SetWindowText(m_strExpression);
+    m_editExpression.SetWindowText(m_expression);
     m_editResult.SetWindowText(m_startExpression ? m_startExpression->result : "12");
 
     m_calc.OnInitDialog();
@@ -99,7 +99,7 @@ void MainDialog::OnSysCommand(int command) {
 
 bool MainDialog::ApplyDigits(int digits) {
     if (std::find(std::begin(kDigitsChoices), std::end(kDigitsChoices), digits) == std::end(kDigitsChoices)) return false;
-    m_nDigits = digits;
+    m_digits = digits;
     m_calc.SetDigits(digits);
     m_units.SetDigits(digits);
     return true;
@@ -109,18 +109,18 @@ void MainDialog::SetDigits(int digits) {
     if (ApplyDigits(digits)) m_port.WriteProfileInt("Preferences", "digits", digits);
 }
 
-void MainDialog::OnHelpInfo() { m_port.CallHtmlHelp(m_strHelpFile); }
+void MainDialog::OnHelpInfo() { m_port.CallHtmlHelp(m_helpFile); }
 
 void MainDialog::OnClose() { OnCommand(IDCANCEL); }
 
 void MainDialog::OnDestroy() {
-    if (m_bDestroyed) return;
-    m_bDestroyed = true;
+    if (m_destroyed) return;
+    m_destroyed = true;
     m_units.OnDestroy();
 }
 
 int MainDialog::TranslateAccelerator(char key, bool control) {
-    if (!m_bAccelLoaded) return 0;
+    if (!m_shortcutsLoaded) return 0;
     for (const AcceleratorEntry& a : FindAcceleratorTable(IDR_ACCELERATOR))
         if (a.key == key && a.control == control) return a.command;
     return 0;
@@ -139,16 +139,16 @@ void MainDialog::OnEvaluate() {
     std::string shown = m_editExpression.GetWindowText();
     bool constantsShown = m_checkConstants.GetCheck() != 0;
     // The constants always come first.
-    std::string script = constantsShown ? shown + m_strExpression : m_strConstants + shown;
+    std::string script = constantsShown ? shown + m_expression : m_constants + shown;
     if (script.empty()) return;
     // The note reads the names the evaluation noted; the other tools' evaluations need none.
     const bool recorded = m_engine.RecordsNameNotes();
     m_engine.SetRecordNameNotes(true);
     double value = m_engine.EvalText(script);
-    const std::string result = FormatG(value, m_nDigits);
+    const std::string result = FormatG(value, m_digits);
     m_editResult.SetWindowText(result);
     // The user's script starts after the constants, whichever of the two is shown.
-    const size_t scriptStart = constantsShown ? shown.size() : m_strConstants.size();
+    const size_t scriptStart = constantsShown ? shown.size() : m_constants.size();
     ShowNote(EvaluationNote(m_engine, script, scriptStart, value, result));
     m_engine.SetRecordNameNotes(recorded);
 }
@@ -165,24 +165,24 @@ std::string EvaluationNote(const Engine& engine, const std::string& script, size
 }
 
 void MainDialog::ShowNote(const std::string& note) {
-    if (note.empty() && m_strNote.empty()) return;  // the window as it is without a note
-    m_strNote = note;
+    if (note.empty() && m_note.empty()) return;     // the window as it is without a note
+    m_note = note;
     m_port.SetWindowText(IDC_EXPRESSION_NOTE, note);
     m_port.ShowWindow(IDC_EXPRESSION_NOTE, !note.empty());
 }
 
 SavedExpression MainDialog::CurrentExpression() {
     const bool constantsShown = m_checkConstants.GetCheck() != 0;
-    return {constantsShown ? m_strExpression : m_editExpression.GetWindowText(), m_editResult.GetWindowText()};
+    return {constantsShown ? m_expression : m_editExpression.GetWindowText(), m_editResult.GetWindowText()};
 }
 
 void MainDialog::OnShowConstants() {
     std::string shown = m_editExpression.GetWindowText();
     if (m_checkConstants.GetCheck() != 0) {
-        m_strExpression = shown;
-        m_editExpression.SetWindowText(m_strConstants);
+        m_expression = shown;
+        m_editExpression.SetWindowText(m_constants);
     } else {
-        m_strConstants = shown;
-        m_editExpression.SetWindowText(m_strExpression);
+        m_constants = shown;
+        m_editExpression.SetWindowText(m_expression);
     }
 }

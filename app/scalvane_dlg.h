@@ -81,7 +81,7 @@ public:
     // units panel's, the expression result's and the calculator's. One of kDigitsChoices; the
     // stored choice ("Preferences", "digits") from start-up, 6 when none is stored.
     static constexpr int kDigitsChoices[] = {6, 10, 15};
-    int Digits() const { return m_nDigits; }
+    int Digits() const { return m_digits; }
     // Takes one of kDigitsChoices (any other number is ignored) and stores it with the settings.
     void SetDigits(int digits);
 
@@ -89,9 +89,9 @@ public:
     CategoryTable& Categories() { return m_table; }
     UnitsPanel& Units() { return m_units; }
     KeypadCalculator& Calculator() { return m_calc; }
-    const std::string& Constants() const { return m_strConstants; }
-    const std::string& Expression() const { return m_strExpression; }
-    const std::string& Note() const { return m_strNote; }  // the note shown under the result
+    const std::string& Constants() const { return m_constants; }
+    const std::string& Expression() const { return m_expression; }
+    const std::string& Note() const { return m_note; }     // the note shown under the result
 
     // The script and result the expression panel starts with, in place of the default script and
     // its result; given before the window is created.
@@ -110,15 +110,15 @@ private:
     CategoryTable m_table;
     UnitsPanel m_units;
     KeypadCalculator m_calc;
-    std::string m_strExpression;
-    std::string m_strConstants;
-    std::string m_strHelpFile;
-    std::string m_strNote;
+    std::string m_expression;
+    std::string m_constants;
+    std::string m_helpFile;
+    std::string m_note;
     std::optional<SavedExpression> m_startExpression;
-    int m_hIcon = 0;             // icon resource 128
-    bool m_bAccelLoaded = false;  // accelerator table 131
-    bool m_bDestroyed = false;
-    int m_nDigits = 6;
+    int m_iconId = 0;            // icon resource 128
+    bool m_shortcutsLoaded = false;  // accelerator table 131
+    bool m_destroyed = false;
+    int m_digits = 6;
 
     EditControl m_editResult;       // IDC_RESULT
     EditControl m_editExpression;   // IDC_EXPRESSION

@@ -60,7 +60,7 @@ void UnitsPanel::ResetStates() {
     m_states.assign(static_cast<size_t>(m_table.Count()), PanelState{});
     for (int32_t row = 0; row < m_table.Count(); ++row) {
         const Category* category = m_table.Row(row);
-        if (category == nullptr || category->m_nKind == ConstantList) continue;
+        if (category == nullptr || category->m_kind == ConstantList) continue;
         const UnitCategory& units = *static_cast<const UnitCategory*>(category);
         PanelState& state = m_states[static_cast<size_t>(row)];
         state.m_from = state.m_to = units.m_defaultUnit;
@@ -82,7 +82,7 @@ int32_t UnitsPanel::SelectedItem(const ConstantCategory& constants, const PanelS
 void UnitsPanel::FillUnits(const UnitCategory& units, const PanelState& state) {
     m_comboFromUnit.ResetContent();
     m_comboToUnit.ResetContent();
-    for (size_t i = 0; i < units.m_aItems.size(); ++i) {
+    for (size_t i = 0; i < units.m_items.size(); ++i) {
         const std::string name = units.ShownItem(i);
         m_comboFromUnit.AddString(name);
         m_comboToUnit.AddString(name);
@@ -98,7 +98,7 @@ void UnitsPanel::FillUnits(const UnitCategory& units, const PanelState& state) {
 // constant's value text in the to value edit.
 void UnitsPanel::FillConstants(const ConstantCategory& constants, const PanelState& state) {
     m_comboFromUnit.ResetContent();
-    for (size_t h = 0; h < constants.m_aHeadings.size(); ++h) m_comboFromUnit.AddString(constants.ShownHeading(h));
+    for (size_t h = 0; h < constants.m_headings.size(); ++h) m_comboFromUnit.AddString(constants.ShownHeading(h));
     m_comboFromUnit.SetCurSel(state.m_from);
 
     // A selection outside the headings shows no constants.
@@ -107,7 +107,7 @@ void UnitsPanel::FillConstants(const ConstantCategory& constants, const PanelSta
     m_comboToUnit.SetCurSel(state.m_to);
 
     const int32_t item = SelectedItem(constants, state);
-    m_editToValue.GuardedSetWindowText(item >= 0 ? constants.ShownValue(item, m_nDigits) : std::string());
+    m_editToValue.GuardedSetWindowText(item >= 0 ? constants.ShownValue(item, m_digits) : std::string());
 
     m_editFromValue.ShowWindow(false);
     m_comboFromUnit.ShowWindow(true);
@@ -147,7 +147,7 @@ void UnitsPanel::RenameItem(ConstantCategory& constants, const PanelState& state
     // The typed text against the name as shown: typing what is shown changes nothing.
     const bool heading = side == Side::From;
     const int32_t at = heading ? state.m_from : SelectedItem(constants, state);
-    if (at < 0 || (heading && static_cast<size_t>(at) >= constants.m_aHeadings.size())) return;
+    if (at < 0 || (heading && static_cast<size_t>(at) >= constants.m_headings.size())) return;
     const size_t i = static_cast<size_t>(at);
 
     std::string text = combo.GetWindowTextBuffer();
@@ -172,7 +172,7 @@ void UnitsPanel::OnSelchangeCategory() {
     m_table.SetCurrentIndex(line);
     Category* category = m_table.CurrentRow();
     if (category == nullptr) return;
-    if (category->m_nKind == ConstantList)
+    if (category->m_kind == ConstantList)
         FillConstants(*AsConstants(category), CurrentState());
     else
         FillUnits(*AsUnits(category), CurrentState());
@@ -187,7 +187,7 @@ void UnitsPanel::OnSelchangeUnit(Side side) {
     const int line = UnitCombo(side).GetCurSel();
     // A box without a selection leaves the side as it was.
     if (line != -1) (side == Side::From ? state.m_from : state.m_to) = line;
-    if (category->m_nKind == ConstantList) {
+    if (category->m_kind == ConstantList) {
         if (side == Side::From) state.m_to = 0;
         FillConstants(*AsConstants(category), state);
     } else {
@@ -198,7 +198,7 @@ void UnitsPanel::OnSelchangeUnit(Side side) {
 void UnitsPanel::OnEditchangeUnit(Side side) {
     Category* category = m_table.CurrentRow();
     if (category == nullptr) return;
-    if (category->m_nKind == ConstantList)
+    if (category->m_kind == ConstantList)
         RenameItem(*AsConstants(category), CurrentState(), side);
     else
         RenameUnit(*AsUnits(category), CurrentState(), side);
@@ -211,7 +211,7 @@ void UnitsPanel::OnChangeValue(Side side) {
     const std::string text = ValueLine(ValueEdit(side).GetWindowText());
     Category* category = m_table.CurrentRow();
     if (category == nullptr) return;
-    if (category->m_nKind == ConstantList) {
+    if (category->m_kind == ConstantList) {
         ConstantCategory& constants = *AsConstants(category);
         if (side == Side::To) constants.SetValueText(SelectedItem(constants, CurrentState()), text);
         return;
@@ -235,7 +235,7 @@ void Keep(PanelState& state, Side target, const Conversion& conversion) {
 Conversion UnitsPanel::Recompute(const UnitCategory& units, PanelState& state, Side target) {
     const Side source = OtherSide(target);
     Conversion conversion = ConvertValue(m_table.GetEngine(), units, state.Unit(source), state.Unit(target),
-                                    state.Value(source), Occasion::UnitPicked, m_nDigits);
+                                    state.Value(source), Occasion::UnitPicked, m_digits);
     Keep(state, target, conversion);
     return conversion;
 }
@@ -245,7 +245,7 @@ Conversion UnitsPanel::TakeTypedValue(const UnitCategory& units, PanelState& sta
     const Side target = OtherSide(edited);
     state.SetValue(edited, typed);
     Conversion conversion = ConvertValue(m_table.GetEngine(), units, state.Unit(edited), state.Unit(target), typed,
-                                    Occasion::Typed, m_nDigits);
+                                    Occasion::Typed, m_digits);
     Keep(state, target, conversion);
     return conversion;
 }
@@ -267,10 +267,10 @@ void UnitsPanel::Pick(int32_t category, int32_t from, int32_t to) {
 }
 
 void UnitsPanel::SetDigits(int digits) {
-    m_nDigits = digits;
+    m_digits = digits;
     for (int32_t row = 0; row < m_table.Count(); ++row) {
         Category* category = m_table.Row(row);
-        if (category == nullptr || category->m_nKind == ConstantList) continue;
+        if (category == nullptr || category->m_kind == ConstantList) continue;
         PanelState& state = m_states[static_cast<size_t>(row)];
         if (!state.m_converted) continue;
         const Side side = *state.m_converted;
@@ -278,7 +278,7 @@ void UnitsPanel::SetDigits(int digits) {
         if (category == m_table.CurrentRow()) ValueEdit(side).GuardedSetWindowText(conversion.text);
     }
     Category* current = m_table.CurrentRow();
-    if (current != nullptr && current->m_nKind == ConstantList) FillConstants(*AsConstants(current), CurrentState());
+    if (current != nullptr && current->m_kind == ConstantList) FillConstants(*AsConstants(current), CurrentState());
 }
 
 void UnitsPanel::OnDestroy() {

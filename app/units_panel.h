@@ -75,7 +75,7 @@ public:
 
     // Significant digits of every number the panel shows (6, 10 or 15; 6 unless set). Setting
     // them converts every category's converted side again and shows the current category anew.
-    int Digits() const { return m_nDigits; }
+    int Digits() const { return m_digits; }
     void SetDigits(int digits);
 
     // The catalogue's loader: the data file to read (set it before start-up) and what the last
@@ -98,7 +98,7 @@ private:
     // start texts, or its first heading and constant.
     void ResetStates();
     PanelState& CurrentState() { return m_states[static_cast<size_t>(m_table.CurrentIndex())]; }
-    // Position in m_aItems of the selected constant, or -1.
+    // Position in m_items of the selected constant, or -1.
     static int32_t SelectedItem(const ConstantCategory& constants, const PanelState& state);
 
     // Showing a category: its lists, selections and stored value texts; no conversion runs.
@@ -123,6 +123,6 @@ private:
     ComboBoxControl m_comboToUnit;    // IDC_TO_UNIT
     GuardedEdit m_editFromValue;      // IDC_FROM_VALUE
     GuardedEdit m_editToValue;        // IDC_TO_VALUE
-    int m_nDigits = 6;
+    int m_digits = 6;
     std::vector<PanelState> m_states;  // one per row of the table
 };

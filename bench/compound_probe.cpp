@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     Engine engine(&sink);
     CategoryTable table(engine);
     CatalogueLoader loader(engine);
-    loader.m_strDataFile = SCALVANE_SHIPPED_CATALOGUE;
+    loader.m_dataFilePath = SCALVANE_SHIPPED_CATALOGUE;
     std::string constants;
     loader.Load(table, constants);
     const int32_t length = table.Find("Length (full set)");

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     std::ostringstream diagnostics;
     DialogEngine engine(host, diagnostics);
     MainDialog dialog(host, engine.Get());
-    dialog.Units().Loader().m_strDataFile = dataFile;
+    dialog.Units().Loader().m_dataFilePath = dataFile;
     host.SetMessagePresenter([](const QtHost::Message&) {});
     host.SetBeepPresenter([](BeepKind) {});
     host.SetEvents(&dialog);

@@ -48,7 +48,7 @@ class Window {
 public:
     explicit Window(const std::string& dataFile)
         : m_engine(m_host, m_diagnostics), m_dialog(m_host, m_engine.Get(), "/nonexistent/help") {
-        m_dialog.Units().Loader().m_strDataFile = dataFile;
+        m_dialog.Units().Loader().m_dataFilePath = dataFile;
         m_host.SetEvents(&m_dialog);
         m_host.Create();
     }

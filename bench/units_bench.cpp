@@ -23,11 +23,11 @@ constexpr int kUnitsPerCategory = 50;
 class GeneratedFiles {
 public:
     ~GeneratedFiles() {
-        for (auto& [count, path] : m_mapPaths) std::filesystem::remove(path);
+        for (auto& [count, path] : m_paths) std::filesystem::remove(path);
     }
     const std::string& Get(int categories) {
-        auto it = m_mapPaths.find(categories);
-        if (it != m_mapPaths.end()) return it->second;
+        auto it = m_paths.find(categories);
+        if (it != m_paths.end()) return it->second;
         std::string path = (std::filesystem::temp_directory_path() /
                             ("scalvane_units_bench_" + std::to_string(::getpid()) + "_" + std::to_string(categories) +
                              ".dat"))
@@ -39,11 +39,11 @@ public:
                 file << (u == kUnitsPerCategory / 2 ? "*" : "") << "unit " << u << "=2.54*12*" << (u + 1) << ";";
             file << "\n";
         }
-        return m_mapPaths.emplace(categories, path).first->second;
+        return m_paths.emplace(categories, path).first->second;
     }
 
 private:
-    std::map<int, std::string> m_mapPaths;
+    std::map<int, std::string> m_paths;
 };
 
 GeneratedFiles g_files;
@@ -57,7 +57,7 @@ void BM_LoadCatalogue(benchmark::State& state) {
     CategoryTable table(engine);
     for (auto _ : state) {
         UnitsPanel panel(host, table);   // a fresh reader each time; the table is emptied first
-        panel.Loader().m_strDataFile = path;
+        panel.Loader().m_dataFilePath = path;
         std::string constants;
         panel.LoadCatalogue(constants);
         benchmark::DoNotOptimize(constants.data());
@@ -86,7 +86,7 @@ void BM_KeystrokeInFromValue(benchmark::State& state) {
     UnitsPanel panel(host, table);
     ValueEvents events(panel);
     host.SetEvents(&events);  // before the picks, so their guarded writes are consumed
-    panel.Loader().m_strDataFile = "/nonexistent/Scalvane.Dat";
+    panel.Loader().m_dataFilePath = "/nonexistent/Scalvane.Dat";
     std::string constants;
     panel.LoadCatalogue(constants);
     host.SetCurSel(IDC_CATEGORY_LIST, 1);  // Distance

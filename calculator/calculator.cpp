@@ -37,7 +37,7 @@ KeypadCalculator::KeypadCalculator(DialogPort& port, Engine& engine)
       m_editMemory(&port, IDC_MEMORY) {}
 
 void KeypadCalculator::OnInitDialog() {
-    SetRadioGroupValue(m_port, IDC_MODE_FIRST, kCalcModeCount, ModeIndex(m_nCalcMode));
+    SetRadioGroupValue(m_port, IDC_MODE_FIRST, kCalcModeCount, ModeIndex(m_calcMode));
     m_editDisplay.GuardedSetWindowText("0");
 }
 
@@ -46,7 +46,7 @@ bool KeypadCalculator::OnNotify(int control, Notify code) {
 }
 
 bool KeypadCalculator::CheckHexOverflow(EditControl& field) {
-    if (!IsHexMode(m_nCalcMode)) return true;
+    if (!IsHexMode(m_calcMode)) return true;
     std::string text = field.GetWindowText();
     if (!HasOverlongHexRun(text)) return true;
     ReportOverflow(text);
@@ -55,13 +55,13 @@ bool KeypadCalculator::CheckHexOverflow(EditControl& field) {
 }
 
 void KeypadCalculator::CheckDisplay() {
-    if (!CheckHexOverflow(m_editDisplay)) m_reg.m_bEntering = false;
+    if (!CheckHexOverflow(m_editDisplay)) m_reg.m_entering = false;
 }
 
 void KeypadCalculator::OnKeypad(int id) {
     if (id < IDC_KEY_FIRST || id > IDC_KEY_LAST) return;
-    m_reg.m_bArc = false;
-    m_reg.m_bHyperbolic = false;
+    m_reg.m_arc = false;
+    m_reg.m_hyperbolic = false;
     if (id <= IDC_KEY_9)
         AppendToEntry(static_cast<char>('0' + (id - IDC_KEY_0)));
     else if (id == IDC_KEY_POINT)
@@ -86,33 +86,33 @@ void KeypadCalculator::OnCalcKey(int id) {
             break;
         case IDC_KEY_MEMORY_ADD:  // memory = display + (memory)
             ApplyOperation('+', m_editMemory, m_editDisplay);
-            m_reg.m_bEntering = false;
+            m_reg.m_entering = false;
             break;
         case IDC_KEY_MEMORY_SUBTRACT:  // memory = memory - (display)
             ApplyOperation('-', m_editMemory, m_editDisplay);
-            m_reg.m_bEntering = false;
+            m_reg.m_entering = false;
             break;
         case IDC_KEY_CLEAR_ENTRY:  // the pending operator and the operand stay
-            m_reg.m_strAccumulator = "0";
+            m_reg.m_accumulator = "0";
             m_editDisplay.GuardedSetWindowText("0");
-            m_reg.m_bEntering = false;
+            m_reg.m_entering = false;
             break;
         case IDC_KEY_CLEAR:  // everything, the memory included
-            m_reg.m_strAccumulator = "0";
-            m_reg.m_strOperand = "0";
+            m_reg.m_accumulator = "0";
+            m_reg.m_operand = "0";
             m_editDisplay.GuardedSetWindowText("0");
             m_editOperand.GuardedSetWindowText("");
             m_editMemory.GuardedSetWindowText("");
-            m_reg.m_bEntering = false;
-            m_reg.m_bAfterEquals = false;
-            m_reg.m_cPendingOp = 0;
+            m_reg.m_entering = false;
+            m_reg.m_afterEquals = false;
+            m_reg.m_pendingOperator = 0;
             break;
         case IDC_KEY_CHANGE_SIGN: ChangeSign(); break;
         case IDC_KEY_MEMORY_RECALL: {
             std::string memory = m_editMemory.GetWindowText();
             if (memory.empty()) break;
             // Digits keyed next extend the recalled value; the next operator takes it.
-            m_reg.m_bEntering = true;
+            m_reg.m_entering = true;
             m_editDisplay.GuardedSetWindowText(memory);
             break;
         }
@@ -124,26 +124,26 @@ void KeypadCalculator::OnCalcKey(int id) {
 // as the first character of a number. Refusals beep and change nothing.
 void KeypadCalculator::AppendToEntry(char c) {
     std::string working;
-    if (m_reg.m_bEntering) {
+    if (m_reg.m_entering) {
         CheckDisplay();
         working = m_editDisplay.GetWindowText();
     }
     const bool refused = (c == '.' && working.find('.') != std::string::npos) ||
-                         (c == 'e' && (working.find('e') != std::string::npos || !m_reg.m_bEntering));
+                         (c == 'e' && (working.find('e') != std::string::npos || !m_reg.m_entering));
     if (refused) {
         m_port.MessageBeep(BeepKind::Plain);
         return;
     }
-    m_reg.m_bEntering = true;
+    m_reg.m_entering = true;
     working += c;
     m_editDisplay.GuardedSetWindowText(working);
 }
 
 void KeypadCalculator::AppendRunToEntry(std::string_view keys) {
     if (keys.empty()) return;
-    m_reg.m_bArc = false;
-    m_reg.m_bHyperbolic = false;
-    bool entering = m_reg.m_bEntering;
+    m_reg.m_arc = false;
+    m_reg.m_hyperbolic = false;
+    bool entering = m_reg.m_entering;
     std::string working = entering ? m_editDisplay.GetWindowText() : std::string();
     bool hasPoint = working.find('.') != std::string::npos;
     bool hasExponent = working.find('e') != std::string::npos;
@@ -160,7 +160,7 @@ void KeypadCalculator::AppendRunToEntry(std::string_view keys) {
         hasExponent = hasExponent || c == 'e';
     }
     if (!changed) return;
-    m_reg.m_bEntering = true;
+    m_reg.m_entering = true;
     m_editDisplay.GuardedSetWindowText(working);
 }
 
@@ -168,39 +168,39 @@ void KeypadCalculator::AppendRunToEntry(std::string_view keys) {
 // display as operand only while a number is being keyed; otherwise start a new chain with the
 // display as operand and accumulator.
 void KeypadCalculator::OnOperator(char op) {
-    if ((op == '=' || !m_reg.m_bAfterEquals) && m_reg.m_cPendingOp != 0) {
-        if (m_reg.m_bEntering) {
+    if ((op == '=' || !m_reg.m_afterEquals) && m_reg.m_pendingOperator != 0) {
+        if (m_reg.m_entering) {
             CheckDisplay();
-            m_reg.m_strOperand = m_editDisplay.GetWindowText();
-            m_editOperand.GuardedSetWindowText(m_reg.m_strOperand);
+            m_reg.m_operand = m_editDisplay.GetWindowText();
+            m_editOperand.GuardedSetWindowText(m_reg.m_operand);
         }
-        m_editDisplay.GuardedSetWindowText(m_reg.m_strAccumulator);
-        ApplyOperation(m_reg.m_cPendingOp, m_editDisplay, m_editOperand);
+        m_editDisplay.GuardedSetWindowText(m_reg.m_accumulator);
+        ApplyOperation(m_reg.m_pendingOperator, m_editDisplay, m_editOperand);
         RecordOperator(op);
-        m_reg.m_bEntering = false;
+        m_reg.m_entering = false;
         return;
     }
     CheckDisplay();
-    m_reg.m_strOperand = m_editDisplay.GetWindowText();
-    m_editOperand.GuardedSetWindowText(m_reg.m_strOperand);
-    m_reg.m_strAccumulator = m_reg.m_strOperand;
+    m_reg.m_operand = m_editDisplay.GetWindowText();
+    m_editOperand.GuardedSetWindowText(m_reg.m_operand);
+    m_reg.m_accumulator = m_reg.m_operand;
     RecordOperator(op);
 }
 
 // RecordOperator: "=" keeps the pending operator, so a second "=" repeats it.
 void KeypadCalculator::RecordOperator(char op) {
     if (op == '=') {
-        m_reg.m_bAfterEquals = true;
-        m_reg.m_bEntering = false;
+        m_reg.m_afterEquals = true;
+        m_reg.m_entering = false;
         return;
     }
-    m_reg.m_cPendingOp = op;
-    m_reg.m_bAfterEquals = false;
-    m_reg.m_bEntering = false;
+    m_reg.m_pendingOperator = op;
+    m_reg.m_afterEquals = false;
+    m_reg.m_entering = false;
 }
 
 std::string KeypadCalculator::ModeToDecimal(const std::string& text) {
-    switch (m_nCalcMode) {
+    switch (m_calcMode) {
         case CalcMode::SignedHex: return HexToDecimal(text, true);
         case CalcMode::UnsignedHex: return HexToDecimal(text, false);
         case CalcMode::Binary: return BinaryToDecimal(text);
@@ -210,7 +210,7 @@ std::string KeypadCalculator::ModeToDecimal(const std::string& text) {
 
 std::string KeypadCalculator::DecimalToMode(const std::string& decimal) {
     ConvertResult converted;
-    switch (m_nCalcMode) {
+    switch (m_calcMode) {
         case CalcMode::SignedHex: converted = DecimalToHex(decimal, true); break;
         case CalcMode::UnsignedHex: converted = DecimalToHex(decimal, false); break;
         case CalcMode::Binary: converted = DecimalToBinary(decimal); break;
@@ -224,8 +224,8 @@ std::string KeypadCalculator::DecimalToMode(const std::string& decimal) {
 // goes on as the engine's out-of-range value (FiniteValue). An "ERROR %d" text stays as it is.
 std::string KeypadCalculator::EvalDecimal(const std::string& expression) {
     double value = 0;
-    std::string text = EvalToString(m_engine, expression, &value, m_nDigits);
-    return m_engine.GetEngineError() != 0 ? text : ValueText(value, m_nDigits);
+    std::string text = EvalToString(m_engine, expression, &value, m_digits);
+    return m_engine.GetEngineError() != 0 ? text : ValueText(value, m_digits);
 }
 
 // ApplyOperation: "-" and "/" compute target op source, every other operator source op target;
@@ -237,26 +237,26 @@ void KeypadCalculator::ApplyOperation(char op, GuardedEdit& target, EditControl&
     if (target.GetDlgCtrlID() == IDC_DISPLAY) CheckDisplay();
     std::string t = target.GetWindowText();
     if (t.empty()) t = "0";
-    if (IsIntegerMode(m_nCalcMode)) {
+    if (IsIntegerMode(m_calcMode)) {
         s = ModeToDecimal(s);
         t = ModeToDecimal(t);
     }
     const bool targetFirst = op == '-' || op == '/';
     const std::string& left = targetFirst ? t : s;
     const std::string& right = targetFirst ? s : t;
-    if (m_nCalcMode == CalcMode::Decimal) {
+    if (m_calcMode == CalcMode::Decimal) {
         std::string expression = left;
         expression += op;
         expression += '(';
         expression += right;
         expression += ')';
-        m_reg.m_strAccumulator = EvalDecimal(expression);
+        m_reg.m_accumulator = EvalDecimal(expression);
     } else {
-        IntegerResult result = IntegerOperation(left, op, right, m_nCalcMode == CalcMode::SignedHex);
-        m_reg.m_strAccumulator = result.text;
+        IntegerResult result = IntegerOperation(left, op, right, m_calcMode == CalcMode::SignedHex);
+        m_reg.m_accumulator = result.text;
         FinishIntegerOperation(left, right, result.status);
     }
-    target.GuardedSetWindowText(m_reg.m_strAccumulator);
+    target.GuardedSetWindowText(m_reg.m_accumulator);
 }
 
 // Operand check, result check, conversion back. Signed Hex shows every result from
@@ -266,21 +266,21 @@ void KeypadCalculator::ApplyOperation(char op, GuardedEdit& target, EditControl&
 void KeypadCalculator::FinishIntegerOperation(const std::string& left, const std::string& right, IntegerStatus status) {
     DecimalToMode(left);  // only the report matters: the operands themselves stay
     DecimalToMode(right);
-    const bool outOfRange = m_nCalcMode == CalcMode::SignedHex ? status == IntegerStatus::Overflow
-                                                         : FailsUnsignedRoundTrip(m_reg.m_strAccumulator);
+    const bool outOfRange = m_calcMode == CalcMode::SignedHex ? status == IntegerStatus::Overflow
+                                                         : FailsUnsignedRoundTrip(m_reg.m_accumulator);
     bool failed = true;
     if (status == IntegerStatus::DivisionByZero)
         m_port.MessageBox(DivisionByZeroMessage());
     else if (outOfRange)
-        ReportOverflow(m_reg.m_strAccumulator);
+        ReportOverflow(m_reg.m_accumulator);
     else
         failed = false;
     if (failed) {
         m_port.MessageBeep(BeepKind::Stop);
-        m_reg.m_strAccumulator = "0";
-        m_reg.m_bEntering = false;
+        m_reg.m_accumulator = "0";
+        m_reg.m_entering = false;
     }
-    m_reg.m_strAccumulator = DecimalToMode(m_reg.m_strAccumulator);
+    m_reg.m_accumulator = DecimalToMode(m_reg.m_accumulator);
 }
 
 // "+/-": Decimal toggles the sign of the number, or of its exponent once an "e" is keyed;
@@ -288,7 +288,7 @@ void KeypadCalculator::FinishIntegerOperation(const std::string& left, const std
 void KeypadCalculator::ChangeSign() {
     CheckDisplay();
     std::string t = m_editDisplay.GetWindowText();
-    if (m_nCalcMode == CalcMode::Decimal) {
+    if (m_calcMode == CalcMode::Decimal) {
         std::string::size_type e = t.find('e');
         if (t.empty())
             t = "-";
@@ -299,7 +299,7 @@ void KeypadCalculator::ChangeSign() {
         else
             t = t.substr(0, e + 1) + ToggleExponentSign(t.substr(e + 1));
         m_editDisplay.SetWindowText(t);
-    } else if (m_nCalcMode == CalcMode::SignedHex) {
+    } else if (m_calcMode == CalcMode::SignedHex) {
         m_editDisplay.SetWindowText(FormatX(0u - ReadHex32(t)));
     }
 }

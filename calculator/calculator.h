@@ -17,13 +17,13 @@ class Engine;
 
 // The register machine's state besides the three fields, start values as at dialog construction.
 struct CalcRegisters {
-    char m_cPendingOp = 0;  // pending operator character; 0 = none
-    bool m_bEntering = false;      // a number is being keyed into the display
-    bool m_bAfterEquals = false;   // the last step was "=": a second "=" repeats the pending operator
-    std::string m_strOperand;      // the right operand of the pending operation
-    std::string m_strAccumulator;  // the chain's result so far, in the mode's notation
-    bool m_bArc = false;           // "arc" pressed: the next sin, cos or tan is the inverse
-    bool m_bHyperbolic = false;    // "hyperbolic" pressed: the next one is hyperbolic
+    char m_pendingOperator = 0;  // pending operator character; 0 = none
+    bool m_entering = false;       // a number is being keyed into the display
+    bool m_afterEquals = false;    // the last step was "=": a second "=" repeats the pending operator
+    std::string m_operand;         // the right operand of the pending operation
+    std::string m_accumulator;     // the chain's result so far, in the mode's notation
+    bool m_arc = false;            // "arc" pressed: the next sin, cos or tan is the inverse
+    bool m_hyperbolic = false;     // "hyperbolic" pressed: the next one is hyperbolic
 };
 
 class KeypadCalculator {
@@ -48,12 +48,12 @@ public:
     // Significant digits of Decimal mode's results, shown and handed on along the chain (6
     // unless set); the integer modes have no use for them.
     static constexpr int kDefaultDigits = 6;
-    int Digits() const { return m_nDigits; }
-    void SetDigits(int digits) { m_nDigits = digits; }
+    int Digits() const { return m_digits; }
+    void SetDigits(int digits) { m_digits = digits; }
 
     // Read access for the command line tool and tests.
     const CalcRegisters& Registers() const { return m_reg; }
-    CalcMode Mode() const { return m_nCalcMode; }
+    CalcMode Mode() const { return m_calcMode; }
     // Whether one of the fields' change guards is left set (a write whose notification never came).
     bool AnyChangeGuardSet() const {
         return m_editDisplay.ChangeGuardSet() || m_editOperand.ChangeGuardSet() || m_editMemory.ChangeGuardSet();
@@ -68,7 +68,7 @@ private:
     // One register-machine step with an operator character or "=".
     void OnOperator(char op);
     void RecordOperator(char op);
-    // target op source into m_strAccumulator, shown in target (a guarded write).
+    // target op source into m_accumulator, shown in target (a guarded write).
     void ApplyOperation(char op, GuardedEdit& target, EditControl& source);
     // Replays a field's text as key presses (typed text in the display once "=" arrives).
     void ReplayFieldText(GuardedEdit& field);
@@ -98,8 +98,8 @@ private:
     DialogPort& m_port;
     Engine& m_engine;
     CalcRegisters m_reg;
-    CalcMode m_nCalcMode = CalcMode::Decimal;
-    int m_nDigits = kDefaultDigits;
+    CalcMode m_calcMode = CalcMode::Decimal;
+    int m_digits = kDefaultDigits;
     GuardedEdit m_editDisplay;   // IDC_DISPLAY
     GuardedEdit m_editOperand;   // IDC_OPERAND
     GuardedEdit m_editMemory;    // IDC_MEMORY

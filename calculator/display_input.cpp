@@ -39,12 +39,12 @@ char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a'
 }  // namespace
 
 void KeypadCalculator::OnChangeDisplay() {
-    m_displayText.Update(m_editDisplay, m_nCalcMode);  // every change, our own writes too
+    m_displayText.Update(m_editDisplay, m_calcMode);   // every change, our own writes too
     if (m_editDisplay.TestAndClearChangeGuard()) return;  // our own write
     // CheckDisplay, asked of the summary first: only a refusal reads the whole text.
-    if (IsHexMode(m_nCalcMode) && m_displayText.HasOverlongHexRun(m_editDisplay)) CheckDisplay();
+    if (IsHexMode(m_calcMode) && m_displayText.HasOverlongHexRun(m_editDisplay)) CheckDisplay();
 
-    if (IsIntegerMode(m_nCalcMode)) {
+    if (IsIntegerMode(m_calcMode)) {
         // Flag every foreign character; the last one stays selected so the next key replaces it.
         for (int i : m_displayText.Refused()) {
             m_port.MessageBeep(BeepKind::Stop);
@@ -61,7 +61,7 @@ void KeypadCalculator::OnChangeDisplay() {
     work.reserve(t.size());
     for (char c : t) {
         if (c == '\r')
-            work += m_reg.m_cPendingOp != 0 ? m_reg.m_cPendingOp : '+';
+            work += m_reg.m_pendingOperator != 0 ? m_reg.m_pendingOperator : '+';
         else if (c != '\n')
             work += c;
     }
@@ -91,8 +91,8 @@ void KeypadCalculator::ReplayFieldText(GuardedEdit& field) {
     if (t.empty()) return;
     field.GuardedSetWindowText("");
 
-    const bool integer = IsIntegerMode(m_nCalcMode);
-    const bool hex = IsHexMode(m_nCalcMode);
+    const bool integer = IsIntegerMode(m_calcMode);
+    const bool hex = IsHexMode(m_calcMode);
     const std::string_view table = hex ? kHexReplayTable : kDecimalReplayTable;
     std::string run;  // keyed characters not yet appended
     int caret = -1;   // caret position not yet placed
@@ -129,14 +129,14 @@ void KeypadCalculator::ReplayFieldText(GuardedEdit& field) {
         // An operator or "=": the field shows the result after "=", nothing after an operator.
         settle();
         if (c == '=') {
-            field.GuardedSetWindowText(m_reg.m_strAccumulator);
-            const int end = static_cast<int>(m_reg.m_strAccumulator.size());
+            field.GuardedSetWindowText(m_reg.m_accumulator);
+            const int end = static_cast<int>(m_reg.m_accumulator.size());
             field.SetSel(end, end);
             field.ScrollCaret();
         } else {
             field.GuardedSetWindowText("");
         }
-        m_reg.m_bEntering = false;
+        m_reg.m_entering = false;
     }
     settle();
 }

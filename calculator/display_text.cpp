@@ -45,14 +45,14 @@ DisplayText::Kind DisplayText::KindOf(CalcMode mode) {
 void DisplayText::Update(const EditControl& edit, CalcMode mode) {
     const Kind kind = KindOf(mode);
     const TextChange change = edit.GetLastTextChange();
-    if (m_bValid && kind == m_kind && change.known) {
+    if (m_valid && kind == m_kind && change.known) {
         const int length = edit.GetWindowTextLength();
-        if (change.serial == m_nSerial && length == m_nLength) return;  // seen already
-        if (change.serial == m_nSerial + 1 && m_nLength - change.removed + change.inserted == length &&
-            change.position >= 0 && change.removed >= 0 && change.position + change.removed <= m_nLength) {
+        if (change.serial == m_serial && length == m_length) return;    // seen already
+        if (change.serial == m_serial + 1 && m_length - change.removed + change.inserted == length &&
+            change.position >= 0 && change.removed >= 0 && change.position + change.removed <= m_length) {
             Apply(edit, change);
-            m_nSerial = change.serial;
-            m_nLength = length;
+            m_serial = change.serial;
+            m_length = length;
             return;
         }
     }
@@ -61,12 +61,12 @@ void DisplayText::Update(const EditControl& edit, CalcMode mode) {
 
 void DisplayText::Rebuild(const EditControl& edit, Kind kind, unsigned serial) {
     const std::string text = edit.GetWindowText();
-    m_bValid = true;
+    m_valid = true;
     m_kind = kind;
-    m_nSerial = serial;
-    m_nLength = static_cast<int>(text.size());
-    m_aRefused.clear();
-    m_aEquals.clear();
+    m_serial = serial;
+    m_length = static_cast<int>(text.size());
+    m_refused.clear();
+    m_equals.clear();
     Track(0, 0, text);
     m_hexRuns = kind == Kind::Hex && ::HasOverlongHexRun(text) ? HexRuns::Overlong : HexRuns::Fine;
 }
@@ -87,10 +87,10 @@ void DisplayText::Apply(const EditControl& edit, const TextChange& change) {
 }
 
 void DisplayText::Track(int start, int end, std::string_view inserted) {
-    Splice(m_aEquals, start, end, inserted, [](char c) { return c == '='; });
+    Splice(m_equals, start, end, inserted, [](char c) { return c == '='; });
     if (m_kind == Kind::Decimal) return;  // accepts every character
     const ByteSet& accepted = m_kind == Kind::Hex ? kHexAccepts : kBinaryAccepts;
-    Splice(m_aRefused, start, end, inserted, [&](char c) { return !accepted.Contains(c); });
+    Splice(m_refused, start, end, inserted, [&](char c) { return !accepted.Contains(c); });
 }
 
 bool DisplayText::HasOverlongHexRun(const EditControl& edit) {

@@ -15,8 +15,8 @@ public:
     // calculator's own writes included. A change it cannot follow makes it read the whole text.
     void Update(const EditControl& edit, CalcMode mode);
     // Integer modes: positions of the characters the mode does not accept, first to last.
-    const std::vector<int>& Refused() const { return m_aRefused; }
-    bool HasEquals() const { return !m_aEquals.empty(); }
+    const std::vector<int>& Refused() const { return m_refused; }
+    bool HasEquals() const { return !m_equals.empty(); }
     // Hex modes: the text holds more than 8 hex digits in a row. Reads the whole text only when
     // the changes since the last look leave it open.
     bool HasOverlongHexRun(const EditControl& edit);
@@ -30,11 +30,11 @@ private:
     // Characters start to end of the text gave way to `inserted`: the tracked positions follow.
     void Track(int start, int end, std::string_view inserted);
 
-    bool m_bValid = false;
+    bool m_valid = false;
     Kind m_kind = Kind::Decimal;
-    unsigned m_nSerial = 0;
-    int m_nLength = 0;
-    std::vector<int> m_aRefused;  // sorted
-    std::vector<int> m_aEquals;   // sorted
+    unsigned m_serial = 0;
+    int m_length = 0;
+    std::vector<int> m_refused;   // sorted
+    std::vector<int> m_equals;    // sorted
     HexRuns m_hexRuns = HexRuns::Unknown;
 };

@@ -45,48 +45,48 @@ void KeypadCalculator::OnFunctionKey(int id) {
     CheckDisplay();
     const std::string t = m_editDisplay.GetWindowText();
 
-    if (m_nCalcMode == CalcMode::Decimal) {
+    if (m_calcMode == CalcMode::Decimal) {
         if (t.empty()) {  // nothing to work on: even a modifier is dropped
-            m_reg.m_bArc = false;
-            m_reg.m_bHyperbolic = false;
-            m_reg.m_bEntering = false;
+            m_reg.m_arc = false;
+            m_reg.m_hyperbolic = false;
+            m_reg.m_entering = false;
             return;
         }
         if (id == IDC_KEY_HYPERBOLIC) {
-            m_reg.m_bHyperbolic = true;
+            m_reg.m_hyperbolic = true;
             return;
         }
         if (id == IDC_KEY_ARC) {
-            m_reg.m_bArc = true;
+            m_reg.m_arc = true;
             return;
         }
         for (const DecimalFunction& f : kDecimalFunctions) {
             if (f.id != id) continue;
             std::string expression;
-            if (f.trig && m_reg.m_bArc) expression += 'a';
+            if (f.trig && m_reg.m_arc) expression += 'a';
             expression += f.name;
-            if (f.trig && m_reg.m_bHyperbolic) expression += 'h';
+            if (f.trig && m_reg.m_hyperbolic) expression += 'h';
             expression += '(';
             expression += t;
             expression += ')';
             // Unguarded, like typing: the change handler finds no "=" and leaves it.
             m_editDisplay.SetWindowText(EvalDecimal(expression));
-            m_reg.m_bArc = false;
-            m_reg.m_bHyperbolic = false;
-            m_reg.m_bEntering = false;
+            m_reg.m_arc = false;
+            m_reg.m_hyperbolic = false;
+            m_reg.m_entering = false;
             return;
         }
         return;  // IDC_KEY_HEX_B, IDC_KEY_HEX_C: hidden in Decimal, no meaning
     }
 
     if (id >= IDC_KEY_HEX_A && id <= IDC_KEY_HEX_F) {
-        if (IsHexMode(m_nCalcMode)) AppendToEntry(static_cast<char>('A' + (id - IDC_KEY_HEX_A)));
+        if (IsHexMode(m_calcMode)) AppendToEntry(static_cast<char>('A' + (id - IDC_KEY_HEX_A)));
         return;  // Binary has no letters
     }
     for (const BitwiseKey& key : kBitwiseKeys) {
         if (key.id != id) continue;
         OnOperator(key.op);
-        if (key.unary) OnOperator('=');  // through the "=" path: leaves m_reg.m_bAfterEquals set
+        if (key.unary) OnOperator('=');  // through the "=" path: leaves m_reg.m_afterEquals set
         return;
     }
     // IDC_KEY_HYPERBOLIC has no integer-mode meaning.

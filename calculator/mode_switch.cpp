@@ -51,13 +51,13 @@ constexpr ModeState kModeEnabling[] = {
 }  // namespace
 
 void KeypadCalculator::SetModeControls() {
-    const bool decimal = m_nCalcMode == CalcMode::Decimal;
+    const bool decimal = m_calcMode == CalcMode::Decimal;
     for (const ModeLabel& label : kModeKeyLabels) m_port.SetWindowText(label.id, decimal ? label.decimal : label.integer);
     for (const ModeLabel& title : kModeGroupTitles) m_port.SetWindowText(title.id, Tr(decimal ? title.decimal : title.integer));
     for (const ModeState& row : kModeVisibility)
-        for (int id = row.first; id <= row.last; ++id) m_port.ShowWindow(id, row.on[ModeIndex(m_nCalcMode)]);
+        for (int id = row.first; id <= row.last; ++id) m_port.ShowWindow(id, row.on[ModeIndex(m_calcMode)]);
     for (const ModeState& row : kModeEnabling)
-        for (int id = row.first; id <= row.last; ++id) m_port.EnableWindow(id, row.on[ModeIndex(m_nCalcMode)]);
+        for (int id = row.first; id <= row.last; ++id) m_port.EnableWindow(id, row.on[ModeIndex(m_calcMode)]);
 }
 
 // One field's text in the notation of mode `to`, read in that of mode `from`.
@@ -83,8 +83,8 @@ void KeypadCalculator::OnModeRadio(int id) {
     const int index = id - IDC_MODE_FIRST;
     if (index < 0 || index >= kCalcModeCount) return;
     const CalcMode mode = static_cast<CalcMode>(index);
-    const CalcMode old = m_nCalcMode;
-    m_nCalcMode = mode;
+    const CalcMode old = m_calcMode;
+    m_calcMode = mode;
     SetModeControls();
     if (mode != old) {
         for (GuardedEdit* field : {&m_editDisplay, &m_editOperand, &m_editMemory}) {
@@ -95,5 +95,5 @@ void KeypadCalculator::OnModeRadio(int id) {
             field->GuardedSetWindowText(converted);
         }
     }
-    SetRadioGroupValue(m_port, IDC_MODE_FIRST, kCalcModeCount, ModeIndex(m_nCalcMode));
+    SetRadioGroupValue(m_port, IDC_MODE_FIRST, kCalcModeCount, ModeIndex(m_calcMode));
 }

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SilentEngineSink sink;
     Engine engine(&sink);  // fresh per input, so a finding reproduces from its own bytes
     MainDialog dialog(host, engine);
-    dialog.Units().Loader().m_strDataFile = path;
+    dialog.Units().Loader().m_dataFilePath = path;
     host.SetEvents(&dialog);
     host.Create();
     int count = host.GetCount(IDC_CATEGORY_LIST);

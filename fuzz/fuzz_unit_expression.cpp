@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Engine engine(&sink);  // fresh per input: a bracketed value may assign a variable
     CategoryTable table(engine);
     CatalogueLoader loader(engine);
-    loader.m_strDataFile = SCALVANE_SHIPPED_CATALOGUE;
+    loader.m_dataFilePath = SCALVANE_SHIPPED_CATALOGUE;
     std::string constants;
     loader.Load(table, constants);
     const UnitNames names = LoadUnitNames(table, SCALVANE_SHIPPED_CATALOGUE);

@@ -14,36 +14,36 @@ inline constexpr int kComboTextLimit = 254;
 class BoundControl {
 public:
     BoundControl() = default;
-    BoundControl(DialogPort* port, int id) : m_pPort(port), m_nID(id) {}
-    void Bind(DialogPort* port, int id) { m_pPort = port; m_nID = id; }
+    BoundControl(DialogPort* port, int id) : m_port(port), m_id(id) {}
+    void Bind(DialogPort* port, int id) { m_port = port; m_id = id; }
 
-    int GetDlgCtrlID() const { return m_nID; }
-    DialogPort* Port() const { return m_pPort; }
+    int GetDlgCtrlID() const { return m_id; }
+    DialogPort* Port() const { return m_port; }
 
-    void SetWindowText(std::string_view text) { m_pPort->SetWindowText(m_nID, text); }
-    std::string GetWindowText() const { return m_pPort->GetWindowText(m_nID); }
-    void ShowWindow(bool show) { m_pPort->ShowWindow(m_nID, show); }
-    void EnableWindow(bool enable) { m_pPort->EnableWindow(m_nID, enable); }
-    bool IsWindowVisible() const { return m_pPort->IsWindowVisible(m_nID); }
-    bool IsWindowEnabled() const { return m_pPort->IsWindowEnabled(m_nID); }
-    void SetFocus() { m_pPort->SetFocus(m_nID); }
+    void SetWindowText(std::string_view text) { m_port->SetWindowText(m_id, text); }
+    std::string GetWindowText() const { return m_port->GetWindowText(m_id); }
+    void ShowWindow(bool show) { m_port->ShowWindow(m_id, show); }
+    void EnableWindow(bool enable) { m_port->EnableWindow(m_id, enable); }
+    bool IsWindowVisible() const { return m_port->IsWindowVisible(m_id); }
+    bool IsWindowEnabled() const { return m_port->IsWindowEnabled(m_id); }
+    void SetFocus() { m_port->SetFocus(m_id); }
 
 protected:
-    DialogPort* m_pPort = nullptr;
-    int m_nID = 0;
+    DialogPort* m_port = nullptr;
+    int m_id = 0;
 };
 
 class EditControl : public BoundControl {
 public:
     using BoundControl::BoundControl;
-    int GetWindowTextLength() const { return m_pPort->GetWindowTextLength(m_nID); }
-    std::string GetTextRange(int start, int end) const { return m_pPort->GetTextRange(m_nID, start, end); }
-    TextChange GetLastTextChange() const { return m_pPort->GetLastTextChange(m_nID); }
-    void SetSel(int start, int end) { m_pPort->SetSel(m_nID, start, end); }
-    void GetSel(int& start, int& end) const { m_pPort->GetSel(m_nID, start, end); }
-    void ReplaceSel(std::string_view text) { m_pPort->ReplaceSel(m_nID, text); }
-    void Clear() { m_pPort->ReplaceSel(m_nID, {}); }  // deletes the selection, if any
-    void ScrollCaret() { m_pPort->ScrollCaret(m_nID); }
+    int GetWindowTextLength() const { return m_port->GetWindowTextLength(m_id); }
+    std::string GetTextRange(int start, int end) const { return m_port->GetTextRange(m_id, start, end); }
+    TextChange GetLastTextChange() const { return m_port->GetLastTextChange(m_id); }
+    void SetSel(int start, int end) { m_port->SetSel(m_id, start, end); }
+    void GetSel(int& start, int& end) const { m_port->GetSel(m_id, start, end); }
+    void ReplaceSel(std::string_view text) { m_port->ReplaceSel(m_id, text); }
+    void Clear() { m_port->ReplaceSel(m_id, {}); }    // deletes the selection, if any
+    void ScrollCaret() { m_port->ScrollCaret(m_id); }
 };
 
 // An edit that the program writes as well as the user. The host tells of every write with a
@@ -59,32 +59,32 @@ public:
 
     // A write the text-changed handler is to leave alone.
     void GuardedSetWindowText(std::string_view text) {
-        m_bChangeGuard = true;
+        m_changeGuard = true;
         SetWindowText(text);
     }
     // True, clearing the guard, when the notification being handled is of a guarded write.
-    bool TestAndClearChangeGuard() { return std::exchange(m_bChangeGuard, false); }
+    bool TestAndClearChangeGuard() { return std::exchange(m_changeGuard, false); }
     // Test and tooling access: whether a guard is left set.
-    bool ChangeGuardSet() const { return m_bChangeGuard; }
+    bool ChangeGuardSet() const { return m_changeGuard; }
 
 private:
-    bool m_bChangeGuard = false;
+    bool m_changeGuard = false;
 };
 
 class ComboBoxControl : public BoundControl {
 public:
     using BoundControl::BoundControl;
-    void ResetContent() { m_pPort->ResetContent(m_nID); }
-    int AddString(std::string_view text) { return m_pPort->AddString(m_nID, text); }
-    int InsertString(int index, std::string_view text) { return m_pPort->InsertString(m_nID, index, text); }
-    int DeleteString(int index) { return m_pPort->DeleteString(m_nID, index); }
-    int GetCount() const { return m_pPort->GetCount(m_nID); }
-    std::string GetLBText(int index) const { return m_pPort->GetItemText(m_nID, index); }
-    int SetCurSel(int index) { return m_pPort->SetCurSel(m_nID, index); }
-    int GetCurSel() const { return m_pPort->GetCurSel(m_nID); }
+    void ResetContent() { m_port->ResetContent(m_id); }
+    int AddString(std::string_view text) { return m_port->AddString(m_id, text); }
+    int InsertString(int index, std::string_view text) { return m_port->InsertString(m_id, index, text); }
+    int DeleteString(int index) { return m_port->DeleteString(m_id, index); }
+    int GetCount() const { return m_port->GetCount(m_id); }
+    std::string GetLBText(int index) const { return m_port->GetItemText(m_id, index); }
+    int SetCurSel(int index) { return m_port->SetCurSel(m_id, index); }
+    int GetCurSel() const { return m_port->GetCurSel(m_id); }
     // Selection inside the edit field; start == end is the caret.
-    void SetEditSel(int start, int end) { m_pPort->SetSel(m_nID, start, end); }
-    void GetEditSel(int& start, int& end) const { m_pPort->GetSel(m_nID, start, end); }
+    void SetEditSel(int start, int end) { m_port->SetSel(m_id, start, end); }
+    void GetEditSel(int& start, int& end) const { m_port->GetSel(m_id, start, end); }
     // The field's text in the buffer form: at most kComboTextLimit characters.
     std::string GetWindowTextBuffer() const {
         std::string text = GetWindowText();
@@ -96,19 +96,19 @@ public:
 class ListBoxControl : public BoundControl {
 public:
     using BoundControl::BoundControl;
-    void ResetContent() { m_pPort->ResetContent(m_nID); }
-    int AddString(std::string_view text) { return m_pPort->AddString(m_nID, text); }
-    int GetCount() const { return m_pPort->GetCount(m_nID); }
-    std::string GetText(int index) const { return m_pPort->GetItemText(m_nID, index); }
-    int SetCurSel(int index) { return m_pPort->SetCurSel(m_nID, index); }
-    int GetCurSel() const { return m_pPort->GetCurSel(m_nID); }
+    void ResetContent() { m_port->ResetContent(m_id); }
+    int AddString(std::string_view text) { return m_port->AddString(m_id, text); }
+    int GetCount() const { return m_port->GetCount(m_id); }
+    std::string GetText(int index) const { return m_port->GetItemText(m_id, index); }
+    int SetCurSel(int index) { return m_port->SetCurSel(m_id, index); }
+    int GetCurSel() const { return m_port->GetCurSel(m_id); }
 };
 
 class ButtonControl : public BoundControl {
 public:
     using BoundControl::BoundControl;
-    int GetCheck() const { return m_pPort->GetCheck(m_nID); }
-    void SetCheck(int state) { m_pPort->SetCheck(m_nID, state); }
+    int GetCheck() const { return m_port->GetCheck(m_id); }
+    void SetCheck(int state) { m_port->SetCheck(m_id, state); }
 };
 
 // The radio group that starts at firstId: the index of the checked radio (-1 when none), and

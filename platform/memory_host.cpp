@@ -24,7 +24,7 @@ std::string ProfileKey(std::string_view section, std::string_view entry) {
 }  // namespace
 
 MemoryHost::MemoryHost(const DialogTemplate* dialog, std::string applicationName)
-    : m_strApplicationName(std::move(applicationName)) {
+    : m_applicationName(std::move(applicationName)) {
     if (dialog == nullptr) dialog = FindDialogTemplate(IDD_SCALVANE_DIALOG);
     for (const ControlTemplate& t : dialog->controls) {
         Control c;
@@ -35,44 +35,44 @@ MemoryHost::MemoryHost(const DialogTemplate* dialog, std::string applicationName
             c.text = t.label;
         c.visible = (t.style & kHidden) == 0;
         c.enabled = (t.style & kDisabled) == 0;
-        if (t.id != IDC_STATIC) m_mapIndex[t.id] = m_aControls.size();
-        m_aControls.push_back(std::move(c));
+        if (t.id != IDC_STATIC) m_index[t.id] = m_controls.size();
+        m_controls.push_back(std::move(c));
     }
 }
 
 void MemoryHost::Create() {
-    if (m_bCreated) return;
-    m_bCreated = true;
-    bool focusFirst = m_pEvents == nullptr || m_pEvents->OnInitDialog();
-    if (focusFirst && m_nFocus == 0) m_nFocus = FirstFocusable();
+    if (m_created) return;
+    m_created = true;
+    bool focusFirst = m_events == nullptr || m_events->OnInitDialog();
+    if (focusFirst && m_focus == 0) m_focus = FirstFocusable();
 }
 
 void MemoryHost::Destroy() {
-    if (m_bDestroyed) return;
-    m_bDestroyed = true;
-    if (m_pEvents != nullptr) m_pEvents->OnDestroy();
+    if (m_destroyed) return;
+    m_destroyed = true;
+    if (m_events != nullptr) m_events->OnDestroy();
 }
 
 MemoryHost::Control& MemoryHost::GetControl(int id) {
-    auto it = m_mapIndex.find(id);
-    if (it == m_mapIndex.end()) {
+    auto it = m_index.find(id);
+    if (it == m_index.end()) {
         std::fprintf(stderr, "in-memory host: no control %d\n", id);
         std::abort();
     }
-    return m_aControls[it->second];
+    return m_controls[it->second];
 }
 
-bool MemoryHost::HasControl(int id) const { return m_mapIndex.count(id) != 0; }
+bool MemoryHost::HasControl(int id) const { return m_index.count(id) != 0; }
 
 void MemoryHost::ClearRecords() {
-    m_aMessages.clear();
-    m_aBeeps.clear();
-    m_nNotifications = 0;
+    m_messages.clear();
+    m_beeps.clear();
+    m_notifications = 0;
 }
 
 void MemoryHost::Deliver(int id, Notify code) {
-    ++m_nNotifications;
-    if (m_pEvents != nullptr) m_pEvents->OnNotify(id, code);
+    ++m_notifications;
+    if (m_events != nullptr) m_events->OnNotify(id, code);
 }
 
 bool MemoryHost::TakesFocus(const Control& c) const {
@@ -81,7 +81,7 @@ bool MemoryHost::TakesFocus(const Control& c) const {
 }
 
 int MemoryHost::FirstFocusable() const {
-    for (const Control& c : m_aControls)
+    for (const Control& c : m_controls)
         if (TakesFocus(c)) return c.id;
     return 0;
 }
@@ -233,52 +233,52 @@ bool MemoryHost::IsWindowVisible(int id) { return GetControl(id).visible; }
 bool MemoryHost::IsWindowEnabled(int id) { return GetControl(id).enabled; }
 
 void MemoryHost::SetFocus(int id) {
-    if (TakesFocus(GetControl(id))) m_nFocus = id;
+    if (TakesFocus(GetControl(id))) m_focus = id;
 }
 
 void MemoryHost::MessageBox(std::string_view text) {
-    m_aMessages.push_back({std::string(text), m_strApplicationName, false});
-    if (m_pEcho != nullptr) m_pEcho->OnMessage(m_aMessages.back());
+    m_messages.push_back({std::string(text), m_applicationName, false});
+    if (m_echo != nullptr) m_echo->OnMessage(m_messages.back());
 }
 
 void MemoryHost::PlainMessageBox(std::string_view text, std::string_view caption) {
-    m_aMessages.push_back({std::string(text), std::string(caption), true});
-    if (m_pEcho != nullptr) m_pEcho->OnMessage(m_aMessages.back());
+    m_messages.push_back({std::string(text), std::string(caption), true});
+    if (m_echo != nullptr) m_echo->OnMessage(m_messages.back());
 }
 
 void MemoryHost::MessageBeep(BeepKind kind) {
-    m_aBeeps.push_back(kind);
-    if (m_pEcho != nullptr) m_pEcho->OnBeep(kind);
+    m_beeps.push_back(kind);
+    if (m_echo != nullptr) m_echo->OnBeep(kind);
 }
 
 std::string MemoryHost::LoadString(int id) {
-    auto it = m_mapStrings.find(id);
-    if (it != m_mapStrings.end()) return it->second;
+    auto it = m_strings.find(id);
+    if (it != m_strings.end()) return it->second;
     return LoadResourceString(id);
 }
 
 int MemoryHost::GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) {
-    auto it = m_mapProfile.find(ProfileKey(section, entry));
-    return it == m_mapProfile.end() ? defaultValue : it->second;
+    auto it = m_settings.find(ProfileKey(section, entry));
+    return it == m_settings.end() ? defaultValue : it->second;
 }
 
 void MemoryHost::WriteProfileInt(std::string_view section, std::string_view entry, int value) {
-    m_mapProfile[ProfileKey(section, entry)] = value;
+    m_settings[ProfileKey(section, entry)] = value;
 }
 
 WindowPos MemoryHost::GetWindowPos() { return m_pos; }
 void MemoryHost::MoveWindow(int x, int y) { m_pos = {x, y}; }
-void MemoryHost::AppendSystemMenuSeparator() { m_aSystemMenu.emplace_back(); }
-void MemoryHost::AppendSystemMenuItem(int, std::string_view text) { m_aSystemMenu.emplace_back(text); }
+void MemoryHost::AppendSystemMenuSeparator() { m_systemMenu.emplace_back(); }
+void MemoryHost::AppendSystemMenuItem(int, std::string_view text) { m_systemMenu.emplace_back(text); }
 
 void MemoryHost::EndDialog(int result) {
-    m_bEnded = true;
-    m_nEndResult = result;
+    m_ended = true;
+    m_endResult = result;
 }
 
 int MemoryHost::CallHtmlHelp(const std::string& helpFile) {
-    ++m_nHelpCalls;
-    m_strLastHelpFile = helpFile;
+    ++m_helpCalls;
+    m_lastHelpFile = helpFile;
     return 0;
 }
 
@@ -295,13 +295,13 @@ void MemoryHost::TypeChar(Control& c, std::string_view piece) {
 void MemoryHost::UserType(int id, std::string_view text) {
     Control& c = GetControl(id);
     if (!HasField(c) || !c.visible || !c.enabled) return;
-    m_nFocus = id;
+    m_focus = id;
     for (size_t i = 0; i < text.size(); ++i) {
         char ch = text[i];
         if (ch == '\r' || ch == '\n') {
             if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;  // one Enter
             UserPressKey(Key::Enter, id);
-            if (m_bEnded) return;
+            if (m_ended) return;
             continue;
         }
         TypeChar(GetControl(id), std::string_view(&text[i], 1));
@@ -311,7 +311,7 @@ void MemoryHost::UserType(int id, std::string_view text) {
 void MemoryHost::UserReplaceText(int id, std::string_view text) {
     Control& c = GetControl(id);
     if (!HasField(c) || !c.visible || !c.enabled) return;
-    m_nFocus = id;
+    m_focus = id;
     c.selStart = 0;
     c.selEnd = Length(c.text);
     TypeChar(c, text);
@@ -320,7 +320,7 @@ void MemoryHost::UserReplaceText(int id, std::string_view text) {
 void MemoryHost::UserPaste(int id, std::string_view text) {
     Control& c = GetControl(id);
     if (!HasField(c) || !c.visible || !c.enabled) return;
-    m_nFocus = id;
+    m_focus = id;
     TypeChar(c, text);
 }
 
@@ -328,7 +328,7 @@ void MemoryHost::UserPick(int id, int index) {
     Control& c = GetControl(id);
     if (!IsList(c) || !c.visible || !c.enabled) return;
     if (index < 0 || index >= static_cast<int>(c.items.size())) return;
-    m_nFocus = id;
+    m_focus = id;
     SetCurSel(id, index);
     Deliver(id, Notify::SelChange);
 }
@@ -342,14 +342,14 @@ void MemoryHost::UserClick(int id) {
             break;
         case ControlKind::RadioButton: {
             // The group runs from its first radio (kGroup) to the next group start.
-            size_t pos = m_mapIndex[id];
+            size_t pos = m_index[id];
             size_t first = pos;
-            while (first > 0 && (m_aControls[first].style & kGroup) == 0 &&
-                   m_aControls[first - 1].kind == ControlKind::RadioButton)
+            while (first > 0 && (m_controls[first].style & kGroup) == 0 &&
+                   m_controls[first - 1].kind == ControlKind::RadioButton)
                 --first;
-            for (size_t i = first; i < m_aControls.size() && m_aControls[i].kind == ControlKind::RadioButton; ++i) {
-                if (i != first && (m_aControls[i].style & kGroup) != 0) break;
-                m_aControls[i].check = i == pos ? 1 : 0;
+            for (size_t i = first; i < m_controls.size() && m_controls[i].kind == ControlKind::RadioButton; ++i) {
+                if (i != first && (m_controls[i].style & kGroup) != 0) break;
+                m_controls[i].check = i == pos ? 1 : 0;
             }
             break;
         }
@@ -359,24 +359,24 @@ void MemoryHost::UserClick(int id) {
         default:
             return;
     }
-    m_nFocus = id;
+    m_focus = id;
     Deliver(id, Notify::Clicked);
 }
 
 void MemoryHost::UserPressKey(Key key, int focus) {
-    if (focus == 0) focus = m_nFocus;
+    if (focus == 0) focus = m_focus;
     switch (key) {
         case Key::F1:
-            if (m_pEvents != nullptr) m_pEvents->OnHelpInfo();
+            if (m_events != nullptr) m_events->OnHelpInfo();
             return;
         case Key::Escape:
-            if (m_pEvents != nullptr) m_pEvents->OnCommand(IDCANCEL);
+            if (m_events != nullptr) m_events->OnCommand(IDCANCEL);
             return;
         case Key::Enter: {
             if (focus != 0 && HasControl(focus)) {
                 Control& c = GetControl(focus);
                 if (IsEdit(c) && (c.style & kWantReturn) != 0 && c.visible && c.enabled) {
-                    m_nFocus = focus;
+                    m_focus = focus;
                     TypeChar(c, "\r\n");
                     return;
                 }
@@ -385,15 +385,15 @@ void MemoryHost::UserPressKey(Key key, int focus) {
                     return;
                 }
             }
-            if (m_pEvents != nullptr) m_pEvents->OnCommand(IDOK);
+            if (m_events != nullptr) m_events->OnCommand(IDOK);
             return;
         }
         case Key::Tab: {
-            size_t start = HasControl(focus) ? m_mapIndex[focus] : 0;
-            for (size_t step = 1; step <= m_aControls.size(); ++step) {
-                const Control& c = m_aControls[(start + step) % m_aControls.size()];
+            size_t start = HasControl(focus) ? m_index[focus] : 0;
+            for (size_t step = 1; step <= m_controls.size(); ++step) {
+                const Control& c = m_controls[(start + step) % m_controls.size()];
                 if (TakesFocus(c)) {
-                    m_nFocus = c.id;
+                    m_focus = c.id;
                     return;
                 }
             }
@@ -405,7 +405,7 @@ void MemoryHost::UserPressKey(Key key, int focus) {
             if (focus == 0 || !HasControl(focus)) return;
             Control& c = GetControl(focus);
             if (!HasField(c) || !c.visible || !c.enabled) return;
-            m_nFocus = focus;
+            m_focus = focus;
             const int len = Length(c.text);
             int start = std::clamp(std::min(c.selStart, c.selEnd), 0, len);
             const int end = std::clamp(std::max(c.selStart, c.selEnd), 0, len);
@@ -423,7 +423,7 @@ void MemoryHost::UserPressKey(Key key, int focus) {
             if (focus == 0 || !HasControl(focus)) return;
             Control& c = GetControl(focus);
             if (!HasField(c) || !c.visible || !c.enabled) return;
-            m_nFocus = focus;
+            m_focus = focus;
             // The caret is the end of a selection, as the program's selections put it.
             int caret = std::clamp(c.selEnd, 0, Length(c.text));
             if (key == Key::Home) {
@@ -442,12 +442,12 @@ void MemoryHost::UserPressKey(Key key, int focus) {
 }
 
 void MemoryHost::UserPressChar(char key, bool control, int focus) {
-    if (focus == 0) focus = m_nFocus;
+    if (focus == 0) focus = m_focus;
     char upper = (key >= 'a' && key <= 'z') ? static_cast<char>(key - 'a' + 'A') : key;
-    if (m_pEvents != nullptr) {
-        int command = m_pEvents->TranslateAccelerator(upper, control);
+    if (m_events != nullptr) {
+        int command = m_events->TranslateAccelerator(upper, control);
         if (command != 0) {
-            m_pEvents->OnCommand(command);
+            m_events->OnCommand(command);
             return;
         }
     }
@@ -456,5 +456,5 @@ void MemoryHost::UserPressChar(char key, bool control, int focus) {
 }
 
 void MemoryHost::UserChooseSystemMenu(int command) {
-    if (m_pEvents != nullptr) m_pEvents->OnSysCommand(command);
+    if (m_events != nullptr) m_events->OnSysCommand(command);
 }

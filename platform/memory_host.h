@@ -43,7 +43,7 @@ public:
     // which may be set later; until then nothing is delivered.
     explicit MemoryHost(const DialogTemplate* dialog = nullptr, std::string applicationName = "scalvane");
 
-    void SetEvents(DialogEvents* events) { m_pEvents = events; }
+    void SetEvents(DialogEvents* events) { m_events = events; }
     // Runs the dialog's initialisation as the toolkit does when the window is created, then
     // focuses the first focusable control when the hook asks for it.
     void Create();
@@ -74,16 +74,16 @@ public:
     // --- inspection ---
     Control& GetControl(int id);  // an unknown number is a programming error (aborts)
     bool HasControl(int id) const;
-    int Focus() const { return m_nFocus; }
-    bool Ended() const { return m_bEnded; }
-    int EndResult() const { return m_nEndResult; }
-    const std::vector<Message>& Messages() const { return m_aMessages; }
-    const std::vector<BeepKind>& Beeps() const { return m_aBeeps; }
-    const std::vector<std::string>& SystemMenu() const { return m_aSystemMenu; }  // "" = separator
-    int AboutBoxRuns() const { return m_nAboutRuns; }
-    int HelpCalls() const { return m_nHelpCalls; }
-    const std::string& LastHelpFile() const { return m_strLastHelpFile; }
-    int NotificationCount() const { return m_nNotifications; }
+    int Focus() const { return m_focus; }
+    bool Ended() const { return m_ended; }
+    int EndResult() const { return m_endResult; }
+    const std::vector<Message>& Messages() const { return m_messages; }
+    const std::vector<BeepKind>& Beeps() const { return m_beeps; }
+    const std::vector<std::string>& SystemMenu() const { return m_systemMenu; }   // "" = separator
+    int AboutBoxRuns() const { return m_aboutRuns; }
+    int HelpCalls() const { return m_helpCalls; }
+    const std::string& LastHelpFile() const { return m_lastHelpFile; }
+    int NotificationCount() const { return m_notifications; }
     void ClearRecords();
 
     // Where message boxes and beeps also go as they happen (the command line tool: stderr).
@@ -94,11 +94,11 @@ public:
         virtual void OnMessage(const Message& message) = 0;
         virtual void OnBeep(BeepKind kind) = 0;
     };
-    void SetEcho(Echo* echo) { m_pEcho = echo; }
+    void SetEcho(Echo* echo) { m_echo = echo; }
 
     // Settings kept in memory; tests may preset them.
-    std::map<std::string, int>& Profile() { return m_mapProfile; }
-    void SetStringOverride(int id, std::string text) { m_mapStrings[id] = std::move(text); }
+    std::map<std::string, int>& Profile() { return m_settings; }
+    void SetStringOverride(int id, std::string text) { m_strings[id] = std::move(text); }
     void SetWindowPos(int x, int y) { m_pos = {x, y}; }
 
     // --- DialogPort ---
@@ -137,9 +137,9 @@ public:
     bool HasSystemMenu() override { return true; }
     void AppendSystemMenuSeparator() override;
     void AppendSystemMenuItem(int command, std::string_view text) override;
-    void SetIcon(int iconId) override { m_nIcon = iconId; }
+    void SetIcon(int iconId) override { m_iconId = iconId; }
     void EndDialog(int result) override;
-    void RunAboutBox() override { ++m_nAboutRuns; }
+    void RunAboutBox() override { ++m_aboutRuns; }
     int CallHtmlHelp(const std::string& helpFile) override;
 
 private:
@@ -150,25 +150,25 @@ private:
     bool TakesFocus(const Control& c) const;
     int FirstFocusable() const;
 
-    std::string m_strApplicationName;
-    std::vector<Control> m_aControls;   // template order
-    std::map<int, size_t> m_mapIndex;   // control number -> position
-    DialogEvents* m_pEvents = nullptr;
-    Echo* m_pEcho = nullptr;
-    int m_nFocus = 0;
-    bool m_bCreated = false;
-    bool m_bEnded = false;
-    bool m_bDestroyed = false;
-    int m_nEndResult = 0;
-    int m_nIcon = 0;
-    int m_nAboutRuns = 0;
-    int m_nHelpCalls = 0;
-    int m_nNotifications = 0;
-    std::string m_strLastHelpFile;
+    std::string m_applicationName;
+    std::vector<Control> m_controls;    // template order
+    std::map<int, size_t> m_index;      // control number -> position
+    DialogEvents* m_events = nullptr;
+    Echo* m_echo = nullptr;
+    int m_focus = 0;
+    bool m_created = false;
+    bool m_ended = false;
+    bool m_destroyed = false;
+    int m_endResult = 0;
+    int m_iconId = 0;
+    int m_aboutRuns = 0;
+    int m_helpCalls = 0;
+    int m_notifications = 0;
+    std::string m_lastHelpFile;
     WindowPos m_pos;
-    std::vector<Message> m_aMessages;
-    std::vector<BeepKind> m_aBeeps;
-    std::vector<std::string> m_aSystemMenu;
-    std::map<std::string, int> m_mapProfile;  // "section/entry"
-    std::map<int, std::string> m_mapStrings;
+    std::vector<Message> m_messages;
+    std::vector<BeepKind> m_beeps;
+    std::vector<std::string> m_systemMenu;
+    std::map<std::string, int> m_settings;    // "section/entry"
+    std::map<int, std::string> m_strings;
 };

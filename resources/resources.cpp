@@ -145,7 +145,7 @@ private:
     const char* TranslatedLabel(const char* label) {
         if (std::string_view(label) != kAboutControls[1].label) return Tr(label);
         const char* format = Tr(kVersionLabelFormat);
-        auto [entry, added] = m_aVersionLabels.try_emplace(format, format);
+        auto [entry, added] = m_versionLabels.try_emplace(format, format);
         if (added) {
             const std::string::size_type at = entry->second.find("%s");
             if (at != std::string::npos) entry->second.replace(at, 2, SCALVANE_VERSION);
@@ -156,7 +156,7 @@ private:
     const DialogTemplate& m_source;
     std::array<ControlTemplate, N> m_controls{};
     DialogTemplate m_dialog{};
-    std::map<std::string, std::string> m_aVersionLabels;  // by format, one per language met; kept for good
+    std::map<std::string, std::string> m_versionLabels;   // by format, one per language met; kept for good
 };
 
 }  // namespace

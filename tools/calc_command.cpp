@@ -35,7 +35,7 @@ class CalcSession {
 public:
     CalcSession(std::ostream& err, int digits) : m_echo(err), m_engine(host, err), m_dialog(host, m_engine.Get()) {
         host.SetEcho(&m_echo);
-        m_dialog.Units().Loader().m_strDataFile = CliDataFile();
+        m_dialog.Units().Loader().m_dataFilePath = CliDataFile();
         host.SetEvents(&m_dialog);
         host.Create();
         // After start-up, which applies the stored choice of the window.

@@ -38,16 +38,16 @@ inline std::string& CliDataFile() {
 class CliCatalogue {
 public:
     explicit CliCatalogue(Engine& engine, bool constantsOnly = false) : m_table(engine), m_loader(engine) {
-        m_loader.m_strDataFile = CliDataFile();
-        m_loader.m_bConstantsOnly = constantsOnly;
-        m_loader.Load(m_table, m_strConstants);
+        m_loader.m_dataFilePath = CliDataFile();
+        m_loader.m_constantsOnly = constantsOnly;
+        m_loader.Load(m_table, m_constants);
     }
     CategoryTable& Table() { return m_table; }
     const CatalogueReport& Report() const { return m_loader.Report(); }
-    const std::string& Constants() const { return m_strConstants; }
+    const std::string& Constants() const { return m_constants; }
 
 private:
     CategoryTable m_table;
     CatalogueLoader m_loader;
-    std::string m_strConstants;
+    std::string m_constants;
 };

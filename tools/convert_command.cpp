@@ -192,7 +192,7 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
             PickByName(categories, args[0], Tr("unknown category '%s'%s; valid: %s"), "", err);
             return 2;
         }
-        if (args.size() == 2 && table.Row(in)->m_nKind == ConstantList) {
+        if (args.size() == 2 && table.Row(in)->m_kind == ConstantList) {
             err << "scalvane-cli convert: "
                 << FillText(Tr("%s takes HEADING CONSTANT and no VALUE"), {PrintableName(args[0])}) << '\n';
             return 2;
@@ -225,7 +225,7 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
     // Three words are FROM TO VALUE unless the first names a category whose units do not hold it
     // with the second: a constants category's HEADING CONSTANT, or a unit category without VALUE.
     const int named = IndexOf(categories, name);
-    if (args.size() == 3 && (named < 0 || table.Row(named)->m_nKind != ConstantList)) {
+    if (args.size() == 3 && (named < 0 || table.Row(named)->m_kind != ConstantList)) {
         const std::vector<UnitPairCandidate> found = names.ResolvePair(args[0], args[1]);
         if (found.size() == 1) {
             const auto& units = *static_cast<const UnitCategory*>(table.Row(found[0].category));
@@ -238,7 +238,7 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
     const int row = PickByName(categories, name, Tr("unknown category '%s'%s; valid: %s"), "", err);
     if (row < 0) return 2;
     Category* category = table.Row(row);
-    const bool constants = category->m_nKind == ConstantList;
+    const bool constants = category->m_kind == ConstantList;
     if (constants != (args.size() == 3)) {
         err << "scalvane-cli convert: "
             << FillText(constants ? Tr("%s takes HEADING CONSTANT and no VALUE") : Tr("%s needs FROM TO VALUE"),
@@ -250,26 +250,26 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
     const std::string in = FillText(Tr(" in %s"), {PrintableName(name)});
     if (constants) {
         const auto& list = *static_cast<const ConstantCategory*>(category);
-        const int heading = PickByName(list.m_aHeadings, args[1], Tr("unknown heading '%s'%s; valid: %s"), in, err);
+        const int heading = PickByName(list.m_headings, args[1], Tr("unknown heading '%s'%s; valid: %s"), in, err);
         if (heading < 0) return 2;
         const int line = PickByName(list.ConstantNames(heading), args[2], Tr("unknown constant '%s'%s; valid: %s"),
                                   FillText(Tr(" under %s"), {PrintableName(args[1])}), err);
         if (line < 0) return 2;
         const size_t item = static_cast<size_t>(list.ItemOf(heading, line));
-        const std::string& shown = list.m_aValues[item];
+        const std::string& shown = list.m_values[item];
         // With --digits, the constant's full value at those digits (the value its identifier holds).
-        const std::optional<double>& full = list.m_aFullValues[item];
+        const std::optional<double>& full = list.m_fullValues[item];
         out << (options.digits && full ? ResultText(FiniteValue(*full), options.digits) : shown) << '\n';
         return shown.empty() || shown.rfind("ERROR", 0) == 0 ? 1 : 0;
     }
 
     const auto& units = *static_cast<const UnitCategory*>(category);
     // Names other than the units' own, within the category: one unit each, or the candidates.
-    if (IndexOf(units.m_aItems, args[1]) < 0 || IndexOf(units.m_aItems, args[2]) < 0)
+    if (IndexOf(units.m_items, args[1]) < 0 || IndexOf(units.m_items, args[2]) < 0)
         if (!names.ResolvePair(args[1], args[2], row).empty()) return answerPairs({args[3], args[1], args[2], "to"}, row);
-    const int from = PickByName(units.m_aItems, args[1], Tr("unknown unit '%s'%s; valid: %s"), in, err);
+    const int from = PickByName(units.m_items, args[1], Tr("unknown unit '%s'%s; valid: %s"), in, err);
     if (from < 0) return 2;
-    const int to = PickByName(units.m_aItems, args[2], Tr("unknown unit '%s'%s; valid: %s"), in, err);
+    const int to = PickByName(units.m_items, args[2], Tr("unknown unit '%s'%s; valid: %s"), in, err);
     if (to < 0) return 2;
     return ConvertUnits(engine, units, from, to, args[3], options, out, err);
 }

@@ -12,7 +12,7 @@
 namespace {
 
 const std::string& UnitName(const CategoryTable& table, int32_t category, int32_t position) {
-    return table.Row(category)->m_aItems[static_cast<size_t>(position)];
+    return table.Row(category)->m_items[static_cast<size_t>(position)];
 }
 
 // The candidates' results: six digits, or more where six would show two of them alike.

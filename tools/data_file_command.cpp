@@ -39,11 +39,11 @@ std::string DataFileReport(const CatalogueReport& units, const std::string& path
     status = 0;
     if (path.empty()) return Tr("no data file: the built-in catalogue alone");
     const std::string shown = Shown(path);
-    if (units.m_bOutOfMemory) {
+    if (units.m_outOfMemory) {
         status = 1;
         return FillText(Tr("%s: ran out of memory while loading; the built-in catalogue alone"), {shown});
     }
-    switch (units.m_nDataFileStatus) {
+    switch (units.m_dataFileStatus) {
         case DataFileStatus::None:
             return FillText(Tr("%s: not read; the built-in catalogue alone"), {shown});
         case DataFileStatus::Missing:
@@ -51,16 +51,16 @@ std::string DataFileReport(const CatalogueReport& units, const std::string& path
             return FillText(Tr("%s: not found; the built-in catalogue alone"), {shown});
         case DataFileStatus::Unreadable:
             status = 1;
-            return FillText(Tr("%s: cannot be read (%s); the built-in catalogue alone"), {shown, units.m_strDataFileProblem});
+            return FillText(Tr("%s: cannot be read (%s); the built-in catalogue alone"), {shown, units.m_dataFileProblem});
         case DataFileStatus::Read:
         case DataFileStatus::Cut:
             break;
     }
-    const auto count = static_cast<unsigned long>(units.m_nDataFileCategories);
+    const auto count = static_cast<unsigned long>(units.m_dataFileCategories);
     std::string line = FillText(TrN("%s: %s category", "%s: %s categories", count), {shown, std::to_string(count)});
-    if (units.m_nDataFileStatus == DataFileStatus::Cut)
+    if (units.m_dataFileStatus == DataFileStatus::Cut)
         line += FillText(Tr(" (only the lines within its first %s MiB were read)"), {std::to_string(kMaxDataFileBytes >> 20)});
-    if (!units.m_strDataFileProblem.empty()) line += FillText(Tr("; reading stopped at %s"), {units.m_strDataFileProblem});
+    if (!units.m_dataFileProblem.empty()) line += FillText(Tr("; reading stopped at %s"), {units.m_dataFileProblem});
     if (const std::string note = CategoryLimitNote(units); !note.empty()) line += "; " + note;
     return line;
 }

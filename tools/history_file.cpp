@@ -216,7 +216,7 @@ std::string DecodeHistoryLine(std::string_view stored) {
 }
 
 HistoryFile::HistoryFile(std::optional<std::filesystem::path> path, std::ostream& err, size_t kept)
-    : m_path(std::move(path)), m_err(err), m_nKept(kept > 0 ? kept : 1) {
+    : m_path(std::move(path)), m_err(err), m_kept(kept > 0 ? kept : 1) {
     if (m_path) Load();
 }
 
@@ -253,16 +253,16 @@ void HistoryFile::Load() {
         Fail(kCannotUse, problem);
         return;
     }
-    m_nLines = entries.size();
+    m_lineCount = entries.size();
     m_device = info.st_dev;
     m_inode = info.st_ino;
-    m_nLoadedSize = bytes.size();
-    m_bLoadedWhole = bytes.size() >= kHeader.size() && bytes.back() == '\n';
-    size_t first = entries.size() > m_nKept ? entries.size() - m_nKept : 0;
+    m_loadedSize = bytes.size();
+    m_loadedWhole = bytes.size() >= kHeader.size() && bytes.back() == '\n';
+    size_t first = entries.size() > m_kept ? entries.size() - m_kept : 0;
     for (size_t i = first; i < entries.size(); ++i) m_loaded.push_back(DecodeHistoryLine(entries[i]));
     if (!m_loaded.empty()) {
-        m_strLast = m_loaded.back();
-        m_bHasLast = true;
+        m_last = m_loaded.back();
+        m_hasLast = true;
     }
 }
 
@@ -287,7 +287,7 @@ bool HistoryFile::OpenForAppend() {
         return false;
     }
     m_fd = fd;
-    m_bExamined = false;
+    m_examined = false;
     return true;
 }
 
@@ -323,9 +323,9 @@ bool HistoryFile::Examine() {
         Fail(kCannotWrite, errno);
         return false;
     }
-    m_bExamined = true;
-    if (info.st_dev == m_device && info.st_ino == m_inode && static_cast<size_t>(info.st_size) == m_nLoadedSize &&
-        (m_nLoadedSize == 0 || m_bLoadedWhole))
+    m_examined = true;
+    if (info.st_dev == m_device && info.st_ino == m_inode && static_cast<size_t>(info.st_size) == m_loadedSize &&
+        (m_loadedSize == 0 || m_loadedWhole))
         return true;  // the file this session read at start, unchanged: it need not be read again
     std::string bytes;
     std::string_view problem;
@@ -345,16 +345,16 @@ bool HistoryFile::Examine() {
     }
     m_device = info.st_dev;
     m_inode = info.st_ino;
-    m_nLines = entries.size();
+    m_lineCount = entries.size();
     return true;
 }
 
 void HistoryFile::Add(std::string_view line) {
-    if (m_bHasLast && line == m_strLast) return;
-    m_strLast = line;
-    m_bHasLast = true;
+    if (m_hasLast && line == m_last) return;
+    m_last = line;
+    m_hasLast = true;
     if (!Saving() || !LockCurrent()) return;
-    if (!m_bExamined && !Examine()) {
+    if (!m_examined && !Examine()) {
         Unlock();
         return;
     }
@@ -375,7 +375,7 @@ void HistoryFile::Add(std::string_view line) {
         Unlock();
         return;
     }
-    if (++m_nLines >= 2 * m_nKept) Rewrite();
+    if (++m_lineCount >= 2 * m_kept) Rewrite();
     Unlock();
 }
 
@@ -394,7 +394,7 @@ bool HistoryFile::Rewrite() {
         Fail(kCannotRewrite, Tr("not a history file: it does not start with _HiStOrY_V2_"));
         return false;
     }
-    size_t first = entries.size() > m_nKept ? entries.size() - m_nKept : 0;
+    size_t first = entries.size() > m_kept ? entries.size() - m_kept : 0;
     std::string kept(kHeader);
     if (first < entries.size()) {
         const char* from = entries[first].data();
@@ -431,6 +431,6 @@ bool HistoryFile::Rewrite() {
         m_device = info.st_dev;
         m_inode = info.st_ino;
     }
-    m_nLines = entries.size() - first;
+    m_lineCount = entries.size() - first;
     return true;
 }

@@ -54,16 +54,16 @@ private:
 
     std::optional<std::filesystem::path> m_path;
     std::ostream& m_err;
-    size_t m_nKept;
+    size_t m_kept;
     std::vector<std::string> m_loaded;
-    std::string m_strLast;  // the newest entry, so that a repeat is not stored again
-    bool m_bHasLast = false;
+    std::string m_last;     // the newest entry, so that a repeat is not stored again
+    bool m_hasLast = false;
     bool m_failed = false;
     int m_fd = -1;           // open for appending after the first Add
-    bool m_bExamined = false;     // m_fd's file has been looked at (Examine)
+    bool m_examined = false;      // m_fd's file has been looked at (Examine)
     dev_t m_device = 0;      // the file read at start, or the one this session last examined or wrote
     ino_t m_inode = 0;
-    size_t m_nLines = 0;     // entries in the file as far as this session knows
-    size_t m_nLoadedSize = 0;     // the size of the file read at start
-    bool m_bLoadedWhole = false;  // and whether it ended in a whole entry
+    size_t m_lineCount = 0;  // entries in the file as far as this session knows
+    size_t m_loadedSize = 0;      // the size of the file read at start
+    bool m_loadedWhole = false;   // and whether it ended in a whole entry
 };

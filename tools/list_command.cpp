@@ -35,18 +35,18 @@ int RunListCommand(const std::vector<std::string>& args, std::ostream& out, std:
         for (int32_t row = 0; row < table.Count(); ++row) {
             const Category* category = table.Row(row);
             out << PrintableName(table.ShownName(row)) << '\n';
-            if (category->m_nKind == ConstantList) {
+            if (category->m_kind == ConstantList) {
                 const auto* list = static_cast<const ConstantCategory*>(category);
-                for (size_t h = 0; h < list->m_aHeadings.size() && h < list->m_aGroupStart.size(); ++h) {
+                for (size_t h = 0; h < list->m_headings.size() && h < list->m_groupStart.size(); ++h) {
                     out << "  " << PrintableName(list->ShownHeading(h)) << '\n';
-                    size_t start = list->m_aGroupStart[h];
-                    for (size_t i = start; i < start + list->m_aGroupCount[h] && i < list->m_aItems.size(); ++i)
-                        out << "    " << PrintableName(list->ShownItem(i)) << " = " << PrintableName(list->m_aValues[i])
+                    size_t start = list->m_groupStart[h];
+                    for (size_t i = start; i < start + list->m_groupCount[h] && i < list->m_items.size(); ++i)
+                        out << "    " << PrintableName(list->ShownItem(i)) << " = " << PrintableName(list->m_values[i])
                             << '\n';
                 }
             } else {
                 const auto* units = static_cast<const UnitCategory*>(category);
-                for (size_t i = 0; i < units->m_aItems.size(); ++i)
+                for (size_t i = 0; i < units->m_items.size(); ++i)
                     out << "  " << PrintableName(units->ShownItem(i))
                         << (static_cast<int32_t>(i) == units->m_defaultUnit ? Tr(" (default)") : "") << '\n';
             }

@@ -130,11 +130,11 @@ bool ParseUnitCategory(std::string_view body, std::unique_ptr<Category>& categor
         entries.push_back({Trim(name), Trim(entry.substr(equals + 1))});
         ++count;
     }
-    units->m_aItems.reserve(entries.size());
-    units->m_aValues.reserve(entries.size());
+    units->m_items.reserve(entries.size());
+    units->m_values.reserve(entries.size());
     for (const UnitEntry& entry : entries) {
-        units->m_aItems.emplace_back(entry.name);
-        units->m_aValues.emplace_back(entry.expression);
+        units->m_items.emplace_back(entry.name);
+        units->m_values.emplace_back(entry.expression);
     }
     category = std::move(units);
     return true;
@@ -155,14 +155,14 @@ bool ParseConstantCategory(Engine& engine, std::string_view body, std::unique_pt
         bool isConstant = entry.find('=') != std::string_view::npos;
         if (!isConstant) {
             if (state == 1) return false;  // two headings in a row
-            list->m_aHeadings.emplace_back(Trim(entry));
+            list->m_headings.emplace_back(Trim(entry));
             state = 1;
             continue;
         }
         if (state == 0) return false;  // a constant before any heading
         if (state == 1) {
-            list->m_aGroupStart.push_back(static_cast<uint16_t>(total));
-            list->m_aGroupCount.push_back(0);
+            list->m_groupStart.push_back(static_cast<uint16_t>(total));
+            list->m_groupCount.push_back(0);
             group = 0;
         }
         if (total >= kMaxConstantsPerCategory) return false;
@@ -176,12 +176,12 @@ bool ParseConstantCategory(Engine& engine, std::string_view body, std::unique_pt
         constants += '=';
         constants += failed ? text : FullValueText(engine, full);
         constants += "\r\n";
-        list->m_aItems.emplace_back(name);
-        list->m_aValues.push_back(std::move(text));
-        list->m_aFullValues.push_back(failed ? std::nullopt : std::optional<double>(full));
+        list->m_items.emplace_back(name);
+        list->m_values.push_back(std::move(text));
+        list->m_fullValues.push_back(failed ? std::nullopt : std::optional<double>(full));
         ++group;
         ++total;
-        list->m_aGroupCount.back() = static_cast<uint16_t>(group);
+        list->m_groupCount.back() = static_cast<uint16_t>(group);
         state = 2;
     }
     if (state != 2) return false;  // empty, or ends on a heading

@@ -16,8 +16,8 @@ constexpr int kBuiltInCategoryCount = 10;  // string resources FIRST_CATEGORY_ID
 }  // namespace
 
 std::string CategoryLimitNote(const CatalogueReport& report) {
-    if (report.m_nLeftOut <= 0) return {};
-    const auto count = static_cast<unsigned long>(report.m_nLeftOut);
+    if (report.m_leftOut <= 0) return {};
+    const auto count = static_cast<unsigned long>(report.m_leftOut);
     return FillText(TrN("the limit of %s categories, the built-in ones included, left out %s more category",
                         "the limit of %s categories, the built-in ones included, left out %s more categories", count),
                     {std::to_string(MAX_CATEGORIES), std::to_string(count)});
@@ -30,7 +30,7 @@ CatalogueLoader::~CatalogueLoader() = default;
 
 void CatalogueLoader::Load(CategoryTable& table, std::string& constants, const Shown& shown) {
     const std::string::size_type constantsBefore = constants.size();
-    m_report.m_bOutOfMemory = false;
+    m_report.m_outOfMemory = false;
     try {
         LoadCategories(table, constants, shown);
         return;
@@ -40,10 +40,10 @@ void CatalogueLoader::Load(CategoryTable& table, std::string& constants, const S
     CloseDataFile();
     table.ReleaseAll();
     std::string dataFile;
-    dataFile.swap(m_strDataFile);
+    dataFile.swap(m_dataFilePath);
     try {
         constants.resize(constantsBefore);
-        m_bDataFileOpened = false;
+        m_dataFileOpened = false;
         LoadCategories(table, constants, shown);
     } catch (const std::bad_alloc&) {
         // Not even the built-in texts fit: an empty table beats an abort.
@@ -51,15 +51,15 @@ void CatalogueLoader::Load(CategoryTable& table, std::string& constants, const S
         table.ReleaseAll();
         if (shown) shown(table);
     }
-    m_strDataFile.swap(dataFile);
+    m_dataFilePath.swap(dataFile);
     m_report = {};
-    m_report.m_bOutOfMemory = true;
+    m_report.m_outOfMemory = true;
 }
 
 void CatalogueLoader::LoadCategories(CategoryTable& table, std::string& constants, const Shown& shown) {
     table.ReleaseAll();
     m_report = {};
-    m_bDataFileOpened = false;  // each load looks at the file afresh
+    m_dataFileOpened = false;   // each load looks at the file afresh
     m_dataFileShipped = false;
     int loaded = 0;
     for (int number = FIRST_CATEGORY_ID; loaded < MAX_CATEGORIES; ++number, ++loaded) {
@@ -67,22 +67,22 @@ void CatalogueLoader::LoadCategories(CategoryTable& table, std::string& constant
         std::unique_ptr<Category> category;
         if (!LoadCategory(number, name, category, constants)) {
             // The reader still open means a text came and was rejected, rather than the end.
-            if (m_pDataFile != nullptr)
-                m_report.m_strDataFileProblem =
+            if (m_dataFileText != nullptr)
+                m_report.m_dataFileProblem =
                     FillText(Tr("its category %s, which breaks the catalogue format"),
-                             {std::to_string(m_report.m_nDataFileCategories + 1)});
+                             {std::to_string(m_report.m_dataFileCategories + 1)});
             break;
         }
         if (category != nullptr) {
             category->m_translated = number < FIRST_CATEGORY_ID + kBuiltInCategoryCount || m_dataFileShipped;
             table.Append(std::move(name), std::move(category));
         }
-        if (number >= FIRST_CATEGORY_ID + kBuiltInCategoryCount) ++m_report.m_nDataFileCategories;
+        if (number >= FIRST_CATEGORY_ID + kBuiltInCategoryCount) ++m_report.m_dataFileCategories;
     }
     // A full table leaves the rest of the file out: counted, not parsed, as loading would not
     // have gone past the first of them that breaks the format either.
-    if (loaded == MAX_CATEGORIES && m_pDataFile != nullptr)
-        for (std::string_view text; m_pDataFile->NextCategory(text);) ++m_report.m_nLeftOut;
+    if (loaded == MAX_CATEGORIES && m_dataFileText != nullptr)
+        for (std::string_view text; m_dataFileText->NextCategory(text);) ++m_report.m_leftOut;
     // A full table or a rejected text may stop reading part-way; nothing reads the file later.
     CloseDataFile();
     table.SetCurrentIndex(0);
@@ -105,31 +105,31 @@ bool CatalogueLoader::LoadCategory(int number, std::string& name, std::unique_pt
     int32_t kind = ConstantList;
     if (!SplitCategoryText(text, kind, name, body)) return false;
     if (kind == ConstantList) return ParseConstantCategory(m_engine, body, category, constants);
-    if (m_bConstantsOnly) return IsUnitCategoryBody(body);  // checked, but not kept
+    if (m_constantsOnly) return IsUnitCategoryBody(body);   // checked, but not kept
     return ParseUnitCategory(body, category, kind);
 }
 
-void CatalogueLoader::CloseDataFile() { m_pDataFile.reset(); }
+void CatalogueLoader::CloseDataFile() { m_dataFileText.reset(); }
 
 // The file is read whole when first needed, then split by the look-ahead rules (data_file.h).
 std::string_view CatalogueLoader::ReadDataFileCategory() {
-    if (!m_bDataFileOpened) {
-        m_bDataFileOpened = true;
-        if (m_strDataFile.empty()) return {};
+    if (!m_dataFileOpened) {
+        m_dataFileOpened = true;
+        if (m_dataFilePath.empty()) return {};
         DataFileBytes bytes;
-        m_report.m_nDataFileStatus = ReadDataFileBytes(m_strDataFile, bytes, m_report.m_strDataFileProblem);
-        if (m_report.m_nDataFileStatus != DataFileStatus::Read && m_report.m_nDataFileStatus != DataFileStatus::Cut)
+        m_report.m_dataFileStatus = ReadDataFileBytes(m_dataFilePath, bytes, m_report.m_dataFileProblem);
+        if (m_report.m_dataFileStatus != DataFileStatus::Read && m_report.m_dataFileStatus != DataFileStatus::Cut)
             return {};
-        m_pDataFile = std::make_unique<DataFileText>(std::move(bytes));
-        m_dataFileShipped = SameFile(m_strDataFile, m_shippedDataFile.empty()
+        m_dataFileText = std::make_unique<DataFileText>(std::move(bytes));
+        m_dataFileShipped = SameFile(m_dataFilePath, m_shippedDataFile.empty()
                                                         ? ShippedDataFile(DataFilePlacesOfThisProcess())
                                                         : m_shippedDataFile);
     }
-    if (m_pDataFile == nullptr) return {};
+    if (m_dataFileText == nullptr) return {};
     std::string_view text;
-    if (m_pDataFile->NextCategory(text)) return text;
-    if (m_pDataFile->StoppedAtLongText())
-        m_report.m_strDataFileProblem =
+    if (m_dataFileText->NextCategory(text)) return text;
+    if (m_dataFileText->StoppedAtLongText())
+        m_report.m_dataFileProblem =
             FillText(Tr("a category text longer than %s MiB"), {std::to_string(kMaxCategoryTextBytes >> 20)});
     CloseDataFile();
     return {};

@@ -14,11 +14,11 @@
 
 // What the last load made of the data file, for those who ask which file was loaded.
 struct CatalogueReport {
-    DataFileStatus m_nDataFileStatus = DataFileStatus::None;
-    std::string m_strDataFileProblem;   // why an existing file was not read, or where reading stopped
-    int32_t m_nDataFileCategories = 0;  // categories it added
-    int32_t m_nLeftOut = 0;             // its category texts after the table was full
-    bool m_bOutOfMemory = false;        // the load ran out of memory and fell back
+    DataFileStatus m_dataFileStatus = DataFileStatus::None;
+    std::string m_dataFileProblem;      // why an existing file was not read, or where reading stopped
+    int32_t m_dataFileCategories = 0;   // categories it added
+    int32_t m_leftOut = 0;              // its category texts after the table was full
+    bool m_outOfMemory = false;         // the load ran out of memory and fell back
 };
 
 // What a person is told when the table's limit left categories of the data file out: "the limit
@@ -55,17 +55,17 @@ public:
 
     // The data file to read; empty for none. The programs set the one they found; the bare name
     // is the current directory's.
-    std::string m_strDataFile = "Scalvane.Dat";
+    std::string m_dataFilePath = "Scalvane.Dat";
     // Only the constants are wanted (the command line's eval): unit categories are checked, so
     // that the catalogue ends where it always does, but not kept in the table.
-    bool m_bConstantsOnly = false;
+    bool m_constantsOnly = false;
     // The shipped catalogue, whose names are shown in the desktop's language like the built-in
     // ones (a user's own file's names are shown as written); empty: this program's, beside it.
     std::string m_shippedDataFile;
 
     const CatalogueReport& Report() const { return m_report; }
     // Whether the data file's bytes are still held (only while a load reads them).
-    bool HoldsDataFile() const { return m_pDataFile != nullptr; }
+    bool HoldsDataFile() const { return m_dataFileText != nullptr; }
 
 private:
     void LoadCategories(CategoryTable& table, std::string& constants, const Shown& shown);
@@ -75,7 +75,7 @@ private:
     StringSource m_strings;
     CatalogueReport m_report;
     // The data file's bytes while they are being read.
-    std::unique_ptr<DataFileText> m_pDataFile;
-    bool m_bDataFileOpened = false;
+    std::unique_ptr<DataFileText> m_dataFileText;
+    bool m_dataFileOpened = false;
     bool m_dataFileShipped = false;  // the data file read is the shipped catalogue
 };

@@ -8,10 +8,10 @@ std::string Category::Shown(const std::string& name, const std::vector<bool>& ty
     return TrName(name);
 }
 
-std::string Category::ShownItem(size_t i) const { return Shown(m_aItems[i], m_typedItems, i); }
+std::string Category::ShownItem(size_t i) const { return Shown(m_items[i], m_typedItems, i); }
 
 void Category::SetTypedItem(size_t i, std::string name) {
-    if (m_typedItems.size() <= i) m_typedItems.resize(m_aItems.size() > i ? m_aItems.size() : i + 1);
+    if (m_typedItems.size() <= i) m_typedItems.resize(m_items.size() > i ? m_items.size() : i + 1);
     m_typedItems[i] = true;
-    m_aItems[i] = std::move(name);
+    m_items[i] = std::move(name);
 }

@@ -43,14 +43,14 @@ constexpr std::optional<CategoryKind> KindOfDigit(char digit) {
 
 // The category objects have no virtual operations besides their destructor: what the units
 // panel does with one depends on its kind as the catalogue defines it, and each handler says so
-// in one switch on m_nKind, next to the rule it implements.
+// in one switch on m_kind, next to the rule it implements.
 class Category {
 public:
     virtual ~Category() = default;
 
-    const int32_t m_nKind;
-    std::vector<std::string> m_aItems;   // unit names, or constant names in heading order
-    std::vector<std::string> m_aValues;  // unit factors or formula lists, or constant value texts
+    const int32_t m_kind;
+    std::vector<std::string> m_items;    // unit names, or constant names in heading order
+    std::vector<std::string> m_values;   // unit factors or formula lists, or constant value texts
     // The names are the built-in or the shipped catalogue's, shown in the desktop's language; a
     // name that the user typed over one is shown as typed.
     bool m_translated = false;
@@ -61,7 +61,7 @@ public:
     void SetTypedItem(size_t i, std::string name);
 
 protected:
-    explicit Category(int32_t kind) : m_nKind(kind) {}
+    explicit Category(int32_t kind) : m_kind(kind) {}
     // name, translated when the category's names are the catalogue's and this one was not typed.
     std::string Shown(const std::string& name, const std::vector<bool>& typed, size_t i) const;
 

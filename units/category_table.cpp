@@ -6,8 +6,8 @@
 #include "resources/translate.h"
 
 int32_t CategoryTable::Find(const std::string& name) const {
-    for (int32_t i = 0; i < m_nCategoryCount; ++i)
-        if (m_aNames[static_cast<size_t>(i)] == name) return i;
+    for (int32_t i = 0; i < m_categoryCount; ++i)
+        if (m_names[static_cast<size_t>(i)] == name) return i;
     return -1;
 }
 
@@ -17,25 +17,25 @@ std::string CategoryTable::ShownName(int32_t i) const {
 }
 
 Category* CategoryTable::CurrentRow() const {
-    if (m_nCurCategory < 0 || m_nCurCategory >= m_nCategoryCount) return nullptr;
-    return m_aCategories[static_cast<size_t>(m_nCurCategory)].get();
+    if (m_currentCategory < 0 || m_currentCategory >= m_categoryCount) return nullptr;
+    return m_categories[static_cast<size_t>(m_currentCategory)].get();
 }
 
 bool CategoryTable::Append(std::string name, std::unique_ptr<Category> category) {
-    if (m_nCategoryCount >= MAX_CATEGORIES) return false;
+    if (m_categoryCount >= MAX_CATEGORIES) return false;
     // Room for the name first, so that a failure leaves both lists as they were. The room grows by
     // doubling: one more slot per row would move every name at every row.
-    if (m_aNames.size() == m_aNames.capacity())
-        m_aNames.reserve(std::min<size_t>(std::max<size_t>(m_aNames.size() * 2, 16), MAX_CATEGORIES));
-    m_aCategories.push_back(std::move(category));
-    m_aNames.push_back(std::move(name));
-    ++m_nCategoryCount;
+    if (m_names.size() == m_names.capacity())
+        m_names.reserve(std::min<size_t>(std::max<size_t>(m_names.size() * 2, 16), MAX_CATEGORIES));
+    m_categories.push_back(std::move(category));
+    m_names.push_back(std::move(name));
+    ++m_categoryCount;
     return true;
 }
 
 void CategoryTable::ReleaseAll() {
-    m_aCategories.clear();
-    m_aNames.clear();
-    m_nCategoryCount = 0;
-    m_nCurCategory = 0;
+    m_categories.clear();
+    m_names.clear();
+    m_categoryCount = 0;
+    m_currentCategory = 0;
 }

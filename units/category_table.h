@@ -21,18 +21,18 @@ public:
     CategoryTable(const CategoryTable&) = delete;
     CategoryTable& operator=(const CategoryTable&) = delete;
 
-    int32_t Count() const { return m_nCategoryCount; }
+    int32_t Count() const { return m_categoryCount; }
     // Row i's object and name; i must be below Count().
-    Category* Row(int32_t i) const { return m_aCategories[static_cast<size_t>(i)].get(); }
-    const std::string& Name(int32_t i) const { return m_aNames[static_cast<size_t>(i)]; }
+    Category* Row(int32_t i) const { return m_categories[static_cast<size_t>(i)].get(); }
+    const std::string& Name(int32_t i) const { return m_names[static_cast<size_t>(i)]; }
     // Row i's name as the category list shows it: in the desktop's language for a category of the
     // built-in or the shipped catalogue.
     std::string ShownName(int32_t i) const;
     // The first row called name, or -1.
     int32_t Find(const std::string& name) const;
 
-    int32_t CurrentIndex() const { return m_nCurCategory; }
-    void SetCurrentIndex(int32_t i) { m_nCurCategory = i; }
+    int32_t CurrentIndex() const { return m_currentCategory; }
+    void SetCurrentIndex(int32_t i) { m_currentCategory = i; }
     // The object of the current row, or null while there is none (before the catalogue is loaded).
     Category* CurrentRow() const;
     // Adds a row at the end; false (and category dropped) when the table is full.
@@ -44,8 +44,8 @@ public:
 
 private:
     Engine& m_engine;
-    std::vector<std::unique_ptr<Category>> m_aCategories;   // rows 0 to m_nCategoryCount - 1
-    std::vector<std::string> m_aNames;                      // the category list's lines
-    int32_t m_nCurCategory = 0;
-    int32_t m_nCategoryCount = 0;
+    std::vector<std::unique_ptr<Category>> m_categories;    // rows 0 to m_categoryCount - 1
+    std::vector<std::string> m_names;                       // the category list's lines
+    int32_t m_currentCategory = 0;
+    int32_t m_categoryCount = 0;
 };

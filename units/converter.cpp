@@ -26,8 +26,8 @@ Conversion ConvertByFactor(Engine& engine, const UnitCategory& category, int32_t
                            const std::string& sourceText, int digits) {
     Conversion conversion;
     if (!ContainsDigit(sourceText)) return conversion;
-    const std::string* steps[] = {&sourceText, &category.m_aValues[static_cast<size_t>(source)],
-                                  &category.m_aValues[static_cast<size_t>(target)]};
+    const std::string* steps[] = {&sourceText, &category.m_values[static_cast<size_t>(source)],
+                                  &category.m_values[static_cast<size_t>(target)]};
     std::string expression;  // X*A/B
     QuietResult step;
     for (size_t i = 0; i < 3; ++i) {
@@ -53,7 +53,7 @@ Conversion ConvertByFactor(Engine& engine, const UnitCategory& category, int32_t
 // whole ('2+3' Celsius is 5 Celsius). No number stores the empty text.
 Conversion ConvertByFormula(Engine& engine, const UnitCategory& category, int32_t source, int32_t target,
                             const std::string& sourceText, int digits) {
-    const std::string& list = category.m_aValues[static_cast<size_t>(target)];
+    const std::string& list = category.m_values[static_cast<size_t>(target)];
     const std::string key = FormatD(source + 1) + ":";
     const std::string::size_type keyAt = list.find(key);
     const std::string::size_type comma = keyAt == std::string::npos ? keyAt : list.find(',', keyAt + key.size());
@@ -98,8 +98,8 @@ Conversion ConvertValue(Engine& engine, const UnitCategory& category, int32_t so
         if (text.empty()) return {};  // the target is emptied too, but keeps its stored text
     }
     if (!category.HasUnit(source) || !category.HasUnit(target)) return Unchanged(text);
-    if (category.m_nKind == FactorUnits) return ConvertByFactor(engine, category, source, target, text, digits);
+    if (category.m_kind == FactorUnits) return ConvertByFactor(engine, category, source, target, text, digits);
     return ConvertByFormula(engine, category, source, target, text, digits);
 }
 
-const char* StartValue(const UnitCategory& category) { return category.m_nKind == FormulaUnits ? "0" : "1"; }
+const char* StartValue(const UnitCategory& category) { return category.m_kind == FormulaUnits ? "0" : "1"; }

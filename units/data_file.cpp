@@ -105,17 +105,17 @@ DataFileBytes DataFileBytes::Of(std::string_view text) {
 }
 
 DataFileText::DataFileText(DataFileBytes bytes, size_t textLimit)
-    : m_buffer(std::move(bytes)), m_strBytes(m_buffer.View()), m_nTextLimit(textLimit) {}
+    : m_buffer(std::move(bytes)), m_bytes(m_buffer.View()), m_textLimit(textLimit) {}
 
 bool DataFileText::GetChar(Char& c) {
-    if (m_nPos >= m_strBytes.size()) return false;
-    c.pos = m_nPos;
-    c.c = m_strBytes[m_nPos++];
+    if (m_pos >= m_bytes.size()) return false;
+    c.pos = m_pos;
+    c.c = m_bytes[m_pos++];
     c.size = 1;
-    if (c.c == '\r' && m_nPos < m_strBytes.size() && m_strBytes[m_nPos] == '\n') {
+    if (c.c == '\r' && m_pos < m_bytes.size() && m_bytes[m_pos] == '\n') {
         c.c = '\n';
         c.size = 2;
-        ++m_nPos;
+        ++m_pos;
     }
     return true;
 }
@@ -127,15 +127,15 @@ int DataFileText::ReadLookAhead() {
 }
 
 void DataFileText::Append(size_t pos, size_t size) {
-    if (!m_bJoining && pos == m_nViewEnd) {
-        m_nViewEnd += size;
+    if (!m_joining && pos == m_viewEnd) {
+        m_viewEnd += size;
         return;
     }
-    if (!m_bJoining) {
-        m_strJoined.assign(m_strBytes.substr(m_nViewStart, m_nViewEnd - m_nViewStart));
-        m_bJoining = true;
+    if (!m_joining) {
+        m_joined.assign(m_bytes.substr(m_viewStart, m_viewEnd - m_viewStart));
+        m_joining = true;
     }
-    m_strJoined.append(m_strBytes.substr(pos, size));
+    m_joined.append(m_bytes.substr(pos, size));
 }
 
 void DataFileText::Append(const Char& c) {
@@ -144,51 +144,51 @@ void DataFileText::Append(const Char& c) {
         return;
     }
     // "\r\n" read as one "\n" is not the bytes as they lie.
-    if (!m_bJoining) {
-        m_strJoined.assign(m_strBytes.substr(m_nViewStart, m_nViewEnd - m_nViewStart));
-        m_bJoining = true;
+    if (!m_joining) {
+        m_joined.assign(m_bytes.substr(m_viewStart, m_viewEnd - m_viewStart));
+        m_joining = true;
     }
-    m_strJoined += c.c;
+    m_joined += c.c;
 }
 
 void DataFileText::AppendLine() {
-    const char* begin = m_strBytes.data() + m_nPos;
-    size_t left = m_strBytes.size() - m_nPos;
+    const char* begin = m_bytes.data() + m_pos;
+    size_t left = m_bytes.size() - m_pos;
     const void* found = std::memchr(begin, '\n', left);
     if (found == nullptr) {
-        Append(m_nPos, left);
-        m_nPos = m_strBytes.size();
+        Append(m_pos, left);
+        m_pos = m_bytes.size();
         return;
     }
-    size_t lineEnd = static_cast<size_t>(static_cast<const char*>(found) - m_strBytes.data());
-    size_t end = lineEnd > m_nPos && m_strBytes[lineEnd - 1] == '\r' ? lineEnd - 1 : lineEnd;
-    Append(m_nPos, end - m_nPos);
-    m_nPos = lineEnd + 1;
+    size_t lineEnd = static_cast<size_t>(static_cast<const char*>(found) - m_bytes.data());
+    size_t end = lineEnd > m_pos && m_bytes[lineEnd - 1] == '\r' ? lineEnd - 1 : lineEnd;
+    Append(m_pos, end - m_pos);
+    m_pos = lineEnd + 1;
 }
 
 bool DataFileText::NextCategory(std::string_view& text) {
-    if (m_bFinished) return false;
-    if (!m_bStarted) {
-        m_bStarted = true;
+    if (m_finished) return false;
+    if (!m_started) {
+        m_started = true;
         if (ReadLookAhead() < 2) {
-            m_bFinished = true;
+            m_finished = true;
             return false;
         }
     }
-    m_bJoining = false;
-    m_nViewStart = m_nViewEnd = m_lookAhead1.pos;
+    m_joining = false;
+    m_viewStart = m_viewEnd = m_lookAhead1.pos;
     Append(m_lookAhead1);
     Append(m_lookAhead2);
 
     auto tooLong = [this] {
-        if (TextSize() <= m_nTextLimit) return false;
-        m_bTooLong = true;
-        m_bFinished = true;
+        if (TextSize() <= m_textLimit) return false;
+        m_tooLong = true;
+        m_finished = true;
         return true;
     };
     for (;;) {
-        if (m_nPos >= m_strBytes.size()) {
-            m_bFinished = true;
+        if (m_pos >= m_bytes.size()) {
+            m_finished = true;
             break;
         }
         AppendLine();
@@ -196,7 +196,7 @@ bool DataFileText::NextCategory(std::string_view& text) {
         // The end of the file within the two characters ahead ends the text without them: a
         // last line of one character (a stray ";" or digit) is dropped.
         if (ReadLookAhead() < 2) {
-            m_bFinished = true;
+            m_finished = true;
             break;
         }
         if (IsCategoryStart(m_lookAhead1.c, m_lookAhead2.c)) break;  // they begin the next text
@@ -204,7 +204,7 @@ bool DataFileText::NextCategory(std::string_view& text) {
         Append(m_lookAhead2);
     }
     if (tooLong()) return false;
-    text = m_bJoining ? std::string_view(m_strJoined)
-                      : m_strBytes.substr(m_nViewStart, m_nViewEnd - m_nViewStart);
+    text = m_joining ? std::string_view(m_joined)
+                      : m_bytes.substr(m_viewStart, m_viewEnd - m_viewStart);
     return true;
 }

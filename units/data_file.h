@@ -45,7 +45,7 @@ public:
     // The next text, valid until the next call; false at the end, and from the first text longer
     // than the limit on (that text and the rest of the file are left out).
     bool NextCategory(std::string_view& text);
-    bool StoppedAtLongText() const { return m_bTooLong; }
+    bool StoppedAtLongText() const { return m_tooLong; }
 
 private:
     struct Char {
@@ -58,21 +58,21 @@ private:
     void AppendLine();      // the rest of the current line, without its line end
     void Append(size_t pos, size_t size);  // bytes [pos, pos + size) go on the text
     void Append(const Char& c);
-    size_t TextSize() const { return m_bJoining ? m_strJoined.size() : m_nViewEnd - m_nViewStart; }
+    size_t TextSize() const { return m_joining ? m_joined.size() : m_viewEnd - m_viewStart; }
 
     DataFileBytes m_buffer;
-    std::string_view m_strBytes;  // the buffer's bytes
-    size_t m_nPos = 0;
-    size_t m_nTextLimit;
-    bool m_bStarted = false;
-    bool m_bFinished = false;
-    bool m_bTooLong = false;
+    std::string_view m_bytes;     // the buffer's bytes
+    size_t m_pos = 0;
+    size_t m_textLimit;
+    bool m_started = false;
+    bool m_finished = false;
+    bool m_tooLong = false;
     Char m_lookAhead1;  // the first two characters of the line after the text so far
     Char m_lookAhead2;
     // A text that lies in the bytes as it is (one line) is a view of them; one joined from lines
-    // is built in m_strJoined, which keeps its room from text to text.
-    size_t m_nViewStart = 0;
-    size_t m_nViewEnd = 0;
-    bool m_bJoining = false;
-    std::string m_strJoined;
+    // is built in m_joined, which keeps its room from text to text.
+    size_t m_viewStart = 0;
+    size_t m_viewEnd = 0;
+    bool m_joining = false;
+    std::string m_joined;
 };

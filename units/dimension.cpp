@@ -270,16 +270,16 @@ const CategoryDimension& CategoryDimensions::Of(int32_t category) {
 std::optional<double> CategoryDimensions::Factor(int32_t category, int32_t position) {
     const Category* row = m_table.Row(category);
     const size_t at = static_cast<size_t>(position);
-    if (row->m_nKind != FactorUnits || at >= row->m_aValues.size()) return std::nullopt;
+    if (row->m_kind != FactorUnits || at >= row->m_values.size()) return std::nullopt;
     auto& factors = m_factors[static_cast<size_t>(category)];
     auto& read = m_factorRead[static_cast<size_t>(category)];
     if (factors.empty()) {
-        factors.resize(row->m_aValues.size());
-        read.resize(row->m_aValues.size(), false);
+        factors.resize(row->m_values.size());
+        read.resize(row->m_values.size(), false);
     }
     if (!read[at]) {
         read[at] = true;
-        QuietResult result = EvalQuietly(m_engine, row->m_aValues[at]);
+        QuietResult result = EvalQuietly(m_engine, row->m_values[at]);
         if (result.outcome == EvalOutcome::Number && std::isfinite(result.value) && result.value != 0 &&
             std::fabs(result.value) < OUT_OF_RANGE_VALUE)
             factors[at] = result.value;
@@ -289,7 +289,7 @@ std::optional<double> CategoryDimensions::Factor(int32_t category, int32_t posit
 
 std::optional<Quantity> CategoryDimensions::UnitQuantity(int32_t category, int32_t position) {
     const CategoryDimension& dimension = Of(category);
-    if (!dimension.known || m_table.Row(category)->m_nKind != FactorUnits) return std::nullopt;
+    if (!dimension.known || m_table.Row(category)->m_kind != FactorUnits) return std::nullopt;
     std::optional<double> factor = Factor(category, position);
     if (!factor) return std::nullopt;
     return Quantity{dimension.scale * *factor, dimension.dimension};
@@ -303,16 +303,16 @@ std::optional<Quantity> CategoryDimensions::UnitQuantity(int32_t category, int32
 void CategoryDimensions::Derive(int32_t category) {
     CategoryDimension& derived = m_dimensions[static_cast<size_t>(category)];
     const Category* row = m_table.Row(category);
-    if (m_reader == nullptr || row->m_nKind == ConstantList) return;
+    if (m_reader == nullptr || row->m_kind == ConstantList) return;
     for (bool siOnly : {true, false}) {
         bool any = false;
         bool agree = true;
-        for (size_t position = 0; position < row->m_aItems.size(); ++position) {
-            const std::string& name = row->m_aItems[position];
+        for (size_t position = 0; position < row->m_items.size(); ++position) {
+            const std::string& name = row->m_items[position];
             if (name.find('(') != std::string::npos) continue;
             std::optional<Quantity> reading = m_reader->ReadUnitName(name, category, siOnly);
             if (!reading) continue;
-            if (row->m_nKind == FormulaUnits) {
+            if (row->m_kind == FormulaUnits) {
                 if (!derived.anchors.empty() && !(reading->dimension == derived.anchors[0].quantity.dimension) &&
                     !(reading->dimension == derived.anchors[0].quantity.dimension.Inverse()))
                     continue;
@@ -332,7 +332,7 @@ void CategoryDimensions::Derive(int32_t category) {
             }
         }
         if (!any) continue;
-        if (row->m_nKind == FormulaUnits) {
+        if (row->m_kind == FormulaUnits) {
             derived.known = true;
             derived.dimension = derived.anchors[0].quantity.dimension;
         } else {

@@ -264,7 +264,7 @@ struct UnitExpressionReader::Parser {
             const uint32_t index = lexicon.byFirst[i];
             const Lexicon::Entry& entry = lexicon.entries[index];
             if (mode == Mode::Derived &&
-                (!entry.own || entry.category == excluded || reader.m_table.Row(entry.category)->m_nKind != FactorUnits))
+                (!entry.own || entry.category == excluded || reader.m_table.Row(entry.category)->m_kind != FactorUnits))
                 continue;
             if (entry.name.size() < best.first || rest.substr(0, entry.name.size()) != entry.name) continue;
             if (plainOnly && HasOperator(entry.name)) continue;
@@ -280,11 +280,11 @@ struct UnitExpressionReader::Parser {
     void CatalogueReadings(const Lexicon::Entry& entry, std::vector<UnitReading>& readings) {
         const Category* row = reader.m_table.Row(entry.category);
         UnitReading reading;
-        reading.name = row->m_aItems[static_cast<size_t>(entry.position)];
+        reading.name = row->m_items[static_cast<size_t>(entry.position)];
         reading.category = entry.category;
         reading.position = entry.position;
         const CategoryDimension& dimension = reader.m_dimensions.Of(entry.category);
-        if (row->m_nKind == FormulaUnits) {
+        if (row->m_kind == FormulaUnits) {
             reading.scale = true;
             for (const CategoryDimension::Anchor& anchor : dimension.anchors) {
                 if (anchor.position == entry.position) {
@@ -722,9 +722,9 @@ UnitExpressionReader::UnitExpressionReader(const CategoryTable& table, Engine& e
     m_dimensions.SetNameReader(this);
     for (int32_t row = 0; row < table.Count(); ++row) {
         const Category* category = table.Row(row);
-        if (category->m_nKind == ConstantList) continue;
-        for (size_t position = 0; position < category->m_aItems.size(); ++position) {
-            const std::string& name = category->m_aItems[position];
+        if (category->m_kind == ConstantList) continue;
+        for (size_t position = 0; position < category->m_items.size(); ++position) {
+            const std::string& name = category->m_items[position];
             m_lexicon->Add(name, row, static_cast<int32_t>(position), true);
             // "KiB (1024 bytes)" is also called "KiB".
             std::string_view shorter = WithoutRemark(name);
@@ -880,7 +880,7 @@ CompoundConversion UnitExpressionReader::Convert(std::string_view fromText, std:
             std::optional<double> value;
             if (fr != nullptr && tr != nullptr && fr->category >= 0 && fr->category == tr->category) {
                 // Two units of one category convert as the category converts them.
-                if (m_table.Row(fr->category)->m_nKind == FormulaUnits) {
+                if (m_table.Row(fr->category)->m_kind == FormulaUnits) {
                     if (t.value != 1) continue;
                     value = formula(fr->category, fr->position, tr->position, f.value);
                 } else {
@@ -1029,7 +1029,7 @@ std::string UnitExpressionReader::Describe(const UnitReading& reading) const {
     if (!reading.known)
         return FillText(Tr("unit '%s' of '%s', whose dimension is not known"), {reading.name, category});
     if (reading.scale) {
-        const std::string& anchor = m_table.Row(reading.category)->m_aItems[static_cast<size_t>(reading.anchor)];
+        const std::string& anchor = m_table.Row(reading.category)->m_items[static_cast<size_t>(reading.anchor)];
         return FillText(Tr("scale '%s' of '%s', through '%s' (SI value %s, dimension %s)"),
                         {reading.name, category, anchor, amount, dimension});
     }

@@ -112,16 +112,16 @@ UnitNames::UnitNames(const CategoryTable& table) : m_table(&table) {
     for (int32_t row = 0; row < table.Count(); ++row) {
         m_firstItem.push_back(static_cast<int32_t>(m_items.size()));
         const Category* category = table.Row(row);
-        if (category->m_nKind != ConstantList) {
-            for (size_t i = 0; i < category->m_aItems.size(); ++i) {
+        if (category->m_kind != ConstantList) {
+            for (size_t i = 0; i < category->m_items.size(); ++i) {
                 m_items.push_back({row, -1, static_cast<int32_t>(i)});
                 m_itemNames.emplace_back();
-                AddMadeNames(static_cast<int32_t>(m_items.size() - 1), category->m_aItems[i]);
+                AddMadeNames(static_cast<int32_t>(m_items.size() - 1), category->m_items[i]);
             }
             continue;
         }
         const auto* constants = static_cast<const ConstantCategory*>(category);
-        for (size_t h = 0; h < constants->m_aHeadings.size(); ++h) {
+        for (size_t h = 0; h < constants->m_headings.size(); ++h) {
             const std::vector<std::string> names = constants->ConstantNames(static_cast<int32_t>(h));
             for (size_t i = 0; i < names.size(); ++i) {
                 m_items.push_back({row, static_cast<int32_t>(h), static_cast<int32_t>(i)});
@@ -167,7 +167,7 @@ int32_t UnitNames::AddName(std::string_view category, std::string_view unit, std
     int32_t taken = 0;
     for (int32_t row = 0; row < m_table->Count(); ++row) {
         // "*" reaches units only: a constant called like a unit ("g") is another thing.
-        if (every ? m_table->Row(row)->m_nKind == ConstantList : m_table->Name(row) != category) continue;
+        if (every ? m_table->Row(row)->m_kind == ConstantList : m_table->Name(row) != category) continue;
         for (int32_t item = m_firstItem[static_cast<size_t>(row)]; item < m_firstItem[static_cast<size_t>(row) + 1]; ++item)
             if (OwnName(item) == unit) {
                 AddItemName(item, name);
@@ -219,7 +219,7 @@ void UnitNames::FollowRenames() const {
     for (size_t item = 0; item < m_items.size(); ++item) {
         const NamedItem& it = m_items[item];
         if (it.IsConstant() || it.category >= m_table->Count()) continue;
-        const auto& present = m_table->Row(it.category)->m_aItems;
+        const auto& present = m_table->Row(it.category)->m_items;
         if (static_cast<size_t>(it.position) >= present.size()) continue;
         Name& own = m_names[static_cast<size_t>(m_itemNames[item][0])];
         if (own.text != present[static_cast<size_t>(it.position)]) {
@@ -517,6 +517,6 @@ std::string ShownItemName(const CategoryTable& table, const NamedItem& item) {
     const Category* category = table.Row(item.category);
     int32_t at = item.position;
     if (item.IsConstant()) at = static_cast<const ConstantCategory*>(category)->ItemOf(item.heading, item.position);
-    if (at < 0 || static_cast<size_t>(at) >= category->m_aItems.size()) return {};
+    if (at < 0 || static_cast<size_t>(at) >= category->m_items.size()) return {};
     return category->ShownItem(static_cast<size_t>(at));
 }

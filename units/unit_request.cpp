@@ -168,8 +168,8 @@ RequestAnswer AnswerReadings(Engine& engine, const CategoryTable& table, const P
             const auto& before = *static_cast<const UnitCategory*>(table.Row(kept.pair.category));
             repeat = repeat ||
                      (Agree(kept.conversion, candidate.conversion) &&
-                      before.m_aItems[static_cast<size_t>(kept.pair.from)] == units.m_aItems[static_cast<size_t>(candidate.pair.from)] &&
-                      before.m_aItems[static_cast<size_t>(kept.pair.to)] == units.m_aItems[static_cast<size_t>(candidate.pair.to)]);
+                      before.m_items[static_cast<size_t>(kept.pair.from)] == units.m_items[static_cast<size_t>(candidate.pair.from)] &&
+                      before.m_items[static_cast<size_t>(kept.pair.to)] == units.m_items[static_cast<size_t>(candidate.pair.to)]);
         }
         if (!repeat) distinct.push_back(std::move(candidate));
     }

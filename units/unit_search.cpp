@@ -32,16 +32,16 @@ bool Same(std::string_view name, std::string_view typed, Match match) {
 // Item i's names: its own, then, in a category of the catalogue's own names, those the desktop's
 // language has for it.
 std::vector<std::string> NamesOf(const Category& category, size_t i, bool translating) {
-    std::vector<std::string> names{category.m_aItems[i]};
+    std::vector<std::string> names{category.m_items[i]};
     if (!translating || !category.m_translated) return names;
     const std::string shown = category.ShownItem(i);
     if (shown != names.front()) names.push_back(shown);
-    for (std::string& other : TrNameOthers(category.m_aItems[i])) names.push_back(std::move(other));
+    for (std::string& other : TrNameOthers(category.m_items[i])) names.push_back(std::move(other));
     return names;
 }
 
 int32_t PositionOf(const Category& category, std::string_view name, Match match, bool translating) {
-    for (size_t i = 0; i < category.m_aItems.size(); ++i)
+    for (size_t i = 0; i < category.m_items.size(); ++i)
         for (const std::string& each : NamesOf(category, i, translating))
             if (Same(each, name, match)) return static_cast<int32_t>(i);
     return -1;
@@ -52,7 +52,7 @@ std::vector<UnitPair> Holding(const CategoryTable& table, std::string_view from,
     const bool translating = !MessageLanguages().empty();
     for (int32_t row = 0; row < table.Count(); ++row) {
         const Category* category = table.Row(row);
-        if (category->m_nKind == ConstantList) continue;
+        if (category->m_kind == ConstantList) continue;
         const int32_t a = PositionOf(*category, from, match, translating);
         const int32_t b = a < 0 ? -1 : PositionOf(*category, to, match, translating);
         if (b >= 0) found.push_back({row, a, b});
@@ -83,7 +83,7 @@ std::string ShownMatchName(const CategoryTable& table, const UnitMatch& match) {
     if (category == nullptr) return match.name;
     int32_t item = match.position;
     if (match.constant) item = static_cast<const ConstantCategory*>(category)->ItemOf(match.heading, match.position);
-    if (item < 0 || static_cast<size_t>(item) >= category->m_aItems.size()) return match.name;
+    if (item < 0 || static_cast<size_t>(item) >= category->m_items.size()) return match.name;
     return category->ShownItem(static_cast<size_t>(item));
 }
 
@@ -104,17 +104,17 @@ std::vector<UnitMatch> FindUnits(const CategoryTable& table, std::string_view te
     };
     for (int32_t row = 0; row < table.Count(); ++row) {
         const Category* category = table.Row(row);
-        if (category->m_nKind != ConstantList) {
-            for (size_t i = 0; i < category->m_aItems.size(); ++i)
-                offer({row, false, -1, static_cast<int32_t>(i), category->m_aItems[i]}, *category, i);
+        if (category->m_kind != ConstantList) {
+            for (size_t i = 0; i < category->m_items.size(); ++i)
+                offer({row, false, -1, static_cast<int32_t>(i), category->m_items[i]}, *category, i);
             continue;
         }
         const auto* constants = static_cast<const ConstantCategory*>(category);
-        for (size_t h = 0; h < constants->m_aHeadings.size(); ++h) {
-            const int32_t count = h < constants->m_aGroupCount.size() ? constants->m_aGroupCount[h] : 0;
+        for (size_t h = 0; h < constants->m_headings.size(); ++h) {
+            const int32_t count = h < constants->m_groupCount.size() ? constants->m_groupCount[h] : 0;
             for (int32_t i = 0; i < count; ++i) {
                 const int32_t item = constants->ItemOf(static_cast<int32_t>(h), i);
-                offer({row, true, static_cast<int32_t>(h), i, constants->m_aItems[static_cast<size_t>(item)]}, *category,
+                offer({row, true, static_cast<int32_t>(h), i, constants->m_items[static_cast<size_t>(item)]}, *category,
                       static_cast<size_t>(item));
             }
         }

@@ -306,12 +306,12 @@ std::unique_ptr<ChmFile> ChmFile::Open(const QString& path) {
     chmFile* handle = chm->open(QFile::encodeName(path).constData());
     if (handle == nullptr) return nullptr;
     std::unique_ptr<ChmFile> file(new ChmFile(handle));
-    file->m_nFileSize = size;
-    file->m_nDataOffset = dataOffset;
+    file->m_fileSize = size;
+    file->m_dataOffset = dataOffset;
     file->CheckCompressedSection();
     file->ReadSystemFile();
     // The contents file named by the header, else any .hhc at the top.
-    QString contents = file->m_strContentsFile;
+    QString contents = file->m_contentsFile;
     if (contents.isEmpty() || !file->Read(contents)) {
         contents.clear();
         for (const QString& p : file->List())
@@ -321,22 +321,22 @@ std::unique_ptr<ChmFile> ChmFile::Open(const QString& path) {
             }
     }
     if (!contents.isEmpty())
-        if (std::optional<QByteArray> hhc = file->Read(contents)) file->m_aContents = ParseSitemap(*hhc);
-    if (file->m_strDefaultTopic.isEmpty() && !file->m_aContents.empty()) {
+        if (std::optional<QByteArray> hhc = file->Read(contents)) file->m_contents = ParseSitemap(*hhc);
+    if (file->m_defaultTopic.isEmpty() && !file->m_contents.empty()) {
         // The first topic with a page.
         std::vector<const HelpTopic*> stack;
-        for (auto it = file->m_aContents.rbegin(); it != file->m_aContents.rend(); ++it) stack.push_back(&*it);
-        while (!stack.empty() && file->m_strDefaultTopic.isEmpty()) {
+        for (auto it = file->m_contents.rbegin(); it != file->m_contents.rend(); ++it) stack.push_back(&*it);
+        while (!stack.empty() && file->m_defaultTopic.isEmpty()) {
             const HelpTopic* t = stack.back();
             stack.pop_back();
-            if (!t->local.isEmpty()) file->m_strDefaultTopic = t->local;
+            if (!t->local.isEmpty()) file->m_defaultTopic = t->local;
             for (auto it = t->children.rbegin(); it != t->children.rend(); ++it) stack.push_back(&*it);
         }
     }
     // A file without a start page that can be read (none, or a damaged file) is not shown.
-    QString start = file->m_strDefaultTopic.left(file->m_strDefaultTopic.indexOf(QLatin1Char('#')) >= 0
-                                                     ? file->m_strDefaultTopic.indexOf(QLatin1Char('#'))
-                                                     : file->m_strDefaultTopic.size());
+    QString start = file->m_defaultTopic.left(file->m_defaultTopic.indexOf(QLatin1Char('#')) >= 0
+                                                     ? file->m_defaultTopic.indexOf(QLatin1Char('#'))
+                                                     : file->m_defaultTopic.size());
     if (start.isEmpty()) return nullptr;
     std::optional<QByteArray> page = file->Read(start);
     if (!page || !DecodePage(*page)) return nullptr;
@@ -344,9 +344,9 @@ std::unique_ptr<ChmFile> ChmFile::Open(const QString& path) {
 }
 
 bool ChmFile::InFile(const chmUnitInfo& ui) const {
-    if (ui.space == CHM_UNCOMPRESSED) return FitsIn(m_nDataOffset, ui.start, m_nFileSize) &&
-                                             FitsIn(m_nDataOffset + ui.start, ui.length, m_nFileSize);
-    if (ui.space == CHM_COMPRESSED) return FitsIn(ui.start, ui.length, m_nUncompressedLength);
+    if (ui.space == CHM_UNCOMPRESSED) return FitsIn(m_dataOffset, ui.start, m_fileSize) &&
+                                             FitsIn(m_dataOffset + ui.start, ui.length, m_fileSize);
+    if (ui.space == CHM_COMPRESSED) return FitsIn(ui.start, ui.length, m_uncompressedLength);
     return false;
 }
 
@@ -355,15 +355,15 @@ bool ChmFile::InFile(const chmUnitInfo& ui) const {
 // must be inside the file and every block no longer than chmlib's room for one (a block and 6 KiB),
 // or none of it is read.
 bool ChmFile::CheckCompressedSection() {
-    m_nUncompressedLength = 0;
+    m_uncompressedLength = 0;
     chmUnitInfo content{}, reset{};
-    if (Chm()->resolve(m_pHandle, kContentPath, &content) != CHM_RESOLVE_SUCCESS) return false;
-    if (Chm()->resolve(m_pHandle, kResetTablePath, &reset) != CHM_RESOLVE_SUCCESS) return false;
+    if (Chm()->resolve(m_handle, kContentPath, &content) != CHM_RESOLVE_SUCCESS) return false;
+    if (Chm()->resolve(m_handle, kResetTablePath, &reset) != CHM_RESOLVE_SUCCESS) return false;
     if (content.space != CHM_UNCOMPRESSED || reset.space != CHM_UNCOMPRESSED || !InFile(content) || !InFile(reset))
         return false;
     if (reset.length < 0x28 || reset.length > static_cast<LONGUINT64>(kMaxObjectSize)) return false;
     QByteArray table(static_cast<qsizetype>(reset.length), '\0');
-    if (Chm()->retrieve(m_pHandle, &reset, reinterpret_cast<unsigned char*>(table.data()), 0,
+    if (Chm()->retrieve(m_handle, &reset, reinterpret_cast<unsigned char*>(table.data()), 0,
                         static_cast<LONGINT64>(reset.length)) != static_cast<LONGINT64>(reset.length))
         return false;
     quint64 count = Little(table, 4, 4), at = Little(table, 0xc, 4);
@@ -379,23 +379,23 @@ bool ChmFile::CheckCompressedSection() {
         previous = start;
     }
     if (count > 0 && compressed - previous > kRoom) return false;
-    m_nUncompressedLength = uncompressed;
+    m_uncompressedLength = uncompressed;
     return true;
 }
 
 // A file is open only once the library is loaded.
-ChmFile::~ChmFile() { Chm()->close(m_pHandle); }
+ChmFile::~ChmFile() { Chm()->close(m_handle); }
 
 std::optional<QByteArray> ChmFile::Read(const QString& path) const {
     QByteArray name = path.toUtf8();
     if (!name.startsWith('/')) name.prepend('/');
     if (name.size() > CHM_MAX_PATHLEN) return std::nullopt;
     chmUnitInfo ui{};
-    if (Chm()->resolve(m_pHandle, name.constData(), &ui) != CHM_RESOLVE_SUCCESS) return std::nullopt;
+    if (Chm()->resolve(m_handle, name.constData(), &ui) != CHM_RESOLVE_SUCCESS) return std::nullopt;
     if (ui.length > static_cast<LONGUINT64>(kMaxObjectSize) || !InFile(ui)) return std::nullopt;
     QByteArray data(static_cast<qsizetype>(ui.length), '\0');
     if (ui.length == 0) return data;
-    LONGINT64 got = Chm()->retrieve(m_pHandle, &ui, reinterpret_cast<unsigned char*>(data.data()), 0,
+    LONGINT64 got = Chm()->retrieve(m_handle, &ui, reinterpret_cast<unsigned char*>(data.data()), 0,
                                     static_cast<LONGINT64>(ui.length));
     if (got != static_cast<LONGINT64>(ui.length)) return std::nullopt;  // a short read is a damaged file
     return data;
@@ -407,7 +407,7 @@ std::vector<QString> ChmFile::List() const {
         static_cast<std::vector<QString>*>(context)->push_back(QString::fromUtf8(ui->path));
         return CHM_ENUMERATOR_CONTINUE;
     };
-    Chm()->enumerate(m_pHandle, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, collect, &paths);
+    Chm()->enumerate(m_handle, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, collect, &paths);
     return paths;
 }
 
@@ -430,10 +430,10 @@ void ChmFile::ReadSystemFile() {
         int nul = value.indexOf('\0');
         if (nul >= 0) value.truncate(nul);
         QString text = QString::fromUtf8(value);
-        if (code == 0) m_strContentsFile = text;
-        if (code == 2) m_strDefaultTopic = text;
-        if (code == 3) m_strTitle = text;
+        if (code == 0) m_contentsFile = text;
+        if (code == 2) m_defaultTopic = text;
+        if (code == 3) m_title = text;
         pos += length;
     }
-    while (m_strDefaultTopic.startsWith(QLatin1Char('/'))) m_strDefaultTopic.remove(0, 1);
+    while (m_defaultTopic.startsWith(QLatin1Char('/'))) m_defaultTopic.remove(0, 1);
 }

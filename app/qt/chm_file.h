@@ -37,23 +37,23 @@ public:
     std::optional<QByteArray> Read(const QString& path) const;
     std::vector<QString> List() const;  // paths of all normal files
 
-    QString Title() const { return m_strTitle; }
-    QString DefaultTopic() const { return m_strDefaultTopic; }  // without leading "/"
-    const std::vector<HelpTopic>& Contents() const { return m_aContents; }
+    QString Title() const { return m_title; }
+    QString DefaultTopic() const { return m_defaultTopic; }     // without leading "/"
+    const std::vector<HelpTopic>& Contents() const { return m_contents; }
 
 private:
-    explicit ChmFile(chmFile* handle) : m_pHandle(handle) {}
+    explicit ChmFile(chmFile* handle) : m_handle(handle) {}
     void ReadSystemFile();
     bool CheckCompressedSection();
     // Whether the object lies wholly inside the file as it is on disk.
     bool InFile(const struct chmUnitInfo& ui) const;
 
-    chmFile* m_pHandle;
-    quint64 m_nFileSize = 0;
-    quint64 m_nDataOffset = 0;           // where the objects of the uncompressed space begin
-    quint64 m_nUncompressedLength = 0;   // of the compressed space; 0 when it cannot be read
-    QString m_strTitle;
-    QString m_strDefaultTopic;
-    QString m_strContentsFile;
-    std::vector<HelpTopic> m_aContents;
+    chmFile* m_handle;
+    quint64 m_fileSize = 0;
+    quint64 m_dataOffset = 0;            // where the objects of the uncompressed space begin
+    quint64 m_uncompressedLength = 0;    // of the compressed space; 0 when it cannot be read
+    QString m_title;
+    QString m_defaultTopic;
+    QString m_contentsFile;
+    std::vector<HelpTopic> m_contents;
 };

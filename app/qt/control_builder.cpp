@@ -25,11 +25,11 @@
 
 template <typename Sender, typename Signal>
 void ControlBuilder::Report(Sender* sender, Signal signal, int id, Notify code) {
-    QObject::connect(sender, signal, m_pDialog, [to = &m_listener, id, code] { to->Deliver(id, code); });
+    QObject::connect(sender, signal, m_dialog, [to = &m_listener, id, code] { to->Deliver(id, code); });
 }
 
 BuiltControl ControlBuilder::Build(const ControlTemplate& t, QRect rect) {
-    if (t.kind != ControlKind::RadioButton) m_pRadios = nullptr;
+    if (t.kind != ControlKind::RadioButton) m_radios = nullptr;
     QWidget* w = nullptr;
     switch (t.kind) {
         case ControlKind::Edit: w = (t.style & kMultiLine) != 0 ? BuildMultiLineEdit(t) : BuildEdit(t); break;
@@ -46,19 +46,19 @@ BuiltControl ControlBuilder::Build(const ControlTemplate& t, QRect rect) {
     w->setGeometry(rect);
     if (t.id != IDC_STATIC) w->setObjectName(QString::number(t.id));
     if (QWidget* field = FieldOf(w)) DrawSelection(field, false);
-    if (auto* button = qobject_cast<QPushButton*>(w)) FitLabel(button, m_pDialog->font());
+    if (auto* button = qobject_cast<QPushButton*>(w)) FitLabel(button, m_dialog->font());
     if ((t.style & kHidden) != 0) w->setHidden(true);
-    return {w, t.kind == ControlKind::RadioButton ? m_pRadios : nullptr};
+    return {w, t.kind == ControlKind::RadioButton ? m_radios : nullptr};
 }
 
 QWidget* ControlBuilder::BuildEdit(const ControlTemplate& t) {
-    auto* edit = new FieldEdit(m_pDialog);
+    auto* edit = new FieldEdit(m_dialog);
     Report(edit, &QLineEdit::textEdited, t.id, Notify::TextChanged);
     return edit;
 }
 
 QWidget* ControlBuilder::BuildMultiLineEdit(const ControlTemplate& t) {
-    auto* edit = new MultiLineEdit(m_pDialog);
+    auto* edit = new MultiLineEdit(m_dialog);
     edit->setTabChangesFocus(true);  // Tab moves on, as in every dialog
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const bool scrolls = (t.style & kVScroll) != 0;
@@ -73,18 +73,18 @@ QWidget* ControlBuilder::BuildMultiLineEdit(const ControlTemplate& t) {
 }
 
 QWidget* ControlBuilder::BuildRadioButton(const ControlTemplate& t) {
-    auto* radio = new QRadioButton(QString::fromUtf8(t.label), m_pDialog);
-    if (m_pRadios == nullptr || (t.style & kGroup) != 0) {
-        m_pRadios = new QButtonGroup(m_pDialog);
-        m_pRadios->setExclusive(true);
+    auto* radio = new QRadioButton(QString::fromUtf8(t.label), m_dialog);
+    if (m_radios == nullptr || (t.style & kGroup) != 0) {
+        m_radios = new QButtonGroup(m_dialog);
+        m_radios->setExclusive(true);
     }
-    m_pRadios->addButton(radio);
+    m_radios->addButton(radio);
     Report(radio, &QRadioButton::clicked, t.id, Notify::Clicked);
     return radio;
 }
 
 QWidget* ControlBuilder::BuildListBox(const ControlTemplate& t) {
-    auto* list = new ListBoxWidget(m_pDialog);
+    auto* list = new ListBoxWidget(m_dialog);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -94,7 +94,7 @@ QWidget* ControlBuilder::BuildListBox(const ControlTemplate& t) {
 }
 
 QWidget* ControlBuilder::BuildComboBox(const ControlTemplate& t, QRect& rect) {
-    auto* combo = new ComboWidget(m_pDialog);
+    auto* combo = new ComboWidget(m_dialog);
     // The field takes exactly what is typed, so it has no completer. A combo box made editable
     // builds one over its whole list unless its field brings one along: the field gets an empty
     // stand-in for that moment, dropped as soon as it is in place.
@@ -112,7 +112,7 @@ QWidget* ControlBuilder::BuildComboBox(const ControlTemplate& t, QRect& rect) {
     // pick; a rename typed into the field must stay a rename.
     QObject::disconnect(field, &QLineEdit::editingFinished, combo, nullptr);
     Report(field, &QLineEdit::textEdited, t.id, Notify::EditChange);
-    QObject::connect(combo, qOverload<int>(&QComboBox::activated), m_pDialog, [to = &m_listener, combo, id = t.id](int) {
+    QObject::connect(combo, qOverload<int>(&QComboBox::activated), m_dialog, [to = &m_listener, combo, id = t.id](int) {
         SelectAllFromStart(combo->lineEdit());  // a picked line shows fully selected
         to->Deliver(id, Notify::SelChange);
     });
@@ -125,13 +125,13 @@ QWidget* ControlBuilder::BuildComboBox(const ControlTemplate& t, QRect& rect) {
 }
 
 QWidget* ControlBuilder::BuildCheckBox(const ControlTemplate& t) {
-    auto* check = new QCheckBox(QString::fromUtf8(t.label), m_pDialog);
+    auto* check = new QCheckBox(QString::fromUtf8(t.label), m_dialog);
     Report(check, &QCheckBox::clicked, t.id, Notify::Clicked);
     return check;
 }
 
 QWidget* ControlBuilder::BuildPushButton(const ControlTemplate& t) {
-    auto* button = new QPushButton(QString::fromUtf8(t.label), m_pDialog);
+    auto* button = new QPushButton(QString::fromUtf8(t.label), m_dialog);
     // No button answers Enter on its own: the dialog decides (QtHost::keyPressEvent).
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -140,19 +140,19 @@ QWidget* ControlBuilder::BuildPushButton(const ControlTemplate& t) {
 }
 
 QWidget* ControlBuilder::BuildGroupBox(const ControlTemplate& t) {
-    auto* frame = new QGroupBox(QString::fromUtf8(t.label), m_pDialog);
+    auto* frame = new QGroupBox(QString::fromUtf8(t.label), m_dialog);
     frame->lower();  // behind the controls it surrounds, so it never takes their clicks
     return frame;
 }
 
 QWidget* ControlBuilder::BuildIcon(QSize size) {
-    auto* icon = new QLabel(m_pDialog);
+    auto* icon = new QLabel(m_dialog);
     icon->setPixmap(AppIcon().pixmap(size));
     return icon;
 }
 
 QWidget* ControlBuilder::BuildStatic(const ControlTemplate& t) {
-    auto* text = new QLabel(QString::fromUtf8(t.label), m_pDialog);
+    auto* text = new QLabel(QString::fromUtf8(t.label), m_dialog);
     text->setTextFormat(Qt::PlainText);
     return text;
 }

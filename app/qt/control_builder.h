@@ -33,7 +33,7 @@ struct BuiltControl {
 class ControlBuilder {
 public:
     // Controls go on `dialog` and report to `listener`, which must outlive them.
-    ControlBuilder(QWidget* dialog, ControlListener& listener) : m_pDialog(dialog), m_listener(listener) {}
+    ControlBuilder(QWidget* dialog, ControlListener& listener) : m_dialog(dialog), m_listener(listener) {}
 
     // The control of template line `t` at `rect` (pixels): placed, named by its number, its
     // selection drawn quietly, its label fitted, hidden when the template says so. Lines come in
@@ -56,7 +56,7 @@ private:
     QWidget* BuildIcon(QSize size);
     QWidget* BuildStatic(const ControlTemplate& t);
 
-    QWidget* m_pDialog;
+    QWidget* m_dialog;
     ControlListener& m_listener;
-    QButtonGroup* m_pRadios = nullptr;  // the group that the next radio button joins, if any
+    QButtonGroup* m_radios = nullptr;   // the group that the next radio button joins, if any
 };

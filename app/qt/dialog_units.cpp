@@ -19,9 +19,9 @@ int MulDiv(int a, int b, int c) {
 DialogUnits::DialogUnits(const QFont& font) {
     QFontMetrics metrics(font);
     int width = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    m_nBaseX = std::max(1, (width / 26 + 1) / 2);  // the 52-letter average, rounded
-    m_nBaseY = std::max(1, metrics.height());
+    m_baseX = std::max(1, (width / 26 + 1) / 2);   // the 52-letter average, rounded
+    m_baseY = std::max(1, metrics.height());
 }
 
-int DialogUnits::X(int units) const { return MulDiv(units, m_nBaseX, 4); }
-int DialogUnits::Y(int units) const { return MulDiv(units, m_nBaseY, 8); }
+int DialogUnits::X(int units) const { return MulDiv(units, m_baseX, 4); }
+int DialogUnits::Y(int units) const { return MulDiv(units, m_baseY, 8); }

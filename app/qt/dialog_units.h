@@ -11,14 +11,14 @@ class DialogUnits {
 public:
     explicit DialogUnits(const QFont& font);
 
-    int BaseX() const { return m_nBaseX; }
-    int BaseY() const { return m_nBaseY; }
+    int BaseX() const { return m_baseX; }
+    int BaseY() const { return m_baseY; }
     int X(int units) const;
     int Y(int units) const;
     QRect Rect(int x, int y, int cx, int cy) const { return QRect(X(x), Y(y), X(cx), Y(cy)); }
     QSize Size(int cx, int cy) const { return QSize(X(cx), Y(cy)); }
 
 private:
-    int m_nBaseX = 4;  // average character width in pixels
-    int m_nBaseY = 8;  // font height in pixels
+    int m_baseX = 4;   // average character width in pixels
+    int m_baseY = 8;   // font height in pixels
 };

@@ -162,14 +162,14 @@ std::string NoDisplayMessage(const std::string& tried) {
 namespace {
 
 QtMessageHandler g_previousHandler = nullptr;
-std::string g_strTried;
+std::string g_tried;
 
 void PlatformStartHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) {
         // Qt's platform plugin did not start. Its own text advises reinstalling, which would
         // mislead: nothing is missing, the display is.
         (void)message;
-        std::fprintf(stderr, "%s\n", NoDisplayMessage(g_strTried + Tr("; the window system did not start")).c_str());
+        std::fprintf(stderr, "%s\n", NoDisplayMessage(g_tried + Tr("; the window system did not start")).c_str());
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -179,13 +179,13 @@ void PlatformStartHandler(QtMsgType type, const QMessageLogContext& context, con
 }  // namespace
 
 PlatformStartGuard::PlatformStartGuard(std::string tried) {
-    g_strTried = std::move(tried);
+    g_tried = std::move(tried);
     g_previousHandler = qInstallMessageHandler(PlatformStartHandler);
 }
 
 void PlatformStartGuard::End() {
-    if (!m_bActive) return;
-    m_bActive = false;
+    if (!m_active) return;
+    m_active = false;
     qInstallMessageHandler(g_previousHandler);
     g_previousHandler = nullptr;
 }

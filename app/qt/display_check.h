@@ -51,7 +51,7 @@ public:
     PlatformStartGuard& operator=(const PlatformStartGuard&) = delete;
 
 private:
-    bool m_bActive = true;
+    bool m_active = true;
 };
 
 // The line written when no display could be reached.

@@ -78,7 +78,7 @@ QStringList SearchWords(const QString& query) {
 }
 
 void HelpIndex::Build(const ChmFile& file) {
-    m_aPages.clear();
+    m_pages.clear();
     QStringList paths;
     QSet<QString> seen;
     AddTopicPaths(file.Contents(), paths, seen);
@@ -105,14 +105,14 @@ void HelpIndex::Build(const ChmFile& file) {
         page.title = title.hasMatch() ? title.captured(1).trimmed() : path;
         if (page.title.isEmpty()) page.title = path;
         page.folded = FoldForSearch(document.toPlainText());
-        m_aPages.push_back(std::move(page));
+        m_pages.push_back(std::move(page));
     }
 }
 
 std::vector<const HelpPage*> HelpIndex::Find(const QStringList& words) const {
     std::vector<const HelpPage*> found;
     if (words.isEmpty()) return found;
-    for (const HelpPage& page : m_aPages) {
+    for (const HelpPage& page : m_pages) {
         bool all = true;
         for (const QString& word : words) all = all && page.folded.contains(word);
         if (all) found.push_back(&page);

@@ -27,13 +27,13 @@ class HelpIndex {
 public:
     // Reads every page of file; pages that cannot be read are left out.
     void Build(const ChmFile& file);
-    void Clear() { m_aPages.clear(); }
+    void Clear() { m_pages.clear(); }
     // The pages holding every word, in the help file's order; none for no words.
     std::vector<const HelpPage*> Find(const QStringList& words) const;
-    const std::vector<HelpPage>& Pages() const { return m_aPages; }
+    const std::vector<HelpPage>& Pages() const { return m_pages; }
 
 private:
-    std::vector<HelpPage> m_aPages;
+    std::vector<HelpPage> m_pages;
 };
 
 // Where the words occur in text, (start, length) in text's own positions, in order: the words as

@@ -66,8 +66,8 @@ QUrl HelpBrowser::UrlOf(const QString& local) {
 }
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
-    if (m_pFile == nullptr || name.scheme() != kScheme) return {};
-    std::optional<QByteArray> data = m_pFile->Read(name.path());
+    if (m_file == nullptr || name.scheme() != kScheme) return {};
+    std::optional<QByteArray> data = m_file->Read(name.path());
     if (!data) return {};
     if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource) {
         std::optional<QString> text = DecodePage(*data);
@@ -84,14 +84,14 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     setWindowIcon(AppIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);  // closing hides it; the next request reuses it
 
-    m_pPages = new QStackedWidget(this);
-    m_pMessage = new QLabel(m_pPages);
-    m_pMessage->setObjectName(QStringLiteral("helpMessage"));
-    m_pMessage->setAlignment(Qt::AlignCenter);
-    m_pMessage->setWordWrap(true);
-    m_pMessage->setTextFormat(Qt::PlainText);
+    m_pages = new QStackedWidget(this);
+    m_message = new QLabel(m_pages);
+    m_message->setObjectName(QStringLiteral("helpMessage"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setTextFormat(Qt::PlainText);
 
-    auto* content = new QWidget(m_pPages);
+    auto* content = new QWidget(m_pages);
     auto* back = new QToolButton(content);
     back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     back->setToolTip(QString::fromUtf8(Tr("Back")));
@@ -103,29 +103,29 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
 
     auto* splitter = new QSplitter(Qt::Horizontal, content);
     auto* left = new QWidget(splitter);
-    m_pSearch = new QLineEdit(left);
-    m_pSearch->setObjectName(QStringLiteral("helpSearch"));
-    m_pSearch->setAccessibleName(QString::fromUtf8(Tr("Search the help")));
-    m_pSearch->setPlaceholderText(QString::fromUtf8(Tr("Search")));
-    m_pSearch->setClearButtonEnabled(true);
-    m_pSearch->installEventFilter(this);
-    m_pLeft = new QStackedWidget(left);
-    m_pTree = new QTreeWidget(m_pLeft);
-    m_pTree->setObjectName(QStringLiteral("helpContents"));
-    m_pTree->setAccessibleName(QString::fromUtf8(Tr("Contents")));
-    m_pTree->setHeaderHidden(true);
-    m_pFound = new QListWidget(m_pLeft);
-    m_pFound->setObjectName(QStringLiteral("helpFound"));
-    m_pFound->setAccessibleName(QString::fromUtf8(Tr("Pages found")));
-    m_pLeft->addWidget(m_pTree);
-    m_pLeft->addWidget(m_pFound);
+    m_search = new QLineEdit(left);
+    m_search->setObjectName(QStringLiteral("helpSearch"));
+    m_search->setAccessibleName(QString::fromUtf8(Tr("Search the help")));
+    m_search->setPlaceholderText(QString::fromUtf8(Tr("Search")));
+    m_search->setClearButtonEnabled(true);
+    m_search->installEventFilter(this);
+    m_left = new QStackedWidget(left);
+    m_tree = new QTreeWidget(m_left);
+    m_tree->setObjectName(QStringLiteral("helpContents"));
+    m_tree->setAccessibleName(QString::fromUtf8(Tr("Contents")));
+    m_tree->setHeaderHidden(true);
+    m_found = new QListWidget(m_left);
+    m_found->setObjectName(QStringLiteral("helpFound"));
+    m_found->setAccessibleName(QString::fromUtf8(Tr("Pages found")));
+    m_left->addWidget(m_tree);
+    m_left->addWidget(m_found);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->addWidget(m_pSearch);
-    leftLayout->addWidget(m_pLeft, 1);
-    m_pBrowser = new HelpBrowser(splitter);
-    m_pBrowser->setObjectName(QStringLiteral("helpPage"));
-    m_pBrowser->setAccessibleName(QString::fromUtf8(Tr("Help page")));
+    leftLayout->addWidget(m_search);
+    leftLayout->addWidget(m_left, 1);
+    m_browser = new HelpBrowser(splitter);
+    m_browser->setObjectName(QStringLiteral("helpPage"));
+    m_browser->setAccessibleName(QString::fromUtf8(Tr("Help page")));
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);
 
@@ -138,40 +138,40 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     layout->addLayout(bar);
     layout->addWidget(splitter, 1);
 
-    m_pPages->addWidget(m_pMessage);
-    m_pPages->addWidget(content);
+    m_pages->addWidget(m_message);
+    m_pages->addWidget(content);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
-    outer->addWidget(m_pPages);
+    outer->addWidget(m_pages);
 
-    connect(back, &QToolButton::clicked, m_pBrowser, &QTextBrowser::backward);
-    connect(forward, &QToolButton::clicked, m_pBrowser, &QTextBrowser::forward);
-    connect(m_pBrowser, &QTextBrowser::backwardAvailable, back, &QToolButton::setEnabled);
-    connect(m_pBrowser, &QTextBrowser::forwardAvailable, forward, &QToolButton::setEnabled);
+    connect(back, &QToolButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(forward, &QToolButton::clicked, m_browser, &QTextBrowser::forward);
+    connect(m_browser, &QTextBrowser::backwardAvailable, back, &QToolButton::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QToolButton::setEnabled);
     back->setEnabled(false);
     forward->setEnabled(false);
-    connect(m_pTree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+    connect(m_tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         QString local = item->data(0, kLocalRole).toString();
         if (!local.isEmpty()) ShowTopic(local);
     });
-    connect(m_pTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         QString local = item->data(0, kLocalRole).toString();
         if (!local.isEmpty()) ShowTopic(local);
     });
-    connect(m_pBrowser, &QTextBrowser::sourceChanged, this, &HelpWindow::SelectCurrentTopic);
-    connect(m_pSearch, &QLineEdit::textChanged, this, &HelpWindow::RunSearch);
-    connect(m_pSearch, &QLineEdit::returnPressed, this, [this] {
-        OpenFound(std::max(0, m_pFound->currentRow()));
+    connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpWindow::SelectCurrentTopic);
+    connect(m_search, &QLineEdit::textChanged, this, &HelpWindow::RunSearch);
+    connect(m_search, &QLineEdit::returnPressed, this, [this] {
+        OpenFound(std::max(0, m_found->currentRow()));
     });
-    connect(m_pFound, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { OpenFound(m_pFound->row(item)); });
-    connect(m_pFound, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { OpenFound(m_pFound->row(item)); });
+    connect(m_found, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { OpenFound(m_found->row(item)); });
+    connect(m_found, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { OpenFound(m_found->row(item)); });
     auto* find = new QAction(this);
     find->setShortcut(QKeySequence::Find);
     find->setShortcutContext(Qt::WindowShortcut);
     connect(find, &QAction::triggered, this, &HelpWindow::FocusSearch);
     addAction(find);
 
-    m_pSplitter = splitter;
+    m_splitter = splitter;
     int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
     splitter->setSizes({20 * em, 60 * em});
     resize(82 * em, 44 * fontMetrics().height());
@@ -179,31 +179,31 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
 
 int HelpWindow::ContentsWidth() const {
     // Every title whole, at its depth, with room for the scroll bar and the frame.
-    QFontMetrics metrics(m_pTree->font());
+    QFontMetrics metrics(m_tree->font());
     int widest = 0;
-    for (QTreeWidgetItemIterator it(m_pTree); *it; ++it) {
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
         int depth = 0;
         for (QTreeWidgetItem* p = (*it)->parent(); p != nullptr; p = p->parent()) ++depth;
-        widest = std::max(widest, (depth + 1) * m_pTree->indentation() + metrics.horizontalAdvance((*it)->text(0)));
+        widest = std::max(widest, (depth + 1) * m_tree->indentation() + metrics.horizontalAdvance((*it)->text(0)));
     }
-    return widest + 2 * m_pTree->frameWidth() + m_pTree->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+    return widest + 2 * m_tree->frameWidth() + m_tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
            metrics.averageCharWidth() * 2;
 }
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_pSearch && event->type() == QEvent::KeyPress) {
+    if (watched == m_search && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         // Escape empties the field and gives the contents back; in an empty field it closes the
         // help as anywhere else in it.
-        if (key->key() == Qt::Key_Escape && plain && !m_pSearch->text().isEmpty()) {
-            m_pSearch->clear();
+        if (key->key() == Qt::Key_Escape && plain && !m_search->text().isEmpty()) {
+            m_search->clear();
             return true;
         }
         // Down goes from the field into the pages found.
-        if (key->key() == Qt::Key_Down && plain && m_pLeft->currentWidget() == m_pFound && m_pFound->count() > 0) {
-            m_pFound->setFocus();
-            if (m_pFound->currentRow() < 0) m_pFound->setCurrentRow(0);
+        if (key->key() == Qt::Key_Down && plain && m_left->currentWidget() == m_found && m_found->count() > 0) {
+            m_found->setFocus();
+            if (m_found->currentRow() < 0) m_found->setCurrentRow(0);
             return true;
         }
     }
@@ -211,36 +211,36 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void HelpWindow::FocusSearch() {
-    m_pSearch->setFocus(Qt::ShortcutFocusReason);
-    m_pSearch->selectAll();
+    m_search->setFocus(Qt::ShortcutFocusReason);
+    m_search->selectAll();
 }
 
 void HelpWindow::RunSearch() {
-    const QStringList words = SearchWords(m_pSearch->text());
-    m_pFound->clear();
+    const QStringList words = SearchWords(m_search->text());
+    m_found->clear();
     if (words.isEmpty()) {
-        m_pLeft->setCurrentWidget(m_pTree);
+        m_left->setCurrentWidget(m_tree);
         return;
     }
     for (const HelpPage* page : m_index.Find(words)) {
-        auto* item = new QListWidgetItem(page->title, m_pFound);
+        auto* item = new QListWidgetItem(page->title, m_found);
         item->setData(kFoundPageRole, page->path);
     }
-    if (m_pFound->count() == 0) {
-        auto* none = new QListWidgetItem(QString::fromUtf8(Tr("No page holds every word.")), m_pFound);
+    if (m_found->count() == 0) {
+        auto* none = new QListWidgetItem(QString::fromUtf8(Tr("No page holds every word.")), m_found);
         none->setFlags(Qt::NoItemFlags);
     } else {
-        m_pFound->setCurrentRow(0);
+        m_found->setCurrentRow(0);
     }
-    m_pLeft->setCurrentWidget(m_pFound);
+    m_left->setCurrentWidget(m_found);
 }
 
 void HelpWindow::OpenFound(int row) {
-    QListWidgetItem* item = m_pFound->item(row);
-    if (item == nullptr || m_pLeft->currentWidget() != m_pFound) return;
+    QListWidgetItem* item = m_found->item(row);
+    if (item == nullptr || m_left->currentWidget() != m_found) return;
     const QString path = item->data(kFoundPageRole).toString();
     if (path.isEmpty()) return;
-    m_markWords = SearchWords(m_pSearch->text());
+    m_markWords = SearchWords(m_search->text());
     m_markPage = path;
     ShowTopic(path);
     MarkWords();
@@ -249,11 +249,11 @@ void HelpWindow::OpenFound(int row) {
 // The searched words, in any case and with or without accents, marked in the page as a selection
 // would be; the first is scrolled into view.
 void HelpWindow::MarkWords() {
-    QString shown = m_pBrowser->source().path();
+    QString shown = m_browser->source().path();
     while (shown.startsWith(QLatin1Char('/'))) shown.remove(0, 1);
     QList<QTextEdit::ExtraSelection> marks;
     if (!m_markWords.isEmpty() && shown == m_markPage) {
-        QTextDocument* document = m_pBrowser->document();
+        QTextDocument* document = m_browser->document();
         QTextCharFormat format;
         format.setBackground(palette().brush(QPalette::Highlight));
         format.setForeground(palette().brush(QPalette::HighlightedText));
@@ -268,11 +268,11 @@ void HelpWindow::MarkWords() {
         if (!marks.isEmpty()) {
             QTextCursor first(document);
             first.setPosition(marks.front().cursor.selectionStart());
-            m_pBrowser->setTextCursor(first);
-            m_pBrowser->ensureCursorVisible();
+            m_browser->setTextCursor(first);
+            m_browser->ensureCursorVisible();
         }
     }
-    m_pBrowser->setExtraSelections(marks);
+    m_browser->setExtraSelections(marks);
 }
 
 void HelpWindow::keyPressEvent(QKeyEvent* event) {
@@ -291,13 +291,13 @@ void HelpWindow::keyPressEvent(QKeyEvent* event) {
 
 void HelpWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    m_bFitPending = true;  // fit again once the window manager has framed it
+    m_fitPending = true;   // fit again once the window manager has framed it
 }
 
 void HelpWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (m_bFitPending && isVisible() && frameGeometry() != geometry()) {
-        m_bFitPending = false;
+    if (m_fitPending && isVisible() && frameGeometry() != geometry()) {
+        m_fitPending = false;
         FitScreen(parentWidget());
     }
 }
@@ -316,12 +316,12 @@ void HelpWindow::FitScreen(QWidget* owner) {
     if (frame.isNull() || !isVisible()) {
         int border = 8;  // generous: a window manager's frame is rarely thicker
         frame = QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border, border, border);
-        m_bFitPending = isVisible() || m_bFitPending;
+        m_fitPending = isVisible() || m_fitPending;
     }
     QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
     QSize size = wanted.boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room));
     resize(size);
-    m_pSplitter->setSizes({std::min(contents, size.width() / 2), std::max(1, size.width() - std::min(contents, size.width() / 2))});
+    m_splitter->setSizes({std::min(contents, size.width() / 2), std::max(1, size.width() - std::min(contents, size.width() / 2))});
     // Over the main window where it fits, always wholly on the screen.
     QPoint centre = owner != nullptr ? owner->frameGeometry().center() : area.center();
     QRect outer(QPoint(0, 0), QSize(size.width() + frame.left() + frame.right(), size.height() + frame.top() + frame.bottom()));
@@ -331,47 +331,47 @@ void HelpWindow::FitScreen(QWidget* owner) {
     move(x, y);
 }
 
-HelpWindow::~HelpWindow() { m_pBrowser->SetFile(nullptr); }
+HelpWindow::~HelpWindow() { m_browser->SetFile(nullptr); }
 
-QString HelpWindow::Message() const { return m_pMessage->text(); }
+QString HelpWindow::Message() const { return m_message->text(); }
 
 bool HelpWindow::Open(const QString& path) {
-    if (m_pFile == nullptr || path != m_strPath) {
-        m_pBrowser->SetFile(nullptr);
-        m_pBrowser->clear();
-        m_pBrowser->clearHistory();
-        m_pTree->clear();
+    if (m_file == nullptr || path != m_path) {
+        m_browser->SetFile(nullptr);
+        m_browser->clear();
+        m_browser->clearHistory();
+        m_tree->clear();
         m_index.Clear();
-        m_pSearch->clear();
+        m_search->clear();
         m_markWords.clear();
-        m_pFile = ChmFile::Open(path);
-        m_strPath = path;
-        m_pBrowser->SetFile(m_pFile.get());
-        if (m_pFile == nullptr) {
+        m_file = ChmFile::Open(path);
+        m_path = path;
+        m_browser->SetFile(m_file.get());
+        if (m_file == nullptr) {
             QString name = path.isEmpty() ? QString::fromUtf8(Tr("(none)")) : QDir::toNativeSeparators(path);
-            m_pMessage->setText(QString::fromUtf8(
+            m_message->setText(QString::fromUtf8(
                 FillText(Tr("The help file %s is missing or cannot be read."), {name.toStdString()}).c_str()));
-            m_pPages->setCurrentWidget(m_pMessage);
+            m_pages->setCurrentWidget(m_message);
             setWindowTitle(QString::fromUtf8(Tr("Scalvane Help")));
             return false;
         }
-        if (!m_pFile->Title().isEmpty()) setWindowTitle(m_pFile->Title());
+        if (!m_file->Title().isEmpty()) setWindowTitle(m_file->Title());
         FillTree();
-        m_index.Build(*m_pFile);
-        m_pPages->setCurrentIndex(1);
+        m_index.Build(*m_file);
+        m_pages->setCurrentIndex(1);
     }
-    ShowTopic(m_pFile->DefaultTopic());  // every request opens at the start
+    ShowTopic(m_file->DefaultTopic());   // every request opens at the start
     return true;
 }
 
 void HelpWindow::FillTree() {
-    AddTopics(m_pFile->Contents(), nullptr, m_pTree);
-    m_pTree->expandAll();
+    AddTopics(m_file->Contents(), nullptr, m_tree);
+    m_tree->expandAll();
 }
 
 void HelpWindow::ShowTopic(const QString& local) {
-    if (m_pFile == nullptr) return;
-    m_pBrowser->setSource(HelpBrowser::UrlOf(local), QTextDocument::HtmlResource);
+    if (m_file == nullptr) return;
+    m_browser->setSource(HelpBrowser::UrlOf(local), QTextDocument::HtmlResource);
 }
 
 void HelpWindow::SelectCurrentTopic(const QUrl& url) {
@@ -379,12 +379,12 @@ void HelpWindow::SelectCurrentTopic(const QUrl& url) {
     while (path.startsWith(QLatin1Char('/'))) path.remove(0, 1);
     if (path != m_markPage) m_markWords.clear();
     MarkWords();  // a page reached by a link or Back shows no marks, the searched one its own
-    for (QTreeWidgetItemIterator it(m_pTree); *it; ++it) {
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
         QString local = (*it)->data(0, kLocalRole).toString();
         local.truncate(local.indexOf(QLatin1Char('#')) >= 0 ? local.indexOf(QLatin1Char('#')) : local.size());
         if (local == path) {
-            QSignalBlocker block(m_pTree);
-            m_pTree->setCurrentItem(*it);
+            QSignalBlocker block(m_tree);
+            m_tree->setCurrentItem(*it);
             return;
         }
     }

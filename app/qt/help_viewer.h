@@ -24,12 +24,12 @@ class HelpBrowser : public QTextBrowser {
     Q_OBJECT
 public:
     explicit HelpBrowser(QWidget* parent = nullptr);
-    void SetFile(const ChmFile* file) { m_pFile = file; }
+    void SetFile(const ChmFile* file) { m_file = file; }
     QVariant loadResource(int type, const QUrl& name) override;
     static QUrl UrlOf(const QString& local);
 
 private:
-    const ChmFile* m_pFile = nullptr;
+    const ChmFile* m_file = nullptr;
 };
 
 class HelpWindow : public QWidget {
@@ -42,16 +42,16 @@ public:
     // the file is missing or no compiled help file, which the window then says.
     bool Open(const QString& path);
 
-    bool IsOpen() const { return m_pFile != nullptr; }
+    bool IsOpen() const { return m_file != nullptr; }
     // The help file of the desktop's language beside path (scalvane.de.chm for scalvane.chm under
     // German, de_DE before de), or path itself where the language has none.
     static QString FileForLanguage(const QString& path);
     QString Message() const;  // the line shown when the file could not be read
-    QTreeWidget* Contents() const { return m_pTree; }
-    HelpBrowser* Browser() const { return m_pBrowser; }
+    QTreeWidget* Contents() const { return m_tree; }
+    HelpBrowser* Browser() const { return m_browser; }
     void ShowTopic(const QString& local);
-    QLineEdit* Search() const { return m_pSearch; }
-    QListWidget* Found() const { return m_pFound; }
+    QLineEdit* Search() const { return m_search; }
+    QListWidget* Found() const { return m_found; }
     // Puts the keyboard in the search field with its text selected (Ctrl+F).
     void FocusSearch();
     // Opens the found page on line row of the found list, with the searched words marked.
@@ -73,17 +73,17 @@ private:
     void RunSearch();
     void MarkWords();
 
-    std::unique_ptr<ChmFile> m_pFile;
-    QString m_strPath;
-    QStackedWidget* m_pPages = nullptr;
-    QLabel* m_pMessage = nullptr;
-    QTreeWidget* m_pTree = nullptr;
-    QSplitter* m_pSplitter = nullptr;
-    bool m_bFitPending = false;
-    HelpBrowser* m_pBrowser = nullptr;
-    QLineEdit* m_pSearch = nullptr;
-    QStackedWidget* m_pLeft = nullptr;  // the contents, or the pages found
-    QListWidget* m_pFound = nullptr;
+    std::unique_ptr<ChmFile> m_file;
+    QString m_path;
+    QStackedWidget* m_pages = nullptr;
+    QLabel* m_message = nullptr;
+    QTreeWidget* m_tree = nullptr;
+    QSplitter* m_splitter = nullptr;
+    bool m_fitPending = false;
+    HelpBrowser* m_browser = nullptr;
+    QLineEdit* m_search = nullptr;
+    QStackedWidget* m_left = nullptr;   // the contents, or the pages found
+    QListWidget* m_found = nullptr;
     HelpIndex m_index;
     QStringList m_markWords;  // marked on m_markPage while it is shown
     QString m_markPage;

@@ -50,6 +50,6 @@ bool FindAndDigitsMenu::TakeKey(const QKeyEvent& key) {
 }
 
 void FindAndDigitsMenu::OpenFindBox() {
-    if (m_pFindBox == nullptr) m_pFindBox = new UnitFindBox(m_host, m_dialog.Categories(), m_dialog.Units());
-    m_pFindBox->Open();
+    if (m_findBox == nullptr) m_findBox = new UnitFindBox(m_host, m_dialog.Categories(), m_dialog.Units());
+    m_findBox->Open();
 }

@@ -21,10 +21,10 @@ public:
     bool TakeKey(const QKeyEvent& key) override;
 
     void OpenFindBox();
-    UnitFindBox* FindBox() const { return m_pFindBox; }   // nullptr until first opened
+    UnitFindBox* FindBox() const { return m_findBox; }    // nullptr until first opened
 
 private:
     QtHost& m_host;
     MainDialog& m_dialog;
-    UnitFindBox* m_pFindBox = nullptr;   // a child of the host's window, which outlives this
+    UnitFindBox* m_findBox = nullptr;    // a child of the host's window, which outlives this
 };

@@ -71,9 +71,9 @@ MultiLineEdit::MultiLineEdit(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void MultiLineEdit::OnContentsChange(int position, int removed, int added) {
-    if (m_bInternal || m_bStale) return;  // a stale document's changes are overwritten
+    if (m_internal || m_stale) return;    // a stale document's changes are overwritten
     QTextDocument* doc = document();
-    const int before = static_cast<int>(m_strText.size()) - m_nHidden;
+    const int before = static_cast<int>(m_text.size()) - m_hidden;
     const int after = DocumentLength(doc);
     // A change that reaches the end of the text can count the document's closing paragraph end
     // as removed and added again; past the text nothing changed.
@@ -83,95 +83,95 @@ void MultiLineEdit::OnContentsChange(int position, int removed, int added) {
     }
     const bool known = position >= 0 && removed >= 0 && added >= 0 && before - removed + added == after;
     if (known) {
-        m_strText.replace(m_nHidden + position, removed, DocumentChars(doc, position, position + added));
+        m_text.replace(m_hidden + position, removed, DocumentChars(doc, position, position + added));
     } else {
-        m_strText.truncate(m_nHidden);
-        m_strText += doc->toRawText();
+        m_text.truncate(m_hidden);
+        m_text += doc->toRawText();
     }
-    if (m_fnChanged) m_fnChanged(m_nHidden + position, removed, added, known);
+    if (m_changeListener) m_changeListener(m_hidden + position, removed, added, known);
 }
 
 void MultiLineEdit::SetText(const QString& text) {
     QString chars;
     if (QAccessible::isActive() || !DocumentForm(text, chars)) {  // a tool reads the document itself
-        m_bStale = false;
+        m_stale = false;
         QSignalBlocker block(this);
-        m_bInternal = true;
+        m_internal = true;
         setPlainText(text);
-        m_bInternal = false;
-        m_nHidden = 0;
-        m_strText = document()->toRawText();
+        m_internal = false;
+        m_hidden = 0;
+        m_text = document()->toRawText();
         return;
     }
-    m_strText = std::move(chars);
-    m_nHidden = 0;
-    m_nStaleAnchor = m_nStaleCaret = 0;
-    m_bStaleScroll = false;
-    m_bStaleText = true;
+    m_text = std::move(chars);
+    m_hidden = 0;
+    m_staleAnchor = m_staleCaret = 0;
+    m_staleScroll = false;
+    m_staleText = true;
     Defer();
 }
 
 void MultiLineEdit::Defer() {
-    m_bStale = true;
-    if (!m_bSyncPosted) {
-        m_bSyncPosted = true;
+    m_stale = true;
+    if (!m_syncPosted) {
+        m_syncPosted = true;
         QMetaObject::invokeMethod(this, [this] {
-            m_bSyncPosted = false;
+            m_syncPosted = false;
             Sync();
         }, Qt::QueuedConnection);
     }
 }
 
 void MultiLineEdit::Sync() {
-    if (!m_bStale) return;
-    m_bStale = false;
-    if (!std::exchange(m_bStaleText, false)) {
+    if (!m_stale) return;
+    m_stale = false;
+    if (!std::exchange(m_staleText, false)) {
         ShowAll();
-        Select(m_nStaleAnchor, m_nStaleCaret);
-        if (m_bStaleScroll) ensureCursorVisible();
+        Select(m_staleAnchor, m_staleCaret);
+        if (m_staleScroll) ensureCursorVisible();
         return;
     }
-    const int length = static_cast<int>(m_strText.size());
-    const int least = std::min(m_nStaleAnchor, m_nStaleCaret);
+    const int length = static_cast<int>(m_text.size());
+    const int least = std::min(m_staleAnchor, m_staleCaret);
     const int keep = KeepLength();
     const int hidden = length > keep + kStep && least > keep && !QAccessible::isActive() ? least - keep : 0;
     QSignalBlocker block(this);
-    m_bInternal = true;
-    setPlainText(hidden == 0 ? m_strText : m_strText.mid(hidden));
-    m_bInternal = false;
-    m_nHidden = hidden;
+    m_internal = true;
+    setPlainText(hidden == 0 ? m_text : m_text.mid(hidden));
+    m_internal = false;
+    m_hidden = hidden;
     QTextCursor c = textCursor();
-    c.setPosition(m_nStaleAnchor - hidden);
-    c.setPosition(m_nStaleCaret - hidden, QTextCursor::KeepAnchor);
+    c.setPosition(m_staleAnchor - hidden);
+    c.setPosition(m_staleCaret - hidden, QTextCursor::KeepAnchor);
     setTextCursor(c);
-    if (m_bStaleScroll) ensureCursorVisible();
+    if (m_staleScroll) ensureCursorVisible();
 }
 
 void MultiLineEdit::Selection(int& start, int& end) const {
-    if (m_bStale) {
-        start = std::min(m_nStaleAnchor, m_nStaleCaret);
-        end = std::max(m_nStaleAnchor, m_nStaleCaret);
+    if (m_stale) {
+        start = std::min(m_staleAnchor, m_staleCaret);
+        end = std::max(m_staleAnchor, m_staleCaret);
         return;
     }
     const QTextCursor c = textCursor();
-    start = m_nHidden + c.selectionStart();
-    end = m_nHidden + c.selectionEnd();
+    start = m_hidden + c.selectionStart();
+    end = m_hidden + c.selectionEnd();
 }
 
 void MultiLineEdit::Select(int anchor, int position) {
-    if (!m_bStale && std::min(anchor, position) < m_nHidden) {
-        m_bStaleScroll = false;
+    if (!m_stale && std::min(anchor, position) < m_hidden) {
+        m_staleScroll = false;
         Defer();  // a run of selections in the hidden part puts the whole text back once
     }
-    if (m_bStale) {
-        m_nStaleAnchor = anchor;
-        m_nStaleCaret = position;
+    if (m_stale) {
+        m_staleAnchor = anchor;
+        m_staleCaret = position;
         return;
     }
     QSignalBlocker block(this);
     QTextCursor c = textCursor();
-    c.setPosition(anchor - m_nHidden);
-    c.setPosition(position - m_nHidden, QTextCursor::KeepAnchor);
+    c.setPosition(anchor - m_hidden);
+    c.setPosition(position - m_hidden, QTextCursor::KeepAnchor);
     setTextCursor(c);
 }
 
@@ -187,25 +187,25 @@ void MultiLineEdit::Insert(const QString& text) {
 }
 
 void MultiLineEdit::ScrollToCaret() {
-    if (m_bStale)
-        m_bStaleScroll = true;
+    if (m_stale)
+        m_staleScroll = true;
     else
         ensureCursorVisible();
 }
 
 void MultiLineEdit::ShowAll() {
     Sync();
-    if (m_nHidden == 0) return;
+    if (m_hidden == 0) return;
     QSignalBlocker block(this);
-    m_bInternal = true;
+    m_internal = true;
     const int top = verticalScrollBar()->value();
     document()->setUndoRedoEnabled(false);
     QTextCursor start(document());
-    start.insertText(m_strText.left(m_nHidden));  // the edit's own cursor moves along
+    start.insertText(m_text.left(m_hidden));      // the edit's own cursor moves along
     document()->setUndoRedoEnabled(true);
-    const int hidden = m_nHidden;
-    m_nHidden = 0;
-    m_bInternal = false;
+    const int hidden = m_hidden;
+    m_hidden = 0;
+    m_internal = false;
     // The lines on view stay on view.
     QTextCursor first(document());
     first.setPosition(hidden);
@@ -223,7 +223,7 @@ int MultiLineEdit::KeepLength() const {
 
 void MultiLineEdit::Trim() {
     // An assistive tool reads the document: all of it. A stale document gets its part on Sync.
-    if (QAccessible::isActive() || m_bStale) return;
+    if (QAccessible::isActive() || m_stale) return;
     QTextDocument* doc = document();
     const int length = DocumentLength(doc);
     const int keep = KeepLength();
@@ -232,14 +232,14 @@ void MultiLineEdit::Trim() {
     const int cut = std::min(length - keep, std::min(c.anchor(), c.position()) - keep);
     if (cut <= 0) return;
     QSignalBlocker block(this);
-    m_bInternal = true;
+    m_internal = true;
     doc->setUndoRedoEnabled(false);
     QTextCursor head(doc);
     head.setPosition(cut, QTextCursor::KeepAnchor);
     head.removeSelectedText();
     doc->setUndoRedoEnabled(true);
-    m_nHidden += cut;
-    m_bInternal = false;
+    m_hidden += cut;
+    m_internal = false;
     ensureCursorVisible();
 }
 
@@ -294,29 +294,29 @@ void MultiLineEdit::insertFromMimeData(const QMimeData* source) {
     Sync();
     QTextDocument* doc = document();
     const QTextCursor selection = textCursor();
-    const int start = m_nHidden + selection.selectionStart();
-    const int end = m_nHidden + selection.selectionEnd();
+    const int start = m_hidden + selection.selectionStart();
+    const int end = m_hidden + selection.selectionEnd();
     const int added = static_cast<int>(chars.size());
     {
         QSignalBlocker block(this);
-        m_bInternal = true;
+        m_internal = true;
         doc->setUndoRedoEnabled(false);
         QTextCursor head(doc);
         head.setPosition(selection.selectionEnd(), QTextCursor::KeepAnchor);
         head.insertText(chars.right(keep));
         doc->setUndoRedoEnabled(true);
-        m_bInternal = false;
+        m_internal = false;
         setTextCursor(head);
     }
-    m_strText.replace(start, end - start, chars);
-    m_nHidden = start + added - keep;
+    m_text.replace(start, end - start, chars);
+    m_hidden = start + added - keep;
     ensureCursorVisible();
-    if (m_fnChanged) m_fnChanged(start, end - start, added, true);
+    if (m_changeListener) m_changeListener(start, end - start, added, true);
     emit textChanged();
 }
 
 void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
-    if (m_nHidden > 0 && !StaysNearCaret(event)) ShowAll();
+    if (m_hidden > 0 && !StaysNearCaret(event)) ShowAll();
     QPlainTextEdit::keyPressEvent(event);
     Trim();
 }

@@ -18,7 +18,7 @@ public:
 
     // The whole text in the document's own characters (U+2029 between paragraphs), also the part
     // that the document does not hold.
-    const QString& Text() const { return m_strText; }
+    const QString& Text() const { return m_text; }
     // The program's write of the whole text: no signal, caret at the start. The document follows
     // before the edit's next event.
     void SetText(const QString& text);
@@ -38,7 +38,7 @@ public:
     // `known` is false when the document's report did not add up and the text was read again.
     // SetText tells nothing. It comes before the edit's textChanged.
     using ChangeListener = std::function<void(int position, int removed, int added, bool known)>;
-    void SetChangeListener(ChangeListener listener) { m_fnChanged = std::move(listener); }
+    void SetChangeListener(ChangeListener listener) { m_changeListener = std::move(listener); }
 
 protected:
     bool event(QEvent* event) override;
@@ -67,17 +67,17 @@ private:
     // the line the caret is on.
     bool StaysNearCaret(const QKeyEvent* event) const;
 
-    ChangeListener m_fnChanged;
-    QString m_strText;
-    int m_nHidden = 0;         // characters of m_strText before the document's first one
-    bool m_bInternal = false;  // the document changes without the text changing
-    // The document lags behind m_strText (a program write) or behind a selection in its hidden
+    ChangeListener m_changeListener;
+    QString m_text;
+    int m_hidden = 0;          // characters of m_text before the document's first one
+    bool m_internal = false;   // the document changes without the text changing
+    // The document lags behind m_text (a program write) or behind a selection in its hidden
     // part: the selection and whether to scroll to the caret wait here, in positions of the whole
     // text.
-    bool m_bStale = false;
-    bool m_bStaleText = false;  // the text is what lags
-    bool m_bSyncPosted = false;
-    int m_nStaleAnchor = 0;
-    int m_nStaleCaret = 0;
-    bool m_bStaleScroll = false;
+    bool m_stale = false;
+    bool m_staleText = false;   // the text is what lags
+    bool m_syncPosted = false;
+    int m_staleAnchor = 0;
+    int m_staleCaret = 0;
+    bool m_staleScroll = false;
 };

@@ -103,7 +103,7 @@ void ClampSelection(int& start, int& end, int len, int caret) {
 }  // namespace
 
 QtHost::QtHost(const DialogTemplate* dialog, QString applicationName, QWidget* parent)
-    : QDialog(parent), m_strApplicationName(std::move(applicationName)) {
+    : QDialog(parent), m_applicationName(std::move(applicationName)) {
     if (dialog == nullptr) dialog = FindDialogTemplate(IDD_SCALVANE_DIALOG);
     setObjectName(QString::number(dialog->id));
     setWindowTitle(QString::fromUtf8(dialog->caption));
@@ -111,7 +111,7 @@ QtHost::QtHost(const DialogTemplate* dialog, QString applicationName, QWidget* p
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
-    m_fnMessage = [this](const Message& m) {
+    m_messagePresenter = [this](const Message& m) {
         // The engine's plain boxes have no owner of their own; they go over the main window, so
         // that no window manager puts them behind it or far from it.
         QWidget* owner = m.plain ? this : (QApplication::activeWindow() ? QApplication::activeWindow() : this);
@@ -121,7 +121,7 @@ QtHost::QtHost(const DialogTemplate* dialog, QString applicationName, QWidget* p
         if (m.plain) box.setWindowModality(Qt::ApplicationModal);
         box.exec();
     };
-    m_fnBeep = [](BeepKind) { QApplication::beep(); };
+    m_beepPresenter = [](BeepKind) { QApplication::beep(); };
     InstallComboAccessible();
     BuildControls(*dialog);
     QAccessible::installActivationObserver(this);
@@ -131,21 +131,21 @@ QtHost::QtHost(const DialogTemplate* dialog, QString applicationName, QWidget* p
 // The dialog object may already be gone when the window is: no event from here.
 QtHost::~QtHost() {
     QAccessible::removeActivationObserver(this);
-    m_pEvents = nullptr;
+    m_events = nullptr;
 }
 
 void QtHost::accessibilityActiveChanged(bool active) {
     if (!active) return;
     NameControls();
     // An assistive tool reads a multi-line edit's document: it holds the whole text from here on.
-    for (const Entry& e : m_aControls)
+    for (const Entry& e : m_controls)
         if (auto* edit = qobject_cast<MultiLineEdit*>(e.widget)) edit->ShowAll();
 }
 
 void QtHost::NameControls() {
-    if (m_bNamed) return;
-    m_bNamed = true;
-    for (const Entry& e : m_aControls) NameControl(e.widget, e.id, e.kind, e.label);
+    if (m_named) return;
+    m_named = true;
+    for (const Entry& e : m_controls) NameControl(e.widget, e.id, e.kind, e.label);
 }
 
 void QtHost::BuildControls(const DialogTemplate& dialog) {
@@ -170,24 +170,24 @@ void QtHost::BuildControls(const DialogTemplate& dialog) {
             if (previousFocusable != nullptr) setTabOrder(previousFocusable, e.widget);
             previousFocusable = e.widget;
         }
-        if (t.id != IDC_STATIC) m_mapIndex[t.id] = m_aControls.size();
-        m_aControls.push_back(e);
+        if (t.id != IDC_STATIC) m_index[t.id] = m_controls.size();
+        m_controls.push_back(e);
     }
     ScaleIndicators(*this, shrink);
 }
 
 QtHost::Entry* QtHost::Find(int id) {
-    auto it = m_mapIndex.find(id);
-    return it == m_mapIndex.end() ? nullptr : &m_aControls[it->second];
+    auto it = m_index.find(id);
+    return it == m_index.end() ? nullptr : &m_controls[it->second];
 }
 
 QWidget* QtHost::Control(int id) const {
-    auto it = m_mapIndex.find(id);
-    return it == m_mapIndex.end() ? nullptr : m_aControls[it->second].widget;
+    auto it = m_index.find(id);
+    return it == m_index.end() ? nullptr : m_controls[it->second].widget;
 }
 
 void QtHost::Deliver(int id, Notify code) {
-    if (m_pEvents != nullptr && !m_bDestroyed) m_pEvents->OnNotify(id, code);
+    if (m_events != nullptr && !m_destroyed) m_events->OnNotify(id, code);
 }
 
 bool QtHost::ControlEnabled(const Entry& e) {
@@ -218,11 +218,11 @@ bool QtHost::TakesFocus(const Entry& e) const {
 // --- life cycle ---
 
 void QtHost::Create() {
-    if (m_bCreated) return;
-    m_bCreated = true;
-    bool focusFirst = m_pEvents == nullptr || m_pEvents->OnInitDialog();
+    if (m_created) return;
+    m_created = true;
+    bool focusFirst = m_events == nullptr || m_events->OnInitDialog();
     if (focusFirst) {
-        for (const Entry& e : m_aControls) {
+        for (const Entry& e : m_controls) {
             if (TakesFocus(e)) {
                 e.widget->setFocus(Qt::OtherFocusReason);
                 break;
@@ -233,38 +233,38 @@ void QtHost::Create() {
 
 int QtHost::Run() {
     Create();
-    if (!m_bEnded) exec();
+    if (!m_ended) exec();
     Destroy();
-    return m_nEndResult;
+    return m_endResult;
 }
 
 void QtHost::Destroy() {
-    if (m_bDestroyed) return;
-    m_bDestroyed = true;
-    if (m_pEvents != nullptr) m_pEvents->OnDestroy();
-    m_pEvents = nullptr;
+    if (m_destroyed) return;
+    m_destroyed = true;
+    if (m_events != nullptr) m_events->OnDestroy();
+    m_events = nullptr;
 }
 
 void QtHost::EndDialog(int result) {
-    m_bEnded = true;
-    m_nEndResult = result;
+    m_ended = true;
+    m_endResult = result;
     done(result);
 }
 
 void QtHost::accept() {
-    if (m_pEvents != nullptr) m_pEvents->OnCommand(IDOK);
+    if (m_events != nullptr) m_events->OnCommand(IDOK);
 }
 
 void QtHost::reject() {
-    if (m_pEvents != nullptr)
-        m_pEvents->OnCommand(IDCANCEL);
+    if (m_events != nullptr)
+        m_events->OnCommand(IDCANCEL);
     else
         EndDialog(IDCANCEL);
 }
 
 void QtHost::closeEvent(QCloseEvent* event) {
-    if (!m_bEnded && m_pEvents != nullptr) m_pEvents->OnClose();
-    if (m_bEnded || m_pEvents == nullptr)
+    if (!m_ended && m_events != nullptr) m_events->OnClose();
+    if (m_ended || m_events == nullptr)
         event->accept();
     else
         event->ignore();
@@ -280,19 +280,19 @@ bool QtHost::eventFilter(QObject* watched, QEvent* event) {
             DrawSelection(field, false);  // the quiet colours follow a new palette
     }
     // Installed on the controls only: a key seen here is at its first stop, before the control.
-    if (event->type() == QEvent::KeyPress && m_pEvents != nullptr) {
+    if (event->type() == QEvent::KeyPress && m_events != nullptr) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (m_pExtras != nullptr && m_pExtras->TakeKey(*key)) return true;
+        if (m_additions != nullptr && m_additions->TakeKey(*key)) return true;
         if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
-            m_pEvents->OnHelpInfo();
+            m_events->OnHelpInfo();
             return true;
         }
         Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
         bool letter = (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) || (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9);
         if (letter && (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
-            int command = m_pEvents->TranslateAccelerator(static_cast<char>(key->key()), mods == Qt::ControlModifier);
+            int command = m_events->TranslateAccelerator(static_cast<char>(key->key()), mods == Qt::ControlModifier);
             if (command != 0) {
-                m_pEvents->OnCommand(command);
+                m_events->OnCommand(command);
                 return true;
             }
         }
@@ -301,7 +301,7 @@ bool QtHost::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void QtHost::keyPressEvent(QKeyEvent* event) {
-    if (m_pEvents == nullptr) {
+    if (m_events == nullptr) {
         QDialog::keyPressEvent(event);
         return;
     }
@@ -318,12 +318,12 @@ void QtHost::keyPressEvent(QKeyEvent* event) {
             if (auto* button = qobject_cast<QPushButton*>(focus); button != nullptr && button->isEnabled()) {
                 button->click();
             } else {
-                m_pEvents->OnCommand(IDOK);
+                m_events->OnCommand(IDOK);
             }
             return;
         case Qt::Key_Escape:
             if (mods != Qt::NoModifier) break;
-            m_pEvents->OnCommand(IDCANCEL);
+            m_events->OnCommand(IDCANCEL);
             return;
         default:
             break;
@@ -334,18 +334,18 @@ void QtHost::keyPressEvent(QKeyEvent* event) {
 // --- the About item's home: the window's context menu ---
 
 QMenu* QtHost::CreateWindowMenu(QWidget* parent) {
-    bool any = std::any_of(m_aMenu.begin(), m_aMenu.end(), [](const auto& item) { return item.first != 0; });
+    bool any = std::any_of(m_menu.begin(), m_menu.end(), [](const auto& item) { return item.first != 0; });
     if (!any) return nullptr;
     auto* menu = new QMenu(parent);
-    if (m_pExtras != nullptr) m_pExtras->AddMenuItems(*menu);
-    for (const auto& [command, text] : m_aMenu) {
+    if (m_additions != nullptr) m_additions->AddMenuItems(*menu);
+    for (const auto& [command, text] : m_menu) {
         if (command == 0) {
             menu->addSeparator();
             continue;
         }
         QAction* action = menu->addAction(QString::fromStdString(text));
         connect(action, &QAction::triggered, this, [this, command = command] {
-            if (m_pEvents != nullptr) m_pEvents->OnSysCommand(command);
+            if (m_events != nullptr) m_events->OnSysCommand(command);
         });
     }
     return menu;
@@ -362,10 +362,10 @@ void QtHost::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-void QtHost::AppendSystemMenuSeparator() { m_aMenu.emplace_back(0, std::string()); }
+void QtHost::AppendSystemMenuSeparator() { m_menu.emplace_back(0, std::string()); }
 
 void QtHost::AppendSystemMenuItem(int command, std::string_view text) {
-    if (command != 0) m_aMenu.emplace_back(command, std::string(text));
+    if (command != 0) m_menu.emplace_back(command, std::string(text));
 }
 
 // --- texts ---
@@ -403,7 +403,7 @@ void QtHost::SetWindowText(int id, std::string_view text) {
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(ToQtText(text, false));
         if (auto* push = qobject_cast<QPushButton*>(button)) {
-            if (m_bNamed) push->setAccessibleName(KeyName(id, push->text()));
+            if (m_named) push->setAccessibleName(KeyName(id, push->text()));
             FitLabel(push, font());
         }
     } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
@@ -569,25 +569,25 @@ namespace {
 class ComboKeeper {
 public:
     explicit ComboKeeper(QComboBox* combo)
-        : m_pCombo(combo), m_block(combo), m_fieldBlock(combo->lineEdit()), m_strText(combo->lineEdit()->text()),
-          m_nCursor(combo->lineEdit()->cursorPosition()), m_nSelStart(combo->lineEdit()->selectionStart()),
-          m_nSelLength(combo->lineEdit()->selectionLength()) {}
+        : m_combo(combo), m_block(combo), m_fieldBlock(combo->lineEdit()), m_text(combo->lineEdit()->text()),
+          m_cursor(combo->lineEdit()->cursorPosition()), m_selectionStart(combo->lineEdit()->selectionStart()),
+          m_selectionLength(combo->lineEdit()->selectionLength()) {}
     void Restore(int current) {
-        if (m_pCombo->currentIndex() != current) m_pCombo->setCurrentIndex(current);
-        QLineEdit* field = m_pCombo->lineEdit();
-        if (field->text() != m_strText) field->setText(m_strText);
-        if (m_nSelStart >= 0 && m_nSelLength > 0)
-            field->setSelection(m_nSelStart, m_nSelLength);
+        if (m_combo->currentIndex() != current) m_combo->setCurrentIndex(current);
+        QLineEdit* field = m_combo->lineEdit();
+        if (field->text() != m_text) field->setText(m_text);
+        if (m_selectionStart >= 0 && m_selectionLength > 0)
+            field->setSelection(m_selectionStart, m_selectionLength);
         else
-            field->setCursorPosition(m_nCursor);
+            field->setCursorPosition(m_cursor);
     }
 
 private:
-    QComboBox* m_pCombo;
+    QComboBox* m_combo;
     QSignalBlocker m_block;
     QSignalBlocker m_fieldBlock;
-    QString m_strText;
-    int m_nCursor, m_nSelStart, m_nSelLength;
+    QString m_text;
+    int m_cursor, m_selectionStart, m_selectionLength;
 };
 
 }  // namespace
@@ -769,37 +769,37 @@ void QtHost::SetFocus(int id) {
 
 void QtHost::MessageBox(std::string_view text) {
     RunDeferred();  // a box ahead of the window's first paint finds the icons in place
-    if (m_fnMessage) m_fnMessage({std::string(text), m_strApplicationName.toStdString(), false});
+    if (m_messagePresenter) m_messagePresenter({std::string(text), m_applicationName.toStdString(), false});
 }
 
 void QtHost::PlainMessageBox(std::string_view text, std::string_view caption) {
     RunDeferred();
-    if (m_fnMessage) m_fnMessage({std::string(text), std::string(caption), true});
+    if (m_messagePresenter) m_messagePresenter({std::string(text), std::string(caption), true});
 }
 
 void QtHost::MessageBeep(BeepKind kind) {
-    if (m_fnBeep) m_fnBeep(kind);
+    if (m_beepPresenter) m_beepPresenter(kind);
 }
 
 std::string QtHost::LoadString(int id) {
-    auto it = m_mapStrings.find(id);
-    if (it != m_mapStrings.end()) return it->second;
+    auto it = m_strings.find(id);
+    if (it != m_strings.end()) return it->second;
     return LoadResourceString(id);
 }
 
 QSettings& QtHost::Settings() {
-    if (!m_pSettings) {
-        m_pSettings = std::make_unique<QSettings>(m_strOrganization, m_strApplicationName);
-        m_bSettingsRefused = RefuseForeignSettings(*m_pSettings);
+    if (!m_settings) {
+        m_settings = std::make_unique<QSettings>(m_organization, m_applicationName);
+        m_settingsRefused = RefuseForeignSettings(*m_settings);
     }
-    return *m_pSettings;
+    return *m_settings;
 }
 
 int QtHost::GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) {
     QString key = QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + QLatin1Char('/') +
                   QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
     QSettings& settings = Settings();
-    if (m_bSettingsRefused) return defaultValue;
+    if (m_settingsRefused) return defaultValue;
     QVariant value = settings.value(key);
     if (!value.isValid()) return defaultValue;
     // A store that cannot be read or holds something else than a 32-bit integer reads as missing.
@@ -813,7 +813,7 @@ void QtHost::WriteProfileInt(std::string_view section, std::string_view entry, i
     QString key = QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + QLatin1Char('/') +
                   QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
     QSettings& settings = Settings();
-    if (m_bSettingsRefused) return;  // nothing is written over a file that is not ours
+    if (m_settingsRefused) return;   // nothing is written over a file that is not ours
     settings.setValue(key, value);
     Settings().sync();
     if (Settings().status() != QSettings::NoError) ReportSettingsFailure(Settings());
@@ -849,24 +849,24 @@ void QtHost::SetIcon(int iconId) {
 }
 
 void QtHost::AfterFirstPaint(std::function<void()> work) {
-    if (m_bPainted)
+    if (m_painted)
         work();
     else
-        m_aDeferred.push_back(std::move(work));
+        m_deferred.push_back(std::move(work));
 }
 
 void QtHost::RunDeferred() {
-    m_bPainted = true;
+    m_painted = true;
     std::vector<std::function<void()>> work;
-    work.swap(m_aDeferred);
+    work.swap(m_deferred);
     for (const auto& w : work) w();
 }
 
 void QtHost::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     // The waiting work runs once this paint, the controls' included, has reached the screen.
-    if (!m_bPaintSeen) {
-        m_bPaintSeen = true;
+    if (!m_paintSeen) {
+        m_paintSeen = true;
         QTimer::singleShot(0, this, [this] { RunDeferred(); });
     }
 }
@@ -878,11 +878,11 @@ void QtHost::RunAboutBox() {
 
 int QtHost::CallHtmlHelp(const std::string& helpFile) {
     // A window of the main window: it stays in front of it and goes with it.
-    if (m_pHelp == nullptr) m_pHelp = new HelpWindow(this);
-    bool opened = m_pHelp->Open(HelpWindow::FileForLanguage(QString::fromStdString(helpFile)));
-    if (!m_pHelp->isVisible()) m_pHelp->FitScreen(this);
-    m_pHelp->show();
-    m_pHelp->raise();
-    m_pHelp->activateWindow();
+    if (m_help == nullptr) m_help = new HelpWindow(this);
+    bool opened = m_help->Open(HelpWindow::FileForLanguage(QString::fromStdString(helpFile)));
+    if (!m_help->isVisible()) m_help->FitScreen(this);
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
     return opened ? 1 : 0;
 }

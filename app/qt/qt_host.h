@@ -50,14 +50,14 @@ public:
                      QWidget* parent = nullptr);
     ~QtHost() override;
 
-    void SetEvents(DialogEvents* events) { m_pEvents = events; }
+    void SetEvents(DialogEvents* events) { m_events = events; }
     // Per-user settings live under organisation/application in QSettings' native store.
-    void SetSettingsLocation(const QString& organization) { m_strOrganization = organization; }
-    void SetMessagePresenter(MessagePresenter presenter) { m_fnMessage = std::move(presenter); }
-    void SetBeepPresenter(BeepPresenter presenter) { m_fnBeep = std::move(presenter); }
-    void SetStringOverride(int id, std::string text) { m_mapStrings[id] = std::move(text); }
+    void SetSettingsLocation(const QString& organization) { m_organization = organization; }
+    void SetMessagePresenter(MessagePresenter presenter) { m_messagePresenter = std::move(presenter); }
+    void SetBeepPresenter(BeepPresenter presenter) { m_beepPresenter = std::move(presenter); }
+    void SetStringOverride(int id, std::string text) { m_strings[id] = std::move(text); }
     // The program's additions to the window (none by default); they outlive their use here.
-    void SetExtras(WindowAdditions* extras) { m_pExtras = extras; }
+    void SetExtras(WindowAdditions* extras) { m_additions = extras; }
 
     // Runs the dialog's initialisation, then focuses the first focusable control when the hook
     // asks for it. The window is not shown yet.
@@ -70,11 +70,11 @@ public:
 
     // --- inspection, for tests and tools ---
     QWidget* Control(int id) const;  // nullptr for an unknown number
-    bool Ended() const { return m_bEnded; }
-    int EndResult() const { return m_nEndResult; }
-    const std::vector<std::pair<int, std::string>>& WindowMenuItems() const { return m_aMenu; }  // {0,""}: separator
-    HelpWindow* HelpViewer() const { return m_pHelp; }
-    QString ApplicationName() const { return m_strApplicationName; }
+    bool Ended() const { return m_ended; }
+    int EndResult() const { return m_endResult; }
+    const std::vector<std::pair<int, std::string>>& WindowMenuItems() const { return m_menu; }   // {0,""}: separator
+    HelpWindow* HelpViewer() const { return m_help; }
+    QString ApplicationName() const { return m_applicationName; }
     // The window's context menu with the system menu items, or nullptr when there are none.
     QMenu* CreateWindowMenu(QWidget* parent);
     // False where the window system places windows itself (Wayland): a stored position is then
@@ -167,26 +167,26 @@ private:
     QSettings& Settings();
     void RunDeferred();
 
-    QString m_strApplicationName;
-    QString m_strOrganization = kOrganizationName;
-    std::vector<Entry> m_aControls;  // template order
-    std::map<int, size_t> m_mapIndex;
-    DialogEvents* m_pEvents = nullptr;
-    WindowAdditions* m_pExtras = nullptr;
-    MessagePresenter m_fnMessage;
-    BeepPresenter m_fnBeep;
-    std::map<int, std::string> m_mapStrings;
-    std::vector<std::pair<int, std::string>> m_aMenu;
-    std::unique_ptr<QSettings> m_pSettings;
-    bool m_bSettingsRefused = false;  // the settings file is not this program's: read and written as absent
-    QPointer<HelpWindow> m_pHelp;
-    bool m_bCreated = false;
-    bool m_bEnded = false;
-    bool m_bDestroyed = false;
-    bool m_bNamed = false;  // the controls have their accessible names
-    bool m_bPaintSeen = false;
-    bool m_bPainted = false;  // and what waited for it has run
-    std::vector<std::function<void()>> m_aDeferred;  // until the first paint
-    int m_nEndResult = 0;
+    QString m_applicationName;
+    QString m_organization = kOrganizationName;
+    std::vector<Entry> m_controls;   // template order
+    std::map<int, size_t> m_index;
+    DialogEvents* m_events = nullptr;
+    WindowAdditions* m_additions = nullptr;
+    MessagePresenter m_messagePresenter;
+    BeepPresenter m_beepPresenter;
+    std::map<int, std::string> m_strings;
+    std::vector<std::pair<int, std::string>> m_menu;
+    std::unique_ptr<QSettings> m_settings;
+    bool m_settingsRefused = false;   // the settings file is not this program's: read and written as absent
+    QPointer<HelpWindow> m_help;
+    bool m_created = false;
+    bool m_ended = false;
+    bool m_destroyed = false;
+    bool m_named = false;   // the controls have their accessible names
+    bool m_paintSeen = false;
+    bool m_painted = false;   // and what waited for it has run
+    std::vector<std::function<void()>> m_deferred;   // until the first paint
+    int m_endResult = 0;
     WindowPos m_posRequested;  // the last MoveWindow, as given
 };

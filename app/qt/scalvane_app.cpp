@@ -18,8 +18,8 @@
 #include "units/catalogue_loader.h"
 
 Program::Program(QString programPath)
-    : m_strProgramPath(programPath.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(programPath)),
-      m_strAppName(ApplicationNameFor(m_strProgramPath)) {}
+    : m_programPath(programPath.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(programPath)),
+      m_applicationName(ApplicationNameFor(m_programPath)) {}
 
 QString Program::ApplicationNameFor(const QString& programPath) {
     return QFileInfo(programPath).completeBaseName();
@@ -44,18 +44,18 @@ std::string Program::HelpPathFor(const QString& programPath) {
 }
 
 bool Program::InitInstance() {
-    m_strHelpFilePath = HelpPathFor(m_strProgramPath);
+    m_helpFilePath = HelpPathFor(m_programPath);
     DataFilePlaces places = DataFilePlacesOfThisProcess();
-    places.programPath = m_strProgramPath.toStdString();
-    m_strDataFile = ChooseDataFile(m_dataFileOption, places);
-    QCoreApplication::setApplicationName(m_strAppName);
+    places.programPath = m_programPath.toStdString();
+    m_dataFilePath = ChooseDataFile(m_dataFileOption, places);
+    QCoreApplication::setApplicationName(m_applicationName);
     QCoreApplication::setOrganizationName(kOrganizationName);
 
-    QtHost host(nullptr, m_strAppName);
+    QtHost host(nullptr, m_applicationName);
     {
         DialogEngine engine(host, std::cerr);
-        MainDialog dialog(host, engine.Get(), m_strHelpFilePath);
-        dialog.Units().Loader().m_strDataFile = m_strDataFile;
+        MainDialog dialog(host, engine.Get(), m_helpFilePath);
+        dialog.Units().Loader().m_dataFilePath = m_dataFilePath;
         ExpressionStore store(ExpressionStore::DefaultPath(), std::cerr);
         dialog.SetStartExpression(store.Load());
         host.SetEvents(&dialog);
@@ -64,7 +64,7 @@ bool Program::InitInstance() {
         // The catalogue is loaded by now; categories its limit left out are said, as nothing in
         // the window shows them missing.
         if (const std::string note = CategoryLimitNote(dialog.Units().Report()); !note.empty())
-            std::cerr << "scalvane: " << FillText(Tr("the data file %s: %s"), {m_strDataFile, note}) << std::endl;
+            std::cerr << "scalvane: " << FillText(Tr("the data file %s: %s"), {m_dataFilePath, note}) << std::endl;
         // The typed script survives every way the window can end: closed by the user, or the
         // desktop session ending, which may not wait for the window to close.
         auto save = [&store, &dialog] { store.Save(dialog.CurrentExpression()); };

@@ -22,9 +22,9 @@ public:
     // Runs the main window to its end; false, so the program then ends.
     bool InitInstance();
 
-    const QString& ApplicationName() const { return m_strAppName; }
-    const std::string& HelpFilePath() const { return m_strHelpFilePath; }
-    const std::string& DataFilePath() const { return m_strDataFile; }  // empty: none
+    const QString& ApplicationName() const { return m_applicationName; }
+    const std::string& HelpFilePath() const { return m_helpFilePath; }
+    const std::string& DataFilePath() const { return m_dataFilePath; }  // empty: none
 
     // The program file's name without directory and extension.
     static QString ApplicationNameFor(const QString& programPath);
@@ -34,9 +34,9 @@ public:
     static std::string HelpPathFor(const QString& programPath);
 
 private:
-    QString m_strProgramPath;
-    QString m_strAppName;
-    std::string m_strHelpFilePath;
+    QString m_programPath;
+    QString m_applicationName;
+    std::string m_helpFilePath;
     DataFileOption m_dataFileOption;
-    std::string m_strDataFile;
+    std::string m_dataFilePath;
 };

@@ -121,7 +121,7 @@ public:
                 QString where = Utf8(m_table.ShownName(item.category));
                 if (item.IsConstant()) {
                     const auto& constants = static_cast<const ConstantCategory&>(*m_table.Row(item.category));
-                    if (static_cast<size_t>(item.heading) < constants.m_aHeadings.size())
+                    if (static_cast<size_t>(item.heading) < constants.m_headings.size())
                         where += QStringLiteral(", ") + Utf8(constants.ShownHeading(static_cast<size_t>(item.heading)));
                 }
                 return Utf8(ShownItemName(m_table, item)) + QStringLiteral(" \u2014 ") + where;
@@ -149,8 +149,8 @@ using Row = FindListModel::Row;
 bool Twins(const CategoryTable& table, const Row& a, const Row& b) {
     const auto& x = *static_cast<const UnitCategory*>(table.Row(a.category));
     const auto& y = *static_cast<const UnitCategory*>(table.Row(b.category));
-    if (x.m_aItems[static_cast<size_t>(a.first)] != y.m_aItems[static_cast<size_t>(b.first)] ||
-        x.m_aItems[static_cast<size_t>(a.second)] != y.m_aItems[static_cast<size_t>(b.second)])
+    if (x.m_items[static_cast<size_t>(a.first)] != y.m_items[static_cast<size_t>(b.first)] ||
+        x.m_items[static_cast<size_t>(a.second)] != y.m_items[static_cast<size_t>(b.second)])
         return false;
     Engine& engine = const_cast<CategoryTable&>(table).GetEngine();
     for (const char* value : {"1", "100"}) {
@@ -208,32 +208,32 @@ std::vector<Row> PairRows(const CategoryTable& table, const UnitNames& names, co
 
 UnitFindBox::UnitFindBox(QtHost& host, const CategoryTable& table, UnitsPanel& units)
     : QFrame(&host), m_host(host), m_table(table), m_units(units),
-      m_pNames(std::make_unique<UnitNames>(LoadUnitNames(table, units.Loader().m_strDataFile))) {
+      m_unitNames(std::make_unique<UnitNames>(LoadUnitNames(table, units.Loader().m_dataFilePath))) {
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     setAccessibleName(QString::fromUtf8(Tr("Find a unit")));
-    m_pText = new QLineEdit(this);
-    m_pText->setObjectName(QString::number(IDC_FIND_TEXT));
-    m_pText->setAccessibleName(QString::fromUtf8(Tr("Find a unit by name")));
+    m_textField = new QLineEdit(this);
+    m_textField->setObjectName(QString::number(IDC_FIND_TEXT));
+    m_textField->setAccessibleName(QString::fromUtf8(Tr("Find a unit by name")));
     // TRANSLATORS: the search reads "to" and "in" between two unit names, in every language.
-    m_pText->setPlaceholderText(QString::fromUtf8(Tr("Unit or constant, or 'mile to km'")));
-    m_pList = new QListView(this);
-    m_pList->setObjectName(QString::number(IDC_FIND_LIST));
-    m_pList->setAccessibleName(QString::fromUtf8(Tr("Units found")));
-    m_pList->setUniformItemSizes(true);
-    m_pList->setTextElideMode(Qt::ElideMiddle);  // the whole text in the tooltip and accessible name
-    m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pModel = new FindListModel(this, table, *m_pNames);
-    m_pList->setModel(m_pModel);
+    m_textField->setPlaceholderText(QString::fromUtf8(Tr("Unit or constant, or 'mile to km'")));
+    m_list = new QListView(this);
+    m_list->setObjectName(QString::number(IDC_FIND_LIST));
+    m_list->setAccessibleName(QString::fromUtf8(Tr("Units found")));
+    m_list->setUniformItemSizes(true);
+    m_list->setTextElideMode(Qt::ElideMiddle);   // the whole text in the tooltip and accessible name
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_model = new FindListModel(this, table, *m_unitNames);
+    m_list->setModel(m_model);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
-    layout->addWidget(m_pText);
-    layout->addWidget(m_pList);
-    m_pText->installEventFilter(this);
-    m_pList->installEventFilter(this);
-    connect(m_pText, &QLineEdit::textChanged, this, [this] { Refresh(); });
-    connect(m_pList, &QListView::activated, this, [this] { PickCurrent(); });
+    layout->addWidget(m_textField);
+    layout->addWidget(m_list);
+    m_textField->installEventFilter(this);
+    m_list->installEventFilter(this);
+    connect(m_textField, &QLineEdit::textChanged, this, [this] { Refresh(); });
+    connect(m_list, &QListView::activated, this, [this] { PickCurrent(); });
     // A click elsewhere in the window leaves the box: it closes, and the focus stays where it went.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (isVisible() && now != nullptr && now->window() == window() && !isAncestorOf(now)) Close(false);
@@ -241,37 +241,37 @@ UnitFindBox::UnitFindBox(QtHost& host, const CategoryTable& table, UnitsPanel& u
     // In the keyboard order where the box stands: ahead of the category list.
     if (QWidget* category = m_host.Control(IDC_CATEGORY_LIST)) {
         QWidget* before = category->previousInFocusChain();
-        if (before != nullptr && before != category) QWidget::setTabOrder(before, m_pText);
-        QWidget::setTabOrder(m_pText, m_pList);
-        QWidget::setTabOrder(m_pList, category);
+        if (before != nullptr && before != category) QWidget::setTabOrder(before, m_textField);
+        QWidget::setTabOrder(m_textField, m_list);
+        QWidget::setTabOrder(m_list, category);
     }
     hide();
 }
 
 UnitFindBox::~UnitFindBox() = default;
 
-int UnitFindBox::RowCount() const { return m_pModel->rowCount(); }
+int UnitFindBox::RowCount() const { return m_model->rowCount(); }
 
 QString UnitFindBox::RowText(int row) const {
-    const Row* at = m_pModel->RowAt(row);
-    return at == nullptr ? QString() : m_pModel->Text(*at);
+    const Row* at = m_model->RowAt(row);
+    return at == nullptr ? QString() : m_model->Text(*at);
 }
 
-int UnitFindBox::CurrentRow() const { return m_pList->currentIndex().isValid() ? m_pList->currentIndex().row() : -1; }
+int UnitFindBox::CurrentRow() const { return m_list->currentIndex().isValid() ? m_list->currentIndex().row() : -1; }
 
 void UnitFindBox::Open() {
     if (!isVisible()) {
         QWidget* focus = QApplication::focusWidget();
-        m_pReturnFocus = focus != nullptr && !isAncestorOf(focus) ? focus : nullptr;
+        m_returnFocus = focus != nullptr && !isAncestorOf(focus) ? focus : nullptr;
     }
     PlaceOverUnitsPanel();
-    m_pNames->FollowRenames();  // units typed over in the panel since the box was last open
-    m_itemWidths.clear();       // and so the rows' widths
+    m_unitNames->FollowRenames();  // units typed over in the panel since the box was last open
+    m_itemWidths.clear();          // and so the rows' widths
     Refresh();
     show();
     raise();
-    m_pText->setFocus(Qt::ShortcutFocusReason);
-    m_pText->selectAll();
+    m_textField->setFocus(Qt::ShortcutFocusReason);
+    m_textField->selectAll();
 }
 
 void UnitFindBox::PlaceOverUnitsPanel() {
@@ -287,39 +287,39 @@ void UnitFindBox::FitToRows() {
     QRect area;
     for (int id : kUnitsPanel)
         if (QWidget* control = m_host.Control(id)) area = area.united(control->geometry());
-    const QFontMetrics metrics(m_pList->font());
-    const int shown = std::min(m_pModel->rowCount(), 64);
-    if (m_widthFont != m_pList->font()) {
-        m_widthFont = m_pList->font();
+    const QFontMetrics metrics(m_list->font());
+    const int shown = std::min(m_model->rowCount(), 64);
+    if (m_widthFont != m_list->font()) {
+        m_widthFont = m_list->font();
         m_itemWidths.clear();
     }
-    if (m_itemWidths.size() != m_pNames->Items().size()) m_itemWidths.assign(m_pNames->Items().size(), -1);
+    if (m_itemWidths.size() != m_unitNames->Items().size()) m_itemWidths.assign(m_unitNames->Items().size(), -1);
     int widest = 0;
     for (int row = 0; row < shown; ++row) {
-        const Row& at = *m_pModel->RowAt(row);
+        const Row& at = *m_model->RowAt(row);
         // An item's row reads the same at every key: its width is measured once.
         int* known = at.kind == Row::Item ? &m_itemWidths[static_cast<size_t>(at.first)] : nullptr;
         if (known != nullptr && *known >= 0) {
             widest = std::max(widest, *known);
             continue;
         }
-        const int width = metrics.horizontalAdvance(m_pModel->Text(at));
+        const int width = metrics.horizontalAdvance(m_model->Text(at));
         if (known != nullptr) *known = width;
         widest = std::max(widest, width);
     }
-    const int frame = width() - m_pList->viewport()->width() + 2 * metrics.averageCharWidth();
+    const int frame = width() - m_list->viewport()->width() + 2 * metrics.averageCharWidth();
     const int room = m_host.width() - area.left();
     const int want = std::clamp(widest + frame, area.width(), std::max(area.width(), room));
     if (want != width()) setGeometry(area.left(), area.top(), want, area.height());
 }
 
 void UnitFindBox::Refresh() {
-    const std::string typed = m_pText->text().toStdString();
-    std::vector<Row>& rows = m_pModel->Fresh();
+    const std::string typed = m_textField->text().toStdString();
+    std::vector<Row>& rows = m_model->Fresh();
     m_value.clear();
     // 'A to B': the pairs of the first reading whose two sides find units of one category.
     for (const RequestReading& reading : ReadRequest(typed)) {
-        std::vector<Row> pairs = PairRows(m_table, *m_pNames, reading);
+        std::vector<Row> pairs = PairRows(m_table, *m_unitNames, reading);
         if (!pairs.empty()) {
             rows.assign(pairs.begin(), pairs.end());
             m_value = reading.value;
@@ -334,16 +334,16 @@ void UnitFindBox::Refresh() {
     // Only the rows that can be shown are made; the rest are counted.
     const size_t pairs = rows.size();
     size_t items = 0;
-    m_pNames->FindFirst(text, static_cast<size_t>(kMostRowsShown) + 1, m_found, items);
+    m_unitNames->FindFirst(text, static_cast<size_t>(kMostRowsShown) + 1, m_found, items);
     for (const FoundItem& found : m_found) {
-        const NamedItem& item = m_pNames->Items()[static_cast<size_t>(found.item)];
+        const NamedItem& item = m_unitNames->Items()[static_cast<size_t>(found.item)];
         rows.push_back({Row::Item, item.category, found.item, 0});
     }
     size_t all = pairs + items;
     QString message;
     if (rows.empty() && !text.empty()) {
         std::string nearest;
-        for (const std::string& name : m_pNames->Nearest(text, 5)) {
+        for (const std::string& name : m_unitNames->Nearest(text, 5)) {
             if (!nearest.empty()) nearest += ", ";
             nearest += FillText(Tr("'%s'"), {name});
         }
@@ -365,9 +365,9 @@ void UnitFindBox::Refresh() {
             if (row.first >= 0 && m_value.empty()) m_value = value;
         }
     }
-    m_pModel->Reset(all, message, answer);
-    if (m_pModel->rowCount() > 0 && m_pModel->RowAt(0)->kind != Row::Message)
-        m_pList->setCurrentIndex(m_pModel->index(0));
+    m_model->Reset(all, message, answer);
+    if (m_model->rowCount() > 0 && m_model->RowAt(0)->kind != Row::Message)
+        m_list->setCurrentIndex(m_model->index(0));
     if (isVisible()) FitToRows();
 }
 
@@ -376,7 +376,7 @@ void UnitFindBox::Refresh() {
 bool UnitFindBox::AnswerRequest(const std::string& typed, int32_t& category, int32_t& fromUnit, int32_t& toUnit,
                                  QString& text) {
     UnitExpressionReader reader(m_table, m_table.GetEngine());
-    reader.AddNames(*m_pNames);
+    reader.AddNames(*m_unitNames);
     std::string from, to;
     if (!reader.Split(typed, from, to)) return false;
     const int digits = m_units.Digits();
@@ -403,7 +403,7 @@ bool UnitFindBox::AnswerRequest(const std::string& typed, int32_t& category, int
 }
 
 void UnitFindBox::PickCurrent() {
-    const Row* row = m_pModel->RowAt(CurrentRow());
+    const Row* row = m_model->RowAt(CurrentRow());
     if (row == nullptr || row->kind == Row::Message) return;
     const std::string value = m_value;
     // An answer that no category holds whole is copied.
@@ -416,7 +416,7 @@ void UnitFindBox::PickCurrent() {
     if (row->kind == Row::Pair || row->kind == Row::Answer) {
         m_units.Pick(row->category, row->first, row->second);
     } else {
-        const NamedItem& item = m_pNames->Items()[static_cast<size_t>(row->first)];
+        const NamedItem& item = m_unitNames->Items()[static_cast<size_t>(row->first)];
         if (item.IsConstant())
             m_units.Pick(item.category, item.heading, item.position);
         else
@@ -439,7 +439,7 @@ void UnitFindBox::PickCurrent() {
 void UnitFindBox::Close(bool restoreFocus) {
     const bool hadFocus = isAncestorOf(QApplication::focusWidget());
     hide();
-    if (restoreFocus && hadFocus && m_pReturnFocus != nullptr) m_pReturnFocus->setFocus(Qt::OtherFocusReason);
+    if (restoreFocus && hadFocus && m_returnFocus != nullptr) m_returnFocus->setFocus(Qt::OtherFocusReason);
 }
 
 bool UnitFindBox::eventFilter(QObject* watched, QEvent* event) {
@@ -458,8 +458,8 @@ bool UnitFindBox::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_Down:
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
-            if (watched == m_pText) {
-                QApplication::sendEvent(m_pList, event);  // the list moves; the text keeps the focus
+            if (watched == m_textField) {
+                QApplication::sendEvent(m_list, event);   // the list moves; the text keeps the focus
                 return true;
             }
             break;

@@ -34,8 +34,8 @@ public:
     // goes back where it was when the box closes without a pick.
     void Open();
 
-    QLineEdit* TextField() const { return m_pText; }  // IDC_FIND_TEXT
-    QListView* List() const { return m_pList; }       // IDC_FIND_LIST
+    QLineEdit* TextField() const { return m_textField; }  // IDC_FIND_TEXT
+    QListView* List() const { return m_list; }            // IDC_FIND_LIST
     // The list's rows as shown (whole texts), for those who read it without a screen.
     int RowCount() const;
     QString RowText(int row) const;
@@ -59,14 +59,14 @@ private:
     QtHost& m_host;
     const CategoryTable& m_table;
     UnitsPanel& m_units;
-    std::unique_ptr<UnitNames> m_pNames;
-    QLineEdit* m_pText = nullptr;
-    QListView* m_pList = nullptr;
-    FindListModel* m_pModel = nullptr;
+    std::unique_ptr<UnitNames> m_unitNames;
+    QLineEdit* m_textField = nullptr;
+    QListView* m_list = nullptr;
+    FindListModel* m_model = nullptr;
     std::vector<FoundItem> m_found;  // a search's first items, its room used again at every key
     std::vector<int> m_itemWidths;  // per item, its row's width in m_widthFont, or -1
     QFont m_widthFont;
     std::string m_value;  // the leading value of the text, typed as the from value after a pick
     std::string m_answer;  // the number of the answer row, copied by Enter
-    QPointer<QWidget> m_pReturnFocus;
+    QPointer<QWidget> m_returnFocus;
 };

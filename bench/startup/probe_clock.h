@@ -43,10 +43,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!m_bSeen && event->type() == QEvent::Paint && watched->isWidgetType()) {
+        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
             if (w->isWindow() && m_isTarget(w)) {
-                m_bSeen = true;
+                m_seen = true;
                 QTimer::singleShot(0, w, [this, w] {  // after the paint, children included
                     SCALVANE_PROBE_STOP_COUNTING();
                     std::printf("shown_ns %lld\nwindow %dx%d\n", WallClockNs(), w->width(), w->height());
@@ -61,5 +61,5 @@ protected:
 private:
     std::function<bool(QWidget*)> m_isTarget;
     std::function<void(QWidget*)> m_finish;
-    bool m_bSeen = false;
+    bool m_seen = false;
 };

@@ -39,7 +39,7 @@ Strings With(Strings names) {
 class DialogWithDataFile {
 public:
     explicit DialogWithDataFile(const std::string& dataFile) : m_dialog(m_host, m_engine) {
-        m_dialog.Units().Loader().m_strDataFile = dataFile;
+        m_dialog.Units().Loader().m_dataFilePath = dataFile;
         m_host.SetEvents(&m_dialog);
         m_host.Create();
     }
@@ -147,7 +147,7 @@ TEST(HostileDataFile, LoadingNeedsASmallMultipleOfWhatItKeeps) {
         MemoryHost host;
         Engine engine;
         MainDialog dialog(host, engine);
-        dialog.Units().Loader().m_strDataFile = path;
+        dialog.Units().Loader().m_dataFilePath = path;
         host.SetEvents(&dialog);
         const size_t before = g_testHeap.live;
         g_testHeap.peak = before;
@@ -189,7 +189,7 @@ TEST(HostileDataFile, OutOfMemoryAnywhereLeavesTheBuiltInCatalogue) {
         ASSERT_EQ(dialog.m_dialog.Categories().Count(), static_cast<int32_t>(names.size()));
         if (names == kBuiltIn) {
             ++fellBack;
-            EXPECT_TRUE(dialog.m_dialog.Units().Report().m_bOutOfMemory) << failAt;
+            EXPECT_TRUE(dialog.m_dialog.Units().Report().m_outOfMemory) << failAt;
         }
         dialog.m_host.UserPick(IDC_CATEGORY_LIST, static_cast<int>(names.size()) - 1);
     }
@@ -197,7 +197,7 @@ TEST(HostileDataFile, OutOfMemoryAnywhereLeavesTheBuiltInCatalogue) {
     EXPECT_GT(fellBack, 10);  // the data file's own allocations did fail on the way
     dialog.Reload();
     EXPECT_EQ(dialog.Names(), full);
-    EXPECT_FALSE(dialog.m_dialog.Units().Report().m_bOutOfMemory);
+    EXPECT_FALSE(dialog.m_dialog.Units().Report().m_outOfMemory);
 }
 
 }  // namespace

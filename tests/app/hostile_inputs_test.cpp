@@ -37,7 +37,7 @@ struct Row {
 class HostileDialog {
 public:
     HostileDialog() : m_engine(m_host, m_diagnostics), m_dialog(m_host, m_engine.Get()) {
-        m_dialog.Units().Loader().m_strDataFile.clear();  // the built-in catalogue alone
+        m_dialog.Units().Loader().m_dataFilePath.clear();  // the built-in catalogue alone
         m_host.SetEvents(&m_dialog);
         m_host.Create();
         m_host.ClearRecords();

@@ -41,7 +41,7 @@ TEST_F(DialogCalc, StartsInDecimalWithZero) {
     EXPECT_EQ(m_host.GetControl(IDC_DISPLAY).text, "0");
     EXPECT_EQ(m_host.GetCheck(IDC_MODE_DECIMAL), 1);
     EXPECT_EQ(m_dialog.Calculator().Mode(), CalcMode::Decimal);
-    EXPECT_FALSE(m_dialog.Calculator().Registers().m_bEntering);
+    EXPECT_FALSE(m_dialog.Calculator().Registers().m_entering);
     EXPECT_EQ(m_host.GetControl(IDC_MEMORY).text, "");
     EXPECT_TRUE(GuardsClear());
 }

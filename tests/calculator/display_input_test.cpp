@@ -83,12 +83,12 @@ TEST(DisplayInput, TypedTextDoesNotStartAnEntry) {
     // Typed digits stand in the display without keying a number, so a keypad digit replaces them.
     CalcRig rig;
     rig.TypeIntoDisplay("7");
-    EXPECT_FALSE(rig.Calc().Registers().m_bEntering);
+    EXPECT_FALSE(rig.Calc().Registers().m_entering);
     rig.Press("8");
     EXPECT_EQ(rig.Display(), "8");
     rig.TypeIntoDisplay("5*");
-    EXPECT_EQ(rig.Calc().Registers().m_cPendingOp, 0);
-    EXPECT_EQ(rig.Calc().Registers().m_strAccumulator, "");
+    EXPECT_EQ(rig.Calc().Registers().m_pendingOperator, 0);
+    EXPECT_EQ(rig.Calc().Registers().m_accumulator, "");
 }
 
 // A pasted text does what pressing its keys one by one does (the keypad dispatch, which does
@@ -129,11 +129,11 @@ TEST(DisplayInput, PasteMatchesKeys) {
         EXPECT_EQ(pasted.MessageTexts(), pressed.MessageTexts()) << c.tag;
         EXPECT_EQ(pasted.BeepLetters(), std::string(c.flagged, 'S') + pressed.BeepLetters()) << c.tag;
         const KeypadCalculator &a = pasted.Calc(), &b = pressed.Calc();
-        EXPECT_EQ(a.Registers().m_strAccumulator, b.Registers().m_strAccumulator) << c.tag;
-        EXPECT_EQ(a.Registers().m_strOperand, b.Registers().m_strOperand) << c.tag;
-        EXPECT_EQ(a.Registers().m_cPendingOp, b.Registers().m_cPendingOp) << c.tag;
-        EXPECT_EQ(a.Registers().m_bEntering, b.Registers().m_bEntering) << c.tag;
-        EXPECT_EQ(a.Registers().m_bAfterEquals, b.Registers().m_bAfterEquals) << c.tag;
+        EXPECT_EQ(a.Registers().m_accumulator, b.Registers().m_accumulator) << c.tag;
+        EXPECT_EQ(a.Registers().m_operand, b.Registers().m_operand) << c.tag;
+        EXPECT_EQ(a.Registers().m_pendingOperator, b.Registers().m_pendingOperator) << c.tag;
+        EXPECT_EQ(a.Registers().m_entering, b.Registers().m_entering) << c.tag;
+        EXPECT_EQ(a.Registers().m_afterEquals, b.Registers().m_afterEquals) << c.tag;
     }
 }
 
@@ -145,7 +145,7 @@ TEST(DisplayInput, UnguardedFieldWriteIsReplayed) {
     EXPECT_EQ(rig.Display(), "5");
     rig.Host().SetWindowText(IDC_OPERAND, "4*");
     EXPECT_EQ(rig.Operand(), "") << "an operator leaves the field empty";
-    EXPECT_EQ(rig.Calc().Registers().m_cPendingOp, '*');
+    EXPECT_EQ(rig.Calc().Registers().m_pendingOperator, '*');
     EXPECT_TRUE(rig.GuardsClear());
 }
 
@@ -213,9 +213,9 @@ std::string StateOf(Rig& rig) {
     for (const auto& m : rig.host.Messages()) messages += m.text + "|";
     return "display [" + display.text + "] sel " + std::to_string(display.selStart) + "-" +
            std::to_string(display.selEnd) + " beeps " + beeps + " messages " + messages + " acc [" +
-           calc.Registers().m_strAccumulator + "] operand [" + calc.Registers().m_strOperand + "] pending " +
-           std::string(1, calc.Registers().m_cPendingOp ? calc.Registers().m_cPendingOp : '0') + " entering " +
-           std::to_string(calc.Registers().m_bEntering) + " mode " + std::to_string(ModeIndex(calc.Mode()));
+           calc.Registers().m_accumulator + "] operand [" + calc.Registers().m_operand + "] pending " +
+           std::string(1, calc.Registers().m_pendingOperator ? calc.Registers().m_pendingOperator : '0') + " entering " +
+           std::to_string(calc.Registers().m_entering) + " mode " + std::to_string(ModeIndex(calc.Mode()));
 }
 
 TEST(DisplayInput, FollowingChangesMatchesReadingTheWholeText) {

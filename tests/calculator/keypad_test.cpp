@@ -276,36 +276,36 @@ TEST(Keypad, Registers) {
     {
         CalcRig rig;
         rig.Press("=");
-        EXPECT_EQ(rig.Calc().Registers().m_strAccumulator, "0");
-        EXPECT_TRUE(rig.Calc().Registers().m_bAfterEquals);
-        EXPECT_EQ(rig.Calc().Registers().m_cPendingOp, 0);
+        EXPECT_EQ(rig.Calc().Registers().m_accumulator, "0");
+        EXPECT_TRUE(rig.Calc().Registers().m_afterEquals);
+        EXPECT_EQ(rig.Calc().Registers().m_pendingOperator, 0);
     }
     {
         // A refused integer result ends the entry but keeps operator, operand and memory.
         CalcRig rig;
         rig.PressAll("[shex] 5 MS CE 8 / 0 =");
-        EXPECT_EQ(rig.Calc().Registers().m_cPendingOp, '/');
-        EXPECT_EQ(rig.Calc().Registers().m_strAccumulator, "0");
+        EXPECT_EQ(rig.Calc().Registers().m_pendingOperator, '/');
+        EXPECT_EQ(rig.Calc().Registers().m_accumulator, "0");
         EXPECT_EQ(rig.Operand(), "0");
         EXPECT_EQ(rig.Memory(), "5");
-        EXPECT_FALSE(rig.Calc().Registers().m_bEntering);
+        EXPECT_FALSE(rig.Calc().Registers().m_entering);
         rig.PressAll("C 6 / 3 =");
         EXPECT_EQ(rig.Display(), "2") << "usable after the refusal";
     }
     {
         CalcRig rig;
         rig.PressAll("1 0 arc");
-        EXPECT_TRUE(rig.Calc().Registers().m_bArc);
+        EXPECT_TRUE(rig.Calc().Registers().m_arc);
         rig.Press("ln");
-        EXPECT_FALSE(rig.Calc().Registers().m_bArc);
-        EXPECT_FALSE(rig.Calc().Registers().m_bEntering);
+        EXPECT_FALSE(rig.Calc().Registers().m_arc);
+        EXPECT_FALSE(rig.Calc().Registers().m_entering);
     }
     {
         // The unary keys go through "=" and leave it set.
         CalcRig rig;
         rig.PressAll("[uhex] 7 >>");
-        EXPECT_TRUE(rig.Calc().Registers().m_bAfterEquals);
-        EXPECT_EQ(rig.Calc().Registers().m_cPendingOp, '>');
+        EXPECT_TRUE(rig.Calc().Registers().m_afterEquals);
+        EXPECT_EQ(rig.Calc().Registers().m_pendingOperator, '>');
     }
 }
 
@@ -314,8 +314,8 @@ TEST(FunctionKeys, ModifierOnAnEmptyDisplayIsDropped) {
     rig.Host().UserReplaceText(IDC_DISPLAY, "");
     rig.Press("arc");
     rig.Press("hyperbolic");
-    EXPECT_FALSE(rig.Calc().Registers().m_bArc);
-    EXPECT_FALSE(rig.Calc().Registers().m_bHyperbolic);
+    EXPECT_FALSE(rig.Calc().Registers().m_arc);
+    EXPECT_FALSE(rig.Calc().Registers().m_hyperbolic);
     EXPECT_EQ(rig.Display(), "");
     rig.Press("+/-");
     EXPECT_EQ(rig.Display(), "-") << "sign change of an empty display";

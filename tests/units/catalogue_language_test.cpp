@@ -37,8 +37,8 @@ TEST_F(GermanCatalogue, PanelShowsTranslatedNamesWithSymbolsAndIdentifiersKept) 
     EXPECT_EQ(panel.Items(IDC_TO_UNIT)[0], "c (Lichtgeschwindigkeit)");
     EXPECT_EQ(panel.Text(IDC_TO_VALUE), "2.99792e+008");
     // The constants keep the identifiers their catalogue names give, in every language.
-    EXPECT_NE(panel.m_strConstants.find("\r\nc_Speed_of_Light="), std::string::npos);
-    EXPECT_EQ(panel.m_strConstants.find("Lichtgeschwindigkeit"), std::string::npos);
+    EXPECT_NE(panel.m_constants.find("\r\nc_Speed_of_Light="), std::string::npos);
+    EXPECT_EQ(panel.m_constants.find("Lichtgeschwindigkeit"), std::string::npos);
 
     panel.PickCategory("Entfernung");
     EXPECT_EQ(panel.Items(IDC_FROM_UNIT), (Strings{"mm", "cm", "m", "km", "Zoll", "Fuß", "Yard", "Meile"}));
@@ -88,7 +88,7 @@ TEST_F(GermanCatalogue, TypedNamesAreShownAsTyped) {
     PanelHarness panel;
     panel.Create();
     panel.m_host.UserReplaceText(IDC_FROM_UNIT, "Mathematisch");
-    EXPECT_EQ(panel.Constants()->m_aHeadings[0], "Mathematical");
+    EXPECT_EQ(panel.Constants()->m_headings[0], "Mathematical");
     panel.m_host.UserReplaceText(IDC_FROM_UNIT, "Universal");
     panel.m_host.UserReplaceText(IDC_TO_UNIT, "mile");
 

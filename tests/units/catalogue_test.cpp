@@ -98,9 +98,9 @@ TEST(UnitBody, ParsesEntries) {
                 continue;
             }
             auto* units = static_cast<UnitCategory*>(parsed.category.get());
-            EXPECT_EQ(units->m_nKind, kind) << row.tag;
-            EXPECT_EQ(units->m_aItems, row.names) << row.tag;
-            EXPECT_EQ(units->m_aValues, row.expressions) << row.tag;
+            EXPECT_EQ(units->m_kind, kind) << row.tag;
+            EXPECT_EQ(units->m_items, row.names) << row.tag;
+            EXPECT_EQ(units->m_values, row.expressions) << row.tag;
             EXPECT_EQ(units->m_defaultUnit, row.defaultUnit) << row.tag;
         }
     }
@@ -140,12 +140,12 @@ TEST(ConstantBody, FollowsHeadingConstantPattern) {
             continue;
         }
         auto* list = static_cast<ConstantCategory*>(parsed.category.get());
-        EXPECT_EQ(list->m_nKind, ConstantList) << row.tag;
-        EXPECT_EQ(list->m_aHeadings, row.headings) << row.tag;
-        EXPECT_EQ(list->m_aItems, row.names) << row.tag;
-        EXPECT_EQ(list->m_aGroupStart, row.groupStart) << row.tag;
-        EXPECT_EQ(list->m_aGroupCount, row.groupCount) << row.tag;
-        EXPECT_EQ(list->m_aValues.size(), list->m_aItems.size()) << row.tag;
+        EXPECT_EQ(list->m_kind, ConstantList) << row.tag;
+        EXPECT_EQ(list->m_headings, row.headings) << row.tag;
+        EXPECT_EQ(list->m_items, row.names) << row.tag;
+        EXPECT_EQ(list->m_groupStart, row.groupStart) << row.tag;
+        EXPECT_EQ(list->m_groupCount, row.groupCount) << row.tag;
+        EXPECT_EQ(list->m_values.size(), list->m_items.size()) << row.tag;
     }
 }
 
@@ -155,7 +155,7 @@ TEST(ConstantBody, EvaluatesValuesAndWritesConstantsText) {
     std::string constants = "kept=1\r\n";
     ASSERT_TRUE(ParseConstantCategory(engine, "Heading;two = 1+1;big=2^40;blank inside=6.672 59e-11", parsed.category, constants));
     auto* list = static_cast<ConstantCategory*>(parsed.category.get());
-    EXPECT_EQ(list->m_aValues, (Strings{"2", "1.09951e+012", "6.672"}));
+    EXPECT_EQ(list->m_values, (Strings{"2", "1.09951e+012", "6.672"}));
     // The constants text carries every digit; the browser's texts keep six.
     EXPECT_EQ(constants, "kept=1\r\ntwo=2\r\nbig=1099511627776\r\nblank_inside=6.672\r\n");
 }
@@ -179,9 +179,9 @@ TEST(ConstantBody, GroupCountersNeverWrap) {
     std::string constants;
     ASSERT_TRUE(ParseConstantCategory(engine, fits, parsed.category, constants));
     auto* list = static_cast<ConstantCategory*>(parsed.category.get());
-    EXPECT_EQ(list->m_aGroupStart, (std::vector<uint16_t>{0, 65534}));
-    EXPECT_EQ(list->m_aGroupCount, (std::vector<uint16_t>{65534, 1}));
-    EXPECT_EQ(list->m_aItems.back(), "last");
+    EXPECT_EQ(list->m_groupStart, (std::vector<uint16_t>{0, 65534}));
+    EXPECT_EQ(list->m_groupCount, (std::vector<uint16_t>{65534, 1}));
+    EXPECT_EQ(list->m_items.back(), "last");
 
     ParsedCategory tooMany;
     std::string more = fits + ";one_more=8";
@@ -219,11 +219,11 @@ TEST(BuiltInCatalogue, ListsTheTenCategoriesWithTheirDefaults) {
     const int32_t kinds[] = {ConstantList, FactorUnits, FactorUnits, FormulaUnits, FactorUnits,
                              FactorUnits,  FactorUnits, FactorUnits, FactorUnits,  FactorUnits};
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(panel.m_table.Row(i)->m_nKind, kinds[i]) << i;
+        EXPECT_EQ(panel.m_table.Row(i)->m_kind, kinds[i]) << i;
     }
 
     auto* distance = static_cast<UnitCategory*>(panel.m_table.Row(1));
-    EXPECT_EQ(distance->m_aItems, (Strings{"mm", "cm", "m", "km", "inch", "foot", "yard", "mile"}));
+    EXPECT_EQ(distance->m_items, (Strings{"mm", "cm", "m", "km", "inch", "foot", "yard", "mile"}));
     EXPECT_EQ(distance->m_defaultUnit, 4);
     auto* area = static_cast<UnitCategory*>(panel.m_table.Row(2));
     EXPECT_EQ(area->m_defaultUnit, 4);
@@ -239,24 +239,24 @@ TEST(BuiltInCatalogue, ListsTheTenCategoriesWithTheirDefaults) {
         EXPECT_FALSE(state.m_converted) << row;
     }
     auto* temperature = static_cast<UnitCategory*>(panel.m_table.Row(3));
-    EXPECT_EQ(temperature->m_aItems, (Strings{"Celsius", "Fahrenheit", "Kelvin"}));
-    EXPECT_EQ(temperature->m_aValues[0], "1:#,   2:5/9*(#-32),   3:#-273.15,");
+    EXPECT_EQ(temperature->m_items, (Strings{"Celsius", "Fahrenheit", "Kelvin"}));
+    EXPECT_EQ(temperature->m_values[0], "1:#,   2:5/9*(#-32),   3:#-273.15,");
     auto* pressure = static_cast<UnitCategory*>(panel.m_table.Row(8));
-    EXPECT_EQ(pressure->m_aItems.back(), "mm Hg");
+    EXPECT_EQ(pressure->m_items.back(), "mm Hg");
 
     auto* constants = static_cast<ConstantCategory*>(panel.m_table.Row(0));
-    EXPECT_EQ(constants->m_aHeadings, (Strings{"Mathematical", "Universal", "ElectroMagnetic", "Atomic", "Computer"}));
-    EXPECT_EQ(constants->m_aGroupStart, (std::vector<uint16_t>{0, 4, 10, 18, 23}));
-    EXPECT_EQ(constants->m_aGroupCount, (std::vector<uint16_t>{4, 6, 8, 5, 3}));
-    EXPECT_EQ(constants->m_aItems[4], "c (Speed of Light)");
-    EXPECT_EQ(constants->m_aItems[8], "g");
-    EXPECT_EQ(constants->m_aItems[3], "ln(10)");
+    EXPECT_EQ(constants->m_headings, (Strings{"Mathematical", "Universal", "ElectroMagnetic", "Atomic", "Computer"}));
+    EXPECT_EQ(constants->m_groupStart, (std::vector<uint16_t>{0, 4, 10, 18, 23}));
+    EXPECT_EQ(constants->m_groupCount, (std::vector<uint16_t>{4, 6, 8, 5, 3}));
+    EXPECT_EQ(constants->m_items[4], "c (Speed of Light)");
+    EXPECT_EQ(constants->m_items[8], "g");
+    EXPECT_EQ(constants->m_items[3], "ln(10)");
 }
 
 TEST(BuiltInCatalogue, ConstantsTextHasOneLinePerConstant) {
     PanelHarness panel;
     panel.Create();
-    const std::string& text = panel.m_strConstants;
+    const std::string& text = panel.m_constants;
     // Every digit of each value, in the form of "%g": the browser's six-digit texts would make
     // c_Speed_of_Light^2 8.98752e+016 in a script.
     EXPECT_EQ(text.rfind("pi=3.141592653589793\r\ne=2.718281828459045\r\nsqrt_2=1.4142135623730951\r\n"
@@ -278,7 +278,7 @@ TEST(BuiltInCatalogue, ConstantsTextHasOneLinePerConstant) {
     // Each value reads back as the number whose six-digit text the browser shows.
     auto* constants = static_cast<ConstantCategory*>(panel.m_table.Row(0));
     size_t start = 0;
-    for (const std::string& shown : constants->m_aValues) {
+    for (const std::string& shown : constants->m_values) {
         size_t end = text.find("\r\n", start);
         ASSERT_NE(end, std::string::npos);
         std::string line = text.substr(start, end - start);
@@ -331,7 +331,7 @@ TEST(BuiltInCatalogue, EmptyCatalogueLeavesHandlersHarmless) {
     panel.m_panel.OnSelchangeToUnit();
     EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "12");  // nothing was converted or written back
     EXPECT_EQ(panel.Text(IDC_TO_VALUE), "3");
-    EXPECT_EQ(panel.m_strConstants, "p=1\r\n");
+    EXPECT_EQ(panel.m_constants, "p=1\r\n");
 }
 
 TEST(BuiltInCatalogue, DestroyReleasesEveryCategory) {
@@ -358,11 +358,11 @@ TEST(CatalogueLoader, ConstantsAloneGiveTheWholeLoadsConstants) {
             Engine engine;
             CategoryTable table(engine);
             CatalogueLoader loader(engine);
-            loader.m_strDataFile = file;
-            loader.m_bConstantsOnly = constantsOnly == 1;
+            loader.m_dataFilePath = file;
+            loader.m_constantsOnly = constantsOnly == 1;
             loader.Load(table, texts[constantsOnly]);
             if (constantsOnly == 1)
-                for (int32_t row = 0; row < table.Count(); ++row) EXPECT_EQ(table.Row(row)->m_nKind, ConstantList) << file;
+                for (int32_t row = 0; row < table.Count(); ++row) EXPECT_EQ(table.Row(row)->m_kind, ConstantList) << file;
         }
         EXPECT_FALSE(texts[0].empty()) << file;
         EXPECT_EQ(texts[1], texts[0]) << file;
@@ -373,8 +373,8 @@ TEST(CatalogueLoader, ConstantsAloneGiveTheWholeLoadsConstants) {
     Engine engine;
     CategoryTable table(engine);
     CatalogueLoader loader(engine);
-    loader.m_strDataFile = broken.Path();
-    loader.m_bConstantsOnly = true;
+    loader.m_dataFilePath = broken.Path();
+    loader.m_constantsOnly = true;
     loader.Load(table, constants);
     EXPECT_EQ(constants.find("late="), std::string::npos);
 }

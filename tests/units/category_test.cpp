@@ -37,8 +37,8 @@ TEST(CategoryEval, QuietFormTellsNumberFromNoNumber) {
         EXPECT_EQ(result.text, row.shown) << row.tag;
         EXPECT_EQ(result.why, row.why) << row.tag;
     }
-    EXPECT_TRUE(recorder.m_aBoxes.empty());
-    EXPECT_TRUE(recorder.m_aDiagnostics.empty());
+    EXPECT_TRUE(recorder.m_boxes.empty());
+    EXPECT_TRUE(recorder.m_diagnostics.empty());
 }
 
 // The shortest text in the form of "%g" that the engine reads back as the same number.

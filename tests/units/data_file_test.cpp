@@ -59,8 +59,8 @@ TEST(DataFile, ReaderSplitsCategoriesByLookAhead) {
         EXPECT_EQ(names, row.names) << row.tag;
         if (!row.names.empty()) {
             UnitCategory* first = UnitsOfRow(panel, 10);
-            EXPECT_EQ(first->m_aItems, row.firstUnits) << row.tag;
-            EXPECT_EQ(first->m_aValues, row.firstExpressions) << row.tag;
+            EXPECT_EQ(first->m_items, row.firstUnits) << row.tag;
+            EXPECT_EQ(first->m_values, row.firstExpressions) << row.tag;
         }
         EXPECT_FALSE(panel.m_panel.Loader().HoldsDataFile()) << row.tag;  // never left open
     }
@@ -71,18 +71,18 @@ TEST(DataFile, ExampleCategoriesKeepTheirDefaultsAndLastUnits) {
     panel.Create();
     ASSERT_EQ(panel.m_table.Count(), 12);
     EXPECT_EQ(UnitsOfRow(panel, 10)->m_defaultUnit, 1);  // *ft
-    EXPECT_EQ(UnitsOfRow(panel, 11)->m_aItems, (Strings{"s", "min", "h"}));
-    EXPECT_EQ(UnitsOfRow(panel, 11)->m_aValues.back(), "3600");
+    EXPECT_EQ(UnitsOfRow(panel, 11)->m_items, (Strings{"s", "min", "h"}));
+    EXPECT_EQ(UnitsOfRow(panel, 11)->m_values.back(), "3600");
 
     PanelHarness shortLines(FixturePath("short_lines.dat"));
     shortLines.Create();
     ASSERT_EQ(shortLines.m_table.Count(), 12);
-    EXPECT_EQ(UnitsOfRow(shortLines, 11)->m_aItems, (Strings{"kz\nq"}));
+    EXPECT_EQ(UnitsOfRow(shortLines, 11)->m_items, (Strings{"kz\nq"}));
 
     PanelHarness noEnd(FixturePath("no_final_line_end.dat"));
     noEnd.Create();
     ASSERT_EQ(noEnd.m_table.Count(), 12);
-    EXPECT_EQ(UnitsOfRow(noEnd, 11)->m_aValues, (Strings{"2"}));
+    EXPECT_EQ(UnitsOfRow(noEnd, 11)->m_values, (Strings{"2"}));
 }
 
 // The end of the file within the two characters ahead ends the text without them, so a last line
@@ -108,7 +108,7 @@ TEST(DataFile, LastOneCharacterLineIsDropped) {
         PanelHarness panel(file.Path());
         panel.Create();
         ASSERT_EQ(DataFileNames(panel), (Strings{"A"})) << row.tag;
-        EXPECT_EQ(UnitsOfRow(panel, 10)->m_aValues, row.values) << row.tag;
+        EXPECT_EQ(UnitsOfRow(panel, 10)->m_values, row.values) << row.tag;
     }
 }
 
@@ -117,8 +117,8 @@ TEST(DataFile, ConstantsOfTheFileJoinTheConstantsText) {
     panel.Create();
     EXPECT_EQ(DataFileNames(panel), (Strings{"Empty", "No formulas", "Lab", "Odd", "Keys"}));
     const std::string tail = "GB=1073741824\r\nr=6\r\nt=7\r\n";
-    ASSERT_GE(panel.m_strConstants.size(), tail.size());
-    EXPECT_EQ(panel.m_strConstants.substr(panel.m_strConstants.size() - tail.size()), tail);
+    ASSERT_GE(panel.m_constants.size(), tail.size());
+    EXPECT_EQ(panel.m_constants.substr(panel.m_constants.size() - tail.size()), tail);
 }
 
 TEST(DataFile, TableFullStopsLoading) {
@@ -133,7 +133,7 @@ TEST(DataFile, TableFullStopsLoading) {
     EXPECT_EQ(names.back(), "C1013");
     EXPECT_FALSE(panel.m_panel.Loader().HoldsDataFile());
     // The 86 the table had no room for are counted, and said.
-    EXPECT_EQ(panel.m_panel.Loader().Report().m_nLeftOut, 86);
+    EXPECT_EQ(panel.m_panel.Loader().Report().m_leftOut, 86);
     EXPECT_EQ(CategoryLimitNote(panel.m_panel.Loader().Report()),
               "the limit of 1024 categories, the built-in ones included, left out 86 more categories");
     panel.PickCategory("C1013");
@@ -155,14 +155,14 @@ TEST(DataFile, VeryLongLinesAreReadWhole) {
     EXPECT_EQ(names[1], longName);
     EXPECT_EQ(names[2], "After");
     UnitCategory* wide = UnitsOfRow(panel, 10);
-    ASSERT_EQ(wide->m_aItems.size(), written);
-    EXPECT_EQ(wide->m_aItems.back(), "u" + std::to_string(written - 1));
+    ASSERT_EQ(wide->m_items.size(), written);
+    EXPECT_EQ(wide->m_items.back(), "u" + std::to_string(written - 1));
 
     // The field reads at most 254 characters of a long name back.
     panel.PickCategory(longName);
     panel.TypeAt(IDC_FROM_UNIT, 300, "x");
     UnitCategory* shown = panel.Units();
-    EXPECT_EQ(shown->m_aItems[0].size(), static_cast<size_t>(kComboTextLimit));
+    EXPECT_EQ(shown->m_items[0].size(), static_cast<size_t>(kComboTextLimit));
 }
 
 TEST(DataFile, NulBytesStayInsideTheText) {
@@ -174,8 +174,8 @@ TEST(DataFile, NulBytesStayInsideTheText) {
     Strings names = DataFileNames(panel);
     ASSERT_EQ(names, (Strings{std::string("N\0ul", 4), "Next"}));
     UnitCategory* units = UnitsOfRow(panel, 10);
-    EXPECT_EQ(units->m_aItems, (Strings{std::string("a\0b", 3), "c"}));
-    EXPECT_EQ(units->m_aValues[1], std::string("2\0junk", 6));
+    EXPECT_EQ(units->m_items, (Strings{std::string("a\0b", 3), "c"}));
+    EXPECT_EQ(units->m_values[1], std::string("2\0junk", 6));
 
     // The engine reads a text up to its first zero byte, so c converts with the factor 2.
     panel.Pick(IDC_CATEGORY_LIST, std::string("N\0ul", 4));

@@ -189,15 +189,15 @@ void ExpectTableCoversCatalogue(PanelHarness& panel, Source source, int first, i
         if (group.source != source) continue;
         Category* category = CategoryNamed(panel, group.category);
         ASSERT_NE(category, nullptr) << "no category " << group.category;
-        EXPECT_EQ(category->m_nKind, FactorUnits) << group.category;
+        EXPECT_EQ(category->m_kind, FactorUnits) << group.category;
         Strings units;
         for (const UnitRow& row : group.units) units.emplace_back(row.unit);
-        EXPECT_EQ(units, category->m_aItems) << group.category << ": table rows and units differ";
+        EXPECT_EQ(units, category->m_items) << group.category << ": table rows and units differ";
         covered.insert(group.category);
     }
     Strings names = panel.Items(IDC_CATEGORY_LIST);
     for (int row = first; row < end && row < static_cast<int>(names.size()); ++row) {
-        if (panel.m_table.Row(row)->m_nKind == FactorUnits) {
+        if (panel.m_table.Row(row)->m_kind == FactorUnits) {
             EXPECT_EQ(covered.count(names[row]), 1u) << names[row] << " has no rows";
         }
     }
@@ -226,10 +226,10 @@ std::vector<FactorCheck> CheckFactors(PanelHarness& panel, Source source) {
                 continue;
             }
             size_t unit = 0;
-            while (unit < category->m_aItems.size() && category->m_aItems[unit] != row.unit) ++unit;
-            if (unit == category->m_aItems.size()) continue;  // reported by the coverage check
+            while (unit < category->m_items.size() && category->m_items[unit] != row.unit) ++unit;
+            if (unit == category->m_items.size()) continue;   // reported by the coverage check
             std::string shown;
-            if (!EvaluateFactor(panel.m_engine, category->m_aValues[unit], check.ours, shown)) {
+            if (!EvaluateFactor(panel.m_engine, category->m_values[unit], check.ours, shown)) {
                 ADD_FAILURE() << check.tag << ": " << shown;
                 continue;
             }
@@ -248,7 +248,7 @@ TEST(GnuUnitsReference, ShippedFactorsAgreeToOnePartInABillion) {
     for (const FactorCheck& check : checks)
         EXPECT_NEAR(check.ours / check.gnu, 1.0, kShippedTolerance)
             << check.tag << ": ours " << Full(check.ours) << ", GNU units " << Full(check.gnu);
-    EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
+    EXPECT_TRUE(panel.m_recorder.m_boxes.empty());
 }
 
 // A name that states its size, "KiB (1024 bytes)" or "rpm (1/60 turn/s)", says what the unit is:
@@ -262,8 +262,8 @@ TEST(GnuUnitsReference, NamesThatStateTheirSizeStateIt) {
         if (group.source != Source::Shipped) continue;
         Category* category = CategoryNamed(panel, group.category);
         if (category == nullptr) continue;  // reported by the coverage check
-        for (size_t unit = 0; unit < category->m_aItems.size(); ++unit) {
-            const std::string& name = category->m_aItems[unit];
+        for (size_t unit = 0; unit < category->m_items.size(); ++unit) {
+            const std::string& name = category->m_items[unit];
             size_t open = name.find(" (");
             if (open == std::string::npos || name.back() != ')') continue;
             const std::string inside = name.substr(open + 2, name.size() - open - 3);
@@ -278,14 +278,14 @@ TEST(GnuUnitsReference, NamesThatStateTheirSizeStateIt) {
                 ADD_FAILURE() << tag << ": GNU units: " << said;
                 continue;
             }
-            ASSERT_TRUE(EvaluateFactor(panel.m_engine, category->m_aValues[unit], ours, shown)) << tag << ": " << shown;
+            ASSERT_TRUE(EvaluateFactor(panel.m_engine, category->m_values[unit], ours, shown)) << tag << ": " << shown;
             EXPECT_NEAR(ours / (number * size), 1.0, kShippedTolerance)
                 << tag << ": factor " << Full(ours) << ", the name says " << Full(number * size);
             ++stated;
         }
     }
     EXPECT_GE(stated, 13) << "the Data and Data rate units and rpm state their sizes";
-    EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
+    EXPECT_TRUE(panel.m_recorder.m_boxes.empty());
 }
 
 TEST(GnuUnitsReference, BuiltInFactorsAgreeInTheSixDigitsShown) {
@@ -295,7 +295,7 @@ TEST(GnuUnitsReference, BuiltInFactorsAgreeInTheSixDigitsShown) {
     std::vector<FactorCheck> checks = CheckFactors(panel, Source::BuiltIn);
     EXPECT_GT(checks.size(), 30u);
     for (const FactorCheck& check : checks) EXPECT_EQ(FormatG(check.ours), FormatG(check.gnu)) << check.tag;
-    EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
+    EXPECT_TRUE(panel.m_recorder.m_boxes.empty());
 }
 
 // --- formula units ---
@@ -364,10 +364,10 @@ TEST(GnuUnitsReference, FormulaConversionsAgreeInTheDigitsShown) {
     for (const FormulaCategoryRows& group : kFormulaUnits) {
         Category* category = CategoryNamed(panel, group.category);
         ASSERT_NE(category, nullptr) << "no category " << group.category;
-        ASSERT_EQ(category->m_nKind, FormulaUnits) << group.category;
+        ASSERT_EQ(category->m_kind, FormulaUnits) << group.category;
         Strings units;
         for (const FormulaUnitRow& row : group.units) units.emplace_back(row.unit);
-        EXPECT_EQ(units, category->m_aItems) << group.category << ": table rows and units differ";
+        EXPECT_EQ(units, category->m_items) << group.category << ": table rows and units differ";
 
         panel.PickCategory(group.category);
         for (const FormulaUnitRow& from : group.units) {
@@ -395,7 +395,7 @@ TEST(GnuUnitsReference, FormulaConversionsAgreeInTheDigitsShown) {
         }
     }
     EXPECT_GT(checked, 100);
-    EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty()) << panel.m_recorder.m_aBoxes.front();
+    EXPECT_TRUE(panel.m_recorder.m_boxes.empty()) << panel.m_recorder.m_boxes.front();
 }
 
 // --- constants ---
@@ -438,7 +438,7 @@ const ConstantRow kConstants[] = {
 std::vector<std::pair<std::string, std::string>> ShippedConstantExpressions() {
     Engine engine;
     CatalogueLoader reader(engine);
-    reader.m_strDataFile = SCALVANE_SHIPPED_CATALOGUE;
+    reader.m_dataFilePath = SCALVANE_SHIPPED_CATALOGUE;
     std::vector<std::pair<std::string, std::string>> constants;
     for (std::string_view text = reader.ReadDataFileCategory(); !text.empty(); text = reader.ReadDataFileCategory()) {
         int32_t kind = -1;
@@ -491,7 +491,7 @@ TEST(GnuUnitsReference, ShippedConstantsAgreeToOnePartInABillion) {
         EXPECT_NEAR(ours / gnu, 1.0, kShippedTolerance)
             << name << ": ours " << expression << " = " << Full(ours) << ", GNU units " << said;
     }
-    EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
+    EXPECT_TRUE(panel.m_recorder.m_boxes.empty());
 }
 
 }  // namespace

@@ -50,17 +50,17 @@ private:
 // What the harness's engine showed or wrote.
 class EngineRecorder : public EngineSink {
 public:
-    void PlainMessageBox(std::string_view text, std::string_view) override { m_aBoxes.emplace_back(text); }
-    void Diagnostic(std::string_view text) override { m_aDiagnostics.emplace_back(text); }
-    void StandardOutput(std::string_view text) override { m_aDiagnostics.emplace_back(text); }
-    std::vector<std::string> m_aBoxes;
-    std::vector<std::string> m_aDiagnostics;
+    void PlainMessageBox(std::string_view text, std::string_view) override { m_boxes.emplace_back(text); }
+    void Diagnostic(std::string_view text) override { m_diagnostics.emplace_back(text); }
+    void StandardOutput(std::string_view text) override { m_diagnostics.emplace_back(text); }
+    std::vector<std::string> m_boxes;
+    std::vector<std::string> m_diagnostics;
 };
 
 class PanelHarness : public DialogEvents {
 public:
     explicit PanelHarness(std::string dataFile = kNoDataFile) : m_panel(m_host, m_table) {
-        m_panel.Loader().m_strDataFile = std::move(dataFile);
+        m_panel.Loader().m_dataFilePath = std::move(dataFile);
         m_host.SetEvents(this);
     }
     ~PanelHarness() override { m_host.Destroy(); }
@@ -69,8 +69,8 @@ public:
 
     // --- DialogEvents, as the dialog wires them ---
     bool OnInitDialog() override {
-        m_strConstants.clear();
-        m_panel.OnInitDialog(m_strConstants);
+        m_constants.clear();
+        m_panel.OnInitDialog(m_constants);
         return true;
     }
     void OnNotify(int control, Notify code) override { m_panel.OnNotify(control, code); }
@@ -111,5 +111,5 @@ public:
     MemoryHost m_host;
     CategoryTable m_table{m_engine};
     UnitsPanel m_panel;
-    std::string m_strConstants;
+    std::string m_constants;
 };

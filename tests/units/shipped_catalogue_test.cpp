@@ -35,8 +35,8 @@ TEST(ShippedCatalogue, EveryCategoryLoadsWithinTheFormatLimits) {
     // A rejected text would end the list there, so the whole list proves every text parsed.
     EXPECT_EQ(Strings(names.begin() + kBuiltInCategoryCount, names.end()), expected);
     // Constants are evaluated while loading: a value the engine cannot read would show a box.
-    EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty()) << panel.m_recorder.m_aBoxes.front();
-    EXPECT_EQ(panel.m_strConstants.find("ERROR"), std::string::npos);
+    EXPECT_TRUE(panel.m_recorder.m_boxes.empty()) << panel.m_recorder.m_boxes.front();
+    EXPECT_EQ(panel.m_constants.find("ERROR"), std::string::npos);
 
     // A line of more than 4095 characters is beyond what a reader must take, even where this
     // one takes it whole.
@@ -73,7 +73,7 @@ TEST(ShippedCatalogue, ItsOnlyCharacterBeyondAsciiIsTheMicroSign) {
     bool found = false;
     for (size_t row = kBuiltInCategoryCount; row < names.size(); ++row) {
         if (names[row] != "Mass (full set)") continue;
-        const Strings& units = panel.m_table.Row(row)->m_aItems;
+        const Strings& units = panel.m_table.Row(row)->m_items;
         found = std::find(units.begin(), units.end(), micro + "g") != units.end();
     }
     EXPECT_TRUE(found) << "the loader keeps the micro sign's two bytes in the unit name";
@@ -87,10 +87,10 @@ TEST(ShippedCatalogue, ConstantIdentifiersAreUniqueAndNoFunctionName) {
     panel.Create();
     Strings identifiers, values;
     for (size_t row = 0; row < static_cast<size_t>(panel.m_table.Count()); ++row) {
-        if (panel.m_table.Row(row)->m_nKind != ConstantList) continue;
+        if (panel.m_table.Row(row)->m_kind != ConstantList) continue;
         auto* constants = static_cast<ConstantCategory*>(panel.m_table.Row(row));
-        for (const std::string& name : constants->m_aItems) identifiers.push_back(ConstantIdentifier(name));
-        values.insert(values.end(), constants->m_aValues.begin(), constants->m_aValues.end());
+        for (const std::string& name : constants->m_items) identifiers.push_back(ConstantIdentifier(name));
+        values.insert(values.end(), constants->m_values.begin(), constants->m_values.end());
     }
     ASSERT_GT(identifiers.size(), 40u) << "the built-in and the shipped constants";
 
@@ -102,10 +102,10 @@ TEST(ShippedCatalogue, ConstantIdentifiersAreUniqueAndNoFunctionName) {
     }
     // And each one reads back in a script as its own constant's value, as the browser shows it.
     for (size_t i = 0; i < identifiers.size(); ++i) {
-        double value = panel.m_engine.EvalText(panel.m_strConstants + identifiers[i]);
+        double value = panel.m_engine.EvalText(panel.m_constants + identifiers[i]);
         EXPECT_EQ(FormatG(value), values[i]) << identifiers[i];
     }
-    EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
+    EXPECT_TRUE(panel.m_recorder.m_boxes.empty());
 }
 
 // The help page that lists the shipped catalogue names every category and every unit or constant
@@ -121,7 +121,7 @@ TEST(ShippedCatalogue, TheHelpPageListsEveryCategoryAndUnit) {
     ASSERT_EQ(names.size(), static_cast<size_t>(panel.m_table.Count()));
     for (size_t row = kBuiltInCategoryCount; row < names.size(); ++row) {
         EXPECT_NE(page.find("<td>" + names[row] + "</td>"), std::string::npos) << names[row];
-        for (const std::string& item : panel.m_table.Row(row)->m_aItems) {
+        for (const std::string& item : panel.m_table.Row(row)->m_items) {
             EXPECT_NE(page.find(item), std::string::npos) << names[row] << ": " << item;
         }
     }

@@ -116,7 +116,7 @@ TEST_F(ShippedReader, EveryShippedCategoryHasItsDimensionAndBaseUnit) {
     };
     size_t factorCategories = 0;
     for (int32_t row = 0; row < m_panel.m_table.Count(); ++row)
-        factorCategories += m_panel.m_table.Row(row)->m_nKind == FactorUnits ? 1 : 0;
+        factorCategories += m_panel.m_table.Row(row)->m_kind == FactorUnits ? 1 : 0;
     EXPECT_EQ(factorCategories, std::size(pins));
     for (const Pin& pin : pins) {
         const int32_t row = Row(pin.category);
@@ -143,9 +143,9 @@ TEST_F(ShippedReader, UnitNamesThatAreExpressionsAgreeWithTheirFactors) {
     size_t read = 0;
     for (int32_t row = 0; row < m_panel.m_table.Count(); ++row) {
         const Category* category = m_panel.m_table.Row(row);
-        if (category->m_nKind != FactorUnits) continue;
-        for (size_t position = 0; position < category->m_aItems.size(); ++position) {
-            const std::string& name = category->m_aItems[position];
+        if (category->m_kind != FactorUnits) continue;
+        for (size_t position = 0; position < category->m_items.size(); ++position) {
+            const std::string& name = category->m_items[position];
             // A remark in brackets says in words what the unit is.
             if (name.find_first_of("*/^") == std::string::npos || name.find('(') != std::string::npos) continue;
             std::optional<Quantity> reading = m_reader->ReadUnitName(name, row, false);
@@ -514,8 +514,8 @@ TEST_F(ShippedReader, RandomExpressionTreesAgreeWithGnuUnits) {
     std::vector<RandomTrees::Leaf> leaves;
     for (int32_t row = 0; row < m_panel.m_table.Count(); ++row) {
         const Category* category = m_panel.m_table.Row(row);
-        if (category->m_nKind != FactorUnits) continue;
-        for (const std::string& name : category->m_aItems) {
+        if (category->m_kind != FactorUnits) continue;
+        for (const std::string& name : category->m_items) {
             std::vector<UnitReading> readings = m_reader->Readings(name);
             if (readings.size() != 1 || !readings[0].known || readings[0].scale) continue;
             leaves.push_back({name, readings[0].quantity});

@@ -25,7 +25,7 @@ constexpr const char* kData =
 class UnitNamesTest : public ::testing::Test {
 protected:
     UnitNamesTest() : m_file(kData) {
-        m_loader.m_strDataFile = m_file.Path();
+        m_loader.m_dataFilePath = m_file.Path();
         m_loader.Load(m_table, m_constants);
         m_names = UnitNames(m_table);
         m_names.AddNames(BuiltInNamesText());
@@ -35,7 +35,7 @@ protected:
     std::vector<std::string> Resolved(std::string_view text, int32_t category = -1) const {
         std::vector<std::string> lines;
         for (const UnitCandidate& c : m_names.Resolve(text, category))
-            lines.push_back(m_table.Name(c.category) + ": " + m_table.Row(c.category)->m_aItems[static_cast<size_t>(c.position)]);
+            lines.push_back(m_table.Name(c.category) + ": " + m_table.Row(c.category)->m_items[static_cast<size_t>(c.position)]);
         return lines;
     }
     TempDataFile m_file;
@@ -160,7 +160,7 @@ TEST_F(UnitNamesTest, FindsOtherNamesWholeOrByTheirBeginningAndEachItemOnce) {
     EXPECT_TRUE(found("att").empty());
     EXPECT_EQ(found("wat"), std::vector<std::string>{"Lab: W"});
     // A unit renamed in the table is found by its present name once the names follow it.
-    m_table.Row(m_table.Find("Lab"))->m_aItems[2] = "millilitre";
+    m_table.Row(m_table.Find("Lab"))->m_items[2] = "millilitre";
     m_names.FollowRenames();
     EXPECT_EQ(found("millil"), std::vector<std::string>{"Lab: millilitre"});
     EXPECT_FALSE(m_names.Nearest("mlie", 3).empty());
@@ -189,7 +189,7 @@ TEST_F(UnitNamesTest, SearchesAnswerAsIfFreshWhateverCameBefore) {
     for (const char* text : typed) m_names.Find(text);
     m_names.AddNames("Road;inch;milli inch\n");  // met by "mi", searched before it was added
     for (const char* text : typed) EXPECT_TRUE(same(m_names.Find(text), fresh(text))) << text;
-    m_table.Row(m_table.Find("Lab"))->m_aItems[0] = "milestone";
+    m_table.Row(m_table.Find("Lab"))->m_items[0] = "milestone";
     m_names.FollowRenames();
     bool renamed = false;
     for (const FoundItem& f : m_names.Find("miles")) renamed = renamed || m_names.OwnName(f.item) == "milestone";

@@ -21,7 +21,7 @@ std::vector<std::string> Found(const CategoryTable& table, std::string_view text
 class UnitSearch : public ::testing::Test {
 protected:
     UnitSearch() : m_file("2;Tiny;*\xC2\xB5m=1e-6;mm=1e-3;Mile=1609.344;inch (short)=0.02;Cal (food)=7;\n") {
-        m_loader.m_strDataFile = m_file.Path();
+        m_loader.m_dataFilePath = m_file.Path();
         m_loader.Load(m_table, m_constants);
     }
     TempDataFile m_file;
@@ -63,8 +63,8 @@ TEST_F(UnitSearch, PairsNameTheCategoriesThatHoldBothUnits) {
     auto pairs = [&](std::string_view text) {
         std::vector<std::string> lines;
         for (const UnitPair& p : FindUnitPair(m_table, text))
-            lines.push_back(m_table.Name(p.category) + " " + m_table.Row(p.category)->m_aItems[static_cast<size_t>(p.from)] +
-                            ">" + m_table.Row(p.category)->m_aItems[static_cast<size_t>(p.to)]);
+            lines.push_back(m_table.Name(p.category) + " " + m_table.Row(p.category)->m_items[static_cast<size_t>(p.from)] +
+                            ">" + m_table.Row(p.category)->m_items[static_cast<size_t>(p.to)]);
         return lines;
     };
     EXPECT_EQ(pairs("mile to km"), (std::vector<std::string>{"Distance mile>km"}));

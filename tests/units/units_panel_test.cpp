@@ -75,7 +75,7 @@ TEST_F(UnitsPanelTest, TypedValueConvertsToTheOtherSide) {
         EXPECT_EQ(panel.Text(IDC_TO_VALUE), row.toText) << row.tag;
         EXPECT_FALSE(panel.AnyGuardSet()) << row.tag;  // a guard left set would eat the next keystroke
     }
-    EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
+    EXPECT_TRUE(panel.m_recorder.m_boxes.empty());
 }
 
 // The source text stands in brackets where the formula has "#": a typed expression converts as a
@@ -112,7 +112,7 @@ TEST_F(UnitsPanelTest, FormulaConvertsTheWholeTypedValue) {
         EXPECT_EQ(panel.Text(IDC_FROM_VALUE), row.fromText) << row.tag;
         EXPECT_EQ(panel.Text(IDC_TO_VALUE), row.toText) << row.tag;
     }
-    EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
+    EXPECT_TRUE(panel.m_recorder.m_boxes.empty());
 }
 
 // Every pair of units of every built-in factor category, for the value 1: the factors keep their
@@ -122,10 +122,10 @@ TEST(UnitsPanelFactors, EveryBuiltInPairShowsTheRatioOfItsFactors) {
     panel.Create();
     int pairs = 0;
     for (int row = 0; row < panel.m_table.Count(); ++row) {
-        if (panel.m_table.Row(row)->m_nKind != FactorUnits) continue;
+        if (panel.m_table.Row(row)->m_kind != FactorUnits) continue;
         panel.m_host.UserPick(IDC_CATEGORY_LIST, row);
-        const std::vector<std::string> factors = panel.Units()->m_aValues;
-        const std::vector<std::string> names = panel.Units()->m_aItems;
+        const std::vector<std::string> factors = panel.Units()->m_values;
+        const std::vector<std::string> names = panel.Units()->m_items;
         for (size_t from = 0; from < factors.size(); ++from) {
             for (size_t to = 0; to < factors.size(); ++to) {
                 if (from == to) continue;
@@ -139,7 +139,7 @@ TEST(UnitsPanelFactors, EveryBuiltInPairShowsTheRatioOfItsFactors) {
         }
     }
     EXPECT_EQ(pairs, 136);
-    EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
+    EXPECT_TRUE(panel.m_recorder.m_boxes.empty());
 }
 
 // Built-in factors that are easy to get wrong in the digits shown (a pressure factor off by ten
@@ -265,7 +265,7 @@ TEST(UnitsPanelTyping, UnevaluableTextGivesNoNumberAndNoBox) {
         const PanelState& state = panel.State();
         EXPECT_EQ(ConvertValue(panel.m_engine, units, state.Unit(edited), state.Unit(OtherSide(edited)), typed).why, row.why)
             << row.tag;
-        EXPECT_EQ(panel.m_recorder.m_aBoxes, Strings{}) << row.tag;
+        EXPECT_EQ(panel.m_recorder.m_boxes, Strings{}) << row.tag;
         EXPECT_FALSE(panel.AnyGuardSet()) << row.tag;
     }
 }
@@ -295,7 +295,7 @@ TEST(UnitsPanelTyping, EngineErrorFlagShowsAndStoresItsText) {
         EXPECT_EQ(panel.State().m_toValue, "ERROR 1");
     }
     EXPECT_GE(g_testHeap.refused - refusedBefore, 1);  // the engine did run out
-    EXPECT_TRUE(panel.m_recorder.m_aBoxes.empty());
+    EXPECT_TRUE(panel.m_recorder.m_boxes.empty());
     // The flag tells of the latest evaluation only: the next conversion that succeeds shows its number.
     panel.m_host.UserReplaceText(IDC_FROM_VALUE, "5");
     EXPECT_EQ(panel.Text(IDC_TO_VALUE), "5");
@@ -315,7 +315,7 @@ TEST_F(UnitsPanelTest, UnitChangeWithAnUnevaluableTextGivesNoNumber) {
     panel.PickFrom("Fahrenheit");
     EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "");
     EXPECT_EQ(panel.State().m_fromValue, "");
-    EXPECT_EQ(panel.m_recorder.m_aBoxes, Strings{});
+    EXPECT_EQ(panel.m_recorder.m_boxes, Strings{});
 }
 
 TEST_F(UnitsPanelTest, ProgramWritesNeverConvert) {
@@ -385,7 +385,7 @@ TEST_F(UnitsPanelTest, RenamingAUnitShowsInBothListsAsEachKeyIsTyped) {
     panel.m_host.UserType(IDC_FROM_UNIT, "s");
     EXPECT_EQ(panel.Items(IDC_FROM_UNIT)[4], "inches");
     EXPECT_EQ(panel.Items(IDC_TO_UNIT)[4], "inches");
-    EXPECT_EQ(panel.Units()->m_aItems[4], "inches");
+    EXPECT_EQ(panel.Units()->m_items[4], "inches");
     expectCaretAtEnd(IDC_FROM_UNIT, "after second key");
 
     // The other field shows the unit too, with its caret after the last character.
@@ -479,7 +479,7 @@ TEST_F(UnitsPanelTest, ConstantsBrowseByHeading) {
 }
 
 TEST_F(UnitsPanelTest, TypedConstantValueAndRenamesAreKept) {
-    const std::string constants = panel.m_strConstants;
+    const std::string constants = panel.m_constants;
     panel.PickFrom("Computer");
     panel.PickTo("GB");
     panel.TypeOver(IDC_TO_VALUE, "4*2");
@@ -494,7 +494,7 @@ TEST_F(UnitsPanelTest, TypedConstantValueAndRenamesAreKept) {
     EXPECT_EQ(panel.Items(IDC_FROM_UNIT)[4], "Computer");
     panel.TypeAt(IDC_FROM_UNIT, 8, "s");
     EXPECT_EQ(panel.Items(IDC_FROM_UNIT)[4], "Computers");
-    EXPECT_EQ(panel.Constants()->m_aHeadings[4], "Computers");
+    EXPECT_EQ(panel.Constants()->m_headings[4], "Computers");
     EXPECT_EQ(panel.m_host.GetControl(IDC_FROM_UNIT).selStart, 9);
 
     // Every key lands where the previous one left the caret.
@@ -512,7 +512,7 @@ TEST_F(UnitsPanelTest, TypedConstantValueAndRenamesAreKept) {
     EXPECT_EQ(panel.Text(IDC_FROM_UNIT), "Computers");
     EXPECT_EQ(panel.Text(IDC_TO_UNIT), "GigaGB");
     EXPECT_EQ(panel.Text(IDC_TO_VALUE), "4*2");
-    EXPECT_EQ(panel.m_strConstants, constants);  // identifiers and values of the constants text stay
+    EXPECT_EQ(panel.m_constants, constants);     // identifiers and values of the constants text stay
 }
 
 // A category without units shows empty lists; nothing a handler does may reach for a unit.
@@ -554,7 +554,7 @@ TEST_F(UnitsPanelTest, ConversionIgnoresTheProcessLocale) {
     std::string shown = german.Text(IDC_TO_VALUE);
     std::setlocale(LC_ALL, saved.c_str());
     EXPECT_EQ(shown, "2.41402");
-    EXPECT_EQ(german.m_strConstants.rfind("pi=3.141592653589793\r\n", 0), 0u);
+    EXPECT_EQ(german.m_constants.rfind("pi=3.141592653589793\r\n", 0), 0u);
 }
 
 }  // namespace
