@@ -48,7 +48,7 @@ class Category {
 public:
     virtual ~Category() = default;
 
-    const int32_t m_kind;
+    const CategoryKind m_kind;
     std::vector<std::string> m_items;    // unit names, or constant names in heading order
     std::vector<std::string> m_values;   // unit factors or formula lists, or constant value texts
     // The names are the built-in or the shipped catalogue's, shown in the desktop's language; a
@@ -61,7 +61,7 @@ public:
     void SetTypedItem(size_t i, std::string name);
 
 protected:
-    explicit Category(int32_t kind) : m_kind(kind) {}
+    explicit Category(CategoryKind kind) : m_kind(kind) {}
     // name, translated when the category's names are the catalogue's and this one was not typed.
     std::string Shown(const std::string& name, const std::vector<bool>& typed, size_t i) const;
 

@@ -18,7 +18,7 @@ public:
     bool HasUnit(int32_t position) const;
 
 protected:
-    explicit UnitCategory(int32_t kind) : Category(kind) {}
+    explicit UnitCategory(CategoryKind kind) : Category(kind) {}
 };
 
 class FormulaCategory : public UnitCategory {
