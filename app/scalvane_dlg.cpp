@@ -37,16 +37,16 @@ MainDialog::MainDialog(DialogPort& port, Engine& engine, std::string helpFile)
       m_calc(port, engine),
       m_helpFile(std::move(helpFile)),
       m_iconId(IDR_MAINFRAME),
-      m_shortcutsLoaded(!FindAcceleratorTable(IDR_ACCELERATOR).empty()),
+      m_shortcutsLoaded(!FindShortcutTable(IDR_ACCELERATOR).empty()),
       m_editResult(&port, IDC_RESULT),
       m_editExpression(&port, IDC_EXPRESSION),
       m_checkConstants(&port, IDC_SHOW_CONSTANTS) {}
 
 MainDialog::~MainDialog() = default;
 
-bool MainDialog::OnInitDialog() {
+bool MainDialog::OnControlsReady() {
     if (m_port.HasSystemMenu()) {
-        std::string about = m_port.LoadString(IDS_ABOUTBOX);
+        std::string about = m_port.ResourceText(IDS_ABOUTBOX);
         if (!about.empty()) {
             m_port.AppendSystemMenuSeparator();
             m_port.AppendSystemMenuItem(IDM_ABOUTBOX, about);
@@ -54,20 +54,20 @@ bool MainDialog::OnInitDialog() {
     }
     m_port.SetIcon(m_iconId);
 
-    ApplyDigits(m_port.GetProfileInt("Preferences", "digits", 6));
+    ApplyDigits(m_port.ReadSetting("Preferences", "digits", 6));
 
     m_constants.clear();
     m_expression = m_startExpression ? m_startExpression->script : kDefaultScript;
-    m_units.OnInitDialog(m_constants);
+    m_units.OnControlsReady(m_constants);
 
-    m_editExpression.SetWindowText(m_expression);
-    m_editResult.SetWindowText(m_startExpression ? m_startExpression->result : "12");
+    m_editExpression.SetText(m_expression);
+    m_editResult.SetText(m_startExpression ? m_startExpression->result : "12");
 
-    m_calc.OnInitDialog();
+    m_calc.OnControlsReady();
 
-    int left = m_port.GetProfileInt("Preferences", "left", 0);
-    int top = m_port.GetProfileInt("Preferences", "top", 0);
-    if (left != 0 || top != 0) m_port.MoveWindow(left, top);
+    int left = m_port.ReadSetting("Preferences", "left", 0);
+    int top = m_port.ReadSetting("Preferences", "top", 0);
+    if (left != 0 || top != 0) m_port.MoveTo(left, top);
     return true;
 }
 
@@ -83,11 +83,11 @@ void MainDialog::OnCommand(int command) {
         OnCancel();
         return;
     }
-    // Any other command (an accelerator's) acts as a click on the control of that number.
+    // Any other command (a shortcut's) acts as a click on the control of that number.
     OnNotify(command, Notify::Clicked);
 }
 
-void MainDialog::OnSysCommand(int command) {
+void MainDialog::OnSystemMenuCommand(int command) {
     switch (command) {
         case IDM_ABOUTBOX: m_port.RunAboutBox(); break;
         case IDM_DIGITS_6: SetDigits(6); break;
@@ -106,10 +106,10 @@ bool MainDialog::ApplyDigits(int digits) {
 }
 
 void MainDialog::SetDigits(int digits) {
-    if (ApplyDigits(digits)) m_port.WriteProfileInt("Preferences", "digits", digits);
+    if (ApplyDigits(digits)) m_port.WriteSetting("Preferences", "digits", digits);
 }
 
-void MainDialog::OnHelpInfo() { m_port.CallHtmlHelp(m_helpFile); }
+void MainDialog::OnHelpKey() { m_port.OpenHelp(m_helpFile); }
 
 void MainDialog::OnClose() { OnCommand(IDCANCEL); }
 
@@ -119,25 +119,25 @@ void MainDialog::OnDestroy() {
     m_units.OnDestroy();
 }
 
-int MainDialog::TranslateAccelerator(char key, bool control) {
+int MainDialog::ShortcutCommand(char key, bool control) {
     if (!m_shortcutsLoaded) return 0;
-    for (const AcceleratorEntry& a : FindAcceleratorTable(IDR_ACCELERATOR))
+    for (const ShortcutEntry& a : FindShortcutTable(IDR_ACCELERATOR))
         if (a.key == key && a.control == control) return a.command;
     return 0;
 }
 
 void MainDialog::OnCancel() {
-    WindowPos pos = m_port.GetWindowPos();
-    m_port.WriteProfileInt("Preferences", "left", pos.x);
-    m_port.WriteProfileInt("Preferences", "top", pos.y);
-    m_port.EndDialog(IDCANCEL);
+    ScreenPoint pos = m_port.WindowPosition();
+    m_port.WriteSetting("Preferences", "left", pos.x);
+    m_port.WriteSetting("Preferences", "top", pos.y);
+    m_port.Finish(IDCANCEL);
 }
 
 // --- expression panel ---
 
 void MainDialog::OnEvaluate() {
-    std::string shown = m_editExpression.GetWindowText();
-    bool constantsShown = m_checkConstants.GetCheck() != 0;
+    std::string shown = m_editExpression.Text();
+    bool constantsShown = m_checkConstants.CheckState() != 0;
     // The constants always come first.
     std::string script = constantsShown ? shown + m_expression : m_constants + shown;
     if (script.empty()) return;
@@ -146,7 +146,7 @@ void MainDialog::OnEvaluate() {
     m_engine.SetRecordNameNotes(true);
     double value = m_engine.EvalText(script);
     const std::string result = FormatG(value, m_digits);
-    m_editResult.SetWindowText(result);
+    m_editResult.SetText(result);
     // The user's script starts after the constants, whichever of the two is shown.
     const size_t scriptStart = constantsShown ? shown.size() : m_constants.size();
     ShowNote(EvaluationNote(m_engine, script, scriptStart, value, result));
@@ -167,22 +167,22 @@ std::string EvaluationNote(const Engine& engine, const std::string& script, size
 void MainDialog::ShowNote(const std::string& note) {
     if (note.empty() && m_note.empty()) return;     // the window as it is without a note
     m_note = note;
-    m_port.SetWindowText(IDC_EXPRESSION_NOTE, note);
-    m_port.ShowWindow(IDC_EXPRESSION_NOTE, !note.empty());
+    m_port.SetText(IDC_EXPRESSION_NOTE, note);
+    m_port.Show(IDC_EXPRESSION_NOTE, !note.empty());
 }
 
 SavedExpression MainDialog::CurrentExpression() {
-    const bool constantsShown = m_checkConstants.GetCheck() != 0;
-    return {constantsShown ? m_expression : m_editExpression.GetWindowText(), m_editResult.GetWindowText()};
+    const bool constantsShown = m_checkConstants.CheckState() != 0;
+    return {constantsShown ? m_expression : m_editExpression.Text(), m_editResult.Text()};
 }
 
 void MainDialog::OnShowConstants() {
-    std::string shown = m_editExpression.GetWindowText();
-    if (m_checkConstants.GetCheck() != 0) {
+    std::string shown = m_editExpression.Text();
+    if (m_checkConstants.CheckState() != 0) {
         m_expression = shown;
-        m_editExpression.SetWindowText(m_constants);
+        m_editExpression.SetText(m_constants);
     } else {
         m_constants = shown;
-        m_editExpression.SetWindowText(m_expression);
+        m_editExpression.SetText(m_expression);
     }
 }

@@ -21,7 +21,7 @@
 class DialogEngineSink : public EngineSink {
 public:
     DialogEngineSink(DialogPort& port, std::ostream& diagnostics) : m_port(port), m_diagnostics(diagnostics) {}
-    void PlainMessageBox(std::string_view text, std::string_view caption) override { m_port.PlainMessageBox(text, caption); }
+    void ShowPlainMessage(std::string_view text, std::string_view caption) override { m_port.ShowPlainMessage(text, caption); }
     void Diagnostic(std::string_view text) override;
     void StandardOutput(std::string_view text) override;
 
@@ -54,7 +54,7 @@ class MainDialog : public DialogEvents {
 public:
     // engine: the one the whole dialog evaluates with (the expression panel, the category table
     // and through it the units panel and the calculator); it outlives the dialog.
-    // helpFile: the path CallHtmlHelp is given (the application object works it out).
+    // helpFile: the path OpenHelp is given (the application object works it out).
     MainDialog(DialogPort& port, Engine& engine, std::string helpFile = {});
     ~MainDialog() override;
 
@@ -62,19 +62,19 @@ public:
     Category* GetCurrentCategory() { return m_table.CurrentRow(); }
 
     // --- DialogEvents: the toolkit side ---
-    bool OnInitDialog() override;
+    bool OnControlsReady() override;
     void OnNotify(int control, Notify code) override;
     void OnCommand(int command) override;
-    void OnSysCommand(int command) override;
-    void OnHelpInfo() override;
+    void OnSystemMenuCommand(int command) override;
+    void OnHelpKey() override;
     void OnClose() override;
     void OnDestroy() override;
-    int TranslateAccelerator(char key, bool control) override;
+    int ShortcutCommand(char key, bool control) override;
 
     // --- the dialog's own handlers; the panels' are theirs ---
     void OnEvaluate();
     void OnShowConstants();
-    void OnHelpButton() { OnHelpInfo(); }
+    void OnHelpButton() { OnHelpKey(); }
     void OnCancel();
 
     // Significant digits of every number the window shows or hands on as text in Decimal: the
@@ -116,7 +116,7 @@ private:
     std::string m_note;
     std::optional<SavedExpression> m_startExpression;
     int m_iconId = 0;            // icon resource 128
-    bool m_shortcutsLoaded = false;  // accelerator table 131
+    bool m_shortcutsLoaded = false;  // shortcut table 131
     bool m_destroyed = false;
     int m_digits = 6;
 

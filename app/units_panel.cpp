@@ -11,13 +11,13 @@ namespace {
 
 // The panel's rows of the window's event table, in the order the dialog matches them.
 constexpr EventRow<UnitsPanel> kUnitsEvents[] = {
-    OnEvent(Notify::SelChange, IDC_FROM_UNIT, &UnitsPanel::OnSelchangeFromUnit),
-    OnEvent(Notify::SelChange, IDC_TO_UNIT, &UnitsPanel::OnSelchangeToUnit),
-    OnEvent(Notify::EditChange, IDC_TO_UNIT, &UnitsPanel::OnEditchangeToUnit),
-    OnEvent(Notify::TextChanged, IDC_TO_VALUE, &UnitsPanel::OnChangeToValue),
-    OnEvent(Notify::EditChange, IDC_FROM_UNIT, &UnitsPanel::OnEditchangeFromUnit),
-    OnEvent(Notify::TextChanged, IDC_FROM_VALUE, &UnitsPanel::OnChangeFromValue),
-    OnEvent(Notify::SelChange, IDC_CATEGORY_LIST, &UnitsPanel::OnSelchangeCategory),
+    OnEvent(Notify::LinePicked, IDC_FROM_UNIT, &UnitsPanel::OnFromUnitPicked),
+    OnEvent(Notify::LinePicked, IDC_TO_UNIT, &UnitsPanel::OnToUnitPicked),
+    OnEvent(Notify::FieldTyped, IDC_TO_UNIT, &UnitsPanel::OnToUnitTyped),
+    OnEvent(Notify::TextChanged, IDC_TO_VALUE, &UnitsPanel::OnToValueChanged),
+    OnEvent(Notify::FieldTyped, IDC_FROM_UNIT, &UnitsPanel::OnFromUnitTyped),
+    OnEvent(Notify::TextChanged, IDC_FROM_VALUE, &UnitsPanel::OnFromValueChanged),
+    OnEvent(Notify::LinePicked, IDC_CATEGORY_LIST, &UnitsPanel::OnCategoryPicked),
 };
 
 ConstantCategory* AsConstants(Category* category) { return static_cast<ConstantCategory*>(category); }
@@ -30,16 +30,16 @@ int Length(const std::string& text) { return static_cast<int>(text.size()); }
 UnitsPanel::UnitsPanel(DialogPort& port, CategoryTable& table)
     : m_port(port),
       m_table(table),
-      m_loader(table.GetEngine(), [&port](int id) { return port.LoadString(id); }),
+      m_loader(table.GetEngine(), [&port](int id) { return port.ResourceText(id); }),
       m_listCategory(&port, IDC_CATEGORY_LIST),
       m_comboFromUnit(&port, IDC_FROM_UNIT),
       m_comboToUnit(&port, IDC_TO_UNIT),
       m_editFromValue(&port, IDC_FROM_VALUE),
       m_editToValue(&port, IDC_TO_VALUE) {}
 
-void UnitsPanel::OnInitDialog(std::string& constants) {
+void UnitsPanel::OnControlsReady(std::string& constants) {
     LoadCatalogue(constants);
-    OnSelchangeCategory();  // selecting line 0 by program sent no notification
+    OnCategoryPicked();     // selecting line 0 by program sent no notification
 }
 
 bool UnitsPanel::OnNotify(int control, Notify code) {
@@ -47,11 +47,11 @@ bool UnitsPanel::OnNotify(int control, Notify code) {
 }
 
 void UnitsPanel::LoadCatalogue(std::string& constants) {
-    m_listCategory.ResetContent();
+    m_listCategory.ClearLines();
     m_loader.Load(m_table, constants, [this](const CategoryTable& table) {
-        m_listCategory.ResetContent();
-        for (int32_t row = 0; row < table.Count(); ++row) m_listCategory.AddString(table.ShownName(row));  // line i is row i
-        m_listCategory.SetCurSel(0);
+        m_listCategory.ClearLines();
+        for (int32_t row = 0; row < table.Count(); ++row) m_listCategory.AddLine(table.ShownName(row));    // line i is row i
+        m_listCategory.SelectLine(0);
         ResetStates();
     });
 }
@@ -80,64 +80,64 @@ int32_t UnitsPanel::SelectedItem(const ConstantCategory& constants, const PanelS
 // --- showing a category ---
 
 void UnitsPanel::FillUnits(const UnitCategory& units, const PanelState& state) {
-    m_comboFromUnit.ResetContent();
-    m_comboToUnit.ResetContent();
+    m_comboFromUnit.ClearLines();
+    m_comboToUnit.ClearLines();
     for (size_t i = 0; i < units.m_items.size(); ++i) {
         const std::string name = units.ShownItem(i);
-        m_comboFromUnit.AddString(name);
-        m_comboToUnit.AddString(name);
+        m_comboFromUnit.AddLine(name);
+        m_comboToUnit.AddLine(name);
     }
-    m_comboFromUnit.SetCurSel(state.m_from);
-    m_comboToUnit.SetCurSel(state.m_to);
-    m_editFromValue.GuardedSetWindowText(state.m_fromValue);
-    m_editToValue.GuardedSetWindowText(state.m_toValue);
-    m_editFromValue.ShowWindow(true);
+    m_comboFromUnit.SelectLine(state.m_from);
+    m_comboToUnit.SelectLine(state.m_to);
+    m_editFromValue.GuardedSetText(state.m_fromValue);
+    m_editToValue.GuardedSetText(state.m_toValue);
+    m_editFromValue.Show(true);
 }
 
 // Headings in the from box, the selected heading's constants in the to box, the selected
 // constant's value text in the to value edit.
 void UnitsPanel::FillConstants(const ConstantCategory& constants, const PanelState& state) {
-    m_comboFromUnit.ResetContent();
-    for (size_t h = 0; h < constants.m_headings.size(); ++h) m_comboFromUnit.AddString(constants.ShownHeading(h));
-    m_comboFromUnit.SetCurSel(state.m_from);
+    m_comboFromUnit.ClearLines();
+    for (size_t h = 0; h < constants.m_headings.size(); ++h) m_comboFromUnit.AddLine(constants.ShownHeading(h));
+    m_comboFromUnit.SelectLine(state.m_from);
 
     // A selection outside the headings shows no constants.
-    m_comboToUnit.ResetContent();
-    for (const std::string& name : constants.ShownConstantNames(state.m_from)) m_comboToUnit.AddString(name);
-    m_comboToUnit.SetCurSel(state.m_to);
+    m_comboToUnit.ClearLines();
+    for (const std::string& name : constants.ShownConstantNames(state.m_from)) m_comboToUnit.AddLine(name);
+    m_comboToUnit.SelectLine(state.m_to);
 
     const int32_t item = SelectedItem(constants, state);
-    m_editToValue.GuardedSetWindowText(item >= 0 ? constants.ShownValue(item, m_digits) : std::string());
+    m_editToValue.GuardedSetText(item >= 0 ? constants.ShownValue(item, m_digits) : std::string());
 
-    m_editFromValue.ShowWindow(false);
-    m_comboFromUnit.ShowWindow(true);
-    m_comboToUnit.ShowWindow(true);
-    m_editToValue.ShowWindow(true);
+    m_editFromValue.Show(false);
+    m_comboFromUnit.Show(true);
+    m_comboToUnit.Show(true);
+    m_editToValue.Show(true);
 }
 
 void UnitsPanel::RenameUnit(UnitCategory& units, const PanelState& state, Side side) {
     const int32_t i = state.Unit(side);
     if (!units.HasUnit(i)) return;  // no units: nothing to rename, the field keeps what was typed
     ComboBoxControl& typedInto = UnitCombo(side);
-    std::string text = typedInto.GetWindowTextBuffer();
+    std::string text = typedInto.LimitedFieldText();
     units.SetTypedItem(static_cast<size_t>(i), text);
     // Rebuilding the line selects the whole field; the caret goes back where the typing left it.
     int caretStart = 0, caretEnd = 0;
-    typedInto.GetEditSel(caretStart, caretEnd);
+    typedInto.GetFieldSelection(caretStart, caretEnd);
 
     // Both lists show the same units; a list keeps its own selection unless it shows this unit.
     // The other list's field, when it shows the unit too, gets its caret after the last character.
     const bool same = state.m_from == state.m_to;
     for (Side list : {Side::From, Side::To}) {
         ComboBoxControl& combo = UnitCombo(list);
-        combo.DeleteString(i);
-        combo.InsertString(i, text);
+        combo.DeleteLine(i);
+        combo.InsertLine(i, text);
         if (list != side && !same) continue;
-        combo.SetCurSel(i);
+        combo.SelectLine(i);
         if (list == side)
-            combo.SetEditSel(caretStart, caretEnd);
+            combo.SelectFieldText(caretStart, caretEnd);
         else
-            combo.SetEditSel(Length(text), Length(text));
+            combo.SelectFieldText(Length(text), Length(text));
     }
 }
 
@@ -150,24 +150,24 @@ void UnitsPanel::RenameItem(ConstantCategory& constants, const PanelState& state
     if (at < 0 || (heading && static_cast<size_t>(at) >= constants.m_headings.size())) return;
     const size_t i = static_cast<size_t>(at);
 
-    std::string text = combo.GetWindowTextBuffer();
+    std::string text = combo.LimitedFieldText();
     if (text == (heading ? constants.ShownHeading(i) : constants.ShownItem(i))) return;
     if (heading)
         constants.SetTypedHeading(i, text);
     else
         constants.SetTypedItem(i, text);
     int caretStart = 0, caretEnd = 0;
-    combo.GetEditSel(caretStart, caretEnd);
-    combo.DeleteString(line);
-    combo.InsertString(line, text);
-    combo.SetCurSel(line);
-    combo.SetEditSel(caretStart, caretEnd);
+    combo.GetFieldSelection(caretStart, caretEnd);
+    combo.DeleteLine(line);
+    combo.InsertLine(line, text);
+    combo.SelectLine(line);
+    combo.SelectFieldText(caretStart, caretEnd);
 }
 
 // --- handlers ---
 
-void UnitsPanel::OnSelchangeCategory() {
-    int line = m_listCategory.GetCurSel();
+void UnitsPanel::OnCategoryPicked() {
+    int line = m_listCategory.SelectedLine();
     if (line < 0 || line >= m_table.Count()) return;
     m_table.SetCurrentIndex(line);
     Category* category = m_table.CurrentRow();
@@ -180,22 +180,22 @@ void UnitsPanel::OnSelchangeCategory() {
 
 // A new unit keeps the other side's value and recomputes this side; a new heading starts at
 // its first constant.
-void UnitsPanel::OnSelchangeUnit(Side side) {
+void UnitsPanel::OnUnitPicked(Side side) {
     Category* category = m_table.CurrentRow();
     if (category == nullptr) return;
     PanelState& state = CurrentState();
-    const int line = UnitCombo(side).GetCurSel();
+    const int line = UnitCombo(side).SelectedLine();
     // A box without a selection leaves the side as it was.
     if (line != -1) (side == Side::From ? state.m_from : state.m_to) = line;
     if (category->m_kind == ConstantList) {
         if (side == Side::From) state.m_to = 0;
         FillConstants(*AsConstants(category), state);
     } else {
-        ValueEdit(side).GuardedSetWindowText(Recompute(*AsUnits(category), state, side).text);
+        ValueEdit(side).GuardedSetText(Recompute(*AsUnits(category), state, side).text);
     }
 }
 
-void UnitsPanel::OnEditchangeUnit(Side side) {
+void UnitsPanel::OnUnitTyped(Side side) {
     Category* category = m_table.CurrentRow();
     if (category == nullptr) return;
     if (category->m_kind == ConstantList)
@@ -206,9 +206,9 @@ void UnitsPanel::OnEditchangeUnit(Side side) {
 
 // A typed value converts to the other side at once; the constants' value edit keeps what is typed
 // as the selected constant's text (the from value edit is hidden for constants).
-void UnitsPanel::OnChangeValue(Side side) {
+void UnitsPanel::OnValueChanged(Side side) {
     if (ValueEdit(side).TestAndClearChangeGuard()) return;  // the program's own write
-    const std::string text = ValueLine(ValueEdit(side).GetWindowText());
+    const std::string text = ValueLine(ValueEdit(side).Text());
     Category* category = m_table.CurrentRow();
     if (category == nullptr) return;
     if (category->m_kind == ConstantList) {
@@ -216,7 +216,7 @@ void UnitsPanel::OnChangeValue(Side side) {
         if (side == Side::To) constants.SetValueText(SelectedItem(constants, CurrentState()), text);
         return;
     }
-    ValueEdit(OtherSide(side)).GuardedSetWindowText(TakeTypedValue(*AsUnits(category), CurrentState(), side, text).text);
+    ValueEdit(OtherSide(side)).GuardedSetText(TakeTypedValue(*AsUnits(category), CurrentState(), side, text).text);
 }
 
 // --- the value texts ---
@@ -253,16 +253,16 @@ Conversion UnitsPanel::TakeTypedValue(const UnitCategory& units, PanelState& sta
 // --- picks and digits ---
 
 void UnitsPanel::Pick(int32_t category, int32_t from, int32_t to) {
-    if (category < 0 || category >= m_listCategory.GetCount()) return;
-    m_listCategory.SetCurSel(category);
-    OnSelchangeCategory();
-    if (from >= 0 && from < m_comboFromUnit.GetCount()) {
-        m_comboFromUnit.SetCurSel(from);
-        OnSelchangeFromUnit();
+    if (category < 0 || category >= m_listCategory.LineCount()) return;
+    m_listCategory.SelectLine(category);
+    OnCategoryPicked();
+    if (from >= 0 && from < m_comboFromUnit.LineCount()) {
+        m_comboFromUnit.SelectLine(from);
+        OnFromUnitPicked();
     }
-    if (to >= 0 && to < m_comboToUnit.GetCount()) {
-        m_comboToUnit.SetCurSel(to);
-        OnSelchangeToUnit();
+    if (to >= 0 && to < m_comboToUnit.LineCount()) {
+        m_comboToUnit.SelectLine(to);
+        OnToUnitPicked();
     }
 }
 
@@ -275,7 +275,7 @@ void UnitsPanel::SetDigits(int digits) {
         if (!state.m_converted) continue;
         const Side side = *state.m_converted;
         const Conversion conversion = Recompute(*AsUnits(category), state, side);
-        if (category == m_table.CurrentRow()) ValueEdit(side).GuardedSetWindowText(conversion.text);
+        if (category == m_table.CurrentRow()) ValueEdit(side).GuardedSetText(conversion.text);
     }
     Category* current = m_table.CurrentRow();
     if (current != nullptr && current->m_kind == ConstantList) FillConstants(*AsConstants(current), CurrentState());

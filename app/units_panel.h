@@ -50,7 +50,7 @@ public:
 
     // The panel's start-up step: loads the catalogue (appending the constant definitions to
     // constants) and shows its first category.
-    void OnInitDialog(std::string& constants);
+    void OnControlsReady(std::string& constants);
     // Hands a notification of the panel's controls to its handler; false for any other control.
     bool OnNotify(int control, Notify code);
 
@@ -58,13 +58,13 @@ public:
     // definitions to constants (the dialog empties it first); selects line 0.
     void LoadCatalogue(std::string& constants);
     // The handlers of the event table; each pair is one rule for both sides.
-    void OnSelchangeCategory();
-    void OnSelchangeFromUnit() { OnSelchangeUnit(Side::From); }
-    void OnSelchangeToUnit() { OnSelchangeUnit(Side::To); }
-    void OnEditchangeFromUnit() { OnEditchangeUnit(Side::From); }
-    void OnEditchangeToUnit() { OnEditchangeUnit(Side::To); }
-    void OnChangeFromValue() { OnChangeValue(Side::From); }
-    void OnChangeToValue() { OnChangeValue(Side::To); }
+    void OnCategoryPicked();
+    void OnFromUnitPicked() { OnUnitPicked(Side::From); }
+    void OnToUnitPicked() { OnUnitPicked(Side::To); }
+    void OnFromUnitTyped() { OnUnitTyped(Side::From); }
+    void OnToUnitTyped() { OnUnitTyped(Side::To); }
+    void OnFromValueChanged() { OnValueChanged(Side::From); }
+    void OnToValueChanged() { OnValueChanged(Side::To); }
     void OnDestroy();  // releases the category objects (the dialog calls it after default processing)
 
     // Picks as the user would, each pick with the notification a user's pick sends: the line of
@@ -88,9 +88,9 @@ public:
     bool AnyChangeGuardSet() const { return m_editFromValue.ChangeGuardSet() || m_editToValue.ChangeGuardSet(); }
 
 private:
-    void OnSelchangeUnit(Side side);
-    void OnEditchangeUnit(Side side);
-    void OnChangeValue(Side side);
+    void OnUnitPicked(Side side);
+    void OnUnitTyped(Side side);
+    void OnValueChanged(Side side);
     ComboBoxControl& UnitCombo(Side side) { return side == Side::From ? m_comboFromUnit : m_comboToUnit; }
     GuardedEdit& ValueEdit(Side side) { return side == Side::From ? m_editFromValue : m_editToValue; }
 

@@ -17,8 +17,8 @@ namespace {
 class CalculatorOnly : public DialogEvents {
 public:
     explicit CalculatorOnly(MemoryHost& host) : m_calc(host, m_engine) {}
-    bool OnInitDialog() override {
-        m_calc.OnInitDialog();
+    bool OnControlsReady() override {
+        m_calc.OnControlsReady();
         return true;
     }
     void OnNotify(int control, Notify code) override { m_calc.OnNotify(control, code); }
@@ -33,7 +33,7 @@ struct Rig {
         host.SetEvents(&events);
         host.Create();
         host.UserClick(IDC_MODE_FIRST + mode);
-        host.SetSel(IDC_DISPLAY, 0, -1);
+        host.SelectText(IDC_DISPLAY, 0, -1);
     }
     MemoryHost host;
     CalculatorOnly events;

@@ -87,7 +87,7 @@ double RunOnce(const Mode& mode, const std::string& text, bool paste, bool perKe
     if (wrap == QLatin1String("anywhere")) qobject_cast<QPlainTextEdit*>(display)->setWordWrapMode(QTextOption::WrapAnywhere);
     if (wrap == QLatin1String("none")) qobject_cast<QPlainTextEdit*>(display)->setLineWrapMode(QPlainTextEdit::NoWrap);
     display->setFocus(Qt::OtherFocusReason);
-    host.SetSel(IDC_DISPLAY, 0, -1);
+    host.SelectText(IDC_DISPLAY, 0, -1);
     if (paste) QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 
     const auto start = std::chrono::steady_clock::now();
@@ -108,7 +108,7 @@ double RunOnce(const Mode& mode, const std::string& text, bool paste, bool perKe
     }
     QApplication::processEvents();  // the paint that follows
     const auto stop = std::chrono::steady_clock::now();
-    result = host.GetWindowText(IDC_DISPLAY);
+    result = host.Text(IDC_DISPLAY);
     host.Destroy();
     return std::chrono::duration<double>(stop - start).count();
 }

@@ -160,11 +160,11 @@ int main(int argc, char** argv) {
         if (tool < 35) {
             // Units panel.
             switch (below(8)) {
-                case 0: host.UserPick(IDC_CATEGORY_LIST, static_cast<int>(below(static_cast<size_t>(std::max(1, host.GetCount(IDC_CATEGORY_LIST)))))); break;
+                case 0: host.UserPick(IDC_CATEGORY_LIST, static_cast<int>(below(static_cast<size_t>(std::max(1, host.LineCount(IDC_CATEGORY_LIST)))))); break;
                 case 1:
                 case 2: {
                     int id = below(2) == 0 ? IDC_FROM_UNIT : IDC_TO_UNIT;
-                    int count = host.GetCount(id);
+                    int count = host.LineCount(id);
                     if (count > 0) host.UserPick(id, static_cast<int>(below(static_cast<size_t>(count))));
                     break;
                 }

@@ -89,15 +89,15 @@ void BM_KeystrokeInFromValue(benchmark::State& state) {
     panel.Loader().m_dataFilePath = "/nonexistent/Scalvane.Dat";
     std::string constants;
     panel.LoadCatalogue(constants);
-    host.SetCurSel(IDC_CATEGORY_LIST, 1);  // Distance
-    panel.OnSelchangeCategory();
-    host.SetCurSel(IDC_FROM_UNIT, 7);  // mile
-    panel.OnSelchangeFromUnit();
-    host.SetCurSel(IDC_TO_UNIT, 3);  // km
-    panel.OnSelchangeToUnit();
+    host.SelectLine(IDC_CATEGORY_LIST, 1);  // Distance
+    panel.OnCategoryPicked();
+    host.SelectLine(IDC_FROM_UNIT, 7);  // mile
+    panel.OnFromUnitPicked();
+    host.SelectLine(IDC_TO_UNIT, 3);  // km
+    panel.OnToUnitPicked();
 
     for (auto _ : state) {
-        host.SetSel(IDC_FROM_VALUE, 0, -1);
+        host.SelectText(IDC_FROM_VALUE, 0, -1);
         host.UserType(IDC_FROM_VALUE, "1");
     }
     if (host.GetControl(IDC_TO_VALUE).text != "1.60934") state.SkipWithError("unexpected conversion result");

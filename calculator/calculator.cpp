@@ -11,9 +11,9 @@ namespace {
 
 // The calculator's rows of the window's event table.
 constexpr EventRow<KeypadCalculator> kCalculatorEvents[] = {
-    OnEvent(Notify::TextChanged, IDC_DISPLAY, &KeypadCalculator::OnChangeDisplay),
-    OnEvent(Notify::TextChanged, IDC_MEMORY, &KeypadCalculator::OnChangeMemoryField),
-    OnEvent(Notify::TextChanged, IDC_OPERAND, &KeypadCalculator::OnChangeOperandField),
+    OnEvent(Notify::TextChanged, IDC_DISPLAY, &KeypadCalculator::OnDisplayChanged),
+    OnEvent(Notify::TextChanged, IDC_MEMORY, &KeypadCalculator::OnMemoryFieldChanged),
+    OnEvent(Notify::TextChanged, IDC_OPERAND, &KeypadCalculator::OnOperandFieldChanged),
     OnClickedRange(IDC_KEY_FIRST, IDC_KEY_LAST, &KeypadCalculator::OnKeypad),
     OnClickedRange(IDC_KEY_FIRST_FUNCTION, IDC_KEY_LAST_FUNCTION, &KeypadCalculator::OnFunctionKey),
     OnClickedRange(IDC_MODE_FIRST, IDC_MODE_LAST, &KeypadCalculator::OnModeRadio),
@@ -36,9 +36,9 @@ KeypadCalculator::KeypadCalculator(DialogPort& port, Engine& engine)
       m_editOperand(&port, IDC_OPERAND),
       m_editMemory(&port, IDC_MEMORY) {}
 
-void KeypadCalculator::OnInitDialog() {
+void KeypadCalculator::OnControlsReady() {
     SetRadioGroupValue(m_port, IDC_MODE_FIRST, kCalcModeCount, ModeIndex(m_calcMode));
-    m_editDisplay.GuardedSetWindowText("0");
+    m_editDisplay.GuardedSetText("0");
 }
 
 bool KeypadCalculator::OnNotify(int control, Notify code) {
@@ -47,10 +47,10 @@ bool KeypadCalculator::OnNotify(int control, Notify code) {
 
 bool KeypadCalculator::CheckHexOverflow(EditControl& field) {
     if (!IsHexMode(m_calcMode)) return true;
-    std::string text = field.GetWindowText();
+    std::string text = field.Text();
     if (!HasOverlongHexRun(text)) return true;
     ReportOverflow(text);
-    field.SetWindowText("0");  // unguarded: the change handler sees a plain "0"
+    field.SetText("0");        // unguarded: the change handler sees a plain "0"
     return false;
 }
 
@@ -79,10 +79,10 @@ void KeypadCalculator::OnCalcKey(int id) {
         case IDC_KEY_MINUS: OnOperator('-'); break;
         case IDC_KEY_TIMES: OnOperator('*'); break;
         case IDC_KEY_DIVIDE: OnOperator('/'); break;
-        case IDC_KEY_MEMORY_CLEAR: m_editMemory.GuardedSetWindowText(""); break;
+        case IDC_KEY_MEMORY_CLEAR: m_editMemory.GuardedSetText(""); break;
         case IDC_KEY_MEMORY_STORE:
             CheckDisplay();
-            m_editMemory.GuardedSetWindowText(m_editDisplay.GetWindowText());
+            m_editMemory.GuardedSetText(m_editDisplay.Text());
             break;
         case IDC_KEY_MEMORY_ADD:  // memory = display + (memory)
             ApplyOperation('+', m_editMemory, m_editDisplay);
@@ -94,26 +94,26 @@ void KeypadCalculator::OnCalcKey(int id) {
             break;
         case IDC_KEY_CLEAR_ENTRY:  // the pending operator and the operand stay
             m_reg.m_accumulator = "0";
-            m_editDisplay.GuardedSetWindowText("0");
+            m_editDisplay.GuardedSetText("0");
             m_reg.m_entering = false;
             break;
         case IDC_KEY_CLEAR:  // everything, the memory included
             m_reg.m_accumulator = "0";
             m_reg.m_operand = "0";
-            m_editDisplay.GuardedSetWindowText("0");
-            m_editOperand.GuardedSetWindowText("");
-            m_editMemory.GuardedSetWindowText("");
+            m_editDisplay.GuardedSetText("0");
+            m_editOperand.GuardedSetText("");
+            m_editMemory.GuardedSetText("");
             m_reg.m_entering = false;
             m_reg.m_afterEquals = false;
             m_reg.m_pendingOperator = 0;
             break;
         case IDC_KEY_CHANGE_SIGN: ChangeSign(); break;
         case IDC_KEY_MEMORY_RECALL: {
-            std::string memory = m_editMemory.GetWindowText();
+            std::string memory = m_editMemory.Text();
             if (memory.empty()) break;
             // Digits keyed next extend the recalled value; the next operator takes it.
             m_reg.m_entering = true;
-            m_editDisplay.GuardedSetWindowText(memory);
+            m_editDisplay.GuardedSetText(memory);
             break;
         }
         default: break;
@@ -126,17 +126,17 @@ void KeypadCalculator::AppendToEntry(char c) {
     std::string working;
     if (m_reg.m_entering) {
         CheckDisplay();
-        working = m_editDisplay.GetWindowText();
+        working = m_editDisplay.Text();
     }
     const bool refused = (c == '.' && working.find('.') != std::string::npos) ||
                          (c == 'e' && (working.find('e') != std::string::npos || !m_reg.m_entering));
     if (refused) {
-        m_port.MessageBeep(BeepKind::Plain);
+        m_port.Beep(BeepKind::Plain);
         return;
     }
     m_reg.m_entering = true;
     working += c;
-    m_editDisplay.GuardedSetWindowText(working);
+    m_editDisplay.GuardedSetText(working);
 }
 
 void KeypadCalculator::AppendRunToEntry(std::string_view keys) {
@@ -144,13 +144,13 @@ void KeypadCalculator::AppendRunToEntry(std::string_view keys) {
     m_reg.m_arc = false;
     m_reg.m_hyperbolic = false;
     bool entering = m_reg.m_entering;
-    std::string working = entering ? m_editDisplay.GetWindowText() : std::string();
+    std::string working = entering ? m_editDisplay.Text() : std::string();
     bool hasPoint = working.find('.') != std::string::npos;
     bool hasExponent = working.find('e') != std::string::npos;
     bool changed = false;
     for (char c : keys) {
         if ((c == '.' && hasPoint) || (c == 'e' && (hasExponent || !entering))) {
-            m_port.MessageBeep(BeepKind::Plain);
+            m_port.Beep(BeepKind::Plain);
             continue;
         }
         entering = true;
@@ -161,7 +161,7 @@ void KeypadCalculator::AppendRunToEntry(std::string_view keys) {
     }
     if (!changed) return;
     m_reg.m_entering = true;
-    m_editDisplay.GuardedSetWindowText(working);
+    m_editDisplay.GuardedSetText(working);
 }
 
 // OnOperator: with an operation pending (and not merely after "="), complete it, taking the
@@ -171,18 +171,18 @@ void KeypadCalculator::OnOperator(char op) {
     if ((op == '=' || !m_reg.m_afterEquals) && m_reg.m_pendingOperator != 0) {
         if (m_reg.m_entering) {
             CheckDisplay();
-            m_reg.m_operand = m_editDisplay.GetWindowText();
-            m_editOperand.GuardedSetWindowText(m_reg.m_operand);
+            m_reg.m_operand = m_editDisplay.Text();
+            m_editOperand.GuardedSetText(m_reg.m_operand);
         }
-        m_editDisplay.GuardedSetWindowText(m_reg.m_accumulator);
+        m_editDisplay.GuardedSetText(m_reg.m_accumulator);
         ApplyOperation(m_reg.m_pendingOperator, m_editDisplay, m_editOperand);
         RecordOperator(op);
         m_reg.m_entering = false;
         return;
     }
     CheckDisplay();
-    m_reg.m_operand = m_editDisplay.GetWindowText();
-    m_editOperand.GuardedSetWindowText(m_reg.m_operand);
+    m_reg.m_operand = m_editDisplay.Text();
+    m_editOperand.GuardedSetText(m_reg.m_operand);
     m_reg.m_accumulator = m_reg.m_operand;
     RecordOperator(op);
 }
@@ -231,11 +231,11 @@ std::string KeypadCalculator::EvalDecimal(const std::string& expression) {
 // ApplyOperation: "-" and "/" compute target op source, every other operator source op target;
 // in Decimal the engine evaluates L op (R), only the right operand in parentheses.
 void KeypadCalculator::ApplyOperation(char op, GuardedEdit& target, EditControl& source) {
-    if (source.GetDlgCtrlID() == IDC_DISPLAY) CheckDisplay();
-    std::string s = source.GetWindowText();
+    if (source.Id() == IDC_DISPLAY) CheckDisplay();
+    std::string s = source.Text();
     if (s.empty()) s = "0";
-    if (target.GetDlgCtrlID() == IDC_DISPLAY) CheckDisplay();
-    std::string t = target.GetWindowText();
+    if (target.Id() == IDC_DISPLAY) CheckDisplay();
+    std::string t = target.Text();
     if (t.empty()) t = "0";
     if (IsIntegerMode(m_calcMode)) {
         s = ModeToDecimal(s);
@@ -256,7 +256,7 @@ void KeypadCalculator::ApplyOperation(char op, GuardedEdit& target, EditControl&
         m_reg.m_accumulator = result.text;
         FinishIntegerOperation(left, right, result.status);
     }
-    target.GuardedSetWindowText(m_reg.m_accumulator);
+    target.GuardedSetText(m_reg.m_accumulator);
 }
 
 // Operand check, result check, conversion back. Signed Hex shows every result from
@@ -270,13 +270,13 @@ void KeypadCalculator::FinishIntegerOperation(const std::string& left, const std
                                                          : FailsUnsignedRoundTrip(m_reg.m_accumulator);
     bool failed = true;
     if (status == IntegerStatus::DivisionByZero)
-        m_port.MessageBox(DivisionByZeroMessage());
+        m_port.ShowWarning(DivisionByZeroMessage());
     else if (outOfRange)
         ReportOverflow(m_reg.m_accumulator);
     else
         failed = false;
     if (failed) {
-        m_port.MessageBeep(BeepKind::Stop);
+        m_port.Beep(BeepKind::Stop);
         m_reg.m_accumulator = "0";
         m_reg.m_entering = false;
     }
@@ -287,7 +287,7 @@ void KeypadCalculator::FinishIntegerOperation(const std::string& left, const std
 // Signed Hex negates in two's complement. The write is unguarded, as if typed.
 void KeypadCalculator::ChangeSign() {
     CheckDisplay();
-    std::string t = m_editDisplay.GetWindowText();
+    std::string t = m_editDisplay.Text();
     if (m_calcMode == CalcMode::Decimal) {
         std::string::size_type e = t.find('e');
         if (t.empty())
@@ -298,8 +298,8 @@ void KeypadCalculator::ChangeSign() {
             t += '-';  // a negative exponent starts
         else
             t = t.substr(0, e + 1) + ToggleExponentSign(t.substr(e + 1));
-        m_editDisplay.SetWindowText(t);
+        m_editDisplay.SetText(t);
     } else if (m_calcMode == CalcMode::SignedHex) {
-        m_editDisplay.SetWindowText(FormatX(0u - ReadHex32(t)));
+        m_editDisplay.SetText(FormatX(0u - ReadHex32(t)));
     }
 }

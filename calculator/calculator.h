@@ -33,7 +33,7 @@ public:
 
     // The calculator's start-up step: the radio group shows the number mode, and the display
     // shows "0" (a guarded write, so the change handler leaves it alone).
-    void OnInitDialog();
+    void OnControlsReady();
     // Hands a notification of the calculator's controls to its handler; false for any other.
     bool OnNotify(int control, Notify code);
 
@@ -41,9 +41,9 @@ public:
     void OnKeypad(int id);       // IDC_KEY_FIRST..IDC_KEY_LAST
     void OnFunctionKey(int id);  // IDC_KEY_FIRST_FUNCTION..IDC_KEY_LAST_FUNCTION
     void OnModeRadio(int id);    // IDC_MODE_FIRST..IDC_MODE_LAST
-    void OnChangeDisplay();
-    void OnChangeOperandField();
-    void OnChangeMemoryField();
+    void OnDisplayChanged();
+    void OnOperandFieldChanged();
+    void OnMemoryFieldChanged();
 
     // Significant digits of Decimal mode's results, shown and handed on along the chain (6
     // unless set); the integer modes have no use for them.
@@ -79,7 +79,7 @@ private:
     // CheckHexOverflow of the display; a refusal ends the number being keyed.
     void CheckDisplay();
     void ChangeSign();
-    void ReportOverflow(std::string_view value) { m_port.MessageBox(OverflowMessage(value)); }
+    void ReportOverflow(std::string_view value) { m_port.ShowWarning(OverflowMessage(value)); }
     // Decimal mode's evaluation: EvalToString at the calculator's digits, with a non-finite value
     // carried as the engine's out-of-range value with its sign, so the text reads back as a number.
     std::string EvalDecimal(const std::string& expression);
@@ -103,5 +103,5 @@ private:
     GuardedEdit m_editDisplay;   // IDC_DISPLAY
     GuardedEdit m_editOperand;   // IDC_OPERAND
     GuardedEdit m_editMemory;    // IDC_MEMORY
-    DisplayText m_displayText;   // what OnChangeDisplay needs of the display's text
+    DisplayText m_displayText;   // what OnDisplayChanged needs of the display's text
 };

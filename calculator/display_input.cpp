@@ -38,7 +38,7 @@ char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a'
 
 }  // namespace
 
-void KeypadCalculator::OnChangeDisplay() {
+void KeypadCalculator::OnDisplayChanged() {
     m_displayText.Update(m_editDisplay, m_calcMode);   // every change, our own writes too
     if (m_editDisplay.TestAndClearChangeGuard()) return;  // our own write
     // CheckDisplay, asked of the summary first: only a refusal reads the whole text.
@@ -47,16 +47,16 @@ void KeypadCalculator::OnChangeDisplay() {
     if (IsIntegerMode(m_calcMode)) {
         // Flag every foreign character; the last one stays selected so the next key replaces it.
         for (int i : m_displayText.Refused()) {
-            m_port.MessageBeep(BeepKind::Stop);
-            m_editDisplay.SetSel(i, i + 1);
-            m_editDisplay.ScrollCaret();
+            m_port.Beep(BeepKind::Stop);
+            m_editDisplay.SelectText(i, i + 1);
+            m_editDisplay.ScrollToCaret();
         }
     }
 
     // Return stands for the pending operator ("+" when none) and never for "=", so without an
     // "=" there is nothing to replay, and a key costs the same however long the text is.
     if (!m_displayText.HasEquals()) return;  // the display keeps the text as typed
-    const std::string t = m_editDisplay.GetWindowText();
+    const std::string t = m_editDisplay.Text();
     std::string work;
     work.reserve(t.size());
     for (char c : t) {
@@ -66,15 +66,15 @@ void KeypadCalculator::OnChangeDisplay() {
             work += c;
     }
     work.resize(work.find('=') + 1);
-    m_editDisplay.GuardedSetWindowText(work);
+    m_editDisplay.GuardedSetText(work);
     ReplayFieldText(m_editDisplay);
 }
 
-void KeypadCalculator::OnChangeOperandField() {
+void KeypadCalculator::OnOperandFieldChanged() {
     if (!m_editOperand.TestAndClearChangeGuard()) ReplayFieldText(m_editOperand);
 }
 
-void KeypadCalculator::OnChangeMemoryField() {
+void KeypadCalculator::OnMemoryFieldChanged() {
     if (!m_editMemory.TestAndClearChangeGuard()) ReplayFieldText(m_editMemory);
 }
 
@@ -86,10 +86,10 @@ void KeypadCalculator::OnChangeMemoryField() {
 // placed once before the next key: the outcome is that of one key per character, in linear
 // rather than quadratic time.
 void KeypadCalculator::ReplayFieldText(GuardedEdit& field) {
-    if (field.GetDlgCtrlID() == IDC_DISPLAY) CheckDisplay();
-    const std::string t = field.GetWindowText();
+    if (field.Id() == IDC_DISPLAY) CheckDisplay();
+    const std::string t = field.Text();
     if (t.empty()) return;
-    field.GuardedSetWindowText("");
+    field.GuardedSetText("");
 
     const bool integer = IsIntegerMode(m_calcMode);
     const bool hex = IsHexMode(m_calcMode);
@@ -100,8 +100,8 @@ void KeypadCalculator::ReplayFieldText(GuardedEdit& field) {
         AppendRunToEntry(run);
         run.clear();
         if (caret >= 0) {
-            field.SetSel(caret, caret);
-            field.ScrollCaret();
+            field.SelectText(caret, caret);
+            field.ScrollToCaret();
             caret = -1;
         }
     };
@@ -129,12 +129,12 @@ void KeypadCalculator::ReplayFieldText(GuardedEdit& field) {
         // An operator or "=": the field shows the result after "=", nothing after an operator.
         settle();
         if (c == '=') {
-            field.GuardedSetWindowText(m_reg.m_accumulator);
+            field.GuardedSetText(m_reg.m_accumulator);
             const int end = static_cast<int>(m_reg.m_accumulator.size());
-            field.SetSel(end, end);
-            field.ScrollCaret();
+            field.SelectText(end, end);
+            field.ScrollToCaret();
         } else {
-            field.GuardedSetWindowText("");
+            field.GuardedSetText("");
         }
         m_reg.m_entering = false;
     }

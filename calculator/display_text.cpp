@@ -44,9 +44,9 @@ DisplayText::Kind DisplayText::KindOf(CalcMode mode) {
 
 void DisplayText::Update(const EditControl& edit, CalcMode mode) {
     const Kind kind = KindOf(mode);
-    const TextChange change = edit.GetLastTextChange();
+    const TextChange change = edit.LastTextChange();
     if (m_valid && kind == m_kind && change.known) {
-        const int length = edit.GetWindowTextLength();
+        const int length = edit.TextLength();
         if (change.serial == m_serial && length == m_length) return;    // seen already
         if (change.serial == m_serial + 1 && m_length - change.removed + change.inserted == length &&
             change.position >= 0 && change.removed >= 0 && change.position + change.removed <= m_length) {
@@ -60,7 +60,7 @@ void DisplayText::Update(const EditControl& edit, CalcMode mode) {
 }
 
 void DisplayText::Rebuild(const EditControl& edit, Kind kind, unsigned serial) {
-    const std::string text = edit.GetWindowText();
+    const std::string text = edit.Text();
     m_valid = true;
     m_kind = kind;
     m_serial = serial;
@@ -73,7 +73,7 @@ void DisplayText::Rebuild(const EditControl& edit, Kind kind, unsigned serial) {
 
 void DisplayText::Apply(const EditControl& edit, const TextChange& change) {
     const int start = change.position;
-    Track(start, start + change.removed, edit.GetTextRange(start, start + change.inserted));
+    Track(start, start + change.removed, edit.TextRange(start, start + change.inserted));
     if (m_kind != Kind::Hex) return;
     if (m_hexRuns != HexRuns::Fine) {
         m_hexRuns = HexRuns::Unknown;
@@ -82,7 +82,7 @@ void DisplayText::Apply(const EditControl& edit, const TextChange& change) {
     // Runs away from the change are parts of runs of the text before, which were short enough; a
     // run through the change reaches at most kLongestHexRun characters to either side of it.
     const int from = std::max(0, start - kLongestHexRun);
-    const std::string around = edit.GetTextRange(from, start + change.inserted + kLongestHexRun);
+    const std::string around = edit.TextRange(from, start + change.inserted + kLongestHexRun);
     m_hexRuns = ::HasOverlongHexRun(around) ? HexRuns::Overlong : HexRuns::Fine;
 }
 
@@ -95,6 +95,6 @@ void DisplayText::Track(int start, int end, std::string_view inserted) {
 
 bool DisplayText::HasOverlongHexRun(const EditControl& edit) {
     if (m_hexRuns == HexRuns::Unknown)
-        m_hexRuns = ::HasOverlongHexRun(edit.GetWindowText()) ? HexRuns::Overlong : HexRuns::Fine;
+        m_hexRuns = ::HasOverlongHexRun(edit.Text()) ? HexRuns::Overlong : HexRuns::Fine;
     return m_hexRuns == HexRuns::Overlong;
 }

@@ -43,7 +43,7 @@ constexpr BitwiseKey kBitwiseKeys[] = {
 void KeypadCalculator::OnFunctionKey(int id) {
     if (id < IDC_KEY_FIRST_FUNCTION || id > IDC_KEY_LAST_FUNCTION) return;
     CheckDisplay();
-    const std::string t = m_editDisplay.GetWindowText();
+    const std::string t = m_editDisplay.Text();
 
     if (m_calcMode == CalcMode::Decimal) {
         if (t.empty()) {  // nothing to work on: even a modifier is dropped
@@ -70,7 +70,7 @@ void KeypadCalculator::OnFunctionKey(int id) {
             expression += t;
             expression += ')';
             // Unguarded, like typing: the change handler finds no "=" and leaves it.
-            m_editDisplay.SetWindowText(EvalDecimal(expression));
+            m_editDisplay.SetText(EvalDecimal(expression));
             m_reg.m_arc = false;
             m_reg.m_hyperbolic = false;
             m_reg.m_entering = false;

@@ -52,12 +52,12 @@ constexpr ModeState kModeEnabling[] = {
 
 void KeypadCalculator::SetModeControls() {
     const bool decimal = m_calcMode == CalcMode::Decimal;
-    for (const ModeLabel& label : kModeKeyLabels) m_port.SetWindowText(label.id, decimal ? label.decimal : label.integer);
-    for (const ModeLabel& title : kModeGroupTitles) m_port.SetWindowText(title.id, Tr(decimal ? title.decimal : title.integer));
+    for (const ModeLabel& label : kModeKeyLabels) m_port.SetText(label.id, decimal ? label.decimal : label.integer);
+    for (const ModeLabel& title : kModeGroupTitles) m_port.SetText(title.id, Tr(decimal ? title.decimal : title.integer));
     for (const ModeState& row : kModeVisibility)
-        for (int id = row.first; id <= row.last; ++id) m_port.ShowWindow(id, row.on[ModeIndex(m_calcMode)]);
+        for (int id = row.first; id <= row.last; ++id) m_port.Show(id, row.on[ModeIndex(m_calcMode)]);
     for (const ModeState& row : kModeEnabling)
-        for (int id = row.first; id <= row.last; ++id) m_port.EnableWindow(id, row.on[ModeIndex(m_calcMode)]);
+        for (int id = row.first; id <= row.last; ++id) m_port.Enable(id, row.on[ModeIndex(m_calcMode)]);
 }
 
 // One field's text in the notation of mode `to`, read in that of mode `from`.
@@ -88,11 +88,11 @@ void KeypadCalculator::OnModeRadio(int id) {
     SetModeControls();
     if (mode != old) {
         for (GuardedEdit* field : {&m_editDisplay, &m_editOperand, &m_editMemory}) {
-            const std::string text = field->GetWindowText();
+            const std::string text = field->Text();
             bool refused = false;
             std::string converted = ConvertForModeSwitch(text, old, mode, refused);
             if (refused) ReportOverflow(text);
-            field->GuardedSetWindowText(converted);
+            field->GuardedSetText(converted);
         }
     }
     SetRadioGroupValue(m_port, IDC_MODE_FIRST, kCalcModeCount, ModeIndex(m_calcMode));

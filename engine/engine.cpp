@@ -14,7 +14,7 @@ namespace {
 // "caption:text".
 class StderrSink final : public EngineSink {
 public:
-    void PlainMessageBox(std::string_view text, std::string_view caption) override {
+    void ShowPlainMessage(std::string_view text, std::string_view caption) override {
         Write(caption);
         Write(":");
         Write(text);

@@ -24,7 +24,7 @@ inline constexpr int EVALUATION_ERROR = 1;
 class EngineSink {
 public:
     virtual ~EngineSink() = default;
-    virtual void PlainMessageBox(std::string_view text, std::string_view caption) = 0; // caption "Scalvane"
+    virtual void ShowPlainMessage(std::string_view text, std::string_view caption) = 0; // caption "Scalvane"
     virtual void Diagnostic(std::string_view text) = 0;      // the standard-error lines, e.g. "Syntax error.\n"
     virtual void StandardOutput(std::string_view text) = 0;  // "\n bad syntax\n"
 };
@@ -32,7 +32,7 @@ public:
 // Swallows everything: for benchmarks and fuzzing, where nobody reads the messages.
 class SilentEngineSink final : public EngineSink {
 public:
-    void PlainMessageBox(std::string_view, std::string_view) override {}
+    void ShowPlainMessage(std::string_view, std::string_view) override {}
     void Diagnostic(std::string_view) override {}
     void StandardOutput(std::string_view) override {}
 };

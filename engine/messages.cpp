@@ -117,7 +117,7 @@ void Report(EngineState& state, MessageId id, std::initializer_list<std::string_
         state.diagnostics.numbersKnown = false;
     }
     switch (channel) {
-        case MessageChannel::Box: state.sink->PlainMessageBox(text, MESSAGE_CAPTION); break;
+        case MessageChannel::Box: state.sink->ShowPlainMessage(text, MESSAGE_CAPTION); break;
         case MessageChannel::Diagnostic: WriteDiagnostic(state, std::move(text)); break;
         case MessageChannel::StandardOutput: state.sink->StandardOutput(text); break;
     }

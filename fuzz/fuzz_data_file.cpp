@@ -28,12 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dialog.Units().Loader().m_dataFilePath = path;
     host.SetEvents(&dialog);
     host.Create();
-    int count = host.GetCount(IDC_CATEGORY_LIST);
+    int count = host.LineCount(IDC_CATEGORY_LIST);
     for (int row = 10; row < count && row < 40; ++row) {
         host.UserPick(IDC_CATEGORY_LIST, row);
         host.UserType(IDC_FROM_VALUE, "12");
         host.UserType(IDC_TO_VALUE, "3");
-        int units = host.GetCount(IDC_FROM_UNIT);
+        int units = host.LineCount(IDC_FROM_UNIT);
         if (units > 1) {
             host.UserPick(IDC_FROM_UNIT, units - 1);
             host.UserPick(IDC_TO_UNIT, 0);

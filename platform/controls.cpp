@@ -3,10 +3,10 @@
 
 int GetRadioGroupValue(DialogPort& port, int firstId, int count) {
     for (int i = 0; i < count; ++i)
-        if (port.GetCheck(firstId + i) != 0) return i;
+        if (port.CheckState(firstId + i) != 0) return i;
     return -1;
 }
 
 void SetRadioGroupValue(DialogPort& port, int firstId, int count, int value) {
-    for (int i = 0; i < count; ++i) port.SetCheck(firstId + i, i == value ? 1 : 0);
+    for (int i = 0; i < count; ++i) port.SetCheckState(firstId + i, i == value ? 1 : 0);
 }

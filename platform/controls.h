@@ -17,15 +17,15 @@ public:
     BoundControl(DialogPort* port, int id) : m_port(port), m_id(id) {}
     void Bind(DialogPort* port, int id) { m_port = port; m_id = id; }
 
-    int GetDlgCtrlID() const { return m_id; }
+    int Id() const { return m_id; }
     DialogPort* Port() const { return m_port; }
 
-    void SetWindowText(std::string_view text) { m_port->SetWindowText(m_id, text); }
-    std::string GetWindowText() const { return m_port->GetWindowText(m_id); }
-    void ShowWindow(bool show) { m_port->ShowWindow(m_id, show); }
-    void EnableWindow(bool enable) { m_port->EnableWindow(m_id, enable); }
-    bool IsWindowVisible() const { return m_port->IsWindowVisible(m_id); }
-    bool IsWindowEnabled() const { return m_port->IsWindowEnabled(m_id); }
+    void SetText(std::string_view text) { m_port->SetText(m_id, text); }
+    std::string Text() const { return m_port->Text(m_id); }
+    void Show(bool show) { m_port->Show(m_id, show); }
+    void Enable(bool enable) { m_port->Enable(m_id, enable); }
+    bool IsVisible() const { return m_port->IsVisible(m_id); }
+    bool IsEnabled() const { return m_port->IsEnabled(m_id); }
     void SetFocus() { m_port->SetFocus(m_id); }
 
 protected:
@@ -36,14 +36,14 @@ protected:
 class EditControl : public BoundControl {
 public:
     using BoundControl::BoundControl;
-    int GetWindowTextLength() const { return m_port->GetWindowTextLength(m_id); }
-    std::string GetTextRange(int start, int end) const { return m_port->GetTextRange(m_id, start, end); }
-    TextChange GetLastTextChange() const { return m_port->GetLastTextChange(m_id); }
-    void SetSel(int start, int end) { m_port->SetSel(m_id, start, end); }
-    void GetSel(int& start, int& end) const { m_port->GetSel(m_id, start, end); }
-    void ReplaceSel(std::string_view text) { m_port->ReplaceSel(m_id, text); }
-    void Clear() { m_port->ReplaceSel(m_id, {}); }    // deletes the selection, if any
-    void ScrollCaret() { m_port->ScrollCaret(m_id); }
+    int TextLength() const { return m_port->TextLength(m_id); }
+    std::string TextRange(int start, int end) const { return m_port->TextRange(m_id, start, end); }
+    TextChange LastTextChange() const { return m_port->LastTextChange(m_id); }
+    void SelectText(int start, int end) { m_port->SelectText(m_id, start, end); }
+    void GetSelection(int& start, int& end) const { m_port->GetSelection(m_id, start, end); }
+    void ReplaceSelection(std::string_view text) { m_port->ReplaceSelection(m_id, text); }
+    void Clear() { m_port->ReplaceSelection(m_id, {}); }  // deletes the selection, if any
+    void ScrollToCaret() { m_port->ScrollToCaret(m_id); }
 };
 
 // An edit that the program writes as well as the user. The host tells of every write with a
@@ -58,9 +58,9 @@ public:
     GuardedEdit& operator=(const GuardedEdit&) = delete;
 
     // A write the text-changed handler is to leave alone.
-    void GuardedSetWindowText(std::string_view text) {
+    void GuardedSetText(std::string_view text) {
         m_changeGuard = true;
-        SetWindowText(text);
+        SetText(text);
     }
     // True, clearing the guard, when the notification being handled is of a guarded write.
     bool TestAndClearChangeGuard() { return std::exchange(m_changeGuard, false); }
@@ -74,20 +74,20 @@ private:
 class ComboBoxControl : public BoundControl {
 public:
     using BoundControl::BoundControl;
-    void ResetContent() { m_port->ResetContent(m_id); }
-    int AddString(std::string_view text) { return m_port->AddString(m_id, text); }
-    int InsertString(int index, std::string_view text) { return m_port->InsertString(m_id, index, text); }
-    int DeleteString(int index) { return m_port->DeleteString(m_id, index); }
-    int GetCount() const { return m_port->GetCount(m_id); }
-    std::string GetLBText(int index) const { return m_port->GetItemText(m_id, index); }
-    int SetCurSel(int index) { return m_port->SetCurSel(m_id, index); }
-    int GetCurSel() const { return m_port->GetCurSel(m_id); }
+    void ClearLines() { m_port->ClearLines(m_id); }
+    int AddLine(std::string_view text) { return m_port->AddLine(m_id, text); }
+    int InsertLine(int index, std::string_view text) { return m_port->InsertLine(m_id, index, text); }
+    int DeleteLine(int index) { return m_port->DeleteLine(m_id, index); }
+    int LineCount() const { return m_port->LineCount(m_id); }
+    std::string LineText(int index) const { return m_port->LineText(m_id, index); }
+    int SelectLine(int index) { return m_port->SelectLine(m_id, index); }
+    int SelectedLine() const { return m_port->SelectedLine(m_id); }
     // Selection inside the edit field; start == end is the caret.
-    void SetEditSel(int start, int end) { m_port->SetSel(m_id, start, end); }
-    void GetEditSel(int& start, int& end) const { m_port->GetSel(m_id, start, end); }
+    void SelectFieldText(int start, int end) { m_port->SelectText(m_id, start, end); }
+    void GetFieldSelection(int& start, int& end) const { m_port->GetSelection(m_id, start, end); }
     // The field's text in the buffer form: at most kComboTextLimit characters.
-    std::string GetWindowTextBuffer() const {
-        std::string text = GetWindowText();
+    std::string LimitedFieldText() const {
+        std::string text = Text();
         if (text.size() > static_cast<std::string::size_type>(kComboTextLimit)) text.resize(kComboTextLimit);
         return text;
     }
@@ -96,19 +96,19 @@ public:
 class ListBoxControl : public BoundControl {
 public:
     using BoundControl::BoundControl;
-    void ResetContent() { m_port->ResetContent(m_id); }
-    int AddString(std::string_view text) { return m_port->AddString(m_id, text); }
-    int GetCount() const { return m_port->GetCount(m_id); }
-    std::string GetText(int index) const { return m_port->GetItemText(m_id, index); }
-    int SetCurSel(int index) { return m_port->SetCurSel(m_id, index); }
-    int GetCurSel() const { return m_port->GetCurSel(m_id); }
+    void ClearLines() { m_port->ClearLines(m_id); }
+    int AddLine(std::string_view text) { return m_port->AddLine(m_id, text); }
+    int LineCount() const { return m_port->LineCount(m_id); }
+    std::string LineText(int index) const { return m_port->LineText(m_id, index); }
+    int SelectLine(int index) { return m_port->SelectLine(m_id, index); }
+    int SelectedLine() const { return m_port->SelectedLine(m_id); }
 };
 
 class ButtonControl : public BoundControl {
 public:
     using BoundControl::BoundControl;
-    int GetCheck() const { return m_port->GetCheck(m_id); }
-    void SetCheck(int state) { m_port->SetCheck(m_id, state); }
+    int CheckState() const { return m_port->CheckState(m_id); }
+    void SetCheckState(int state) { m_port->SetCheckState(m_id, state); }
 };
 
 // The radio group that starts at firstId: the index of the checked radio (-1 when none), and

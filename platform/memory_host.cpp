@@ -14,7 +14,7 @@ bool HasField(const MemoryHost::Control& c) { return IsEdit(c) || IsCombo(c); }
 bool IsList(const MemoryHost::Control& c) { return c.kind == ControlKind::ListBox || IsCombo(c); }
 int Length(const std::string& s) { return static_cast<int>(std::min<size_t>(s.size(), 0x7fffffff)); }
 
-std::string ProfileKey(std::string_view section, std::string_view entry) {
+std::string SettingsKey(std::string_view section, std::string_view entry) {
     std::string key(section);
     key += '/';
     key += entry;
@@ -43,7 +43,7 @@ MemoryHost::MemoryHost(const DialogTemplate* dialog, std::string applicationName
 void MemoryHost::Create() {
     if (m_created) return;
     m_created = true;
-    bool focusFirst = m_events == nullptr || m_events->OnInitDialog();
+    bool focusFirst = m_events == nullptr || m_events->OnControlsReady();
     if (focusFirst && m_focus == 0) m_focus = FirstFocusable();
 }
 
@@ -94,18 +94,18 @@ void MemoryHost::Splice(Control& c, int start, int end, std::string_view text) {
     c.lastChange = {c.lastChange.serial + 1, start, end - start, inserted, true};
 }
 
-void MemoryHost::SetWindowText(int id, std::string_view text) {
+void MemoryHost::SetText(int id, std::string_view text) {
     Control& c = GetControl(id);
     Splice(c, 0, Length(c.text), text);
     if (HasField(c)) c.selStart = c.selEnd = 0;
     if (IsEdit(c)) Deliver(id, Notify::TextChanged);
 }
 
-std::string MemoryHost::GetWindowText(int id) { return GetControl(id).text; }
+std::string MemoryHost::Text(int id) { return GetControl(id).text; }
 
-int MemoryHost::GetWindowTextLength(int id) { return Length(GetControl(id).text); }
+int MemoryHost::TextLength(int id) { return Length(GetControl(id).text); }
 
-std::string MemoryHost::GetTextRange(int id, int start, int end) {
+std::string MemoryHost::TextRange(int id, int start, int end) {
     const std::string& text = GetControl(id).text;
     const int len = Length(text);
     start = std::clamp(start, 0, len);
@@ -113,9 +113,9 @@ std::string MemoryHost::GetTextRange(int id, int start, int end) {
     return text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
 }
 
-TextChange MemoryHost::GetLastTextChange(int id) { return GetControl(id).lastChange; }
+TextChange MemoryHost::LastTextChange(int id) { return GetControl(id).lastChange; }
 
-void MemoryHost::SetSel(int id, int start, int end) {
+void MemoryHost::SelectText(int id, int start, int end) {
     Control& c = GetControl(id);
     if (!HasField(c)) return;
     int len = Length(c.text);
@@ -130,13 +130,13 @@ void MemoryHost::SetSel(int id, int start, int end) {
     c.selEnd = end;
 }
 
-void MemoryHost::GetSel(int id, int& start, int& end) {
+void MemoryHost::GetSelection(int id, int& start, int& end) {
     Control& c = GetControl(id);
     start = c.selStart;
     end = c.selEnd;
 }
 
-void MemoryHost::ReplaceSel(int id, std::string_view text) {
+void MemoryHost::ReplaceSelection(int id, std::string_view text) {
     Control& c = GetControl(id);
     if (!HasField(c)) return;
     int len = Length(c.text);
@@ -146,9 +146,9 @@ void MemoryHost::ReplaceSel(int id, std::string_view text) {
     if (IsEdit(c)) Deliver(id, Notify::TextChanged);
 }
 
-void MemoryHost::ScrollCaret(int id) { (void)GetControl(id); }
+void MemoryHost::ScrollToCaret(int id) { (void)GetControl(id); }
 
-void MemoryHost::ResetContent(int id) {
+void MemoryHost::ClearLines(int id) {
     Control& c = GetControl(id);
     c.items.clear();
     c.curSel = -1;
@@ -158,14 +158,14 @@ void MemoryHost::ResetContent(int id) {
     }
 }
 
-int MemoryHost::AddString(int id, std::string_view text) {
+int MemoryHost::AddLine(int id, std::string_view text) {
     Control& c = GetControl(id);
     if (!IsList(c)) return -1;
     c.items.emplace_back(text);
     return static_cast<int>(c.items.size()) - 1;
 }
 
-int MemoryHost::InsertString(int id, int index, std::string_view text) {
+int MemoryHost::InsertLine(int id, int index, std::string_view text) {
     Control& c = GetControl(id);
     if (!IsList(c)) return -1;
     int count = static_cast<int>(c.items.size());
@@ -176,7 +176,7 @@ int MemoryHost::InsertString(int id, int index, std::string_view text) {
     return index;
 }
 
-int MemoryHost::DeleteString(int id, int index) {
+int MemoryHost::DeleteLine(int id, int index) {
     Control& c = GetControl(id);
     if (!IsList(c)) return -1;
     int count = static_cast<int>(c.items.size());
@@ -189,18 +189,18 @@ int MemoryHost::DeleteString(int id, int index) {
     return count - 1;
 }
 
-int MemoryHost::GetCount(int id) {
+int MemoryHost::LineCount(int id) {
     Control& c = GetControl(id);
     return IsList(c) ? static_cast<int>(c.items.size()) : -1;
 }
 
-std::string MemoryHost::GetItemText(int id, int index) {
+std::string MemoryHost::LineText(int id, int index) {
     Control& c = GetControl(id);
     if (!IsList(c) || index < 0 || index >= static_cast<int>(c.items.size())) return {};
     return c.items[static_cast<size_t>(index)];
 }
 
-int MemoryHost::SetCurSel(int id, int index) {
+int MemoryHost::SelectLine(int id, int index) {
     Control& c = GetControl(id);
     if (!IsList(c)) return -1;
     if (index < 0 || index >= static_cast<int>(c.items.size())) {
@@ -220,63 +220,63 @@ int MemoryHost::SetCurSel(int id, int index) {
     return index;
 }
 
-int MemoryHost::GetCurSel(int id) {
+int MemoryHost::SelectedLine(int id) {
     Control& c = GetControl(id);
     return IsList(c) ? c.curSel : -1;
 }
 
-int MemoryHost::GetCheck(int id) { return GetControl(id).check; }
-void MemoryHost::SetCheck(int id, int state) { GetControl(id).check = state; }
-void MemoryHost::ShowWindow(int id, bool show) { GetControl(id).visible = show; }
-void MemoryHost::EnableWindow(int id, bool enable) { GetControl(id).enabled = enable; }
-bool MemoryHost::IsWindowVisible(int id) { return GetControl(id).visible; }
-bool MemoryHost::IsWindowEnabled(int id) { return GetControl(id).enabled; }
+int MemoryHost::CheckState(int id) { return GetControl(id).check; }
+void MemoryHost::SetCheckState(int id, int state) { GetControl(id).check = state; }
+void MemoryHost::Show(int id, bool show) { GetControl(id).visible = show; }
+void MemoryHost::Enable(int id, bool enable) { GetControl(id).enabled = enable; }
+bool MemoryHost::IsVisible(int id) { return GetControl(id).visible; }
+bool MemoryHost::IsEnabled(int id) { return GetControl(id).enabled; }
 
 void MemoryHost::SetFocus(int id) {
     if (TakesFocus(GetControl(id))) m_focus = id;
 }
 
-void MemoryHost::MessageBox(std::string_view text) {
+void MemoryHost::ShowWarning(std::string_view text) {
     m_messages.push_back({std::string(text), m_applicationName, false});
     if (m_echo != nullptr) m_echo->OnMessage(m_messages.back());
 }
 
-void MemoryHost::PlainMessageBox(std::string_view text, std::string_view caption) {
+void MemoryHost::ShowPlainMessage(std::string_view text, std::string_view caption) {
     m_messages.push_back({std::string(text), std::string(caption), true});
     if (m_echo != nullptr) m_echo->OnMessage(m_messages.back());
 }
 
-void MemoryHost::MessageBeep(BeepKind kind) {
+void MemoryHost::Beep(BeepKind kind) {
     m_beeps.push_back(kind);
     if (m_echo != nullptr) m_echo->OnBeep(kind);
 }
 
-std::string MemoryHost::LoadString(int id) {
+std::string MemoryHost::ResourceText(int id) {
     auto it = m_strings.find(id);
     if (it != m_strings.end()) return it->second;
     return LoadResourceString(id);
 }
 
-int MemoryHost::GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) {
-    auto it = m_settings.find(ProfileKey(section, entry));
+int MemoryHost::ReadSetting(std::string_view section, std::string_view entry, int defaultValue) {
+    auto it = m_settings.find(SettingsKey(section, entry));
     return it == m_settings.end() ? defaultValue : it->second;
 }
 
-void MemoryHost::WriteProfileInt(std::string_view section, std::string_view entry, int value) {
-    m_settings[ProfileKey(section, entry)] = value;
+void MemoryHost::WriteSetting(std::string_view section, std::string_view entry, int value) {
+    m_settings[SettingsKey(section, entry)] = value;
 }
 
-WindowPos MemoryHost::GetWindowPos() { return m_pos; }
-void MemoryHost::MoveWindow(int x, int y) { m_pos = {x, y}; }
+ScreenPoint MemoryHost::WindowPosition() { return m_pos; }
+void MemoryHost::MoveTo(int x, int y) { m_pos = {x, y}; }
 void MemoryHost::AppendSystemMenuSeparator() { m_systemMenu.emplace_back(); }
 void MemoryHost::AppendSystemMenuItem(int, std::string_view text) { m_systemMenu.emplace_back(text); }
 
-void MemoryHost::EndDialog(int result) {
+void MemoryHost::Finish(int result) {
     m_ended = true;
     m_endResult = result;
 }
 
-int MemoryHost::CallHtmlHelp(const std::string& helpFile) {
+int MemoryHost::OpenHelp(const std::string& helpFile) {
     ++m_helpCalls;
     m_lastHelpFile = helpFile;
     return 0;
@@ -289,7 +289,7 @@ void MemoryHost::TypeChar(Control& c, std::string_view piece) {
     int start = std::clamp(c.selStart, 0, len), end = std::clamp(c.selEnd, 0, len);
     Splice(c, start, end, piece);
     c.selStart = c.selEnd = start + static_cast<int>(piece.size());
-    Deliver(c.id, IsEdit(c) ? Notify::TextChanged : Notify::EditChange);
+    Deliver(c.id, IsEdit(c) ? Notify::TextChanged : Notify::FieldTyped);
 }
 
 void MemoryHost::UserType(int id, std::string_view text) {
@@ -329,8 +329,8 @@ void MemoryHost::UserPick(int id, int index) {
     if (!IsList(c) || !c.visible || !c.enabled) return;
     if (index < 0 || index >= static_cast<int>(c.items.size())) return;
     m_focus = id;
-    SetCurSel(id, index);
-    Deliver(id, Notify::SelChange);
+    SelectLine(id, index);
+    Deliver(id, Notify::LinePicked);
 }
 
 void MemoryHost::UserClick(int id) {
@@ -367,7 +367,7 @@ void MemoryHost::UserPressKey(Key key, int focus) {
     if (focus == 0) focus = m_focus;
     switch (key) {
         case Key::F1:
-            if (m_events != nullptr) m_events->OnHelpInfo();
+            if (m_events != nullptr) m_events->OnHelpKey();
             return;
         case Key::Escape:
             if (m_events != nullptr) m_events->OnCommand(IDCANCEL);
@@ -415,7 +415,7 @@ void MemoryHost::UserPressKey(Key key, int focus) {
             }
             Splice(c, start, end, "");
             c.selStart = c.selEnd = start;
-            Deliver(c.id, IsEdit(c) ? Notify::TextChanged : Notify::EditChange);
+            Deliver(c.id, IsEdit(c) ? Notify::TextChanged : Notify::FieldTyped);
             return;
         }
         case Key::Home:
@@ -445,7 +445,7 @@ void MemoryHost::UserPressChar(char key, bool control, int focus) {
     if (focus == 0) focus = m_focus;
     char upper = (key >= 'a' && key <= 'z') ? static_cast<char>(key - 'a' + 'A') : key;
     if (m_events != nullptr) {
-        int command = m_events->TranslateAccelerator(upper, control);
+        int command = m_events->ShortcutCommand(upper, control);
         if (command != 0) {
             m_events->OnCommand(command);
             return;
@@ -456,5 +456,5 @@ void MemoryHost::UserPressChar(char key, bool control, int focus) {
 }
 
 void MemoryHost::UserChooseSystemMenu(int command) {
-    if (m_events != nullptr) m_events->OnSysCommand(command);
+    if (m_events != nullptr) m_events->OnSystemMenuCommand(command);
 }

@@ -60,14 +60,14 @@ public:
     // Pastes text over the selection as one change: one notification.
     void UserPaste(int id, std::string_view text);
     // Picks a line of a list or combo box: it becomes the current line, the combo field shows
-    // it, and SelChange is delivered.
+    // it, and LinePicked is delivered.
     void UserPick(int id, int index);
     // Clicks a button, check box (toggles first) or radio button (checks it, clears the other
     // radios of its group). Disabled or hidden controls take no clicks.
     void UserClick(int id);
     // A key pressed while `focus` has the keyboard (0: the control that has focus now).
     void UserPressKey(Key key, int focus = 0);
-    // Ctrl or plain character keys go through the accelerator table first.
+    // Ctrl or plain character keys go through the shortcut table first.
     void UserPressChar(char key, bool control, int focus = 0);
     void UserChooseSystemMenu(int command);
 
@@ -97,50 +97,50 @@ public:
     void SetEcho(Echo* echo) { m_echo = echo; }
 
     // Settings kept in memory; tests may preset them.
-    std::map<std::string, int>& Profile() { return m_settings; }
+    std::map<std::string, int>& Settings() { return m_settings; }
     void SetStringOverride(int id, std::string text) { m_strings[id] = std::move(text); }
     void SetWindowPos(int x, int y) { m_pos = {x, y}; }
 
     // --- DialogPort ---
-    void SetWindowText(int id, std::string_view text) override;
-    std::string GetWindowText(int id) override;
-    int GetWindowTextLength(int id) override;
-    std::string GetTextRange(int id, int start, int end) override;
-    TextChange GetLastTextChange(int id) override;
-    void SetSel(int id, int start, int end) override;
-    void GetSel(int id, int& start, int& end) override;
-    void ReplaceSel(int id, std::string_view text) override;
-    void ScrollCaret(int id) override;
-    void ResetContent(int id) override;
-    int AddString(int id, std::string_view text) override;
-    int InsertString(int id, int index, std::string_view text) override;
-    int DeleteString(int id, int index) override;
-    int GetCount(int id) override;
-    std::string GetItemText(int id, int index) override;
-    int SetCurSel(int id, int index) override;
-    int GetCurSel(int id) override;
-    int GetCheck(int id) override;
-    void SetCheck(int id, int state) override;
-    void ShowWindow(int id, bool show) override;
-    void EnableWindow(int id, bool enable) override;
-    bool IsWindowVisible(int id) override;
-    bool IsWindowEnabled(int id) override;
+    void SetText(int id, std::string_view text) override;
+    std::string Text(int id) override;
+    int TextLength(int id) override;
+    std::string TextRange(int id, int start, int end) override;
+    TextChange LastTextChange(int id) override;
+    void SelectText(int id, int start, int end) override;
+    void GetSelection(int id, int& start, int& end) override;
+    void ReplaceSelection(int id, std::string_view text) override;
+    void ScrollToCaret(int id) override;
+    void ClearLines(int id) override;
+    int AddLine(int id, std::string_view text) override;
+    int InsertLine(int id, int index, std::string_view text) override;
+    int DeleteLine(int id, int index) override;
+    int LineCount(int id) override;
+    std::string LineText(int id, int index) override;
+    int SelectLine(int id, int index) override;
+    int SelectedLine(int id) override;
+    int CheckState(int id) override;
+    void SetCheckState(int id, int state) override;
+    void Show(int id, bool show) override;
+    void Enable(int id, bool enable) override;
+    bool IsVisible(int id) override;
+    bool IsEnabled(int id) override;
     void SetFocus(int id) override;
-    void MessageBox(std::string_view text) override;
-    void PlainMessageBox(std::string_view text, std::string_view caption) override;
-    void MessageBeep(BeepKind kind) override;
-    std::string LoadString(int id) override;
-    int GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) override;
-    void WriteProfileInt(std::string_view section, std::string_view entry, int value) override;
-    WindowPos GetWindowPos() override;
-    void MoveWindow(int x, int y) override;
+    void ShowWarning(std::string_view text) override;
+    void ShowPlainMessage(std::string_view text, std::string_view caption) override;
+    void Beep(BeepKind kind) override;
+    std::string ResourceText(int id) override;
+    int ReadSetting(std::string_view section, std::string_view entry, int defaultValue) override;
+    void WriteSetting(std::string_view section, std::string_view entry, int value) override;
+    ScreenPoint WindowPosition() override;
+    void MoveTo(int x, int y) override;
     bool HasSystemMenu() override { return true; }
     void AppendSystemMenuSeparator() override;
     void AppendSystemMenuItem(int command, std::string_view text) override;
     void SetIcon(int iconId) override { m_iconId = iconId; }
-    void EndDialog(int result) override;
+    void Finish(int result) override;
     void RunAboutBox() override { ++m_aboutRuns; }
-    int CallHtmlHelp(const std::string& helpFile) override;
+    int OpenHelp(const std::string& helpFile) override;
 
 private:
     void Deliver(int id, Notify code);
@@ -165,7 +165,7 @@ private:
     int m_helpCalls = 0;
     int m_notifications = 0;
     std::string m_lastHelpFile;
-    WindowPos m_pos;
+    ScreenPoint m_pos;
     std::vector<Message> m_messages;
     std::vector<BeepKind> m_beeps;
     std::vector<std::string> m_systemMenu;

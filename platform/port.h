@@ -13,8 +13,8 @@
 enum class Notify {
     Clicked,      // push button, check box or radio button; a check box's state is already toggled
     TextChanged,  // edit: every change, typed or written by the program, delivered synchronously
-    SelChange,    // list or combo box: the user picked a line (a selection made by program sends none)
-    EditChange,   // combo box: the user typed into its edit field
+    LinePicked,   // list or combo box: the user picked a line (a selection made by program sends none)
+    FieldTyped,   // combo box: the user typed into its edit field
 };
 
 enum class BeepKind { Plain, Stop };
@@ -24,17 +24,17 @@ enum class BeepKind { Plain, Stop };
 class DialogEvents {
 public:
     virtual ~DialogEvents() = default;
-    virtual bool OnInitDialog() { return true; }      // controls exist; return true to focus the first one
+    virtual bool OnControlsReady() { return true; }   // controls exist; return true to focus the first one
     virtual void OnNotify(int control, Notify code) = 0;
-    // A command not tied to a control notification: an accelerator's command, or IDOK and IDCANCEL
+    // A command not tied to a control notification: a shortcut's command, or IDOK and IDCANCEL
     // (resources/control_ids.h), which the host issues for Enter and Escape when no control takes them.
     virtual void OnCommand(int) {}
-    virtual void OnSysCommand(int) {}                 // system menu item (IDM_ABOUTBOX)
-    virtual void OnHelpInfo() {}                      // F1
+    virtual void OnSystemMenuCommand(int) {}          // system menu item (IDM_ABOUTBOX)
+    virtual void OnHelpKey() {}                       // F1
     virtual void OnClose() {}                         // close box
     virtual void OnDestroy() {}                       // the window is going away
-    // Called before the host's own key handling; returns the command of an accelerator, or 0.
-    virtual int TranslateAccelerator(char, bool) { return 0; }
+    // Called before the host's own key handling; returns the command of a shortcut, or 0.
+    virtual int ShortcutCommand(char, bool) { return 0; }
 };
 
 // The latest change of an edit's text: `removed` characters at `position` gave way to `inserted`
@@ -48,7 +48,7 @@ struct TextChange {
     bool known = false;
 };
 
-struct WindowPos {
+struct ScreenPoint {
     int x = 0;
     int y = 0;
 };
@@ -61,73 +61,73 @@ public:
 
     // Text of an edit, combo box field, button or group box. Setting an edit's text delivers
     // exactly one TextChanged before returning, also when the text does not change.
-    virtual void SetWindowText(int id, std::string_view text) = 0;
+    virtual void SetText(int id, std::string_view text) = 0;
     // The whole text; a multi-line edit joins its lines with "\r\n".
-    virtual std::string GetWindowText(int id) = 0;
+    virtual std::string Text(int id) = 0;
 
     // Parts of an edit's text without copying all of it, for handlers that follow long texts change
     // by change. The defaults read the whole text; a host that keeps the text at hand does better.
-    virtual int GetWindowTextLength(int id) { return static_cast<int>(GetWindowText(id).size()); }
-    // Characters start to end (clamped to the text), positions as for SetSel.
-    virtual std::string GetTextRange(int id, int start, int end) {
-        std::string text = GetWindowText(id);
+    virtual int TextLength(int id) { return static_cast<int>(Text(id).size()); }
+    // Characters start to end (clamped to the text), positions as for SelectText.
+    virtual std::string TextRange(int id, int start, int end) {
+        std::string text = Text(id);
         const size_t from = static_cast<size_t>(std::max(start, 0));
         if (from >= text.size() || end <= start) return {};
         return text.substr(from, static_cast<size_t>(end - start));
     }
-    virtual TextChange GetLastTextChange(int) { return {}; }
+    virtual TextChange LastTextChange(int) { return {}; }
 
     // Edit, or the field of a combo box: selection as character positions; start == end places
     // the caret. -1 as start removes the selection; -1 as end means the end of the text.
-    virtual void SetSel(int id, int start, int end) = 0;
-    virtual void GetSel(int id, int& start, int& end) = 0;
+    virtual void SelectText(int id, int start, int end) = 0;
+    virtual void GetSelection(int id, int& start, int& end) = 0;
     // Replaces the selection (an empty text deletes it); an edit then reports TextChanged.
-    virtual void ReplaceSel(int id, std::string_view text) = 0;
-    virtual void ScrollCaret(int id) = 0;
+    virtual void ReplaceSelection(int id, std::string_view text) = 0;
+    virtual void ScrollToCaret(int id) = 0;
 
     // Lines of a combo box or list box, in insertion order.
-    virtual void ResetContent(int id) = 0;
-    virtual int AddString(int id, std::string_view text) = 0;
-    virtual int InsertString(int id, int index, std::string_view text) = 0;  // -1 appends
-    virtual int DeleteString(int id, int index) = 0;                          // remaining count, or -1
-    virtual int GetCount(int id) = 0;
-    virtual std::string GetItemText(int id, int index) = 0;
+    virtual void ClearLines(int id) = 0;
+    virtual int AddLine(int id, std::string_view text) = 0;
+    virtual int InsertLine(int id, int index, std::string_view text) = 0;    // -1 appends
+    virtual int DeleteLine(int id, int index) = 0;                            // remaining count, or -1
+    virtual int LineCount(int id) = 0;
+    virtual std::string LineText(int id, int index) = 0;
     // Selects a line (-1: none) without any notification; a combo box shows it in its field.
-    virtual int SetCurSel(int id, int index) = 0;
-    virtual int GetCurSel(int id) = 0;
+    virtual int SelectLine(int id, int index) = 0;
+    virtual int SelectedLine(int id) = 0;
 
     // Check boxes and radio buttons.
-    virtual int GetCheck(int id) = 0;
-    virtual void SetCheck(int id, int state) = 0;
+    virtual int CheckState(int id) = 0;
+    virtual void SetCheckState(int id, int state) = 0;
 
-    virtual void ShowWindow(int id, bool show) = 0;
-    virtual void EnableWindow(int id, bool enable) = 0;
-    virtual bool IsWindowVisible(int id) = 0;
-    virtual bool IsWindowEnabled(int id) = 0;
+    virtual void Show(int id, bool show) = 0;
+    virtual void Enable(int id, bool enable) = 0;
+    virtual bool IsVisible(int id) = 0;
+    virtual bool IsEnabled(int id) = 0;
     virtual void SetFocus(int id) = 0;
 
     // Modal, owned by the active window, caption = application name, warning icon, OK.
-    virtual void MessageBox(std::string_view text) = 0;
+    virtual void ShowWarning(std::string_view text) = 0;
     // Modal, no owner, OK.
-    virtual void PlainMessageBox(std::string_view text, std::string_view caption) = 0;
-    virtual void MessageBeep(BeepKind kind) = 0;
+    virtual void ShowPlainMessage(std::string_view text, std::string_view caption) = 0;
+    virtual void Beep(BeepKind kind) = 0;
 
-    virtual std::string LoadString(int id) = 0;  // empty when missing
-    virtual int GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) = 0;
-    virtual void WriteProfileInt(std::string_view section, std::string_view entry, int value) = 0;
+    virtual std::string ResourceText(int id) = 0;  // empty when missing
+    virtual int ReadSetting(std::string_view section, std::string_view entry, int defaultValue) = 0;
+    virtual void WriteSetting(std::string_view section, std::string_view entry, int value) = 0;
 
     // Outer top-left corner of the window in screen coordinates.
-    virtual WindowPos GetWindowPos() = 0;
-    virtual void MoveWindow(int x, int y) = 0;  // keeps size and stacking order
+    virtual ScreenPoint WindowPosition() = 0;
+    virtual void MoveTo(int x, int y) = 0;      // keeps size and stacking order
 
     virtual bool HasSystemMenu() = 0;
     virtual void AppendSystemMenuSeparator() = 0;
     virtual void AppendSystemMenuItem(int command, std::string_view text) = 0;
     virtual void SetIcon(int iconId) = 0;
 
-    virtual void EndDialog(int result) = 0;
+    virtual void Finish(int result) = 0;
     virtual void RunAboutBox() = 0;  // template 100, modal
     // Presents the compiled help file at its table of contents; 1 when it could be opened, 0
     // when not (the host then says so in the help window, nothing else).
-    virtual int CallHtmlHelp(const std::string& helpFile) = 0;
+    virtual int OpenHelp(const std::string& helpFile) = 0;
 };

@@ -1,4 +1,4 @@
-// Templates 102 and 100, the string table and accelerator table 131, kept as plain tables.
+// Templates 102 and 100, the string table and shortcut table 131, kept as plain tables.
 #include "resources/resources.h"
 
 #include <array>
@@ -118,7 +118,7 @@ constexpr StringEntry kStrings[] = {
     {FIRST_CATEGORY_ID + 9, "2;Angular;degree=1;radians=180/(2*acos(0))"},
 };
 
-constexpr AcceleratorEntry kAccelerators[] = {
+constexpr ShortcutEntry kShortcuts[] = {
     {'R', true, IDC_EVALUATE},  // Ctrl+R: Evaluate
 };
 
@@ -181,7 +181,7 @@ std::string LoadResourceString(int id) {
     return {};
 }
 
-std::span<const AcceleratorEntry> FindAcceleratorTable(int id) {
-    if (id == IDR_ACCELERATOR) return kAccelerators;
+std::span<const ShortcutEntry> FindShortcutTable(int id) {
+    if (id == IDR_ACCELERATOR) return kShortcuts;
     return {};
 }

@@ -1,5 +1,5 @@
 // The program's resources as data: the two dialog templates, the string table and the
-// accelerator table. Hosts build their windows from these tables; nothing here draws or runs.
+// shortcut table. Hosts build their windows from these tables; nothing here draws or runs.
 #pragma once
 
 #include <span>
@@ -43,10 +43,10 @@ const ControlTemplate* FindControlTemplate(const DialogTemplate& dialog, int con
 // The numbered string; empty when there is none.
 std::string LoadResourceString(int id);
 
-// Keys the accelerator table knows. Only the character keys with Ctrl are needed.
-struct AcceleratorEntry {
+// Keys the shortcut table knows. Only the character keys with Ctrl are needed.
+struct ShortcutEntry {
     char key;      // upper-case letter
     bool control;  // Ctrl held
     int command;
 };
-std::span<const AcceleratorEntry> FindAcceleratorTable(int id);
+std::span<const ShortcutEntry> FindShortcutTable(int id);

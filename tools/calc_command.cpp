@@ -141,9 +141,9 @@ int RunCalcCommand(const std::vector<std::string>& args, std::ostream& out, std:
     MemoryHost& host = session.host;
     if (modeGiven) host.UserClick(IDC_MODE_FIRST + ModeIndex(mode));
     for (const std::string& text : texts) {
-        host.SetSel(IDC_DISPLAY, 0, -1);
+        host.SelectText(IDC_DISPLAY, 0, -1);
         host.UserType(IDC_DISPLAY, text);
-        out << PrintableName(host.GetWindowText(IDC_DISPLAY)) << '\n';
+        out << PrintableName(host.Text(IDC_DISPLAY)) << '\n';
     }
     return 0;
 }

@@ -15,7 +15,7 @@
 class StreamEngineSink : public EngineSink {
 public:
     explicit StreamEngineSink(std::ostream& err) : m_err(err) {}
-    void PlainMessageBox(std::string_view text, std::string_view caption) override {
+    void ShowPlainMessage(std::string_view text, std::string_view caption) override {
         m_err << caption << ':' << text << '\n';
     }
     void Diagnostic(std::string_view text) override { m_err << text; }

@@ -89,7 +89,7 @@ QWidget* ControlBuilder::BuildListBox(const ControlTemplate& t) {
     list->setUniformItemSizes(true);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Report(list, &ListBoxWidget::picked, t.id, Notify::SelChange);
+    Report(list, &ListBoxWidget::picked, t.id, Notify::LinePicked);
     return list;
 }
 
@@ -111,10 +111,10 @@ QWidget* ControlBuilder::BuildComboBox(const ControlTemplate& t, QRect& rect) {
     // When the field loses focus Qt would choose the line matching its text and report it as a
     // pick; a rename typed into the field must stay a rename.
     QObject::disconnect(field, &QLineEdit::editingFinished, combo, nullptr);
-    Report(field, &QLineEdit::textEdited, t.id, Notify::EditChange);
+    Report(field, &QLineEdit::textEdited, t.id, Notify::FieldTyped);
     QObject::connect(combo, qOverload<int>(&QComboBox::activated), m_dialog, [to = &m_listener, combo, id = t.id](int) {
         SelectAllFromStart(combo->lineEdit());  // a picked line shows fully selected
-        to->Deliver(id, Notify::SelChange);
+        to->Deliver(id, Notify::LinePicked);
     });
     // The template height is the dropped-down list; the field is as tall as the font needs.
     int fieldHeight = std::min(rect.height(), combo->sizeHint().height());

@@ -38,7 +38,7 @@ void FindAndDigitsMenu::AddMenuItems(QMenu& menu) {
         action->setCheckable(true);
         action->setChecked(m_dialog.Digits() == item.digits);
         group->addAction(action);
-        QObject::connect(action, &QAction::triggered, &menu, [this, command = item.command] { m_dialog.OnSysCommand(command); });
+        QObject::connect(action, &QAction::triggered, &menu, [this, command = item.command] { m_dialog.OnSystemMenuCommand(command); });
     }
 }
 

@@ -65,5 +65,5 @@ int ScalvaneMain(int argc, char* argv[], const std::function<void(QApplication&)
     if (prepare) prepare(application);
     Program app;
     app.SetDataFileOption(dataFile);
-    return app.InitInstance() ? QApplication::exec() : 0;
+    return app.Run() ? QApplication::exec() : 0;
 }

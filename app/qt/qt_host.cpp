@@ -61,7 +61,7 @@ bool IsPlainAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\n' && c != '\r'; });
 }
 
-int TextLength(const MultiLineEdit* edit) { return static_cast<int>(edit->Text().size()); }
+int PlainTextLength(const MultiLineEdit* edit) { return static_cast<int>(edit->Text().size()); }
 
 // A document's characters as toPlainText gives them: its paragraph and line ends as "\n", its
 // non-breaking spaces as plain ones.
@@ -87,7 +87,7 @@ QLineEdit* LineOf(QWidget* control) {
     return combo != nullptr ? combo->lineEdit() : nullptr;
 }
 
-// The selection that SetSel(start, end) asks for in a text of `len` positions: with start < 0
+// The selection that SelectText(start, end) asks for in a text of `len` positions: with start < 0
 // none, the caret staying where the selection ended (`caret`); an end < 0 or past the text is
 // the text's end.
 void ClampSelection(int& start, int& end, int len, int caret) {
@@ -220,7 +220,7 @@ bool QtHost::TakesFocus(const Entry& e) const {
 void QtHost::Create() {
     if (m_created) return;
     m_created = true;
-    bool focusFirst = m_events == nullptr || m_events->OnInitDialog();
+    bool focusFirst = m_events == nullptr || m_events->OnControlsReady();
     if (focusFirst) {
         for (const Entry& e : m_controls) {
             if (TakesFocus(e)) {
@@ -245,7 +245,7 @@ void QtHost::Destroy() {
     m_events = nullptr;
 }
 
-void QtHost::EndDialog(int result) {
+void QtHost::Finish(int result) {
     m_ended = true;
     m_endResult = result;
     done(result);
@@ -259,7 +259,7 @@ void QtHost::reject() {
     if (m_events != nullptr)
         m_events->OnCommand(IDCANCEL);
     else
-        EndDialog(IDCANCEL);
+        Finish(IDCANCEL);
 }
 
 void QtHost::closeEvent(QCloseEvent* event) {
@@ -284,13 +284,13 @@ bool QtHost::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (m_additions != nullptr && m_additions->TakeKey(*key)) return true;
         if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
-            m_events->OnHelpInfo();
+            m_events->OnHelpKey();
             return true;
         }
         Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
         bool letter = (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) || (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9);
         if (letter && (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
-            int command = m_events->TranslateAccelerator(static_cast<char>(key->key()), mods == Qt::ControlModifier);
+            int command = m_events->ShortcutCommand(static_cast<char>(key->key()), mods == Qt::ControlModifier);
             if (command != 0) {
                 m_events->OnCommand(command);
                 return true;
@@ -306,7 +306,7 @@ void QtHost::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // Keys come here when no control took them. With no control focused, the dialog is their
-    // first stop, and the accelerators and F1 are looked up here instead of in eventFilter.
+    // first stop, and the shortcuts and F1 are looked up here instead of in eventFilter.
     QWidget* focus = focusWidget();
     bool firstStop = focus == nullptr || focus == this;
     if (firstStop && eventFilter(this, event)) return;
@@ -345,7 +345,7 @@ QMenu* QtHost::CreateWindowMenu(QWidget* parent) {
         }
         QAction* action = menu->addAction(QString::fromStdString(text));
         connect(action, &QAction::triggered, this, [this, command = command] {
-            if (m_events != nullptr) m_events->OnSysCommand(command);
+            if (m_events != nullptr) m_events->OnSystemMenuCommand(command);
         });
     }
     return menu;
@@ -377,16 +377,16 @@ std::string QtHost::FieldText(const Entry& e) const {
     return {};
 }
 
-void QtHost::SetWindowText(int id, std::string_view text) {
+void QtHost::SetText(int id, std::string_view text) {
     Entry* e = Find(id);
     if (e == nullptr) return;
     QWidget* w = e->widget;
     if (auto* plain = qobject_cast<MultiLineEdit*>(w)) {
         // One change of the whole text, in the program's positions, whatever the text holds.
-        const int before = e->ascii ? TextLength(plain) : Clamp32(static_cast<qsizetype>(FieldText(*e).size()));
+        const int before = e->ascii ? PlainTextLength(plain) : Clamp32(static_cast<qsizetype>(FieldText(*e).size()));
         plain->SetText(ToQtText(text, true));  // without a signal, even for the same text
         e->ascii = IsPlainAscii(text);
-        const int after = e->ascii ? TextLength(plain) : Clamp32(static_cast<qsizetype>(FieldText(*e).size()));
+        const int after = e->ascii ? PlainTextLength(plain) : Clamp32(static_cast<qsizetype>(FieldText(*e).size()));
         e->change = {e->change.serial + 1, 0, before, after, true};
         Deliver(id, Notify::TextChanged);
     } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
@@ -418,7 +418,7 @@ void QtHost::SetWindowText(int id, std::string_view text) {
     }
 }
 
-std::string QtHost::GetWindowText(int id) {
+std::string QtHost::Text(int id) {
     Entry* e = Find(id);
     if (e == nullptr) return {};
     QWidget* w = e->widget;
@@ -446,43 +446,43 @@ void QtHost::OnContentsChange(int id, int position, int removed, int added, bool
     e->change = change;
 }
 
-int QtHost::GetWindowTextLength(int id) {
+int QtHost::TextLength(int id) {
     Entry* e = Find(id);
     if (e == nullptr) return 0;
-    if (auto* plain = qobject_cast<MultiLineEdit*>(e->widget); plain != nullptr && e->ascii) return TextLength(plain);
-    return Clamp32(static_cast<qsizetype>(GetWindowText(id).size()));
+    if (auto* plain = qobject_cast<MultiLineEdit*>(e->widget); plain != nullptr && e->ascii) return PlainTextLength(plain);
+    return Clamp32(static_cast<qsizetype>(Text(id).size()));
 }
 
-std::string QtHost::GetTextRange(int id, int start, int end) {
+std::string QtHost::TextRange(int id, int start, int end) {
     Entry* e = Find(id);
     if (e == nullptr) return {};
     if (auto* plain = qobject_cast<MultiLineEdit*>(e->widget); plain != nullptr && e->ascii) {
-        const int len = TextLength(plain);
+        const int len = PlainTextLength(plain);
         start = std::clamp(start, 0, len);
         end = std::clamp(end, start, len);
         return QStringView(plain->Text()).mid(start, end - start).toString().toStdString();
     }
-    const std::string text = GetWindowText(id);
+    const std::string text = Text(id);
     const int len = Clamp32(static_cast<qsizetype>(text.size()));
     start = std::clamp(start, 0, len);
     end = std::clamp(end, start, len);
     return text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
 }
 
-TextChange QtHost::GetLastTextChange(int id) {
+TextChange QtHost::LastTextChange(int id) {
     Entry* e = Find(id);
     if (e == nullptr || qobject_cast<MultiLineEdit*>(e->widget) == nullptr) return {};
     return e->change;
 }
 
-void QtHost::SetSel(int id, int start, int end) {
+void QtHost::SelectText(int id, int start, int end) {
     Entry* e = Find(id);
     if (e == nullptr) return;
     if (auto* plain = qobject_cast<MultiLineEdit*>(e->widget); plain != nullptr && e->ascii) {
         // Positions are the edit's own: no need to convert the text.
         int from = 0, to = 0;
         plain->Selection(from, to);
-        ClampSelection(start, end, TextLength(plain), to);
+        ClampSelection(start, end, PlainTextLength(plain), to);
         plain->Select(start, end);
         return;
     }
@@ -490,7 +490,7 @@ void QtHost::SetSel(int id, int start, int end) {
     bool multi = MultiLine(*e);
     int len = Clamp32(static_cast<qsizetype>(text.size()));
     int s = 0, t = 0;
-    GetSel(id, s, t);
+    GetSelection(id, s, t);
     ClampSelection(start, end, len, t);
     int qs = QtPosFromPort(text, start, multi), qe = QtPosFromPort(text, end, multi);
     if (auto* plain = qobject_cast<MultiLineEdit*>(e->widget)) {
@@ -508,7 +508,7 @@ void QtHost::SetSel(int id, int start, int end) {
     }
 }
 
-void QtHost::GetSel(int id, int& start, int& end) {
+void QtHost::GetSelection(int id, int& start, int& end) {
     start = end = 0;
     Entry* e = Find(id);
     if (e == nullptr) return;
@@ -533,7 +533,7 @@ void QtHost::GetSel(int id, int& start, int& end) {
     end = PortPosFromQt(line->text(), qe, false);
 }
 
-void QtHost::ReplaceSel(int id, std::string_view text) {
+void QtHost::ReplaceSelection(int id, std::string_view text) {
     Entry* e = Find(id);
     if (e == nullptr) return;
     if (auto* plain = qobject_cast<MultiLineEdit*>(e->widget)) {
@@ -551,7 +551,7 @@ void QtHost::ReplaceSel(int id, std::string_view text) {
     }
 }
 
-void QtHost::ScrollCaret(int id) {
+void QtHost::ScrollToCaret(int id) {
     Entry* e = Find(id);
     if (e == nullptr) return;
     if (auto* plain = qobject_cast<MultiLineEdit*>(e->widget))
@@ -592,7 +592,7 @@ private:
 
 }  // namespace
 
-void QtHost::ResetContent(int id) {
+void QtHost::ClearLines(int id) {
     Entry* e = Find(id);
     if (e == nullptr) return;
     if (auto* list = qobject_cast<QListWidget*>(e->widget)) {
@@ -606,9 +606,9 @@ void QtHost::ResetContent(int id) {
     }
 }
 
-int QtHost::AddString(int id, std::string_view text) { return InsertString(id, -1, text); }
+int QtHost::AddLine(int id, std::string_view text) { return InsertLine(id, -1, text); }
 
-int QtHost::InsertString(int id, int index, std::string_view text) {
+int QtHost::InsertLine(int id, int index, std::string_view text) {
     Entry* e = Find(id);
     if (e == nullptr) return -1;
     QString item = ToQtText(text, false);
@@ -634,7 +634,7 @@ int QtHost::InsertString(int id, int index, std::string_view text) {
     return -1;
 }
 
-int QtHost::DeleteString(int id, int index) {
+int QtHost::DeleteLine(int id, int index) {
     Entry* e = Find(id);
     if (e == nullptr) return -1;
     if (auto* list = qobject_cast<QListWidget*>(e->widget)) {
@@ -658,7 +658,7 @@ int QtHost::DeleteString(int id, int index) {
     return -1;
 }
 
-int QtHost::GetCount(int id) {
+int QtHost::LineCount(int id) {
     Entry* e = Find(id);
     if (e == nullptr) return -1;
     if (auto* list = qobject_cast<QListWidget*>(e->widget)) return list->count();
@@ -666,7 +666,7 @@ int QtHost::GetCount(int id) {
     return -1;
 }
 
-std::string QtHost::GetItemText(int id, int index) {
+std::string QtHost::LineText(int id, int index) {
     Entry* e = Find(id);
     if (e == nullptr) return {};
     if (auto* list = qobject_cast<QListWidget*>(e->widget)) {
@@ -680,7 +680,7 @@ std::string QtHost::GetItemText(int id, int index) {
     return {};
 }
 
-int QtHost::SetCurSel(int id, int index) {
+int QtHost::SelectLine(int id, int index) {
     Entry* e = Find(id);
     if (e == nullptr) return -1;
     if (auto* list = qobject_cast<QListWidget*>(e->widget)) {
@@ -711,7 +711,7 @@ int QtHost::SetCurSel(int id, int index) {
     return -1;
 }
 
-int QtHost::GetCurSel(int id) {
+int QtHost::SelectedLine(int id) {
     Entry* e = Find(id);
     if (e == nullptr) return -1;
     if (auto* list = qobject_cast<ListBoxWidget*>(e->widget)) return list->SelectedRow();
@@ -721,14 +721,14 @@ int QtHost::GetCurSel(int id) {
 
 // --- buttons and state ---
 
-int QtHost::GetCheck(int id) {
+int QtHost::CheckState(int id) {
     Entry* e = Find(id);
     if (e == nullptr) return 0;
     auto* button = qobject_cast<QAbstractButton*>(e->widget);
     return button != nullptr && button->isCheckable() && button->isChecked() ? 1 : 0;
 }
 
-void QtHost::SetCheck(int id, int state) {
+void QtHost::SetCheckState(int id, int state) {
     Entry* e = Find(id);
     if (e == nullptr) return;
     auto* button = qobject_cast<QAbstractButton*>(e->widget);
@@ -741,21 +741,21 @@ void QtHost::SetCheck(int id, int state) {
     if (e->group != nullptr) e->group->setExclusive(true);
 }
 
-void QtHost::ShowWindow(int id, bool show) {
+void QtHost::Show(int id, bool show) {
     if (Entry* e = Find(id)) e->widget->setHidden(!show);
     if (id == IDC_EXPRESSION_NOTE) ArrangeExpressionNote(*this);
 }
 
-void QtHost::EnableWindow(int id, bool enable) {
+void QtHost::Enable(int id, bool enable) {
     if (Entry* e = Find(id)) EnableControl(*e, enable);
 }
 
-bool QtHost::IsWindowVisible(int id) {
+bool QtHost::IsVisible(int id) {
     Entry* e = Find(id);
     return e != nullptr && !e->widget->isHidden();
 }
 
-bool QtHost::IsWindowEnabled(int id) {
+bool QtHost::IsEnabled(int id) {
     Entry* e = Find(id);
     return e != nullptr && ControlEnabled(*e);
 }
@@ -767,21 +767,21 @@ void QtHost::SetFocus(int id) {
 
 // --- messages, strings, settings ---
 
-void QtHost::MessageBox(std::string_view text) {
+void QtHost::ShowWarning(std::string_view text) {
     RunDeferred();  // a box ahead of the window's first paint finds the icons in place
     if (m_messagePresenter) m_messagePresenter({std::string(text), m_applicationName.toStdString(), false});
 }
 
-void QtHost::PlainMessageBox(std::string_view text, std::string_view caption) {
+void QtHost::ShowPlainMessage(std::string_view text, std::string_view caption) {
     RunDeferred();
     if (m_messagePresenter) m_messagePresenter({std::string(text), std::string(caption), true});
 }
 
-void QtHost::MessageBeep(BeepKind kind) {
+void QtHost::Beep(BeepKind kind) {
     if (m_beepPresenter) m_beepPresenter(kind);
 }
 
-std::string QtHost::LoadString(int id) {
+std::string QtHost::ResourceText(int id) {
     auto it = m_strings.find(id);
     if (it != m_strings.end()) return it->second;
     return LoadResourceString(id);
@@ -795,7 +795,7 @@ QSettings& QtHost::Settings() {
     return *m_settings;
 }
 
-int QtHost::GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) {
+int QtHost::ReadSetting(std::string_view section, std::string_view entry, int defaultValue) {
     QString key = QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + QLatin1Char('/') +
                   QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
     QSettings& settings = Settings();
@@ -809,7 +809,7 @@ int QtHost::GetProfileInt(std::string_view section, std::string_view entry, int 
     return static_cast<int>(n);
 }
 
-void QtHost::WriteProfileInt(std::string_view section, std::string_view entry, int value) {
+void QtHost::WriteSetting(std::string_view section, std::string_view entry, int value) {
     QString key = QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + QLatin1Char('/') +
                   QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
     QSettings& settings = Settings();
@@ -824,13 +824,13 @@ bool QtHost::PlacesItsWindows() {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-WindowPos QtHost::GetWindowPos() {
+ScreenPoint QtHost::WindowPosition() {
     if (!PlacesItsWindows()) return m_posRequested;  // what was stored stays stored
     QPoint p = frameGeometry().topLeft();
     return {p.x(), p.y()};
 }
 
-void QtHost::MoveWindow(int x, int y) {
+void QtHost::MoveTo(int x, int y) {
     m_posRequested = {x, y};
     if (!PlacesItsWindows()) return;
     // Far beyond any screen, and small enough that the rectangles below cannot overflow.
@@ -876,7 +876,7 @@ void QtHost::RunAboutBox() {
     about.exec();
 }
 
-int QtHost::CallHtmlHelp(const std::string& helpFile) {
+int QtHost::OpenHelp(const std::string& helpFile) {
     // A window of the main window: it stays in front of it and goes with it.
     if (m_help == nullptr) m_help = new HelpWindow(this);
     bool opened = m_help->Open(HelpWindow::FileForLanguage(QString::fromStdString(helpFile)));

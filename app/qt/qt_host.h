@@ -62,7 +62,7 @@ public:
     // Runs the dialog's initialisation, then focuses the first focusable control when the hook
     // asks for it. The window is not shown yet.
     void Create();
-    // The modal run: Create, show, deliver events until EndDialog; then Destroy. The end result.
+    // The modal run: Create, show, deliver events until Finish; then Destroy. The end result.
     int Run();
     // Delivers OnDestroy once; no event is delivered afterwards. Run calls it; a host that is
     // only Created calls it itself (the destructor delivers nothing).
@@ -85,47 +85,47 @@ public:
     void AfterFirstPaint(std::function<void()> work);
 
     // --- DialogPort ---
-    void SetWindowText(int id, std::string_view text) override;
-    std::string GetWindowText(int id) override;
-    int GetWindowTextLength(int id) override;
-    std::string GetTextRange(int id, int start, int end) override;
-    TextChange GetLastTextChange(int id) override;
-    void SetSel(int id, int start, int end) override;
-    void GetSel(int id, int& start, int& end) override;
-    void ReplaceSel(int id, std::string_view text) override;
-    void ScrollCaret(int id) override;
-    void ResetContent(int id) override;
-    int AddString(int id, std::string_view text) override;
-    int InsertString(int id, int index, std::string_view text) override;
-    int DeleteString(int id, int index) override;
-    int GetCount(int id) override;
-    std::string GetItemText(int id, int index) override;
-    int SetCurSel(int id, int index) override;
-    int GetCurSel(int id) override;
-    int GetCheck(int id) override;
-    void SetCheck(int id, int state) override;
-    void ShowWindow(int id, bool show) override;
-    void EnableWindow(int id, bool enable) override;
-    bool IsWindowVisible(int id) override;
-    bool IsWindowEnabled(int id) override;
+    void SetText(int id, std::string_view text) override;
+    std::string Text(int id) override;
+    int TextLength(int id) override;
+    std::string TextRange(int id, int start, int end) override;
+    TextChange LastTextChange(int id) override;
+    void SelectText(int id, int start, int end) override;
+    void GetSelection(int id, int& start, int& end) override;
+    void ReplaceSelection(int id, std::string_view text) override;
+    void ScrollToCaret(int id) override;
+    void ClearLines(int id) override;
+    int AddLine(int id, std::string_view text) override;
+    int InsertLine(int id, int index, std::string_view text) override;
+    int DeleteLine(int id, int index) override;
+    int LineCount(int id) override;
+    std::string LineText(int id, int index) override;
+    int SelectLine(int id, int index) override;
+    int SelectedLine(int id) override;
+    int CheckState(int id) override;
+    void SetCheckState(int id, int state) override;
+    void Show(int id, bool show) override;
+    void Enable(int id, bool enable) override;
+    bool IsVisible(int id) override;
+    bool IsEnabled(int id) override;
     void SetFocus(int id) override;
-    void MessageBox(std::string_view text) override;
-    void PlainMessageBox(std::string_view text, std::string_view caption) override;
-    void MessageBeep(BeepKind kind) override;
-    std::string LoadString(int id) override;
-    int GetProfileInt(std::string_view section, std::string_view entry, int defaultValue) override;
-    void WriteProfileInt(std::string_view section, std::string_view entry, int value) override;
-    WindowPos GetWindowPos() override;
-    void MoveWindow(int x, int y) override;
+    void ShowWarning(std::string_view text) override;
+    void ShowPlainMessage(std::string_view text, std::string_view caption) override;
+    void Beep(BeepKind kind) override;
+    std::string ResourceText(int id) override;
+    int ReadSetting(std::string_view section, std::string_view entry, int defaultValue) override;
+    void WriteSetting(std::string_view section, std::string_view entry, int value) override;
+    ScreenPoint WindowPosition() override;
+    void MoveTo(int x, int y) override;
     bool HasSystemMenu() override { return true; }
     void AppendSystemMenuSeparator() override;
     void AppendSystemMenuItem(int command, std::string_view text) override;
     void SetIcon(int iconId) override;
-    void EndDialog(int result) override;
+    void Finish(int result) override;
     void RunAboutBox() override;
-    int CallHtmlHelp(const std::string& helpFile) override;
+    int OpenHelp(const std::string& helpFile) override;
 
-    // Enter and Escape reach the dialog code as commands; only EndDialog closes the window.
+    // Enter and Escape reach the dialog code as commands; only Finish closes the window.
     void accept() override;
     void reject() override;
 
@@ -188,5 +188,5 @@ private:
     bool m_painted = false;   // and what waited for it has run
     std::vector<std::function<void()>> m_deferred;   // until the first paint
     int m_endResult = 0;
-    WindowPos m_posRequested;  // the last MoveWindow, as given
+    ScreenPoint m_posRequested;  // the last MoveTo, as given
 };

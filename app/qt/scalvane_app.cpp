@@ -43,7 +43,7 @@ std::string Program::HelpPathFor(const QString& programPath) {
     return beside.toStdString();
 }
 
-bool Program::InitInstance() {
+bool Program::Run() {
     m_helpFilePath = HelpPathFor(m_programPath);
     DataFilePlaces places = DataFilePlacesOfThisProcess();
     places.programPath = m_programPath.toStdString();

@@ -20,7 +20,7 @@ public:
     void SetDataFileOption(DataFileOption option) { m_dataFileOption = std::move(option); }
 
     // Runs the main window to its end; false, so the program then ends.
-    bool InitInstance();
+    bool Run();
 
     const QString& ApplicationName() const { return m_applicationName; }
     const std::string& HelpFilePath() const { return m_helpFilePath; }

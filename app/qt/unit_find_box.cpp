@@ -424,12 +424,12 @@ void UnitFindBox::PickCurrent() {
     }
     // The next step is a value for a unit, typed over the one shown (the text's own value, if it
     // began with one); another constant for a constant.
-    if (m_host.IsWindowVisible(IDC_FROM_VALUE)) {
+    if (m_host.IsVisible(IDC_FROM_VALUE)) {
         m_host.SetFocus(IDC_FROM_VALUE);
-        m_host.SetSel(IDC_FROM_VALUE, 0, -1);
+        m_host.SelectText(IDC_FROM_VALUE, 0, -1);
         if (!value.empty()) {
-            m_host.ReplaceSel(IDC_FROM_VALUE, value);
-            m_host.SetSel(IDC_FROM_VALUE, 0, -1);
+            m_host.ReplaceSelection(IDC_FROM_VALUE, value);
+            m_host.SelectText(IDC_FROM_VALUE, 0, -1);
         }
     } else {
         m_host.SetFocus(IDC_TO_UNIT);

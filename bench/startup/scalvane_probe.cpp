@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
                       [&describe](QWidget* w) {
                           if (!describe.isEmpty() && !window_controls::WriteFile(describe, window_controls::Describe(*w)))
                               std::fprintf(stderr, "cannot write %s\n", qPrintable(describe));
-                          static_cast<QtHost*>(w)->EndDialog(IDCANCEL);
+                          static_cast<QtHost*>(w)->Finish(IDCANCEL);
                       });
     int result = ScalvaneMain(count, args.data(), [&](QApplication& app) { app.installEventFilter(&watch); });
     ReportPeakMemory();

@@ -23,7 +23,7 @@ protected:
     void TearDown() override {
         if (dialog) host.Destroy();
     }
-    std::string Text(int id) { return host.GetWindowText(id); }
+    std::string Text(int id) { return host.Text(id); }
     void Evaluate(const std::string& script) {
         host.UserReplaceText(IDC_EXPRESSION, script);
         host.UserClick(IDC_EVALUATE);
@@ -44,16 +44,16 @@ TEST_F(DialogTest, StartUpState) {
     EXPECT_EQ(Text(IDC_DISPLAY), "0");
     EXPECT_EQ(Text(IDC_RESULT), "12");
     EXPECT_EQ(Text(IDC_EXPRESSION), "a=2+2\r\nb=3\r\na*b");
-    EXPECT_EQ(host.GetCheck(IDC_MODE_DECIMAL), 1);
-    EXPECT_EQ(host.GetCheck(IDC_MODE_SIGNED_HEX), 0);
-    EXPECT_EQ(host.GetCheck(IDC_SHOW_CONSTANTS), 0);
-    EXPECT_EQ(host.GetCurSel(IDC_CATEGORY_LIST), 0);
-    EXPECT_EQ(host.GetItemText(IDC_CATEGORY_LIST, 0), "Constants");
-    EXPECT_EQ(host.GetCount(IDC_CATEGORY_LIST), 10);
+    EXPECT_EQ(host.CheckState(IDC_MODE_DECIMAL), 1);
+    EXPECT_EQ(host.CheckState(IDC_MODE_SIGNED_HEX), 0);
+    EXPECT_EQ(host.CheckState(IDC_SHOW_CONSTANTS), 0);
+    EXPECT_EQ(host.SelectedLine(IDC_CATEGORY_LIST), 0);
+    EXPECT_EQ(host.LineText(IDC_CATEGORY_LIST, 0), "Constants");
+    EXPECT_EQ(host.LineCount(IDC_CATEGORY_LIST), 10);
     EXPECT_EQ(Text(IDC_FROM_UNIT), "Mathematical");
     EXPECT_EQ(Text(IDC_TO_UNIT), "pi");
     EXPECT_EQ(Text(IDC_TO_VALUE), "3.14159");
-    EXPECT_FALSE(host.IsWindowVisible(IDC_FROM_VALUE));
+    EXPECT_FALSE(host.IsVisible(IDC_FROM_VALUE));
     EXPECT_EQ(host.Focus(), IDC_DISPLAY);
     EXPECT_EQ(host.SystemMenu(), (std::vector<std::string>{"", "&About Scalvane..."}));
     EXPECT_TRUE(host.Messages().empty());
@@ -158,7 +158,7 @@ TEST_F(DialogTest, EnterNeverClosesTheWindow) {
     for (int id : {IDC_FROM_VALUE, IDC_TO_VALUE, IDC_RESULT}) host.UserPressKey(Key::Enter, id);
     EXPECT_FALSE(host.Ended());
     std::string before = Text(IDC_EXPRESSION);
-    host.SetSel(IDC_EXPRESSION, static_cast<int>(before.size()), static_cast<int>(before.size()));
+    host.SelectText(IDC_EXPRESSION, static_cast<int>(before.size()), static_cast<int>(before.size()));
     host.UserPressKey(Key::Enter, IDC_EXPRESSION);
     EXPECT_EQ(Text(IDC_EXPRESSION), before + "\r\n");
     EXPECT_FALSE(host.Ended());
@@ -166,21 +166,21 @@ TEST_F(DialogTest, EnterNeverClosesTheWindow) {
 
 TEST_F(DialogTest, EscapeAndTheCloseBoxStoreThePosition) {
     Start();
-    host.MoveWindow(-40, 25);
+    host.MoveTo(-40, 25);
     host.UserPressKey(Key::Escape);
     EXPECT_TRUE(host.Ended());
-    EXPECT_EQ(host.GetProfileInt("Preferences", "left", 0), -40);
-    EXPECT_EQ(host.GetProfileInt("Preferences", "top", 0), 25);
+    EXPECT_EQ(host.ReadSetting("Preferences", "left", 0), -40);
+    EXPECT_EQ(host.ReadSetting("Preferences", "top", 0), 25);
 
     MemoryHost other;
     DialogEngine otherEngine(other, std::cerr);
     MainDialog second(other, otherEngine.Get());
     other.SetEvents(&second);
     other.Create();
-    other.MoveWindow(3, 4);
+    other.MoveTo(3, 4);
     second.OnClose();
     EXPECT_TRUE(other.Ended());
-    EXPECT_EQ(other.GetProfileInt("Preferences", "left", 0), 3);
+    EXPECT_EQ(other.ReadSetting("Preferences", "left", 0), 3);
     other.Destroy();
 }
 
@@ -195,10 +195,10 @@ class PositionTest : public DialogTest, public ::testing::WithParamInterface<Pos
 
 TEST_P(PositionTest, StoredPositionIsRestored) {
     host.SetWindowPos(100, 200);  // where the window would open by itself
-    host.WriteProfileInt("Preferences", "left", GetParam().left);
-    host.WriteProfileInt("Preferences", "top", GetParam().top);
+    host.WriteSetting("Preferences", "left", GetParam().left);
+    host.WriteSetting("Preferences", "top", GetParam().top);
     Start();
-    WindowPos pos = host.GetWindowPos();
+    ScreenPoint pos = host.WindowPosition();
     if (GetParam().moves) {
         EXPECT_EQ(pos.x, GetParam().left);
         EXPECT_EQ(pos.y, GetParam().top);
@@ -256,7 +256,7 @@ protected:
 // results on with the same digits, so it adds up where six digits lose the units.
 TEST_P(DigitsTest, EveryDecimalNumberHasTheStoredDigits) {
     const DigitsCase& c = GetParam();
-    if (c.digits != 6) host.WriteProfileInt("Preferences", "digits", c.digits);
+    if (c.digits != 6) host.WriteSetting("Preferences", "digits", c.digits);
     Start();
     EXPECT_EQ(dialog->Digits(), c.digits);
     EXPECT_EQ(Text(IDC_TO_VALUE), c.pi);
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the new digits, and leaves a typed value as it was typed; a stored number that is no choice
 // reads as six.
 TEST_F(DialogTest, ChoosingDigitsConvertsAgainAndIsStored) {
-    host.WriteProfileInt("Preferences", "digits", 7);
+    host.WriteSetting("Preferences", "digits", 7);
     Start();
     EXPECT_EQ(dialog->Digits(), 6);
     host.UserPick(IDC_CATEGORY_LIST, 1);
@@ -297,7 +297,7 @@ TEST_F(DialogTest, ChoosingDigitsConvertsAgainAndIsStored) {
 
     host.UserChooseSystemMenu(IDM_DIGITS_15);
     EXPECT_EQ(dialog->Digits(), 15);
-    EXPECT_EQ(host.GetProfileInt("Preferences", "digits", 0), 15);
+    EXPECT_EQ(host.ReadSetting("Preferences", "digits", 0), 15);
     EXPECT_EQ(Text(IDC_FROM_VALUE), "1000");
     EXPECT_EQ(Text(IDC_TO_VALUE), "2.20462262184878");
     host.UserPick(IDC_CATEGORY_LIST, 1);
@@ -314,7 +314,7 @@ TEST_F(DialogTest, ChoosingDigitsConvertsAgainAndIsStored) {
     EXPECT_EQ(Text(IDC_TO_VALUE), "2.718281828");
     host.UserChooseSystemMenu(IDM_DIGITS_6);
     EXPECT_EQ(Text(IDC_TO_VALUE), "2.71828");
-    EXPECT_EQ(host.GetProfileInt("Preferences", "digits", 0), 6);
+    EXPECT_EQ(host.ReadSetting("Preferences", "digits", 0), 6);
     EXPECT_TRUE(host.Messages().empty());
 }
 
@@ -341,15 +341,15 @@ TEST_F(DialogTest, APickByProgramEndsAsTheUsersPicks) {
         byProgram.Create();
         byUser.Create();
         byUser.UserPick(IDC_CATEGORY_LIST, row.category);
-        if (row.from < byUser.GetCount(IDC_FROM_UNIT) && row.from >= 0) byUser.UserPick(IDC_FROM_UNIT, row.from);
+        if (row.from < byUser.LineCount(IDC_FROM_UNIT) && row.from >= 0) byUser.UserPick(IDC_FROM_UNIT, row.from);
         if (row.to >= 0) byUser.UserPick(IDC_TO_UNIT, row.to);
         programDialog.Units().Pick(row.category, row.from, row.to);
         for (int id : {IDC_CATEGORY_LIST, IDC_FROM_UNIT, IDC_TO_UNIT})
-            EXPECT_EQ(byProgram.GetCurSel(id), byUser.GetCurSel(id)) << id;
+            EXPECT_EQ(byProgram.SelectedLine(id), byUser.SelectedLine(id)) << id;
         for (int id : {IDC_FROM_UNIT, IDC_TO_UNIT, IDC_FROM_VALUE, IDC_TO_VALUE})
-            EXPECT_EQ(byProgram.GetWindowText(id), byUser.GetWindowText(id)) << id;
-        EXPECT_EQ(byProgram.IsWindowVisible(IDC_FROM_VALUE), row.category != 0);
-        EXPECT_EQ(byProgram.GetCurSel(IDC_CATEGORY_LIST), row.category);
+            EXPECT_EQ(byProgram.Text(id), byUser.Text(id)) << id;
+        EXPECT_EQ(byProgram.IsVisible(IDC_FROM_VALUE), row.category != 0);
+        EXPECT_EQ(byProgram.SelectedLine(IDC_CATEGORY_LIST), row.category);
         byProgram.Destroy();
         byUser.Destroy();
     }
@@ -363,7 +363,7 @@ namespace {
 // there is something to say.
 TEST_F(DialogTest, NoteUnderTheResult) {
     Start();
-    EXPECT_FALSE(host.IsWindowVisible(IDC_EXPRESSION_NOTE));
+    EXPECT_FALSE(host.IsVisible(IDC_EXPRESSION_NOTE));
     const struct {
         const char* tag;
         const char* script;
@@ -385,7 +385,7 @@ TEST_F(DialogTest, NoteUnderTheResult) {
         Evaluate(row.script);
         EXPECT_EQ(Text(IDC_RESULT), row.result) << row.tag;
         EXPECT_EQ(Text(IDC_EXPRESSION_NOTE), row.note) << row.tag;
-        EXPECT_EQ(host.IsWindowVisible(IDC_EXPRESSION_NOTE), *row.note != '\0') << row.tag;
+        EXPECT_EQ(host.IsVisible(IDC_EXPRESSION_NOTE), *row.note != '\0') << row.tag;
     }
     // The parse failure's box is the engine's, as it always was.
     Evaluate("2*");

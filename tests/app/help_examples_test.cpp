@@ -139,13 +139,13 @@ public:
         if (e.tool == "eval") {
             m_host.UserReplaceText(IDC_EXPRESSION, e.input);
             m_host.UserClick(IDC_EVALUATE);
-            return m_host.GetWindowText(IDC_RESULT);
+            return m_host.Text(IDC_RESULT);
         }
         if (e.tool == "convert") {
             if (!Pick(IDC_CATEGORY_LIST, e.category) || !Pick(IDC_FROM_UNIT, e.from) || !Pick(IDC_TO_UNIT, e.to)) return {};
-            m_host.SetSel(IDC_FROM_VALUE, 0, -1);
+            m_host.SelectText(IDC_FROM_VALUE, 0, -1);
             m_host.UserType(IDC_FROM_VALUE, e.input);
-            return m_host.GetWindowText(IDC_TO_VALUE);
+            return m_host.Text(IDC_TO_VALUE);
         }
         if (e.tool == "keys" || e.tool == "type") {
             if (!e.mode.empty()) {
@@ -154,7 +154,7 @@ public:
                 m_host.UserClick(radio);
             }
             if (e.tool == "type") {
-                m_host.SetSel(IDC_DISPLAY, 0, -1);
+                m_host.SelectText(IDC_DISPLAY, 0, -1);
                 m_host.UserType(IDC_DISPLAY, e.input);
             } else {
                 std::istringstream keys(e.input);
@@ -164,7 +164,7 @@ public:
                     m_host.UserClick(id);
                 }
             }
-            return m_host.GetWindowText(IDC_DISPLAY);
+            return m_host.Text(IDC_DISPLAY);
         }
         ADD_FAILURE() << e.where << ": no tool called '" << e.tool << "'";
         return {};

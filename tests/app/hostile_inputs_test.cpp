@@ -129,7 +129,7 @@ TEST(HostileInputs, EachEndsAsItsRowSays) {
     for (const Row& row : rows) {
         HostileDialog dialog;
         for (const Step& step : row.steps) dialog.Run(step);
-        EXPECT_EQ(dialog.m_host.GetWindowText(row.shown), row.expected) << row.tag;
+        EXPECT_EQ(dialog.m_host.Text(row.shown), row.expected) << row.tag;
         EXPECT_EQ(dialog.Messages(), row.messages) << row.tag;
         EXPECT_EQ(dialog.m_host.Beeps().size(), row.beeps) << row.tag;
         EXPECT_TRUE(dialog.GuardsClear()) << row.tag;
@@ -140,13 +140,13 @@ TEST(HostileInputs, EachEndsAsItsRowSays) {
         dialog.Run(Pick(IDC_FROM_UNIT, "Celsius"));
         dialog.Run(Pick(IDC_TO_UNIT, "Fahrenheit"));
         dialog.Run(Paste(IDC_FROM_VALUE, "100"));
-        EXPECT_EQ(dialog.m_host.GetWindowText(IDC_TO_VALUE), "212") << row.tag;
+        EXPECT_EQ(dialog.m_host.Text(IDC_TO_VALUE), "212") << row.tag;
         dialog.Run(Paste(IDC_EXPRESSION, "6*7"));
         dialog.Run(Click(IDC_EVALUATE));
-        EXPECT_EQ(dialog.m_host.GetWindowText(IDC_RESULT), "42") << row.tag;
+        EXPECT_EQ(dialog.m_host.Text(IDC_RESULT), "42") << row.tag;
         dialog.Run(Click(IDC_KEY_CLEAR));
         dialog.Run(Type(IDC_DISPLAY, "2+3="));
-        EXPECT_EQ(dialog.m_host.GetWindowText(IDC_DISPLAY), "5") << row.tag;
+        EXPECT_EQ(dialog.m_host.Text(IDC_DISPLAY), "5") << row.tag;
         EXPECT_EQ(dialog.Messages(), std::vector<std::string>{}) << row.tag;
     }
 }

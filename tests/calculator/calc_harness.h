@@ -18,8 +18,8 @@ class CalculatorEvents : public DialogEvents {
 public:
     explicit CalculatorEvents(MemoryHost& host) : m_host(host), m_calc(host, m_engine) {}
 
-    bool OnInitDialog() override {
-        m_calc.OnInitDialog();
+    bool OnControlsReady() override {
+        m_calc.OnControlsReady();
         return true;
     }
     void OnNotify(int control, Notify code) override { m_calc.OnNotify(control, code); }
@@ -96,7 +96,7 @@ public:
     }
     // Types into the display as a user would, over a selection of all of it.
     void TypeIntoDisplay(const std::string& text) {
-        m_host.SetSel(IDC_DISPLAY, 0, -1);
+        m_host.SelectText(IDC_DISPLAY, 0, -1);
         m_host.UserType(IDC_DISPLAY, text);
     }
     std::string Display() { return m_host.GetControl(IDC_DISPLAY).text; }

@@ -25,7 +25,7 @@ protected:
         return m_host.GetControl(IDC_DISPLAY).text;
     }
     void Type(const std::string& text) {
-        m_host.SetSel(IDC_DISPLAY, 0, -1);
+        m_host.SelectText(IDC_DISPLAY, 0, -1);
         m_host.UserType(IDC_DISPLAY, text);
     }
     bool GuardsClear() {
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(DialogCalc, StartsInDecimalWithZero) {
     EXPECT_EQ(m_host.GetControl(IDC_DISPLAY).text, "0");
-    EXPECT_EQ(m_host.GetCheck(IDC_MODE_DECIMAL), 1);
+    EXPECT_EQ(m_host.CheckState(IDC_MODE_DECIMAL), 1);
     EXPECT_EQ(m_dialog.Calculator().Mode(), CalcMode::Decimal);
     EXPECT_FALSE(m_dialog.Calculator().Registers().m_entering);
     EXPECT_EQ(m_host.GetControl(IDC_MEMORY).text, "");
@@ -73,7 +73,7 @@ TEST_F(DialogCalc, KeysTypingAndModesThroughTheEventTable) {
 
 // The guards are those of the category shown; the calculator follows a category change.
 TEST_F(DialogCalc, FollowsTheCurrentCategory) {
-    ASSERT_GT(m_host.GetCount(IDC_CATEGORY_LIST), 3);
+    ASSERT_GT(m_host.LineCount(IDC_CATEGORY_LIST), 3);
     PressAll("7 MS");
     m_host.UserPick(IDC_CATEGORY_LIST, 3);
     EXPECT_EQ(PressAll("+ 5 ="), "12");

@@ -140,10 +140,10 @@ TEST(DisplayInput, PasteMatchesKeys) {
 // The operand and memory fields take no typing; a write that skips the guard is replayed there.
 TEST(DisplayInput, UnguardedFieldWriteIsReplayed) {
     CalcRig rig;
-    rig.Host().SetWindowText(IDC_MEMORY, "2+3=");
+    rig.Host().SetText(IDC_MEMORY, "2+3=");
     EXPECT_EQ(rig.Memory(), "5");
     EXPECT_EQ(rig.Display(), "5");
-    rig.Host().SetWindowText(IDC_OPERAND, "4*");
+    rig.Host().SetText(IDC_OPERAND, "4*");
     EXPECT_EQ(rig.Operand(), "") << "an operator leaves the field empty";
     EXPECT_EQ(rig.Calc().Registers().m_pendingOperator, '*');
     EXPECT_TRUE(rig.GuardsClear());
@@ -192,7 +192,7 @@ TEST(DisplayInput, LongPastesFinish) {
 // text on every change. Following the changes one by one must come to the same in every respect.
 class BlindHost : public MemoryHost {
 public:
-    TextChange GetLastTextChange(int) override { return {}; }
+    TextChange LastTextChange(int) override { return {}; }
 };
 
 struct Rig {
@@ -255,7 +255,7 @@ TEST(DisplayInput, FollowingChangesMatchesReadingTheWholeText) {
             if (pick(60) == 0) keys = "=";
             what = "type " + keys + " at " + std::to_string(start) + "-" + std::to_string(end);
             act = [=](MemoryHost& h) {
-                h.SetSel(IDC_DISPLAY, start, end);
+                h.SelectText(IDC_DISPLAY, start, end);
                 h.UserType(IDC_DISPLAY, keys);
             };
         }

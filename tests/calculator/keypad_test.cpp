@@ -255,20 +255,20 @@ TEST(ModeSwitch, ControlsFollowTheMode) {
         for (int id = IDC_KEY_ARC; id <= IDC_KEY_TAN; ++id) EXPECT_EQ(h.GetControl(id).enabled, c.lettersEnabled) << c.tag << " " << id;
         EXPECT_TRUE(h.GetControl(IDC_KEY_1).enabled) << c.tag;
         EXPECT_EQ(h.GetControl(IDC_KEY_HEX_B).text, "B") << c.tag;
-        EXPECT_EQ(h.GetCheck(IDC_MODE_DECIMAL + ModeIndex(rig.Calc().Mode())), 1) << c.tag;
+        EXPECT_EQ(h.CheckState(IDC_MODE_DECIMAL + ModeIndex(rig.Calc().Mode())), 1) << c.tag;
     }
 }
 
 TEST(ModeSwitch, StartShowsTheTemplateUntilTheFirstSwitch) {
     CalcRig rig;
     EXPECT_EQ(rig.Host().GetControl(IDC_GROUP_MISC).text, "Misc.");
-    EXPECT_EQ(rig.Host().GetCheck(IDC_MODE_DECIMAL), 1);
+    EXPECT_EQ(rig.Host().CheckState(IDC_MODE_DECIMAL), 1);
     rig.Press("[dec]");
     EXPECT_EQ(rig.Host().GetControl(IDC_GROUP_MISC).text, "Misc");
     // The handler itself writes the radio group back from the mode.
     rig.Calc().OnModeRadio(IDC_MODE_BINARY);
-    EXPECT_EQ(rig.Host().GetCheck(IDC_MODE_BINARY), 1);
-    EXPECT_EQ(rig.Host().GetCheck(IDC_MODE_DECIMAL), 0);
+    EXPECT_EQ(rig.Host().CheckState(IDC_MODE_BINARY), 1);
+    EXPECT_EQ(rig.Host().CheckState(IDC_MODE_DECIMAL), 0);
 }
 
 // The register machine's members after the steps where they matter most.

@@ -11,7 +11,7 @@ class RecordingSink : public EngineSink {
 public:
     std::vector<std::string> events;  // "box:<text>", "diag:<text>", "out:<text>"
 
-    void PlainMessageBox(std::string_view text, std::string_view caption) override {
+    void ShowPlainMessage(std::string_view text, std::string_view caption) override {
         events.push_back((caption == "Scalvane" ? "box:" : "box with wrong caption:") + std::string(text));
     }
     void Diagnostic(std::string_view text) override { events.push_back("diag:" + std::string(text)); }

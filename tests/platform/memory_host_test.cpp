@@ -31,22 +31,22 @@ INSTANTIATE_TEST_SUITE_P(MemoryHost, PortContract,
 
 TEST(MemoryHost, BuildsEveryTemplateControlWithItsStartState) {
     MemoryHost host;
-    EXPECT_EQ(host.GetWindowText(IDC_MODE_DECIMAL), "Decimal");
-    EXPECT_EQ(host.GetWindowText(IDC_GROUP_MISC), "Misc.");
-    EXPECT_TRUE(host.IsWindowVisible(IDC_KEY_HYPERBOLIC));
-    EXPECT_FALSE(host.IsWindowVisible(IDC_KEY_HEX_C));
-    EXPECT_EQ(host.GetWindowText(IDC_FROM_VALUE), "");
+    EXPECT_EQ(host.Text(IDC_MODE_DECIMAL), "Decimal");
+    EXPECT_EQ(host.Text(IDC_GROUP_MISC), "Misc.");
+    EXPECT_TRUE(host.IsVisible(IDC_KEY_HYPERBOLIC));
+    EXPECT_FALSE(host.IsVisible(IDC_KEY_HEX_C));
+    EXPECT_EQ(host.Text(IDC_FROM_VALUE), "");
     MemoryHost about(FindDialogTemplate(IDD_ABOUTBOX));
-    EXPECT_EQ(about.GetWindowText(1), "OK");
+    EXPECT_EQ(about.Text(1), "OK");
 }
 
 TEST(MemoryHost, RecordsBoxesBeepsHelpAndEnd) {
     MemoryHost host;
-    host.MessageBox("owned");
-    host.PlainMessageBox(" parse tree build failed ", "Scalvane");
-    host.MessageBeep(BeepKind::Stop);
-    host.CallHtmlHelp("/x/scalvane.chm");
-    host.EndDialog(2);
+    host.ShowWarning("owned");
+    host.ShowPlainMessage(" parse tree build failed ", "Scalvane");
+    host.Beep(BeepKind::Stop);
+    host.OpenHelp("/x/scalvane.chm");
+    host.Finish(2);
     ASSERT_EQ(host.Messages().size(), 2u);
     EXPECT_EQ(host.Messages()[0].caption, "scalvane");
     EXPECT_FALSE(host.Messages()[0].plain);

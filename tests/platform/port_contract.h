@@ -55,30 +55,30 @@ public:
         switch (code) {
             case Notify::Clicked: return "Clicked";
             case Notify::TextChanged: return "TextChanged";
-            case Notify::SelChange: return "SelChange";
-            case Notify::EditChange: return "EditChange";
+            case Notify::LinePicked: return "SelChange";
+            case Notify::FieldTyped: return "EditChange";
         }
         return "?";
     }
 
-    bool OnInitDialog() override {
+    bool OnControlsReady() override {
         log.push_back("init");
         return focusFirst;
     }
     void OnNotify(int control, Notify code) override {
         std::string line = std::to_string(control) + " " + Name(code);
-        if (m_port != nullptr && code == Notify::TextChanged) line += " [" + m_port->GetWindowText(control) + "]";
-        if (m_port != nullptr && code == Notify::SelChange) line += " #" + std::to_string(m_port->GetCurSel(control));
-        if (m_port != nullptr && code == Notify::Clicked) line += " check=" + std::to_string(m_port->GetCheck(control));
+        if (m_port != nullptr && code == Notify::TextChanged) line += " [" + m_port->Text(control) + "]";
+        if (m_port != nullptr && code == Notify::LinePicked) line += " #" + std::to_string(m_port->SelectedLine(control));
+        if (m_port != nullptr && code == Notify::Clicked) line += " check=" + std::to_string(m_port->CheckState(control));
         log.push_back(line);
         if (onNotify) onNotify(control, code);
     }
     void OnCommand(int command) override { log.push_back("command " + std::to_string(command)); }
-    void OnSysCommand(int command) override { log.push_back("syscommand " + std::to_string(command)); }
-    void OnHelpInfo() override { log.push_back("help"); }
+    void OnSystemMenuCommand(int command) override { log.push_back("syscommand " + std::to_string(command)); }
+    void OnHelpKey() override { log.push_back("help"); }
     void OnClose() override { log.push_back("close"); }
     void OnDestroy() override { log.push_back("destroy"); }
-    int TranslateAccelerator(char key, bool control) override { return (control && key == 'R') ? IDC_EVALUATE : 0; }
+    int ShortcutCommand(char key, bool control) override { return (control && key == 'R') ? IDC_EVALUATE : 0; }
 
 private:
     DialogPort* m_port = nullptr;
@@ -103,115 +103,115 @@ using Log = std::vector<std::string>;
 TEST_P(PortContract, FocusStartsOnTheDisplay) { EXPECT_EQ(harness->Focus(), IDC_DISPLAY); }
 
 TEST_P(PortContract, EveryProgramWriteToAnEditNotifiesOnceEvenWhenUnchanged) {
-    port().SetWindowText(IDC_FROM_VALUE, "12");
-    port().SetWindowText(IDC_FROM_VALUE, "12");
-    port().SetWindowText(IDC_EXPRESSION, "a=1\r\nb");
-    port().SetWindowText(IDC_EXPRESSION, "a=1\r\nb");
+    port().SetText(IDC_FROM_VALUE, "12");
+    port().SetText(IDC_FROM_VALUE, "12");
+    port().SetText(IDC_EXPRESSION, "a=1\r\nb");
+    port().SetText(IDC_EXPRESSION, "a=1\r\nb");
     EXPECT_EQ(events.log, (Log{"1003 TextChanged [12]", "1003 TextChanged [12]", "1030 TextChanged [a=1\r\nb]",
                                "1030 TextChanged [a=1\r\nb]"}));
-    EXPECT_EQ(port().GetWindowText(IDC_EXPRESSION), "a=1\r\nb");
+    EXPECT_EQ(port().Text(IDC_EXPRESSION), "a=1\r\nb");
 }
 
 TEST_P(PortContract, NotificationArrivesInsideTheWriteAndMayNest) {
     std::vector<std::string> order;
     events.onNotify = [&](int id, Notify) {
         order.push_back("in " + std::to_string(id));
-        if (id == IDC_FROM_VALUE) port().SetWindowText(IDC_TO_VALUE, "nested");
+        if (id == IDC_FROM_VALUE) port().SetText(IDC_TO_VALUE, "nested");
         order.push_back("out " + std::to_string(id));
     };
-    port().SetWindowText(IDC_FROM_VALUE, "x");
+    port().SetText(IDC_FROM_VALUE, "x");
     order.push_back("returned");
     EXPECT_EQ(order, (std::vector<std::string>{"in 1003", "in 1004", "out 1004", "out 1003", "returned"}));
-    EXPECT_EQ(port().GetWindowText(IDC_TO_VALUE), "nested");
+    EXPECT_EQ(port().Text(IDC_TO_VALUE), "nested");
 }
 
 TEST_P(PortContract, ComboAndButtonWritesSendNothing) {
-    port().AddString(IDC_FROM_UNIT, "mm");
-    port().AddString(IDC_FROM_UNIT, "cm");
-    port().SetCurSel(IDC_FROM_UNIT, 1);
-    port().SetWindowText(IDC_FROM_UNIT, "typed");
-    port().SetWindowText(IDC_EVALUATE, "Go");
+    port().AddLine(IDC_FROM_UNIT, "mm");
+    port().AddLine(IDC_FROM_UNIT, "cm");
+    port().SelectLine(IDC_FROM_UNIT, 1);
+    port().SetText(IDC_FROM_UNIT, "typed");
+    port().SetText(IDC_EVALUATE, "Go");
     EXPECT_TRUE(events.log.empty());
-    EXPECT_EQ(port().GetWindowText(IDC_FROM_UNIT), "typed");
-    EXPECT_EQ(port().GetWindowText(IDC_EVALUATE), "Go");
+    EXPECT_EQ(port().Text(IDC_FROM_UNIT), "typed");
+    EXPECT_EQ(port().Text(IDC_EVALUATE), "Go");
 }
 
 TEST_P(PortContract, ListLinesKeepInsertionOrder) {
-    EXPECT_EQ(port().AddString(IDC_TO_UNIT, "b"), 0);
-    EXPECT_EQ(port().AddString(IDC_TO_UNIT, "a"), 1);
-    EXPECT_EQ(port().InsertString(IDC_TO_UNIT, 1, "c"), 1);
-    EXPECT_EQ(port().GetCount(IDC_TO_UNIT), 3);
-    EXPECT_EQ(port().GetItemText(IDC_TO_UNIT, 0), "b");
-    EXPECT_EQ(port().GetItemText(IDC_TO_UNIT, 1), "c");
-    EXPECT_EQ(port().GetItemText(IDC_TO_UNIT, 2), "a");
-    EXPECT_EQ(port().DeleteString(IDC_TO_UNIT, 0), 2);
-    EXPECT_EQ(port().GetItemText(IDC_TO_UNIT, 0), "c");
-    EXPECT_EQ(port().DeleteString(IDC_TO_UNIT, 5), -1);
-    port().ResetContent(IDC_TO_UNIT);
-    EXPECT_EQ(port().GetCount(IDC_TO_UNIT), 0);
-    EXPECT_EQ(port().GetCurSel(IDC_TO_UNIT), -1);
+    EXPECT_EQ(port().AddLine(IDC_TO_UNIT, "b"), 0);
+    EXPECT_EQ(port().AddLine(IDC_TO_UNIT, "a"), 1);
+    EXPECT_EQ(port().InsertLine(IDC_TO_UNIT, 1, "c"), 1);
+    EXPECT_EQ(port().LineCount(IDC_TO_UNIT), 3);
+    EXPECT_EQ(port().LineText(IDC_TO_UNIT, 0), "b");
+    EXPECT_EQ(port().LineText(IDC_TO_UNIT, 1), "c");
+    EXPECT_EQ(port().LineText(IDC_TO_UNIT, 2), "a");
+    EXPECT_EQ(port().DeleteLine(IDC_TO_UNIT, 0), 2);
+    EXPECT_EQ(port().LineText(IDC_TO_UNIT, 0), "c");
+    EXPECT_EQ(port().DeleteLine(IDC_TO_UNIT, 5), -1);
+    port().ClearLines(IDC_TO_UNIT);
+    EXPECT_EQ(port().LineCount(IDC_TO_UNIT), 0);
+    EXPECT_EQ(port().SelectedLine(IDC_TO_UNIT), -1);
 
-    EXPECT_EQ(port().AddString(IDC_CATEGORY_LIST, "Constants"), 0);
-    EXPECT_EQ(port().AddString(IDC_CATEGORY_LIST, "Distance"), 1);
-    EXPECT_EQ(port().GetCurSel(IDC_CATEGORY_LIST), -1);
-    port().SetCurSel(IDC_CATEGORY_LIST, 1);
-    EXPECT_EQ(port().GetCurSel(IDC_CATEGORY_LIST), 1);
+    EXPECT_EQ(port().AddLine(IDC_CATEGORY_LIST, "Constants"), 0);
+    EXPECT_EQ(port().AddLine(IDC_CATEGORY_LIST, "Distance"), 1);
+    EXPECT_EQ(port().SelectedLine(IDC_CATEGORY_LIST), -1);
+    port().SelectLine(IDC_CATEGORY_LIST, 1);
+    EXPECT_EQ(port().SelectedLine(IDC_CATEGORY_LIST), 1);
     EXPECT_TRUE(events.log.empty());
 }
 
 TEST_P(PortContract, ComboSelectionShowsTheLineInTheField) {
-    for (const char* unit : {"mm", "cm", "inch"}) port().AddString(IDC_FROM_UNIT, unit);
-    port().SetCurSel(IDC_FROM_UNIT, 2);
-    EXPECT_EQ(port().GetCurSel(IDC_FROM_UNIT), 2);
-    EXPECT_EQ(port().GetWindowText(IDC_FROM_UNIT), "inch");
+    for (const char* unit : {"mm", "cm", "inch"}) port().AddLine(IDC_FROM_UNIT, unit);
+    port().SelectLine(IDC_FROM_UNIT, 2);
+    EXPECT_EQ(port().SelectedLine(IDC_FROM_UNIT), 2);
+    EXPECT_EQ(port().Text(IDC_FROM_UNIT), "inch");
     // Deleting and inserting the current line, as a rename does.
-    port().DeleteString(IDC_FROM_UNIT, 2);
-    port().InsertString(IDC_FROM_UNIT, 2, "inches");
-    port().SetCurSel(IDC_FROM_UNIT, 2);
-    EXPECT_EQ(port().GetWindowText(IDC_FROM_UNIT), "inches");
+    port().DeleteLine(IDC_FROM_UNIT, 2);
+    port().InsertLine(IDC_FROM_UNIT, 2, "inches");
+    port().SelectLine(IDC_FROM_UNIT, 2);
+    EXPECT_EQ(port().Text(IDC_FROM_UNIT), "inches");
     EXPECT_TRUE(events.log.empty());
 }
 
 TEST_P(PortContract, UserPickNotifiesWithTheNewSelection) {
-    for (const char* unit : {"mm", "cm", "inch"}) port().AddString(IDC_TO_UNIT, unit);
-    port().SetCurSel(IDC_TO_UNIT, 0);
+    for (const char* unit : {"mm", "cm", "inch"}) port().AddLine(IDC_TO_UNIT, unit);
+    port().SelectLine(IDC_TO_UNIT, 0);
     harness->UserPick(IDC_TO_UNIT, 2);
     EXPECT_EQ(events.log, (Log{"1002 SelChange #2"}));
-    EXPECT_EQ(port().GetWindowText(IDC_TO_UNIT), "inch");
+    EXPECT_EQ(port().Text(IDC_TO_UNIT), "inch");
 
-    port().AddString(IDC_CATEGORY_LIST, "Constants");
-    port().AddString(IDC_CATEGORY_LIST, "Distance");
+    port().AddLine(IDC_CATEGORY_LIST, "Constants");
+    port().AddLine(IDC_CATEGORY_LIST, "Distance");
     harness->UserPick(IDC_CATEGORY_LIST, 1);
     EXPECT_EQ(events.log.back(), "1049 SelChange #1");
 }
 
 TEST_P(PortContract, TypingNotifiesPerKeystroke) {
-    port().SetWindowText(IDC_FROM_VALUE, "");
+    port().SetText(IDC_FROM_VALUE, "");
     events.log.clear();
     harness->UserType(IDC_FROM_VALUE, "12");
     EXPECT_EQ(events.log, (Log{"1003 TextChanged [1]", "1003 TextChanged [12]"}));
 }
 
 TEST_P(PortContract, TypingIntoAComboFieldNotifiesEditChange) {
-    for (const char* unit : {"mm", "cm"}) port().AddString(IDC_FROM_UNIT, unit);
-    port().SetCurSel(IDC_FROM_UNIT, 1);
-    port().SetSel(IDC_FROM_UNIT, 2, 2);  // caret after "cm"
+    for (const char* unit : {"mm", "cm"}) port().AddLine(IDC_FROM_UNIT, unit);
+    port().SelectLine(IDC_FROM_UNIT, 1);
+    port().SelectText(IDC_FROM_UNIT, 2, 2);  // caret after "cm"
     harness->UserType(IDC_FROM_UNIT, "x");
     EXPECT_EQ(events.log, (Log{"1001 EditChange"}));
-    EXPECT_EQ(port().GetWindowText(IDC_FROM_UNIT), "cmx");
+    EXPECT_EQ(port().Text(IDC_FROM_UNIT), "cmx");
     // The program puts the caret at the start: typing goes there.
-    port().SetSel(IDC_FROM_UNIT, 0, 0);
+    port().SelectText(IDC_FROM_UNIT, 0, 0);
     harness->UserType(IDC_FROM_UNIT, "y");
-    EXPECT_EQ(port().GetWindowText(IDC_FROM_UNIT), "ycmx");
+    EXPECT_EQ(port().Text(IDC_FROM_UNIT), "ycmx");
 }
 
 // A rename reads where the typing left the caret in a combo field and puts it back after the
 // line has been rebuilt, so both hosts report the field's caret and move it as a user does.
 TEST_P(PortContract, ComboFieldReportsAndKeepsTheCaret) {
-    for (const char* unit : {"mm", "inch"}) port().AddString(IDC_FROM_UNIT, unit);
-    port().SetCurSel(IDC_FROM_UNIT, 1);
+    for (const char* unit : {"mm", "inch"}) port().AddLine(IDC_FROM_UNIT, unit);
+    port().SelectLine(IDC_FROM_UNIT, 1);
     int start = -1, end = -1;
-    port().GetSel(IDC_FROM_UNIT, start, end);
+    port().GetSelection(IDC_FROM_UNIT, start, end);
     EXPECT_EQ(start, 0);  // a selected line shows fully selected
     EXPECT_EQ(end, 4);
 
@@ -226,67 +226,67 @@ TEST_P(PortContract, ComboFieldReportsAndKeepsTheCaret) {
         {"left", Key::Left, "X", "iXnch", 2},
     };
     for (const auto& row : rows) {
-        port().SetCurSel(IDC_FROM_UNIT, 1);
-        port().SetSel(IDC_FROM_UNIT, 2, 2);
+        port().SelectLine(IDC_FROM_UNIT, 1);
+        port().SelectText(IDC_FROM_UNIT, 2, 2);
         harness->UserPressKey(row.key, IDC_FROM_UNIT);
         harness->UserType(IDC_FROM_UNIT, row.typed);
-        EXPECT_EQ(port().GetWindowText(IDC_FROM_UNIT), row.text) << row.tag;
-        port().GetSel(IDC_FROM_UNIT, start, end);
+        EXPECT_EQ(port().Text(IDC_FROM_UNIT), row.text) << row.tag;
+        port().GetSelection(IDC_FROM_UNIT, start, end);
         EXPECT_EQ(start, row.caret) << row.tag;
         EXPECT_EQ(end, row.caret) << row.tag;
     }
 
     // Left over a selection steps back from its end, where the caret is; a line rebuilt and
     // selected again keeps the caret the program gives it.
-    port().SetCurSel(IDC_FROM_UNIT, 1);
-    port().SetSel(IDC_FROM_UNIT, 1, 3);
+    port().SelectLine(IDC_FROM_UNIT, 1);
+    port().SelectText(IDC_FROM_UNIT, 1, 3);
     harness->UserPressKey(Key::Left, IDC_FROM_UNIT);
-    port().GetSel(IDC_FROM_UNIT, start, end);
+    port().GetSelection(IDC_FROM_UNIT, start, end);
     EXPECT_EQ(start, 2);
     EXPECT_EQ(end, 2);
-    port().DeleteString(IDC_FROM_UNIT, 1);
-    port().InsertString(IDC_FROM_UNIT, 1, "inches");
-    port().SetCurSel(IDC_FROM_UNIT, 1);
-    port().SetSel(IDC_FROM_UNIT, 3, 3);
-    port().GetSel(IDC_FROM_UNIT, start, end);
+    port().DeleteLine(IDC_FROM_UNIT, 1);
+    port().InsertLine(IDC_FROM_UNIT, 1, "inches");
+    port().SelectLine(IDC_FROM_UNIT, 1);
+    port().SelectText(IDC_FROM_UNIT, 3, 3);
+    port().GetSelection(IDC_FROM_UNIT, start, end);
     EXPECT_EQ(start, 3);
     EXPECT_EQ(end, 3);
     harness->UserType(IDC_FROM_UNIT, "Y");
-    EXPECT_EQ(port().GetWindowText(IDC_FROM_UNIT), "incYhes");
+    EXPECT_EQ(port().Text(IDC_FROM_UNIT), "incYhes");
     EXPECT_EQ(events.log, (Log(3, "1001 EditChange")));  // the keys themselves notify nothing
 }
 
 TEST_P(PortContract, SelectionAndReplace) {
-    port().SetWindowText(IDC_DISPLAY, "12345");
+    port().SetText(IDC_DISPLAY, "12345");
     events.log.clear();
-    port().SetSel(IDC_DISPLAY, 1, 3);
+    port().SelectText(IDC_DISPLAY, 1, 3);
     int start = -1, end = -1;
-    port().GetSel(IDC_DISPLAY, start, end);
+    port().GetSelection(IDC_DISPLAY, start, end);
     EXPECT_EQ(start, 1);
     EXPECT_EQ(end, 3);
-    port().ReplaceSel(IDC_DISPLAY, "x");
-    EXPECT_EQ(port().GetWindowText(IDC_DISPLAY), "1x45");
+    port().ReplaceSelection(IDC_DISPLAY, "x");
+    EXPECT_EQ(port().Text(IDC_DISPLAY), "1x45");
     EXPECT_EQ(events.log, (Log{"1100 TextChanged [1x45]"}));
     // The next keystroke replaces a selected character.
-    port().SetSel(IDC_DISPLAY, 1, 2);
+    port().SelectText(IDC_DISPLAY, 1, 2);
     harness->UserType(IDC_DISPLAY, "9");
-    EXPECT_EQ(port().GetWindowText(IDC_DISPLAY), "1945");
+    EXPECT_EQ(port().Text(IDC_DISPLAY), "1945");
 }
 
 // Inside each notification of an edit, its length and parts agree with its text, and the latest
 // change, where the host can tell it, turns the text before into the text now.
 TEST_P(PortContract, PartsOfAnEditAndItsLatestChange) {
-    std::string before = port().GetWindowText(IDC_DISPLAY);
-    TextChange previous = port().GetLastTextChange(IDC_DISPLAY);
+    std::string before = port().Text(IDC_DISPLAY);
+    TextChange previous = port().LastTextChange(IDC_DISPLAY);
     int notified = 0;
     events.onNotify = [&](int id, Notify code) {
         if (id != IDC_DISPLAY || code != Notify::TextChanged) return;
         ++notified;
-        const std::string now = port().GetWindowText(IDC_DISPLAY);
-        EXPECT_EQ(port().GetWindowTextLength(IDC_DISPLAY), static_cast<int>(now.size())) << now;
-        EXPECT_EQ(port().GetTextRange(IDC_DISPLAY, 1, 3), now.substr(std::min<size_t>(1, now.size()), 2)) << now;
-        EXPECT_EQ(port().GetTextRange(IDC_DISPLAY, -5, 1000), now) << "clamped to the text";
-        const TextChange change = port().GetLastTextChange(IDC_DISPLAY);
+        const std::string now = port().Text(IDC_DISPLAY);
+        EXPECT_EQ(port().TextLength(IDC_DISPLAY), static_cast<int>(now.size())) << now;
+        EXPECT_EQ(port().TextRange(IDC_DISPLAY, 1, 3), now.substr(std::min<size_t>(1, now.size()), 2)) << now;
+        EXPECT_EQ(port().TextRange(IDC_DISPLAY, -5, 1000), now) << "clamped to the text";
+        const TextChange change = port().LastTextChange(IDC_DISPLAY);
         if (change.known) {
             if (previous.known) {
                 EXPECT_EQ(change.serial, previous.serial + 1) << now;
@@ -296,19 +296,19 @@ TEST_P(PortContract, PartsOfAnEditAndItsLatestChange) {
         previous = change;
         before = now;
     };
-    port().SetWindowText(IDC_DISPLAY, "12345");
-    port().SetSel(IDC_DISPLAY, 1, 3);
-    port().ReplaceSel(IDC_DISPLAY, "x");
-    port().SetSel(IDC_DISPLAY, 4, 4);
+    port().SetText(IDC_DISPLAY, "12345");
+    port().SelectText(IDC_DISPLAY, 1, 3);
+    port().ReplaceSelection(IDC_DISPLAY, "x");
+    port().SelectText(IDC_DISPLAY, 4, 4);
     harness->UserType(IDC_DISPLAY, "67");
-    port().SetSel(IDC_DISPLAY, 0, 2);
+    port().SelectText(IDC_DISPLAY, 0, 2);
     harness->UserType(IDC_DISPLAY, "y");
-    port().SetSel(IDC_DISPLAY, 2, 2);
+    port().SelectText(IDC_DISPLAY, 2, 2);
     harness->UserPressKey(Key::Enter, IDC_DISPLAY);
-    port().SetSel(IDC_DISPLAY, 0, -1);
-    port().ReplaceSel(IDC_DISPLAY, "");
+    port().SelectText(IDC_DISPLAY, 0, -1);
+    port().ReplaceSelection(IDC_DISPLAY, "");
     EXPECT_EQ(notified, 7);
-    EXPECT_EQ(port().GetWindowText(IDC_DISPLAY), "");
+    EXPECT_EQ(port().Text(IDC_DISPLAY), "");
 }
 
 // The display's changes as its notifications see them: the text and the latest change.
@@ -321,7 +321,7 @@ class DisplayChanges {
 public:
     DisplayChanges(DialogPort& port, RecordingEvents& events) {
         events.onNotify = [this, &port](int id, Notify code) {
-            if (id == IDC_DISPLAY && code == Notify::TextChanged) seen.push_back({port.GetWindowText(IDC_DISPLAY), port.GetLastTextChange(IDC_DISPLAY)});
+            if (id == IDC_DISPLAY && code == Notify::TextChanged) seen.push_back({port.Text(IDC_DISPLAY), port.LastTextChange(IDC_DISPLAY)});
         };
     }
     std::vector<SeenChange> seen;
@@ -340,7 +340,7 @@ struct ChangeStep {
 void ExpectChanges(DialogPort& port, PortHarness& harness, DisplayChanges& changes, const std::vector<ChangeStep>& steps) {
     for (const ChangeStep& step : steps) {
         SCOPED_TRACE(step.tag);
-        const unsigned serial = port.GetLastTextChange(IDC_DISPLAY).serial;
+        const unsigned serial = port.LastTextChange(IDC_DISPLAY).serial;
         changes.seen.clear();
         step.act(port, harness);
         ASSERT_EQ(changes.seen.size(), 1u);
@@ -358,30 +358,30 @@ void ExpectChanges(DialogPort& port, PortHarness& harness, DisplayChanges& chang
 }
 
 auto Write(const char* text) {
-    return [text](DialogPort& port, PortHarness&) { port.SetWindowText(IDC_DISPLAY, text); };
+    return [text](DialogPort& port, PortHarness&) { port.SetText(IDC_DISPLAY, text); };
 }
 auto TypeAt(int start, int end, const char* text) {
     return [=](DialogPort& port, PortHarness& harness) {
-        port.SetSel(IDC_DISPLAY, start, end);
+        port.SelectText(IDC_DISPLAY, start, end);
         harness.UserType(IDC_DISPLAY, text);
     };
 }
 auto PasteAt(int start, int end, const char* text) {
     return [=](DialogPort& port, PortHarness& harness) {
-        port.SetSel(IDC_DISPLAY, start, end);
+        port.SelectText(IDC_DISPLAY, start, end);
         harness.UserPaste(IDC_DISPLAY, text);
     };
 }
 auto BackspaceAt(int start, int end) {
     return [=](DialogPort& port, PortHarness& harness) {
-        port.SetSel(IDC_DISPLAY, start, end);
+        port.SelectText(IDC_DISPLAY, start, end);
         harness.UserPressKey(Key::Backspace, IDC_DISPLAY);
     };
 }
 auto ReplaceAt(int start, int end, const char* text) {
     return [=](DialogPort& port, PortHarness&) {
-        port.SetSel(IDC_DISPLAY, start, end);
-        port.ReplaceSel(IDC_DISPLAY, text);
+        port.SelectText(IDC_DISPLAY, start, end);
+        port.ReplaceSelection(IDC_DISPLAY, text);
     };
 }
 
@@ -407,7 +407,7 @@ TEST_P(PortContract, EveryChangeOfASingleLineTextIsToldExactly) {
     changes.seen.clear();
     BackspaceAt(0, 0)(port(), *harness);
     EXPECT_TRUE(changes.seen.empty());
-    EXPECT_EQ(port().GetWindowText(IDC_DISPLAY), "abc");
+    EXPECT_EQ(port().Text(IDC_DISPLAY), "abc");
 }
 
 // Line breaks and characters beyond ASCII: a whole write is always told, a change inside such
@@ -420,7 +420,7 @@ TEST_P(PortContract, ChangesInTextsWithLineBreaksOrBeyondAsciiStayConsistent) {
                       {"write two lines", Write("1\r\n2"), "1\r\n2", 0, 0, 4, false},
                       {"type on the second line", TypeAt(4, 4, "3"), "1\r\n23", 4, 0, 1, true},
                       {"enter", [](DialogPort& port, PortHarness& harness) {
-                           port.SetSel(IDC_DISPLAY, 1, 1);
+                           port.SelectText(IDC_DISPLAY, 1, 1);
                            harness.UserPressKey(Key::Enter, IDC_DISPLAY);
                        }, "1\r\n\r\n23", 1, 0, 2, true},
                       {"write a plain text over the lines", Write("45"), "45", 0, 7, 2, false},
@@ -429,26 +429,26 @@ TEST_P(PortContract, ChangesInTextsWithLineBreaksOrBeyondAsciiStayConsistent) {
                       {"write beyond ASCII", Write("5\xc2\xb0"), "5\xc2\xb0", 0, 5, 3, false},
                       {"type after the degree sign", TypeAt(3, 3, "x"), "5\xc2\xb0x", 3, 0, 1, true},
                   });
-    EXPECT_EQ(port().GetWindowTextLength(IDC_DISPLAY), 4);
-    EXPECT_EQ(port().GetTextRange(IDC_DISPLAY, 0, 1), "5");
-    EXPECT_EQ(port().GetTextRange(IDC_DISPLAY, 1, 4), "\xc2\xb0x");
-    port().SetWindowText(IDC_DISPLAY, "a\r\nbc");
-    EXPECT_EQ(port().GetWindowTextLength(IDC_DISPLAY), 5);
-    EXPECT_EQ(port().GetTextRange(IDC_DISPLAY, 1, 4), "\r\nb");
+    EXPECT_EQ(port().TextLength(IDC_DISPLAY), 4);
+    EXPECT_EQ(port().TextRange(IDC_DISPLAY, 0, 1), "5");
+    EXPECT_EQ(port().TextRange(IDC_DISPLAY, 1, 4), "\xc2\xb0x");
+    port().SetText(IDC_DISPLAY, "a\r\nbc");
+    EXPECT_EQ(port().TextLength(IDC_DISPLAY), 5);
+    EXPECT_EQ(port().TextRange(IDC_DISPLAY, 1, 4), "\r\nb");
     int start = -1, end = -1;
-    port().SetSel(IDC_DISPLAY, 3, 5);
-    port().GetSel(IDC_DISPLAY, start, end);
+    port().SelectText(IDC_DISPLAY, 3, 5);
+    port().GetSelection(IDC_DISPLAY, start, end);
     EXPECT_EQ(start, 3);
     EXPECT_EQ(end, 5);
 }
 
 TEST_P(PortContract, EnterBreaksLinesOnlyInMultiLineEdits) {
-    port().SetWindowText(IDC_EXPRESSION, "a");
-    port().SetSel(IDC_EXPRESSION, 1, 1);
+    port().SetText(IDC_EXPRESSION, "a");
+    port().SelectText(IDC_EXPRESSION, 1, 1);
     events.log.clear();
     harness->UserPressKey(Key::Enter, IDC_EXPRESSION);
     harness->UserType(IDC_EXPRESSION, "b");
-    EXPECT_EQ(port().GetWindowText(IDC_EXPRESSION), "a\r\nb");
+    EXPECT_EQ(port().Text(IDC_EXPRESSION), "a\r\nb");
 
     events.log.clear();
     harness->UserPressKey(Key::Enter, IDC_FROM_VALUE);
@@ -473,30 +473,30 @@ TEST_P(PortContract, RadioClickChecksOneOfTheGroup) {
     harness->UserClick(IDC_MODE_UNSIGNED_HEX);
     EXPECT_EQ(events.log, (Log{"1053 Clicked check=1"}));
     EXPECT_EQ(GetRadioGroupValue(port(), IDC_MODE_DECIMAL, 4), 2);
-    EXPECT_EQ(port().GetCheck(IDC_MODE_DECIMAL), 0);
+    EXPECT_EQ(port().CheckState(IDC_MODE_DECIMAL), 0);
 }
 
 TEST_P(PortContract, HiddenAndDisabledControlsTakeNoInput) {
-    EXPECT_FALSE(port().IsWindowVisible(IDC_OPERAND));   // hidden in the template
-    EXPECT_FALSE(port().IsWindowEnabled(IDC_MEMORY));   // disabled in the template
-    EXPECT_FALSE(port().IsWindowVisible(IDC_KEY_HEX_B));
-    port().EnableWindow(IDC_KEY_2, false);
+    EXPECT_FALSE(port().IsVisible(IDC_OPERAND));         // hidden in the template
+    EXPECT_FALSE(port().IsEnabled(IDC_MEMORY));         // disabled in the template
+    EXPECT_FALSE(port().IsVisible(IDC_KEY_HEX_B));
+    port().Enable(IDC_KEY_2, false);
     harness->UserClick(IDC_KEY_2);
-    port().ShowWindow(IDC_FROM_VALUE, false);
+    port().Show(IDC_FROM_VALUE, false);
     harness->UserType(IDC_FROM_VALUE, "5");
     EXPECT_TRUE(events.log.empty());
-    port().EnableWindow(IDC_KEY_2, true);
+    port().Enable(IDC_KEY_2, true);
     harness->UserClick(IDC_KEY_2);
     EXPECT_EQ(events.log, (Log{"1007 Clicked check=0"}));
 }
 
 TEST_P(PortContract, ProfileIntegersKeepTheirValue) {
-    EXPECT_EQ(port().GetProfileInt("Preferences", "left", 7), 7);
-    port().WriteProfileInt("Preferences", "left", -25);
-    EXPECT_EQ(port().GetProfileInt("Preferences", "left", 0), -25);
+    EXPECT_EQ(port().ReadSetting("Preferences", "left", 7), 7);
+    port().WriteSetting("Preferences", "left", -25);
+    EXPECT_EQ(port().ReadSetting("Preferences", "left", 0), -25);
 }
 
 TEST_P(PortContract, StringsComeFromTheTable) {
-    EXPECT_EQ(port().LoadString(101), "&About Scalvane...");
-    EXPECT_EQ(port().LoadString(4242), "");
+    EXPECT_EQ(port().ResourceText(101), "&About Scalvane...");
+    EXPECT_EQ(port().ResourceText(4242), "");
 }

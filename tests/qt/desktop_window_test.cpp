@@ -94,7 +94,7 @@ TEST_F(DesktopWindowTest, TheMemoryFieldIsLegibleReadOnlyAndCopyable) {
         ASSERT_EQ(w.Text(IDC_MEMORY), "789");
         QTest::qWait(10);
         EXPECT_GE(TextContrast(w.host.Control(IDC_MEMORY)->grab().toImage()), 4.5);
-        EXPECT_FALSE(w.host.IsWindowEnabled(IDC_MEMORY));
+        EXPECT_FALSE(w.host.IsEnabled(IDC_MEMORY));
 
         // Out of the tab order: Tab from the display walks every control without landing on it.
         w.host.SetFocus(IDC_DISPLAY);
@@ -119,8 +119,8 @@ TEST_F(DesktopWindowTest, ALongNameShowsItsStartAndTheListShowsItWhole) {
     ScalvaneWindow w({}, kApp);
     w.user.Pick(IDC_FROM_UNIT, 1);  // Universal
     int u0 = -1;
-    for (int i = 0; i < w.host.GetCount(IDC_TO_UNIT); ++i)
-        if (w.host.GetItemText(IDC_TO_UNIT, i).rfind("u0 ", 0) == 0) u0 = i;
+    for (int i = 0; i < w.host.LineCount(IDC_TO_UNIT); ++i)
+        if (w.host.LineText(IDC_TO_UNIT, i).rfind("u0 ", 0) == 0) u0 = i;
     ASSERT_GE(u0, 0);
     w.user.Pick(IDC_TO_UNIT, u0);
     auto* combo = qobject_cast<QComboBox*>(w.host.Control(IDC_TO_UNIT));
@@ -173,7 +173,7 @@ TEST_F(DesktopWindowTest, OnlyTheFocusedFieldShowsItsSelection) {
     w.user.Pick(IDC_CATEGORY_LIST, 1);
     EXPECT_EQ(w.user.Focus(), IDC_CATEGORY_LIST);
     int s = 0, e = 0;
-    w.host.GetSel(IDC_FROM_UNIT, s, e);
+    w.host.GetSelection(IDC_FROM_UNIT, s, e);
     EXPECT_EQ(e - s, static_cast<int>(w.Text(IDC_FROM_UNIT).size()));  // selected, as the panel made it
     EXPECT_EQ(HighlightPixels(from), 0);
     EXPECT_EQ(HighlightPixels(to), 0);

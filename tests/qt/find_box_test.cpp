@@ -93,7 +93,7 @@ TEST_F(FindBoxTest, TypedLettersListTheUnitsAndEnterPicksOne) {
     EXPECT_EQ(box->RowText(box->CurrentRow()), QStringLiteral("inch^2 \u2014 Area"));
     QTest::keyClick(box->TextField(), Qt::Key_Return);
     EXPECT_FALSE(box->isVisible());
-    EXPECT_EQ(w->host.GetItemText(IDC_CATEGORY_LIST, w->host.GetCurSel(IDC_CATEGORY_LIST)), "Area");
+    EXPECT_EQ(w->host.LineText(IDC_CATEGORY_LIST, w->host.SelectedLine(IDC_CATEGORY_LIST)), "Area");
     EXPECT_EQ(Text(IDC_FROM_UNIT), "inch^2");
     EXPECT_EQ(w->user.Focus(), IDC_FROM_VALUE);
     EXPECT_FALSE(w->host.Ended());
@@ -234,7 +234,7 @@ TEST_F(FindBoxTest, EscapeClosesOnlyTheBox) {
     EXPECT_TRUE(w->host.isVisible());
     EXPECT_EQ(w->user.Focus(), IDC_EXPRESSION);
     EXPECT_EQ(Text(IDC_TO_UNIT), unit);
-    EXPECT_EQ(w->host.GetCurSel(IDC_CATEGORY_LIST), 0);
+    EXPECT_EQ(w->host.SelectedLine(IDC_CATEGORY_LIST), 0);
     // With the box closed, Escape closes the window as ever.
     w->user.PressKey(Key::Escape, IDC_EXPRESSION);
     EXPECT_TRUE(w->host.Ended());

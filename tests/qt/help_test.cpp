@@ -167,7 +167,7 @@ TEST(HelpViewer, ShowsTheContentsBesideThePageAndFollowsLinksInsideTheFile) {
 TEST(HelpViewer, TheHostReusesOneWindowOwnedByTheMainWindow) {
     QtHost host;
     host.show();
-    EXPECT_EQ(host.CallHtmlHelp(BuiltHelpFile().toStdString()), 1);
+    EXPECT_EQ(host.OpenHelp(BuiltHelpFile().toStdString()), 1);
     HelpWindow* first = host.HelpViewer();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->parentWidget(), &host);
@@ -175,11 +175,11 @@ TEST(HelpViewer, TheHostReusesOneWindowOwnedByTheMainWindow) {
     EXPECT_TRUE(first->isVisible());
     first->Browser()->setSource(QUrl(QStringLiteral("chm:/units.html")));
     first->close();
-    EXPECT_EQ(host.CallHtmlHelp(BuiltHelpFile().toStdString()), 1);
+    EXPECT_EQ(host.OpenHelp(BuiltHelpFile().toStdString()), 1);
     EXPECT_EQ(host.HelpViewer(), first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->Browser()->source(), QUrl(QStringLiteral("chm:/index.html")));  // back at the start
-    EXPECT_EQ(host.CallHtmlHelp("/nonexistent/scalvane.chm"), 0);
+    EXPECT_EQ(host.OpenHelp("/nonexistent/scalvane.chm"), 0);
     EXPECT_EQ(host.HelpViewer(), first);
     EXPECT_FALSE(first->IsOpen());
 }

@@ -341,7 +341,7 @@ TEST(Settings, ARelativeXdgFolderIsIgnored) {
     EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_STATE_HOME"));
     {
         QtHost host(nullptr, QString::fromLatin1(kApp));
-        host.WriteProfileInt("Preferences", "left", 12);
+        host.WriteSetting("Preferences", "left", 12);
     }
     EXPECT_FALSE(QDir(home.filePath(QStringLiteral("relative"))).exists());
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral(".config/Kelmarq/") + QString::fromLatin1(kApp) +
@@ -405,10 +405,10 @@ TEST(Settings, WhatIsNotOurSettingsFileIsLeftAlone) {
         ::dup2(captured, STDERR_FILENO);
         {
             QtHost host(nullptr, QString::fromLatin1(kApp));
-            EXPECT_EQ(host.GetProfileInt("Preferences", "left", 0), 0);
-            EXPECT_EQ(host.GetProfileInt("Preferences", "top", 7), 7);
-            host.WriteProfileInt("Preferences", "left", 99);
-            host.WriteProfileInt("Preferences", "top", 98);
+            EXPECT_EQ(host.ReadSetting("Preferences", "left", 0), 0);
+            EXPECT_EQ(host.ReadSetting("Preferences", "top", 7), 7);
+            host.WriteSetting("Preferences", "left", 99);
+            host.WriteSetting("Preferences", "top", 98);
         }
         std::fflush(stderr);
         ::dup2(saved, STDERR_FILENO);
@@ -463,8 +463,8 @@ TEST(Settings, AFailedSaveIsReportedWithItsReason) {
     ::dup2(captured, STDERR_FILENO);
     {
         QtHost host(nullptr, QString::fromLatin1(kApp));
-        host.WriteProfileInt("Preferences", "left", 12);
-        host.WriteProfileInt("Preferences", "top", 34);
+        host.WriteSetting("Preferences", "left", 12);
+        host.WriteSetting("Preferences", "top", 34);
     }
     std::fflush(stderr);
     ::dup2(saved, STDERR_FILENO);

@@ -35,8 +35,8 @@ private:
 };
 
 int RowNamed(QtHost& host, int id, const std::string& text) {
-    for (int row = 0; row < host.GetCount(id); ++row)
-        if (host.GetItemText(id, row) == text) return row;
+    for (int row = 0; row < host.LineCount(id); ++row)
+        if (host.LineText(id, row) == text) return row;
     return -1;
 }
 

@@ -41,7 +41,7 @@ public:
     std::function<void(int, Notify)> onNotify;
     bool endOnCancel = false;
 
-    bool OnInitDialog() override {
+    bool OnControlsReady() override {
         if (onInit) onInit();
         return true;
     }
@@ -52,16 +52,16 @@ public:
     }
     void OnCommand(int command) override {
         log.push_back("command " + std::to_string(command));
-        if (command == IDCANCEL && endOnCancel) m_host.EndDialog(IDCANCEL);
+        if (command == IDCANCEL && endOnCancel) m_host.Finish(IDCANCEL);
     }
-    void OnSysCommand(int command) override { log.push_back("syscommand " + std::to_string(command)); }
-    void OnHelpInfo() override { log.push_back("help"); }
+    void OnSystemMenuCommand(int command) override { log.push_back("syscommand " + std::to_string(command)); }
+    void OnHelpKey() override { log.push_back("help"); }
     void OnClose() override {
         log.push_back("close");
         OnCommand(IDCANCEL);
     }
     void OnDestroy() override { log.push_back("destroy"); }
-    int TranslateAccelerator(char key, bool control) override { return control && key == 'R' ? IDC_EVALUATE : 0; }
+    int ShortcutCommand(char key, bool control) override { return control && key == 'R' ? IDC_EVALUATE : 0; }
 
 private:
     QtHost& m_host;
@@ -88,8 +88,8 @@ protected:
     void FollowDisplayChanges(std::string& before, int& told, bool mustKnow) {
         dialog.onNotify = [this, &before, &told, mustKnow](int id, Notify code) {
             if (id != IDC_DISPLAY || code != Notify::TextChanged) return;
-            const std::string now = host.GetWindowText(IDC_DISPLAY);
-            const TextChange change = host.GetLastTextChange(IDC_DISPLAY);
+            const std::string now = host.Text(IDC_DISPLAY);
+            const TextChange change = host.LastTextChange(IDC_DISPLAY);
             if (mustKnow) EXPECT_TRUE(change.known);
             if (change.known) ExpectChangeLeadsFromTo(change, before, now);
             ++told;
@@ -120,12 +120,12 @@ TEST_F(QtHostTest, NoButtonIsDefaultSoEnterNeverClicksOne) {
 TEST_F(QtHostTest, EnterOnAFocusedButtonClicksItAndBreaksLinesInTheDisplay) {
     Start();
     user.PressKey(Key::Enter, IDC_EVALUATE);
-    host.SetWindowText(IDC_DISPLAY, "12");
-    host.SetSel(IDC_DISPLAY, 2, 2);
+    host.SetText(IDC_DISPLAY, "12");
+    host.SelectText(IDC_DISPLAY, 2, 2);
     dialog.log.clear();
     user.PressKey(Key::Enter, IDC_DISPLAY);
     EXPECT_EQ(dialog.log, (Log{"1100 TextChanged"}));
-    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), "12\r\n");
+    EXPECT_EQ(host.Text(IDC_DISPLAY), "12\r\n");
 }
 
 // The display's document positions are the program's only while its text is ASCII on one line;
@@ -133,26 +133,26 @@ TEST_F(QtHostTest, EnterOnAFocusedButtonClicksItAndBreaksLinesInTheDisplay) {
 // whole write gives it a plain text again.
 TEST_F(QtHostTest, TheDisplaysChangesAreToldWhileItsTextMapsOneToOne) {
     Start();
-    auto known = [&] { return host.GetLastTextChange(IDC_DISPLAY).known; };
-    host.SetWindowText(IDC_DISPLAY, "12");
-    host.SetSel(IDC_DISPLAY, 2, 2);
+    auto known = [&] { return host.LastTextChange(IDC_DISPLAY).known; };
+    host.SetText(IDC_DISPLAY, "12");
+    host.SelectText(IDC_DISPLAY, 2, 2);
     user.Type(IDC_DISPLAY, "3");
     EXPECT_TRUE(known());
     user.PressKey(Key::Enter, IDC_DISPLAY);
     EXPECT_FALSE(known());
     user.Type(IDC_DISPLAY, "4");
     EXPECT_FALSE(known());
-    EXPECT_EQ(host.GetTextRange(IDC_DISPLAY, 3, 6), "\r\n4");
+    EXPECT_EQ(host.TextRange(IDC_DISPLAY, 3, 6), "\r\n4");
 
-    host.SetWindowText(IDC_DISPLAY, "56");
+    host.SetText(IDC_DISPLAY, "56");
     EXPECT_TRUE(known());
-    host.SetSel(IDC_DISPLAY, 2, 2);
+    host.SelectText(IDC_DISPLAY, 2, 2);
     user.Type(IDC_DISPLAY, "7");
     EXPECT_TRUE(known());
     user.Paste(IDC_DISPLAY, "\xc2\xb0");
     EXPECT_FALSE(known());
-    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), "567\xc2\xb0");
-    EXPECT_EQ(host.GetWindowTextLength(IDC_DISPLAY), 5);
+    EXPECT_EQ(host.Text(IDC_DISPLAY), "567\xc2\xb0");
+    EXPECT_EQ(host.TextLength(IDC_DISPLAY), 5);
 }
 
 // A long text typed key by key: the display's document holds only a part of it near the caret,
@@ -164,40 +164,40 @@ TEST_F(QtHostTest, ALongDisplayTextStaysWholeToTheProgram) {
     std::string before;
     int told = 0;
     FollowDisplayChanges(before, told, true);
-    host.SetWindowText(IDC_DISPLAY, "");
+    host.SetText(IDC_DISPLAY, "");
     std::string typed;
     for (int i = 0; i < 300; ++i) typed += "1234567890";
     user.Type(IDC_DISPLAY, typed);
     EXPECT_EQ(told, 1 + static_cast<int>(typed.size()));
     EXPECT_LT(display->document()->characterCount(), static_cast<int>(typed.size()));
-    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), typed);
-    EXPECT_EQ(host.GetWindowTextLength(IDC_DISPLAY), static_cast<int>(typed.size()));
-    EXPECT_EQ(host.GetTextRange(IDC_DISPLAY, 0, 4), "1234");
+    EXPECT_EQ(host.Text(IDC_DISPLAY), typed);
+    EXPECT_EQ(host.TextLength(IDC_DISPLAY), static_cast<int>(typed.size()));
+    EXPECT_EQ(host.TextRange(IDC_DISPLAY, 0, 4), "1234");
     int start = 0, end = 0;
-    host.GetSel(IDC_DISPLAY, start, end);
+    host.GetSelection(IDC_DISPLAY, start, end);
     EXPECT_EQ(start, static_cast<int>(typed.size()));
     EXPECT_EQ(end, start);
     user.PressKey(Key::Backspace, IDC_DISPLAY);
     typed.pop_back();
-    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), typed);
+    EXPECT_EQ(host.Text(IDC_DISPLAY), typed);
 
-    host.SetSel(IDC_DISPLAY, 1, 3);
-    host.GetSel(IDC_DISPLAY, start, end);
+    host.SelectText(IDC_DISPLAY, 1, 3);
+    host.GetSelection(IDC_DISPLAY, start, end);
     EXPECT_EQ(start, 1);
     EXPECT_EQ(end, 3);
-    host.ReplaceSel(IDC_DISPLAY, "ab");
+    host.ReplaceSelection(IDC_DISPLAY, "ab");
     typed.replace(1, 2, "ab");
-    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), typed);
+    EXPECT_EQ(host.Text(IDC_DISPLAY), typed);
     EXPECT_EQ(display->toPlainText().toStdString(), typed);
 
-    host.SetSel(IDC_DISPLAY, -1, -1);
-    host.SetSel(IDC_DISPLAY, static_cast<int>(typed.size()), -1);
+    host.SelectText(IDC_DISPLAY, -1, -1);
+    host.SelectText(IDC_DISPLAY, static_cast<int>(typed.size()), -1);
     user.Type(IDC_DISPLAY, typed.substr(0, 1000));
     typed += typed.substr(0, 1000);
     EXPECT_LT(display->document()->characterCount(), static_cast<int>(typed.size()));
     QTest::mouseClick(display->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(display->toPlainText().toStdString(), typed);
-    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), typed);
+    EXPECT_EQ(host.Text(IDC_DISPLAY), typed);
 }
 
 // A long paste, over a selection and with line ends, is one change told truly; the document takes
@@ -209,39 +209,39 @@ TEST_F(QtHostTest, ALongPasteAndTheProgramsWritesReachTheDocumentInPart) {
     std::string before;
     int told = 0;
     FollowDisplayChanges(before, told, false);
-    host.SetWindowText(IDC_DISPLAY, "abcdef");
-    host.SetSel(IDC_DISPLAY, 2, 4);
+    host.SetText(IDC_DISPLAY, "abcdef");
+    host.SelectText(IDC_DISPLAY, 2, 4);
     std::string pasted;
     for (int i = 0; i < 2000; ++i) pasted += "12345";
     told = 0;
     user.Paste(IDC_DISPLAY, pasted);
     std::string whole = "ab" + pasted + "ef";
     EXPECT_EQ(told, 1);
-    EXPECT_TRUE(host.GetLastTextChange(IDC_DISPLAY).known);
-    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), whole);
+    EXPECT_TRUE(host.LastTextChange(IDC_DISPLAY).known);
+    EXPECT_EQ(host.Text(IDC_DISPLAY), whole);
     EXPECT_LT(display->document()->characterCount(), 2000);
     EXPECT_TRUE(display->toPlainText().endsWith(QStringLiteral("12345ef")));
     int start = 0, end = 0;
-    host.GetSel(IDC_DISPLAY, start, end);
+    host.GetSelection(IDC_DISPLAY, start, end);
     EXPECT_EQ(start, static_cast<int>(whole.size()) - 2);
     EXPECT_EQ(end, start);
     QTest::mouseClick(display->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(display->toPlainText().toStdString(), whole);
 
     // Line ends, Qt's and the program's, become one paragraph end each.
-    host.SetSel(IDC_DISPLAY, 0, -1);
+    host.SelectText(IDC_DISPLAY, 0, -1);
     user.Paste(IDC_DISPLAY, pasted + "\r\n6\n7");
-    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), pasted + "\r\n6\r\n7");
+    EXPECT_EQ(host.Text(IDC_DISPLAY), pasted + "\r\n6\r\n7");
     EXPECT_TRUE(display->toPlainText().endsWith(QStringLiteral("12345\n6\n7")));
-    host.GetSel(IDC_DISPLAY, start, end);
+    host.GetSelection(IDC_DISPLAY, start, end);
     EXPECT_EQ(start, static_cast<int>(pasted.size()) + 6);
 
     told = 0;
-    host.SetWindowText(IDC_DISPLAY, "first");
-    host.SetWindowText(IDC_DISPLAY, "second");
-    host.SetSel(IDC_DISPLAY, 1, 3);
+    host.SetText(IDC_DISPLAY, "first");
+    host.SetText(IDC_DISPLAY, "second");
+    host.SelectText(IDC_DISPLAY, 1, 3);
     EXPECT_EQ(told, 2);
-    host.GetSel(IDC_DISPLAY, start, end);
+    host.GetSelection(IDC_DISPLAY, start, end);
     EXPECT_EQ(start, 1);
     EXPECT_EQ(end, 3);
     QApplication::processEvents();
@@ -249,15 +249,15 @@ TEST_F(QtHostTest, ALongPasteAndTheProgramsWritesReachTheDocumentInPart) {
     EXPECT_EQ(display->textCursor().selectedText(), QStringLiteral("ec"));
 
     const std::string longText(20000, '7');
-    host.SetWindowText(IDC_DISPLAY, longText + "8");
-    host.SetSel(IDC_DISPLAY, 20000, -1);
-    host.ScrollCaret(IDC_DISPLAY);
+    host.SetText(IDC_DISPLAY, longText + "8");
+    host.SelectText(IDC_DISPLAY, 20000, -1);
+    host.ScrollToCaret(IDC_DISPLAY);
     QApplication::processEvents();
     EXPECT_LT(display->document()->characterCount(), 2000);
     EXPECT_EQ(display->textCursor().selectedText(), QStringLiteral("8"));
-    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), longText + "8");
-    host.SetSel(IDC_DISPLAY, 0, 1);
-    host.ReplaceSel(IDC_DISPLAY, "x");
+    EXPECT_EQ(host.Text(IDC_DISPLAY), longText + "8");
+    host.SelectText(IDC_DISPLAY, 0, 1);
+    host.ReplaceSelection(IDC_DISPLAY, "x");
     EXPECT_EQ(display->toPlainText().toStdString(), "x" + longText.substr(1) + "8");
 }
 
@@ -269,23 +269,23 @@ TEST_F(QtHostTest, UndoneChangesAreToldTruly) {
     int checked = 0;
     dialog.onNotify = [&](int id, Notify code) {
         if (id != IDC_DISPLAY || code != Notify::TextChanged) return;
-        const std::string now = host.GetWindowText(IDC_DISPLAY);
-        const TextChange change = host.GetLastTextChange(IDC_DISPLAY);
+        const std::string now = host.Text(IDC_DISPLAY);
+        const TextChange change = host.LastTextChange(IDC_DISPLAY);
         if (change.known) {
             ++checked;
             ExpectChangeLeadsFromTo(change, before, now);
         }
         before = now;
     };
-    host.SetWindowText(IDC_DISPLAY, "123");
-    host.SetSel(IDC_DISPLAY, 0, -1);
+    host.SetText(IDC_DISPLAY, "123");
+    host.SelectText(IDC_DISPLAY, 0, -1);
     user.Paste(IDC_DISPLAY, "9");
-    host.SetSel(IDC_DISPLAY, 1, 1);
+    host.SelectText(IDC_DISPLAY, 1, 1);
     user.Type(IDC_DISPLAY, "8");
     user.PressChar('z', true, IDC_DISPLAY);  // the paste and the key are one step back
-    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), "123");
+    EXPECT_EQ(host.Text(IDC_DISPLAY), "123");
     QTest::keyClick(Widget<QPlainTextEdit>(IDC_DISPLAY), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(host.GetWindowText(IDC_DISPLAY), "98");
+    EXPECT_EQ(host.Text(IDC_DISPLAY), "98");
     EXPECT_GE(checked, 3);
 }
 
@@ -305,40 +305,40 @@ TEST_F(QtHostTest, EscapeAndTheCloseBoxLeaveTheDecisionToTheDialog) {
 
 TEST_F(QtHostTest, AddingLinesToAnEmptyComboChoosesNothing) {
     Start();
-    host.SetWindowText(IDC_FROM_UNIT, "kept");
-    host.AddString(IDC_FROM_UNIT, "mm");
-    host.AddString(IDC_FROM_UNIT, "cm");
-    EXPECT_EQ(host.GetCurSel(IDC_FROM_UNIT), -1);
-    EXPECT_EQ(host.GetWindowText(IDC_FROM_UNIT), "kept");
-    host.SetCurSel(IDC_FROM_UNIT, 1);
-    host.DeleteString(IDC_FROM_UNIT, 1);  // the current line goes; the field keeps its text
-    EXPECT_EQ(host.GetCurSel(IDC_FROM_UNIT), -1);
-    EXPECT_EQ(host.GetWindowText(IDC_FROM_UNIT), "cm");
-    host.ResetContent(IDC_FROM_UNIT);
-    EXPECT_EQ(host.GetWindowText(IDC_FROM_UNIT), "");
+    host.SetText(IDC_FROM_UNIT, "kept");
+    host.AddLine(IDC_FROM_UNIT, "mm");
+    host.AddLine(IDC_FROM_UNIT, "cm");
+    EXPECT_EQ(host.SelectedLine(IDC_FROM_UNIT), -1);
+    EXPECT_EQ(host.Text(IDC_FROM_UNIT), "kept");
+    host.SelectLine(IDC_FROM_UNIT, 1);
+    host.DeleteLine(IDC_FROM_UNIT, 1);    // the current line goes; the field keeps its text
+    EXPECT_EQ(host.SelectedLine(IDC_FROM_UNIT), -1);
+    EXPECT_EQ(host.Text(IDC_FROM_UNIT), "cm");
+    host.ClearLines(IDC_FROM_UNIT);
+    EXPECT_EQ(host.Text(IDC_FROM_UNIT), "");
     EXPECT_TRUE(dialog.log.empty());
 }
 
 TEST_F(QtHostTest, ARenameTypedIntoAComboFieldStaysARenameWhenFocusLeaves) {
     Start();
-    for (const char* unit : {"mm", "cm", "m"}) host.AddString(IDC_TO_UNIT, unit);
-    host.SetCurSel(IDC_TO_UNIT, 0);
-    host.SetSel(IDC_TO_UNIT, 0, -1);
+    for (const char* unit : {"mm", "cm", "m"}) host.AddLine(IDC_TO_UNIT, unit);
+    host.SelectLine(IDC_TO_UNIT, 0);
+    host.SelectText(IDC_TO_UNIT, 0, -1);
     user.Type(IDC_TO_UNIT, "c");  // replaces "mm" by "c"
     user.Type(IDC_TO_UNIT, "m");  // now reads "cm", the text of line 1
     user.PressKey(Key::Tab, IDC_TO_UNIT);
     EXPECT_EQ(dialog.log, (Log{"1002 EditChange", "1002 EditChange"}));
-    EXPECT_EQ(host.GetCurSel(IDC_TO_UNIT), 0);
-    EXPECT_EQ(host.GetWindowText(IDC_TO_UNIT), "cm");
+    EXPECT_EQ(host.SelectedLine(IDC_TO_UNIT), 0);
+    EXPECT_EQ(host.Text(IDC_TO_UNIT), "cm");
     EXPECT_EQ(user.Focus(), IDC_TO_VALUE);
 }
 
 TEST_F(QtHostTest, PickingAComboLineSelectsItsWholeText) {
     Start();
-    for (const char* unit : {"mm", "cm", "inch"}) host.AddString(IDC_FROM_UNIT, unit);
+    for (const char* unit : {"mm", "cm", "inch"}) host.AddLine(IDC_FROM_UNIT, unit);
     user.Pick(IDC_FROM_UNIT, 2);
     int start = -1, end = -1;
-    host.GetSel(IDC_FROM_UNIT, start, end);
+    host.GetSelection(IDC_FROM_UNIT, start, end);
     EXPECT_EQ(dialog.log, (Log{"1001 SelChange"}));
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 4);
@@ -346,16 +346,16 @@ TEST_F(QtHostTest, PickingAComboLineSelectsItsWholeText) {
 
 TEST_F(QtHostTest, AProgramCheckTouchesOneRadioOnly) {
     Start();
-    host.SetCheck(IDC_MODE_DECIMAL, 1);
-    host.SetCheck(IDC_MODE_SIGNED_HEX, 1);  // an exclusive group would clear 1051 by itself
-    EXPECT_EQ(host.GetCheck(IDC_MODE_DECIMAL), 1);
-    host.SetCheck(IDC_MODE_DECIMAL, 0);
-    host.SetCheck(IDC_MODE_SIGNED_HEX, 0);  // and would refuse to leave the group with none checked
-    EXPECT_EQ(host.GetCheck(IDC_MODE_SIGNED_HEX), 0);
+    host.SetCheckState(IDC_MODE_DECIMAL, 1);
+    host.SetCheckState(IDC_MODE_SIGNED_HEX, 1);  // an exclusive group would clear 1051 by itself
+    EXPECT_EQ(host.CheckState(IDC_MODE_DECIMAL), 1);
+    host.SetCheckState(IDC_MODE_DECIMAL, 0);
+    host.SetCheckState(IDC_MODE_SIGNED_HEX, 0);  // and would refuse to leave the group with none checked
+    EXPECT_EQ(host.CheckState(IDC_MODE_SIGNED_HEX), 0);
     user.Click(IDC_MODE_BINARY);
-    EXPECT_EQ(host.GetCheck(IDC_MODE_BINARY), 1);
+    EXPECT_EQ(host.CheckState(IDC_MODE_BINARY), 1);
     user.Click(IDC_MODE_UNSIGNED_HEX);
-    EXPECT_EQ(host.GetCheck(IDC_MODE_BINARY), 0);  // the user's click still keeps the group exclusive
+    EXPECT_EQ(host.CheckState(IDC_MODE_BINARY), 0);  // the user's click still keeps the group exclusive
     EXPECT_EQ(dialog.log, (Log{"1054 Clicked", "1053 Clicked"}));
 }
 
@@ -424,13 +424,13 @@ TEST_F(QtHostTest, AcceleratorsAndHelpWorkFromAnyControl) {
     user.PressChar('x', true, IDC_FROM_VALUE);  // not in the table: nothing
     EXPECT_EQ(dialog.log, (Log{"command 1032", "help", "command 1032", "help", "command 1032", "help",
                                "command 1032", "help", "command 1032", "help"}));
-    EXPECT_EQ(host.GetWindowText(IDC_EXPRESSION), "");  // the keys did not reach the edit
+    EXPECT_EQ(host.Text(IDC_EXPRESSION), "");           // the keys did not reach the edit
 }
 
 TEST_F(QtHostTest, TheWindowMenuHoldsTheAppendedItemsAndDeliversTheirCommand) {
     dialog.onInit = [this] {
         host.AppendSystemMenuSeparator();
-        host.AppendSystemMenuItem(IDM_ABOUTBOX, host.LoadString(IDS_ABOUTBOX));
+        host.AppendSystemMenuItem(IDM_ABOUTBOX, host.ResourceText(IDS_ABOUTBOX));
     };
     Start();
     QMenu* shown = nullptr;
@@ -477,9 +477,9 @@ TEST_F(QtHostTest, MessageBoxesAreRealModalWarnings) {
         });
     };
     closeNext();
-    real.MessageBox("The value <1> overflows the hex accumulator.");
+    real.ShowWarning("The value <1> overflows the hex accumulator.");
     closeNext();
-    real.PlainMessageBox(" parse tree build failed ", "Scalvane");
+    real.ShowPlainMessage(" parse tree build failed ", "Scalvane");
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].title, QStringLiteral("scalvane-host-test"));
     EXPECT_EQ(seen[0].text, QStringLiteral("The value <1> overflows the hex accumulator."));
@@ -491,11 +491,11 @@ TEST_F(QtHostTest, MessageBoxesAreRealModalWarnings) {
 }
 
 TEST_F(QtHostTest, ProfileIntegersSurviveAndGarbageReadsAsTheDefault) {
-    host.WriteProfileInt("Preferences", "left", -40);
-    host.WriteProfileInt("Preferences", "top", 2147483647);
+    host.WriteSetting("Preferences", "left", -40);
+    host.WriteSetting("Preferences", "top", 2147483647);
     QtHost second(nullptr, QStringLiteral("scalvane-host-test"));
-    EXPECT_EQ(second.GetProfileInt("Preferences", "left", 0), -40);
-    EXPECT_EQ(second.GetProfileInt("Preferences", "top", 0), 2147483647);
+    EXPECT_EQ(second.ReadSetting("Preferences", "left", 0), -40);
+    EXPECT_EQ(second.ReadSetting("Preferences", "top", 0), 2147483647);
     QString file = QSettings(kOrganizationName, QStringLiteral("scalvane-host-test")).fileName();
     EXPECT_TRUE(file.endsWith(QStringLiteral("Kelmarq/scalvane-host-test.conf"))) << file.toStdString();
 
@@ -516,21 +516,21 @@ TEST_F(QtHostTest, ProfileIntegersSurviveAndGarbageReadsAsTheDefault) {
         f.write(c.content);
         f.close();
         QtHost reader(nullptr, QStringLiteral("scalvane-host-test"));
-        EXPECT_EQ(reader.GetProfileInt("Preferences", "left", 0), 0);
-        EXPECT_EQ(reader.GetProfileInt("Preferences", "top", 0), 0);
+        EXPECT_EQ(reader.ReadSetting("Preferences", "left", 0), 0);
+        EXPECT_EQ(reader.ReadSetting("Preferences", "top", 0), 0);
     }
     // A store that cannot be read at all.
     QFile::setPermissions(file, QFileDevice::Permissions());
     QtHost locked(nullptr, QStringLiteral("scalvane-host-test"));
-    EXPECT_EQ(locked.GetProfileInt("Preferences", "left", 0), 0);
-    locked.WriteProfileInt("Preferences", "left", 5);  // fails quietly
+    EXPECT_EQ(locked.ReadSetting("Preferences", "left", 0), 0);
+    locked.WriteSetting("Preferences", "left", 5);     // fails quietly
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(QtHostTest, WindowPositionIsTheOuterCorner) {
     Start();
-    host.MoveWindow(25, 0);
-    WindowPos p = host.GetWindowPos();
+    host.MoveTo(25, 0);
+    ScreenPoint p = host.WindowPosition();
     EXPECT_EQ(p.x, 25);
     EXPECT_EQ(p.y, 0);
     EXPECT_EQ(host.frameGeometry().topLeft(), QPoint(25, 0));
@@ -540,7 +540,7 @@ TEST_F(QtHostTest, OnDestroyArrivesOnceAndEndsDelivery) {
     Start();
     host.Destroy();
     host.Destroy();
-    host.SetWindowText(IDC_FROM_VALUE, "x");
+    host.SetText(IDC_FROM_VALUE, "x");
     EXPECT_EQ(dialog.log, (Log{"destroy"}));
 }
 

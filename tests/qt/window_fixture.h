@@ -29,7 +29,7 @@ public:
     }
     ~ScalvaneWindow() { host.Destroy(); }
 
-    std::string Text(int id) { return host.GetWindowText(id); }
+    std::string Text(int id) { return host.Text(id); }
     // Replaces the whole text of an edit the way a user does: select all, then type.
     void Retype(int id, std::string_view text) {
         user.PressChar('a', true, id);

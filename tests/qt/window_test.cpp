@@ -66,11 +66,11 @@ TEST_F(WindowTest, StartsWithTheStartUpState) {
     EXPECT_EQ(w.Text(IDC_DISPLAY), "0");
     EXPECT_EQ(w.Text(IDC_RESULT), "12");
     EXPECT_EQ(w.Text(IDC_EXPRESSION), "a=2+2\r\nb=3\r\na*b");
-    EXPECT_EQ(w.host.GetCheck(IDC_MODE_DECIMAL), 1);
-    EXPECT_EQ(w.host.GetCheck(IDC_SHOW_CONSTANTS), 0);
-    EXPECT_EQ(w.host.GetCurSel(IDC_CATEGORY_LIST), 0);
-    EXPECT_EQ(w.host.GetItemText(IDC_CATEGORY_LIST, 0), "Constants");
-    EXPECT_EQ(w.host.GetCount(IDC_CATEGORY_LIST), 10);
+    EXPECT_EQ(w.host.CheckState(IDC_MODE_DECIMAL), 1);
+    EXPECT_EQ(w.host.CheckState(IDC_SHOW_CONSTANTS), 0);
+    EXPECT_EQ(w.host.SelectedLine(IDC_CATEGORY_LIST), 0);
+    EXPECT_EQ(w.host.LineText(IDC_CATEGORY_LIST, 0), "Constants");
+    EXPECT_EQ(w.host.LineCount(IDC_CATEGORY_LIST), 10);
     EXPECT_EQ(w.Text(IDC_FROM_UNIT), "Mathematical");
     EXPECT_EQ(w.Text(IDC_TO_UNIT), "pi");
     EXPECT_EQ(w.Text(IDC_TO_VALUE), "3.14159");
@@ -91,7 +91,7 @@ TEST_F(WindowTest, ABoxBeforeTheFirstPaintFindsTheIconSet) {
     host.SetMessagePresenter([&](const QtHost::Message& m) { messages.push_back(m); });
     host.SetIcon(IDR_MAINFRAME);
     EXPECT_TRUE(host.windowIcon().isNull());
-    host.MessageBox("The data file cannot be read");
+    host.ShowWarning("The data file cannot be read");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_FALSE(host.windowIcon().isNull());
 }
@@ -155,12 +155,12 @@ TEST_F(WindowTest, ARenameTypedIntoAUnitFieldTakesEveryKeystroke) {
     w.user.Pick(IDC_CATEGORY_LIST, 4);  // Mass: gram kilogram ounce pound
     w.user.Pick(IDC_FROM_UNIT, 3);  // pound, shown fully selected: typing replaces it
     w.user.Type(IDC_FROM_UNIT, "l");
-    EXPECT_EQ(w.host.GetItemText(IDC_FROM_UNIT, 3), "l");
+    EXPECT_EQ(w.host.LineText(IDC_FROM_UNIT, 3), "l");
     w.user.Type(IDC_FROM_UNIT, "b");
-    EXPECT_EQ(w.host.GetItemText(IDC_FROM_UNIT, 3), "lb");
-    EXPECT_EQ(w.host.GetItemText(IDC_TO_UNIT, 3), "lb");  // both lists show the same units
+    EXPECT_EQ(w.host.LineText(IDC_FROM_UNIT, 3), "lb");
+    EXPECT_EQ(w.host.LineText(IDC_TO_UNIT, 3), "lb");     // both lists show the same units
     EXPECT_EQ(w.Text(IDC_FROM_UNIT), "lb");
-    EXPECT_EQ(w.host.GetCurSel(IDC_FROM_UNIT), 3);
+    EXPECT_EQ(w.host.SelectedLine(IDC_FROM_UNIT), 3);
     w.user.Type(IDC_FROM_UNIT, "s");
     EXPECT_EQ(w.Text(IDC_FROM_UNIT), "lbs");  // the caret stayed at the end
     // Units convert by position: the renamed pound converts as the pound does.
@@ -176,13 +176,13 @@ TEST_F(WindowTest, ARenameKeepsTheCaretWhereTheUserTypes) {
     w.user.PressKey(Key::Home, IDC_FROM_UNIT);
     w.user.Type(IDC_FROM_UNIT, "XY");
     EXPECT_EQ(w.Text(IDC_FROM_UNIT), "XYinch");
-    EXPECT_EQ(w.host.GetItemText(IDC_FROM_UNIT, 4), "XYinch");
-    EXPECT_EQ(w.host.GetItemText(IDC_TO_UNIT, 4), "XYinch");
+    EXPECT_EQ(w.host.LineText(IDC_FROM_UNIT, 4), "XYinch");
+    EXPECT_EQ(w.host.LineText(IDC_TO_UNIT, 4), "XYinch");
     w.user.PressKey(Key::Left, IDC_FROM_UNIT);
     w.user.Type(IDC_FROM_UNIT, "-");
     EXPECT_EQ(w.Text(IDC_FROM_UNIT), "X-Yinch");
     int start = -1, end = -1;
-    w.host.GetSel(IDC_FROM_UNIT, start, end);
+    w.host.GetSelection(IDC_FROM_UNIT, start, end);
     EXPECT_EQ(start, 2);
     EXPECT_EQ(end, 2);
 
@@ -191,7 +191,7 @@ TEST_F(WindowTest, ARenameKeepsTheCaretWhereTheUserTypes) {
     w.user.PressKey(Key::Home, IDC_TO_UNIT);  // pi
     w.user.Type(IDC_TO_UNIT, "my ");
     EXPECT_EQ(w.Text(IDC_TO_UNIT), "my pi");
-    EXPECT_EQ(w.host.GetItemText(IDC_TO_UNIT, 0), "my pi");
+    EXPECT_EQ(w.host.LineText(IDC_TO_UNIT, 0), "my pi");
 }
 
 TEST_F(WindowTest, CtrlREvaluatesFromAnywhereAndEnterNeverCloses) {
@@ -263,7 +263,7 @@ TEST_F(WindowTest, ModeRadiosRelabelTheFunctionKeys) {
     for (const ModeCase& c : kModes) {
         SCOPED_TRACE(c.tag);
         w.user.Click(c.radio);
-        EXPECT_EQ(w.host.GetCheck(c.radio), 1);
+        EXPECT_EQ(w.host.CheckState(c.radio), 1);
         EXPECT_EQ(w.Text(IDC_KEY_SIN), c.d1040);
         EXPECT_EQ(w.Text(IDC_GROUP_TRIG), c.group1055);
         EXPECT_EQ(w.host.Control(IDC_KEY_HYPERBOLIC)->isVisible(), c.hyperbolicShown);
@@ -320,7 +320,7 @@ TEST_F(WindowTest, TypingIntoTheDisplayComesOutAsOnTheMemoryHost) {
         SCOPED_TRACE(c.tag);
         ScalvaneWindow w;
         w.user.Click(c.radio);
-        w.host.SetSel(IDC_DISPLAY, 0, -1);
+        w.host.SelectText(IDC_DISPLAY, 0, -1);
         w.user.Type(IDC_DISPLAY, c.typed);
 
         MemoryHost memory;
@@ -330,13 +330,13 @@ TEST_F(WindowTest, TypingIntoTheDisplayComesOutAsOnTheMemoryHost) {
         memory.SetEvents(&dialog);
         memory.Create();
         memory.UserClick(c.radio);
-        memory.SetSel(IDC_DISPLAY, 0, -1);
+        memory.SelectText(IDC_DISPLAY, 0, -1);
         memory.UserType(IDC_DISPLAY, c.typed);
 
-        for (int id : {IDC_DISPLAY, IDC_OPERAND, IDC_MEMORY}) EXPECT_EQ(w.Text(id), memory.GetWindowText(id)) << id;
+        for (int id : {IDC_DISPLAY, IDC_OPERAND, IDC_MEMORY}) EXPECT_EQ(w.Text(id), memory.Text(id)) << id;
         int start = -1, end = -1, memoryStart = -1, memoryEnd = -1;
-        w.host.GetSel(IDC_DISPLAY, start, end);
-        memory.GetSel(IDC_DISPLAY, memoryStart, memoryEnd);
+        w.host.GetSelection(IDC_DISPLAY, start, end);
+        memory.GetSelection(IDC_DISPLAY, memoryStart, memoryEnd);
         EXPECT_EQ(start, memoryStart);
         EXPECT_EQ(end, memoryEnd);
         EXPECT_EQ(w.beeps, static_cast<int>(memory.Beeps().size()));
@@ -486,7 +486,7 @@ TEST(ScalvaneApp, InitInstanceRunsTheWindowModallyAndRemembersWhereItWas) {
         });
         Program app(program);
         app.SetDataFileOption({DataFileOption::NoFile, {}});
-        EXPECT_FALSE(app.InitInstance());
+        EXPECT_FALSE(app.Run());
         EXPECT_EQ(app.ApplicationName(), QStringLiteral("scalvane-app-test"));
         EXPECT_EQ(app.HelpFilePath(), (program + QStringLiteral(".chm")).toStdString());
     };
@@ -522,12 +522,12 @@ TEST(ScalvaneApp, DataFileOptionChoosesTheCatalogue) {
         QTimer::singleShot(0, [&] {
             auto* host = qobject_cast<QtHost*>(QApplication::activeModalWidget());
             ASSERT_NE(host, nullptr);
-            shown = host->GetCount(IDC_CATEGORY_LIST);
-            host->EndDialog(IDCANCEL);
+            shown = host->LineCount(IDC_CATEGORY_LIST);
+            host->Finish(IDCANCEL);
         });
         Program app(dir.filePath(QStringLiteral("scalvane-data-file-test")));
         app.SetDataFileOption(row.option);
-        EXPECT_FALSE(app.InitInstance());
+        EXPECT_FALSE(app.Run());
         EXPECT_EQ(app.DataFilePath(), row.path) << row.tag;
         EXPECT_EQ(shown, row.categories) << row.tag;
     }

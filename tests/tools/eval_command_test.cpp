@@ -149,7 +149,7 @@ TEST(EvalCommand, RefusesInputThatIsNoScript) {
 TEST(EvalCommand, MessagesGoToTheEnginesOwnSink) {
     struct Counter : EngineSink {
         int boxes = 0;
-        void PlainMessageBox(std::string_view, std::string_view) override { ++boxes; }
+        void ShowPlainMessage(std::string_view, std::string_view) override { ++boxes; }
         void Diagnostic(std::string_view) override {}
         void StandardOutput(std::string_view) override {}
     } counter;

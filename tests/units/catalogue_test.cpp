@@ -326,9 +326,9 @@ TEST(BuiltInCatalogue, EmptyCatalogueLeavesHandlersHarmless) {
     panel.m_host.UserType(IDC_TO_VALUE, "3");
     panel.m_host.UserType(IDC_FROM_UNIT, "x");
     panel.m_host.UserType(IDC_TO_UNIT, "y");
-    panel.m_panel.OnSelchangeCategory();
-    panel.m_panel.OnSelchangeFromUnit();
-    panel.m_panel.OnSelchangeToUnit();
+    panel.m_panel.OnCategoryPicked();
+    panel.m_panel.OnFromUnitPicked();
+    panel.m_panel.OnToUnitPicked();
     EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "12");  // nothing was converted or written back
     EXPECT_EQ(panel.Text(IDC_TO_VALUE), "3");
     EXPECT_EQ(panel.m_constants, "p=1\r\n");

@@ -14,7 +14,7 @@ namespace {
 
 class BoxCounter : public EngineSink {
 public:
-    void PlainMessageBox(std::string_view, std::string_view) override { ++m_boxes; }
+    void ShowPlainMessage(std::string_view, std::string_view) override { ++m_boxes; }
     void Diagnostic(std::string_view) override { ++m_lines; }
     void StandardOutput(std::string_view) override { ++m_lines; }
     int m_boxes = 0;

@@ -50,7 +50,7 @@ private:
 // What the harness's engine showed or wrote.
 class EngineRecorder : public EngineSink {
 public:
-    void PlainMessageBox(std::string_view text, std::string_view) override { m_boxes.emplace_back(text); }
+    void ShowPlainMessage(std::string_view text, std::string_view) override { m_boxes.emplace_back(text); }
     void Diagnostic(std::string_view text) override { m_diagnostics.emplace_back(text); }
     void StandardOutput(std::string_view text) override { m_diagnostics.emplace_back(text); }
     std::vector<std::string> m_boxes;
@@ -68,9 +68,9 @@ public:
     void Create() { m_host.Create(); }
 
     // --- DialogEvents, as the dialog wires them ---
-    bool OnInitDialog() override {
+    bool OnControlsReady() override {
         m_constants.clear();
-        m_panel.OnInitDialog(m_constants);
+        m_panel.OnControlsReady(m_constants);
         return true;
     }
     void OnNotify(int control, Notify code) override { m_panel.OnNotify(control, code); }
@@ -88,12 +88,12 @@ public:
     }
     // Selects the whole field, then types keystroke by keystroke.
     void TypeOver(int id, std::string_view text) {
-        m_host.SetSel(id, 0, -1);
+        m_host.SelectText(id, 0, -1);
         m_host.UserType(id, text);
     }
     // Puts the caret at position, then types keystroke by keystroke.
     void TypeAt(int id, int position, std::string_view text) {
-        m_host.SetSel(id, position, position);
+        m_host.SelectText(id, position, position);
         m_host.UserType(id, text);
     }
 

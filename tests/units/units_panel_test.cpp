@@ -250,7 +250,7 @@ TEST(UnitsPanelTyping, UnevaluableTextGivesNoNumberAndNoBox) {
         panel.PickTo(row.to);
         const int edit = row.side == 0 ? IDC_FROM_VALUE : IDC_TO_VALUE;
         const int other = row.side == 0 ? IDC_TO_VALUE : IDC_FROM_VALUE;
-        panel.m_host.SetSel(edit, 0, -1);
+        panel.m_host.SelectText(edit, 0, -1);
         const std::string typed = row.typed;
         for (size_t i = 0; i < typed.size(); ++i) {
             panel.m_host.UserType(edit, typed.substr(i, 1));
@@ -328,7 +328,7 @@ TEST_F(UnitsPanelTest, ProgramWritesNeverConvert) {
     EXPECT_EQ(panel.State().m_fromValue, "1");
 
     // A write by anyone but the panel counts as typed.
-    panel.m_host.SetWindowText(IDC_TO_VALUE, "2");
+    panel.m_host.SetText(IDC_TO_VALUE, "2");
     EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "126720");
     EXPECT_FALSE(panel.AnyGuardSet());
 }
@@ -435,7 +435,7 @@ TEST(UnitsPanelRename, CaretStaysWhereTheTypingLeftIt) {
         PanelHarness panel;
         panel.Create();
         panel.PickCategory(row.category);
-        panel.m_host.SetSel(row.field, row.selStart, row.selEnd);
+        panel.m_host.SelectText(row.field, row.selStart, row.selEnd);
         panel.m_host.UserType(row.field, row.typed);
         const MemoryHost::Control& field = panel.m_host.GetControl(row.field);
         EXPECT_EQ(field.text, row.name) << row.tag;
@@ -531,9 +531,9 @@ TEST_F(UnitsPanelTest, CategoryWithoutUnitsIsSafe) {
         panel.m_host.UserType(IDC_TO_UNIT, "x");
         EXPECT_TRUE(panel.Items(IDC_FROM_UNIT).empty()) << name;
         // No host delivers these without lines to pick, but they must be harmless all the same.
-        panel.m_panel.OnSelchangeFromUnit();
-        panel.m_panel.OnSelchangeToUnit();
-        panel.m_panel.OnEditchangeFromUnit();
+        panel.m_panel.OnFromUnitPicked();
+        panel.m_panel.OnToUnitPicked();
+        panel.m_panel.OnFromUnitTyped();
         EXPECT_EQ(panel.Text(IDC_FROM_VALUE), "8") << name;
         EXPECT_EQ(panel.Text(IDC_TO_VALUE), "8") << name;
         EXPECT_FALSE(panel.AnyGuardSet()) << name;
