@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "app/qt/main_window_extras.h"
+#include "app/qt/find_and_digits_menu.h"
 #include "app/qt/qt_host.h"
 #include "app/qt/unit_find_box.h"
-#include "app/scalvane_dlg.h"
+#include "app/main_dialog.h"
 
 // Kept out of line so that callgrind can count it alone (--toggle-collect).
 extern "C" __attribute__((noinline)) void TypeAndPaint(QLineEdit* field, QWidget* list, QChar key) {

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "app/qt/qt_host.h"
-#include "app/scalvane_dlg.h"
+#include "app/main_dialog.h"
 #include "calculator/calculator.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scalvane_dlg.h"
+#include "app/main_dialog.h"
 #include "platform/memory_host.h"
 #include "resources/resources.h"
 #include "units/data_file_search.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/scalvane_dlg.h"
+#include "app/main_dialog.h"
 #include "platform/memory_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/scalvane_dlg.h"
+#include "app/main_dialog.h"
 #include "calculator/calculator.h"
 #include "engine/engine.h"
 #include "platform/memory_host.h"

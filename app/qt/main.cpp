@@ -3,7 +3,7 @@
 #include <exception>
 #include <new>
 
-#include "app/qt/program.h"
+#include "app/qt/start.h"
 #include "platform/standard_descriptors.h"
 #include "resources/translate.h"
 

@@ -31,7 +31,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/qt/about_dlg.h"
+#include "app/qt/about_box.h"
 #include "app/qt/accessible_names.h"
 #include "app/qt/app_icon.h"
 #include "app/qt/combo_accessible.h"

@@ -17,7 +17,7 @@
 
 #include "app/qt/control_builder.h"
 #include "app/qt/help_viewer.h"
-#include "app/qt/window_extras.h"
+#include "app/qt/window_additions.h"
 #include "platform/port.h"
 #include "resources/organization.h"
 #include "resources/resources.h"

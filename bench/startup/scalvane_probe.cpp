@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/qt/program.h"
+#include "app/qt/start.h"
 #include "app/qt/qt_host.h"
 #include "bench/startup/probe_clock.h"
 #include "bench/startup/window_controls.h"

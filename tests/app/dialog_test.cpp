@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scalvane_dlg.h"
+#include "app/main_dialog.h"
 #include "platform/memory_host.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scalvane_dlg.h"
+#include "app/main_dialog.h"
 #include "engine/number_format.h"
 #include "platform/memory_host.h"
 #include "resources/resources.h"

@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/scalvane_dlg.h"
+#include "app/main_dialog.h"
 #include "platform/memory_host.h"
 #include "tests/support/test_heap.h"
 #include "units/data_file.h"

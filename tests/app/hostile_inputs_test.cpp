@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scalvane_dlg.h"
+#include "app/main_dialog.h"
 #include "engine/engine_state.h"
 #include "platform/memory_host.h"
 

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/scalvane_dlg.h"
+#include "app/main_dialog.h"
 #include "platform/memory_host.h"
 #include "tests/calculator/calc_harness.h"
 

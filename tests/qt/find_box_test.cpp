@@ -13,7 +13,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/qt/main_window_extras.h"
+#include "app/qt/find_and_digits_menu.h"
 #include "app/qt/unit_find_box.h"
 #include "tests/qt/window_fixture.h"
 

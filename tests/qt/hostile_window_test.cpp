@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "app/qt/chm_file.h"
-#include "app/qt/display_check.h"
+#include "app/qt/display_server.h"
 #include "app/qt/help_viewer.h"
 #include "app/qt/qt_host.h"
 #include "app/qt/settings_check.h"

@@ -31,11 +31,11 @@
 #include <string>
 #include <vector>
 
-#include "app/qt/about_dlg.h"
+#include "app/qt/about_box.h"
 #include "app/qt/help_viewer.h"
-#include "app/qt/main_window_extras.h"
+#include "app/qt/find_and_digits_menu.h"
 #include "app/qt/unit_find_box.h"
-#include "app/qt/program.h"
+#include "app/qt/start.h"
 #include "resources/resources.h"
 #include "resources/translate.h"
 #include "tests/qt/window_fixture.h"

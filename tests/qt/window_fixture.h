@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/qt/qt_host.h"
-#include "app/scalvane_dlg.h"
+#include "app/main_dialog.h"
 #include "tests/qt/qt_user.h"
 
 class ScalvaneWindow {

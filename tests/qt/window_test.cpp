@@ -13,9 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/qt/about_dlg.h"
+#include "app/qt/about_box.h"
 #include "app/qt/help_viewer.h"
-#include "app/qt/scalvane_app.h"
+#include "app/qt/start.h"
 #include "tests/qt/window_fixture.h"
 
 #include <sstream>

@@ -3,7 +3,7 @@
 // the dialog core applies and stores. The find box is built when it is first opened.
 #pragma once
 
-#include "app/qt/window_extras.h"
+#include "app/qt/window_additions.h"
 
 class QtHost;
 class MainDialog;

@@ -1,5 +1,5 @@
 // The About box. OK is its default button, so Enter closes it as OK and Escape as Cancel.
-#include "app/qt/about_dlg.h"
+#include "app/qt/about_box.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,5 +1,5 @@
 // The main dialog: start-up sequence, event table, the expression panel and shutdown.
-#include "app/scalvane_dlg.h"
+#include "app/main_dialog.h"
 
 #include <algorithm>
 #include <iterator>

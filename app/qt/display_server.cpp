@@ -1,6 +1,6 @@
 // Display probing with plain sockets: connecting is all it takes to know that a server listens,
 // and it costs a few system calls instead of a second client library.
-#include "app/qt/display_check.h"
+#include "app/qt/display_server.h"
 
 #include <QString>
 #include <QtGlobal>

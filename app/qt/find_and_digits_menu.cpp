@@ -1,5 +1,5 @@
 // The main window's context menu entries and its find key; see main_window_extras.h.
-#include "app/qt/main_window_extras.h"
+#include "app/qt/find_and_digits_menu.h"
 
 #include <QActionGroup>
 #include <QKeyEvent>
@@ -7,7 +7,7 @@
 
 #include "app/qt/qt_host.h"
 #include "app/qt/unit_find_box.h"
-#include "app/scalvane_dlg.h"
+#include "app/main_dialog.h"
 #include "resources/control_ids.h"
 #include "resources/translate.h"
 

@@ -1,15 +1,29 @@
-// The application object: works out the application name and the help file from the program's
-// own path, keeps the settings under the program's organisation name, and runs the main dialog
-// modally.
+// The program's start, shared by main() and the start-up benchmark's probe: the run from the
+// command line to the window, and the application object that runs the main dialog.
 #pragma once
 
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <utility>
 
 #include "units/data_file_search.h"
 
+class QApplication;
+class QTranslator;
+
+// Loads Qt's own texts (the standard buttons) in the language the messages follow, from Qt's
+// translations; false when there is none for it, or the messages are not translated.
+bool LoadQtTranslation(QTranslator& translator);
+
+// Checks for a display, creates the application and runs the window. `prepare` runs once the
+// application exists, before the window is built (the benchmark hooks in there).
+int ScalvaneMain(int argc, char* argv[], const std::function<void(QApplication&)>& prepare = {});
+
+// The application object: works out the application name and the help file from the program's
+// own path, keeps the settings under the program's organisation name, and runs the main dialog
+// modally.
 class Program {
 public:
     // programPath: the program's own file (QCoreApplication::applicationFilePath when empty).
