@@ -12,7 +12,7 @@
 
 #include "engine/printable_name.h"
 #include "platform/file_save.h"
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 
 namespace {
 

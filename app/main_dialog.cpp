@@ -9,7 +9,7 @@
 #include "engine/number_format.h"
 #include "engine/script_warnings.h"
 #include "platform/event_table.h"
-#include "resources/resources.h"
+#include "resources/templates/window_tables.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 
 #include "app/main_dialog.h"
 #include "platform/memory_host.h"
-#include "resources/resources.h"
+#include "resources/templates/window_tables.h"
 #include "units/data_file_search.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 
 // The calculator's number mode; its index is that of the mode radio (first radio IDC_MODE_FIRST).
 enum class CalcMode : int {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 
 struct EngineState;
 

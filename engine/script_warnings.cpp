@@ -9,7 +9,7 @@
 #include "engine/engine.h"
 #include "engine/number_format.h"
 #include "engine/printable_name.h"
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/port.h"
-#include "resources/resources.h"
+#include "resources/templates/window_tables.h"
 
 // Keys the host routes the way a dialog does. Home and Left move the caret of the focused
 // edit or combo box field and clear any selection: Home to the start of the line, Left one

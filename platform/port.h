@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "resources/control_ids.h"
+#include "resources/controls/control_ids.h"
 
 // Notification codes a control sends to its dialog, with the control's number.
 enum class Notify {
@@ -27,7 +27,7 @@ public:
     virtual bool OnControlsReady() { return true; }   // controls exist; return true to focus the first one
     virtual void OnNotify(int control, Notify code) = 0;
     // A command not tied to a control notification: a shortcut's command, or IDOK and IDCANCEL
-    // (resources/control_ids.h), which the host issues for Enter and Escape when no control takes them.
+    // (resources/controls/control_ids.h), which the host issues for Enter and Escape when no control takes them.
     virtual void OnCommand(int) {}
     virtual void OnSystemMenuCommand(int) {}          // system menu item (IDM_ABOUTBOX)
     virtual void OnHelpKey() {}                       // F1

@@ -1,6 +1,6 @@
 # Writes the template of the message catalogue (OUTPUT) from every source of the programs, the
 # desktop entry and the AppStream metadata. The texts are found by the translation layer's names
-# (resources/translate.h); locations name the file only, so that the template changes with the
+# (resources/translation/translate.h); locations name the file only, so that the template changes with the
 # texts and not with the line numbers.
 # The names of the built-in and the shipped catalogue come in through catalogue_names.py.
 # cmake -DSOURCE_DIR=<tree> -DOUTPUT=<file.pot> -DXGETTEXT=<xgettext> -DPYTHON=<python3> -DVERSION=<x.y>

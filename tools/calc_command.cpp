@@ -11,7 +11,7 @@
 #include "calculator/calculator.h"
 #include "engine/engine.h"
 #include "platform/memory_host.h"
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 #include "tools/cli_output.h"
 #include "tools/list_command.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 
 CheckedOutput::CheckedOutput(int fd) : m_fd(fd), m_lines(::isatty(fd) == 1) {
     setp(m_buffer, m_buffer + sizeof m_buffer);

@@ -3,7 +3,7 @@
 #include "tools/compound_command.h"
 
 #include "engine/number_format.h"
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 #include "tools/printable_name.h"
 #include "units/category_table.h"
 #include "units/unit_expression.h"

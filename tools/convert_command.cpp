@@ -9,7 +9,7 @@
 #include "engine/engine.h"
 #include "engine/number_format.h"
 #include "engine/text_evaluation.h"
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 #include "tools/cli_output.h"
 #include "tools/compound_command.h"
 #include "tools/convert_request.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/number_format.h"
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 #include "tools/printable_name.h"
 #include "units/unit_category.h"
 

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "engine/engine.h"
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 #include "tools/cli_output.h"
 #include "tools/list_command.h"
 #include "units/data_file.h"

@@ -14,7 +14,7 @@
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 #include "engine/script_warnings.h"
 #include "tools/strict_warnings.h"
 

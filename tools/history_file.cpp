@@ -15,7 +15,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 #include "tools/printable_name.h"
 
 namespace {

@@ -17,7 +17,7 @@
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 #include "resources/version.h"
 #include "tools/cli_output.h"
 #include "tools/convert_request.h"

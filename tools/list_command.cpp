@@ -3,7 +3,7 @@
 #include "tools/list_command.h"
 
 #include "engine/engine.h"
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 #include "tools/cli_output.h"
 #include "tools/printable_name.h"
 #include "units/constant_category.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 #include "resources/version.h"
 #include "platform/standard_descriptors.h"
 #include "tools/calc_command.h"

@@ -3,7 +3,7 @@
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 #include "tools/printable_name.h"
 #include "units/data_file_search.h"
 

@@ -4,8 +4,8 @@
 
 #include <new>
 
-#include "resources/resources.h"
-#include "resources/translate.h"
+#include "resources/catalogue/built_in_catalogue.h"
+#include "resources/translation/translate.h"
 #include "units/catalogue.h"
 #include "units/data_file_search.h"
 
@@ -24,7 +24,7 @@ std::string CategoryLimitNote(const CatalogueReport& report) {
 }
 
 CatalogueLoader::CatalogueLoader(Engine& engine, StringSource strings)
-    : m_engine(engine), m_strings(strings ? std::move(strings) : StringSource(&LoadResourceString)) {}
+    : m_engine(engine), m_strings(strings ? std::move(strings) : StringSource(&BuiltInCategoryText)) {}
 
 CatalogueLoader::~CatalogueLoader() = default;
 

@@ -1,7 +1,7 @@
 // The names a category shows: the catalogue's own in the desktop's language, or what the user typed.
 #include "units/category_base.h"
 
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 
 std::string Category::Shown(const std::string& name, const std::vector<bool>& typed, size_t i) const {
     if (!m_translated || (i < typed.size() && typed[i])) return name;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 
 int32_t CategoryTable::Find(const std::string& name) const {
     for (int32_t i = 0; i < m_categoryCount; ++i)

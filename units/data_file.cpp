@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 #include "units/catalogue.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "resources/organization.h"
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 
 namespace {
 

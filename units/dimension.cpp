@@ -7,7 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/number_format.h"
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 #include "engine/text_evaluation.h"
 #include "units/category_base.h"
 #include "units/category_table.h"

@@ -23,7 +23,7 @@
 #include "engine/engine.h"
 #include "engine/number_format.h"
 #include "engine/text_evaluation.h"
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 #include "units/category_table.h"
 #include "units/converter.h"
 #include "units/unit_category.h"

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 #include "units/constant_category.h"
 #include "units/unit_request.h"
 #include "units/unit_search.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 #include "units/constant_category.h"
 #include "units/unit_category.h"
 #include "units/unit_request.h"

@@ -6,7 +6,7 @@
 
 #include "app/qt/app_icon.h"
 #include "app/qt/dialog_units.h"
-#include "resources/resources.h"
+#include "resources/templates/window_tables.h"
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     const DialogTemplate* dialog = FindDialogTemplate(IDD_ABOUTBOX);

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "resources/resources.h"
+#include "resources/templates/window_tables.h"
 
 class QWidget;
 

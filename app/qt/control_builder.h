@@ -6,7 +6,7 @@
 #include <QRect>
 
 #include "platform/port.h"
-#include "resources/resources.h"
+#include "resources/templates/window_tables.h"
 
 class QButtonGroup;
 class QWidget;

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "app/qt/qt_host.h"
 #include "app/qt/unit_find_box.h"
 #include "app/main_dialog.h"
-#include "resources/control_ids.h"
-#include "resources/translate.h"
+#include "resources/controls/control_ids.h"
+#include "resources/translation/translate.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <algorithm>
 
 #include "app/qt/app_icon.h"
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 
 namespace {
 

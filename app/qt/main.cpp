@@ -5,7 +5,7 @@
 
 #include "app/qt/start.h"
 #include "platform/standard_descriptors.h"
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 
 // Nothing is meant to throw out of the window; should something still do, say so and fail
 // rather than abort.

@@ -20,7 +20,7 @@
 #include "app/qt/window_additions.h"
 #include "platform/port.h"
 #include "resources/organization.h"
-#include "resources/resources.h"
+#include "resources/templates/window_tables.h"
 
 class QButtonGroup;
 class QMenu;

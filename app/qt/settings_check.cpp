@@ -13,7 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 
 void IgnoreRelativeXdgFolders() {
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {

@@ -26,7 +26,7 @@
 #include "app/qt/qt_host.h"
 #include "app/qt/settings_check.h"
 #include "app/main_dialog.h"
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 #include "resources/version.h"
 #include "units/catalogue_loader.h"
 #include "units/data_file_search.h"

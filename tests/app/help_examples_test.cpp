@@ -28,8 +28,8 @@
 #include "app/main_dialog.h"
 #include "engine/number_format.h"
 #include "platform/memory_host.h"
-#include "resources/resources.h"
-#include "resources/translate.h"
+#include "resources/templates/window_tables.h"
+#include "resources/translation/translate.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "resources/control_ids.h"
-#include "resources/resources.h"
+#include "resources/controls/control_ids.h"
+#include "resources/templates/window_tables.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <set>
 
 #include "app/qt/help_viewer.h"
-#include "resources/resources.h"
+#include "resources/templates/window_tables.h"
 #include "tests/qt/window_fixture.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "app/qt/help_viewer.h"
 #include "app/qt/help_search.h"
 #include "app/qt/qt_host.h"
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 
 namespace {
 

@@ -36,8 +36,8 @@
 #include "app/qt/find_and_digits_menu.h"
 #include "app/qt/unit_find_box.h"
 #include "app/qt/start.h"
-#include "resources/resources.h"
-#include "resources/translate.h"
+#include "resources/templates/window_tables.h"
+#include "resources/translation/translate.h"
 #include "tests/qt/window_fixture.h"
 
 namespace {

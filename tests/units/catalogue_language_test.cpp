@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 #include "tests/units/panel_harness.h"
 #include "units/unit_names.h"
 #include "units/unit_request.h"

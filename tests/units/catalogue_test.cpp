@@ -8,7 +8,7 @@
 
 #include "engine/number_format.h"
 #include "panel_harness.h"
-#include "resources/resources.h"
+#include "resources/templates/window_tables.h"
 #include "engine/engine.h"
 #include "units/catalogue.h"
 #include "units/constant_category.h"

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "resources/control_ids.h"
+#include "resources/controls/control_ids.h"
 
 enum class ControlKind { Edit, RadioButton, ListBox, ComboBox, CheckBox, PushButton, DefPushButton, GroupBox, Icon, Static };
 
@@ -40,7 +40,8 @@ struct DialogTemplate {
 const DialogTemplate* FindDialogTemplate(int id);
 const ControlTemplate* FindControlTemplate(const DialogTemplate& dialog, int controlId);
 
-// The numbered string; empty when there is none.
+// The numbered string; empty when there is none. The catalogue's numbers give the built-in
+// category texts (resources/catalogue/built_in_catalogue.h).
 std::string LoadResourceString(int id);
 
 // Keys the shortcut table knows. Only the character keys with Ctrl are needed.

@@ -1,5 +1,5 @@
 // Tr and the start of translation, on the C library's gettext.
-#include "resources/translate.h"
+#include "resources/translation/translate.h"
 
 #include <libintl.h>
 #include <unistd.h>
