@@ -2,7 +2,7 @@
 every category, heading, unit and constant name once, in the message context "unit", so that a
 name that is also a text of the window ("Area") is translated apart from it. The names are cut
 from the catalogue texts as the loader cuts them; the built-in texts are read from
-resources/templates/window_tables.cpp, the shipped ones from resources/catalogue/Scalvane.Dat.
+resources/catalogue/built_in_catalogue.cpp, the shipped ones from resources/catalogue/Scalvane.Dat.
 Usage: catalogue_names.py SOURCE_DIR OUTPUT.pot"""
 import ast
 import os
@@ -10,7 +10,7 @@ import re
 import sys
 
 CONTEXT = "unit"
-BUILT_IN = "resources/templates/window_tables.cpp"
+BUILT_IN = "resources/catalogue/built_in_catalogue.cpp"
 SHIPPED = "resources/catalogue/Scalvane.Dat"
 
 
