@@ -340,8 +340,22 @@ void UnitFindBox::Refresh() {
         rows.push_back({Row::Item, item.category, found.item, 0});
     }
     size_t all = pairs + items;
+    // A text that begins with a value is a request: its answer comes first, and a request that has
+    // one is no unknown name.
+    QString answer;
+    m_answer.clear();
+    bool answered = false;
+    if (UnitExpressionReader::StartsWithValue(typed)) {
+        Row row{Row::Answer, 0, -1, -1};
+        if (AnswerRequest(typed, row.category, row.first, row.second, answer)) {
+            rows.insert(rows.begin(), row);
+            ++all;
+            answered = true;
+            if (row.first >= 0 && m_value.empty()) m_value = value;
+        }
+    }
     QString message;
-    if (rows.empty() && !text.empty()) {
+    if (rows.empty() && !text.empty() && !answered) {
         std::string nearest;
         for (const std::string& name : m_unitNames->Nearest(text, 5)) {
             if (!nearest.empty()) nearest += ", ";
@@ -353,17 +367,6 @@ void UnitFindBox::Refresh() {
                                         .c_str());
         rows.push_back({Row::Message, 0, 0, 0});
         all = rows.size();
-    }
-    // A text that begins with a value is a request: its answer comes first.
-    QString answer;
-    m_answer.clear();
-    if (UnitExpressionReader::StartsWithValue(typed)) {
-        Row row{Row::Answer, 0, -1, -1};
-        if (AnswerRequest(typed, row.category, row.first, row.second, answer)) {
-            rows.insert(rows.begin(), row);
-            ++all;
-            if (row.first >= 0 && m_value.empty()) m_value = value;
-        }
     }
     m_model->Reset(all, message, answer);
     if (m_model->rowCount() > 0 && m_model->RowAt(0)->kind != Row::Message)

@@ -199,6 +199,8 @@ TEST_F(FindBoxTest, ARequestShowsItsAnswerAndEnterCopiesIt) {
     TypeInto(box, "9.81 kg*m/s^2 to pounds");
     ASSERT_GT(box->RowCount(), 0);
     EXPECT_EQ(box->RowText(0), QStringLiteral("9.81 kg*m/s^2 = 2.20538 pounds"));
+    // An answered request is no unknown name: no "no unit is named" row beneath it.
+    for (const QString& line : Lines(box)) EXPECT_FALSE(line.startsWith(QStringLiteral("no unit"))) << line.toStdString();
     EXPECT_EQ(box->CurrentRow(), 0);
     const std::string fromUnit = Text(IDC_FROM_UNIT);
     QApplication::clipboard()->clear();
