@@ -38,6 +38,7 @@ expected=(
 # The message catalogues, one for each language the program speaks (po/LINGUAS).
 while read -r language; do
   expected+=("usr/share/locale/$language/LC_MESSAGES/scalvane.mo")
+  expected+=("usr/share/scalvane/scalvane.$language.chm")  # the help in that language
 done < <(grep -v '^#' po/LINGUAS | grep .)
 sizes=(16 22 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/scalvane.png"); done
