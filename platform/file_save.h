@@ -10,3 +10,10 @@
 // Missing folders on the way are made private (0700). False, with the system's reason, when the
 // file could not be replaced; the old file is then as it was and no temporary file is left.
 bool ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes, std::string& reason);
+
+// Makes the missing folders of `folder` private (0700); false with errno when it is no folder.
+bool MakePrivateFolders(const std::filesystem::path& folder);
+
+// Writes every byte, through interrupted and short writes; false with errno (ENOSPC where the
+// system writes nothing and says nothing).
+bool WriteAll(int fd, std::string_view bytes);

@@ -5,6 +5,8 @@
 // moment leaves the old history or the new one, whole.
 #include "tools/history_file.h"
 
+#include "platform/file_save.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -36,21 +38,6 @@ constexpr const char* kCannotRewrite =
 
 constexpr std::string_view kHeader = "_HiStOrY_V2_\n";
 
-// Missing folders are made private (0700), as the XDG rules ask for the state folder.
-bool MakeFolders(const std::filesystem::path& folder) {
-    std::filesystem::path partial;
-    for (const auto& part : folder) {
-        partial /= part;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0) return false;
-    if (!S_ISDIR(info.st_mode)) {
-        errno = ENOTDIR;
-        return false;
-    }
-    return true;
-}
 
 // Why an open file is not ours to read or write, or empty.
 std::string_view Unsuitable(int fd, struct stat& info) {
@@ -73,19 +60,6 @@ bool ReadAll(int fd, std::string& bytes) {
     }
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) return false;
-        if (wrote == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(wrote));
-    }
-    return true;
-}
 
 // The stored entries of a history file's bytes: the lines after the header that end in a line
 // end (a last line without one is an entry whose write was cut short). False when the bytes are
@@ -267,7 +241,7 @@ void HistoryFile::Load() {
 }
 
 bool HistoryFile::OpenForAppend() {
-    if (!MakeFolders(m_path->parent_path())) {
+    if (!MakePrivateFolders(m_path->parent_path())) {
         Fail(kCannotMakeFolder, errno);
         return false;
     }
