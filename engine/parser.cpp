@@ -406,6 +406,14 @@ bool Reduce(EngineState& state, Build& build, ParseStackEntry* const stack, Pars
     auto nodeOf = [&](const ParseStackEntry& e) { return MakeOperandNode(state, build, e); };
     ParseStackEntry* c = terminal;
     ExprNode* node = nullptr;
+    // The handle from c to top becomes one operand entry holding node.
+    auto reduced = [&]() {
+        SetTree(*c, node);
+        top = c;
+        terminal = c - 1;
+        while (terminal > stack && IsOperand(*terminal)) --terminal;
+        return true;
+    };
     // The commonest handle, an operator between two operands at the top whose left neighbour shifted
     // it, is the one the search below would find; it is taken without the search. Below an operand
     // there is always an entry, the bottom marker at least.
@@ -415,11 +423,7 @@ bool Reduce(EngineState& state, Build& build, ParseStackEntry* const stack, Pars
         ExprNode* right = nodeOf(*top);
         if (!left || !right) return syntaxError();
         node = MakeOperatorNode(state, build, c[1].kind, left, right);
-        SetTree(*c, node);
-        top = c;
-        terminal = c - 1;
-        while (terminal > stack && IsOperand(*terminal)) --terminal;
-        return true;
+        return reduced();
     }
     // The next commonest, "(" operand ")" with or without a name before it, likewise.
     if (c == top && c->kind == TokenKind::RightParen && IsOperand(c[-1]) && c[-2].kind == TokenKind::LeftParen) {
@@ -438,11 +442,7 @@ bool Reduce(EngineState& state, Build& build, ParseStackEntry* const stack, Pars
                 node = nodeOf(c[1]);
                 if (!node) return syntaxError();
             }
-            SetTree(*c, node);
-            top = c;
-            terminal = c - 1;
-            while (terminal > stack && IsOperand(*terminal)) --terminal;
-            return true;
+            return reduced();
         }
     }
     while (c > stack) {
@@ -487,11 +487,7 @@ bool Reduce(EngineState& state, Build& build, ParseStackEntry* const stack, Pars
         if (!left || !right) return syntaxError();
         node = MakeOperatorNode(state, build, c[1].kind, left, right);
     }
-    SetTree(*c, node);
-    top = c;
-    terminal = c - 1;
-    while (terminal > stack && IsOperand(*terminal)) --terminal;
-    return true;
+    return reduced();
 }
 
 // --- why a line failed ---
