@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/qt/find_row_painter.h"
 #include "app/qt/qt_host.h"
 #include "app/units_panel.h"
 #include "engine/engine.h"
@@ -225,6 +226,8 @@ UnitFindBox::UnitFindBox(QtHost& host, const CategoryTable& table, UnitsPanel& u
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_model = new FindListModel(this, table, *m_unitNames);
     m_list->setModel(m_model);
+    m_rowPainter = new FindRowPainter(m_list);
+    m_list->setItemDelegate(m_rowPainter);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
@@ -266,7 +269,7 @@ void UnitFindBox::Open() {
     }
     PlaceOverUnitsPanel();
     m_unitNames->FollowRenames();  // units typed over in the panel since the box was last open
-    m_itemWidths.clear();          // and so the rows' widths
+    m_openWidth = 0;
     Refresh();
     show();
     raise();
@@ -282,34 +285,24 @@ void UnitFindBox::PlaceOverUnitsPanel() {
 }
 
 // As wide as the longest of the rows in view, within the window: a row wider still shows its
-// middle elided, and its whole text in the tooltip.
+// middle elided, and its whole text in the tooltip. While the box is open it grows but does not
+// narrow again, so that it stands still under the typing and the window behind it is not
+// painted again at every key.
 void UnitFindBox::FitToRows() {
     QRect area;
     for (int id : kUnitsPanel)
         if (QWidget* control = m_host.Control(id)) area = area.united(control->geometry());
     const QFontMetrics metrics(m_list->font());
-    const int shown = std::min(m_model->rowCount(), 64);
-    if (m_widthFont != m_list->font()) {
-        m_widthFont = m_list->font();
-        m_itemWidths.clear();
-    }
-    if (m_itemWidths.size() != m_unitNames->Items().size()) m_itemWidths.assign(m_unitNames->Items().size(), -1);
+    const int rows = m_model->rowCount();
+    const int rowHeight = rows > 0 ? std::max(1, m_list->sizeHintForRow(0)) : 1;
+    const int shown = std::min(rows, m_list->viewport()->height() / rowHeight + 1);
     int widest = 0;
-    for (int row = 0; row < shown; ++row) {
-        const Row& at = *m_model->RowAt(row);
-        // An item's row reads the same at every key: its width is measured once.
-        int* known = at.kind == Row::Item ? &m_itemWidths[static_cast<size_t>(at.first)] : nullptr;
-        if (known != nullptr && *known >= 0) {
-            widest = std::max(widest, *known);
-            continue;
-        }
-        const int width = metrics.horizontalAdvance(m_model->Text(at));
-        if (known != nullptr) *known = width;
-        widest = std::max(widest, width);
-    }
+    for (int row = 0; row < shown; ++row)
+        widest = std::max(widest, m_rowPainter->TextWidth(m_model->Text(*m_model->RowAt(row)), m_list->font()));
     const int frame = width() - m_list->viewport()->width() + 2 * metrics.averageCharWidth();
     const int room = m_host.width() - area.left();
-    const int want = std::clamp(widest + frame, area.width(), std::max(area.width(), room));
+    const int want = std::clamp(std::max(widest + frame, m_openWidth), area.width(), std::max(area.width(), room));
+    m_openWidth = want;
     if (want != width()) setGeometry(area.left(), area.top(), want, area.height());
 }
 

@@ -5,7 +5,6 @@
 // '5 miles to km', is then typed as the from value), and Escape closes the box and nothing else.
 #pragma once
 
-#include <QFont>
 #include <QFrame>
 #include <QPointer>
 
@@ -16,6 +15,7 @@
 
 class CategoryTable;
 class FindListModel;
+class FindRowPainter;
 class QtHost;
 class UnitsPanel;
 class QLineEdit;
@@ -63,9 +63,9 @@ private:
     QLineEdit* m_textField = nullptr;
     QListView* m_list = nullptr;
     FindListModel* m_model = nullptr;
+    FindRowPainter* m_rowPainter = nullptr;  // shapes each row's text once, for its width too
     std::vector<FoundItem> m_found;  // a search's first items, its room used again at every key
-    std::vector<int> m_itemWidths;  // per item, its row's width in m_widthFont, or -1
-    QFont m_widthFont;
+    int m_openWidth = 0;  // the widest the box has been since it opened
     std::string m_value;  // the leading value of the text, typed as the from value after a pick
     std::string m_answer;  // the number of the answer row, copied by Enter
     QPointer<QWidget> m_returnFocus;
