@@ -257,6 +257,13 @@ CategoryDimensions::CategoryDimensions(const CategoryTable& table, Engine& engin
       m_factors(static_cast<size_t>(table.Count())),
       m_factorRead(static_cast<size_t>(table.Count())) {}
 
+void CategoryDimensions::Forget() {
+    std::fill(m_state.begin(), m_state.end(), State::Unknown);
+    for (CategoryDimension& dimension : m_dimensions) dimension = CategoryDimension();
+    for (auto& factors : m_factors) factors.clear();
+    for (auto& read : m_factorRead) read.clear();
+}
+
 const CategoryDimension& CategoryDimensions::Of(int32_t category) {
     const size_t row = static_cast<size_t>(category);
     if (m_state[row] == State::Unknown) {

@@ -103,6 +103,10 @@ public:
     // The SI amount of one unit of a known factor category.
     std::optional<Quantity> UnitQuantity(int32_t category, int32_t position);
 
+    // Forgets every derived dimension and factor, to be derived again at the next question: for
+    // an owner kept while the engine's values may change.
+    void Forget();
+
     // Factors of one category held to agree, relative.
     static constexpr double kAgreement = 1e-9;
 

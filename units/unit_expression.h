@@ -74,6 +74,9 @@ public:
     std::vector<UnitReading> Readings(std::string_view name);
 
     CategoryDimensions& Dimensions() { return m_dimensions; }
+    // Derives the dimensions and factors again from the next request on: for a reader kept over
+    // a while in which the engine's values may change. The table's names must not have changed.
+    void ForgetDimensions() { m_dimensions.Forget(); }
 
     std::optional<Quantity> ReadUnitName(std::string_view name, int32_t category, bool siOnly) override;
 

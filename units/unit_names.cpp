@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <unordered_map>
 
 #include "resources/translation/translate.h"
 #include "units/constant_category.h"
@@ -143,6 +144,7 @@ void UnitNames::Add(int32_t item, std::string text, bool own) {
     names.push_back(static_cast<int32_t>(m_names.size()));
     m_names.push_back({item, slot, own, std::move(text), std::move(key)});
     m_keysStale = true;
+    m_byKeyStale = true;
 }
 
 void UnitNames::AddMadeNames(int32_t item, const std::string& own) {
@@ -162,9 +164,23 @@ void UnitNames::AddItemName(int32_t item, std::string_view name) {
 }
 
 int32_t UnitNames::AddName(std::string_view category, std::string_view unit, std::string_view name) {
+    return AddName(category, unit, name, nullptr);
+}
+
+int32_t UnitNames::AddName(std::string_view category, std::string_view unit, std::string_view name,
+                           const OwnNameIndex* index) {
     if (m_table == nullptr || Trim(name).empty()) return 0;
-    const bool every = category == "*";
     int32_t taken = 0;
+    if (category == "*" && index != nullptr) {
+        const auto found = index->find(std::string(unit));
+        if (found == index->end()) return 0;
+        for (const int32_t item : found->second) {
+            AddItemName(item, name);
+            ++taken;
+        }
+        return taken;
+    }
+    const bool every = category == "*";
     for (int32_t row = 0; row < m_table->Count(); ++row) {
         // "*" reaches units only: a constant called like a unit ("g") is another thing.
         if (every ? m_table->Row(row)->m_kind == ConstantList : m_table->Name(row) != category) continue;
@@ -179,6 +195,10 @@ int32_t UnitNames::AddName(std::string_view category, std::string_view unit, std
 
 int32_t UnitNames::AddNames(std::string_view text) {
     int32_t added = 0;
+    // The units of every unit category by own name, in catalogue order, for the lines of "*":
+    // a line then costs its own units rather than a look at every unit of the catalogue.
+    OwnNameIndex index;
+    bool indexed = false;
     while (!text.empty()) {
         const size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -192,7 +212,15 @@ int32_t UnitNames::AddNames(std::string_view text) {
             if (semicolon == std::string_view::npos) break;
             line = line.substr(semicolon + 1);
         }
-        for (size_t i = 2; i < fields.size(); ++i) added += AddName(fields[0], fields[1], fields[i]);
+        if (fields[0] == "*" && !indexed && m_table != nullptr) {
+            for (int32_t row = 0; row < m_table->Count(); ++row) {
+                if (m_table->Row(row)->m_kind == ConstantList) continue;
+                for (int32_t item = m_firstItem[static_cast<size_t>(row)]; item < m_firstItem[static_cast<size_t>(row) + 1]; ++item)
+                    index[OwnName(item)].push_back(item);
+            }
+            indexed = true;
+        }
+        for (size_t i = 2; i < fields.size(); ++i) added += AddName(fields[0], fields[1], fields[i], &index);
     }
     return added;
 }
@@ -214,8 +242,9 @@ const std::string& UnitNames::OwnName(int32_t item) const {
     return m_names[static_cast<size_t>(m_itemNames[static_cast<size_t>(item)][0])].text;
 }
 
-void UnitNames::FollowRenames() const {
-    if (m_table == nullptr) return;
+bool UnitNames::FollowRenames() const {
+    if (m_table == nullptr) return false;
+    bool renamed = false;
     for (size_t item = 0; item < m_items.size(); ++item) {
         const NamedItem& it = m_items[item];
         if (it.IsConstant() || it.category >= m_table->Count()) continue;
@@ -226,45 +255,73 @@ void UnitNames::FollowRenames() const {
             own.text = present[static_cast<size_t>(it.position)];
             own.key = SearchKey(own.text);
             m_keysStale = true;
+            m_byKeyStale = true;
+            renamed = true;
         }
     }
     if (m_keysStale) BuildKeys();
+    if (m_byKeyStale) BuildKeyOrder();
+    return renamed;
 }
 
 std::vector<UnitCandidate> UnitNames::Resolve(std::string_view text, int32_t category) const {
     const std::string key = SearchKey(text);
-    std::vector<uint8_t> best(m_items.size(), 3);
     size_t first = 0, last = m_items.size();
     if (category >= 0) {
         if (static_cast<size_t>(category) + 1 >= m_firstItem.size()) return {};
         first = static_cast<size_t>(m_firstItem[static_cast<size_t>(category)]);
         last = static_cast<size_t>(m_firstItem[static_cast<size_t>(category) + 1]);
     }
-    for (const Name& name : m_names) {
+    // The names whose folded form is the text's, in name order; per item the strictest: 0 its own
+    // name as typed, 1 another name as typed, 2 folded alike only.
+    // The names are looked up in their order by folded form once it is made (FollowRenames makes
+    // it, for a caller that resolves many texts), and otherwise looked through, which costs less
+    // for the few texts of one command.
+    std::vector<std::pair<uint32_t, uint8_t>> best;  // item, level
+    auto take = [&](const Name& name) {
         const auto item = static_cast<size_t>(name.item);
-        if (item < first || item >= last || m_items[item].IsConstant() || name.key != key) continue;
-        const uint8_t level = name.text == text ? (name.own ? 0 : 1) : 2;
-        best[item] = std::min(best[item], level);
+        if (item < first || item >= last || m_items[item].IsConstant()) return;
+        best.push_back({static_cast<uint32_t>(item), name.text == text ? (name.own ? 0 : 1) : 2});
+    };
+    if (m_byKeyStale) {
+        for (const Name& name : m_names)
+            if (name.key == key) take(name);
+    } else {
+        const auto [from, to] = std::equal_range(m_byKey.begin(), m_byKey.end(), key, KeyOrder{m_names});
+        for (auto at = from; at != to; ++at) take(m_names[*at]);
     }
+    std::sort(best.begin(), best.end());
+    best.erase(std::unique(best.begin(), best.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+               best.end());
     // Case apart where it tells names apart: a name written so anywhere leaves folding out.
-    if (std::find_if(best.begin(), best.end(), [](uint8_t level) { return level < 2; }) != best.end())
-        std::replace(best.begin(), best.end(), uint8_t{2}, uint8_t{3});
+    if (std::any_of(best.begin(), best.end(), [](const auto& b) { return b.second < 2; }))
+        best.erase(std::remove_if(best.begin(), best.end(), [](const auto& b) { return b.second == 2; }), best.end());
     std::vector<UnitCandidate> found;
-    for (size_t item = first; item < last;) {
-        const int32_t row = m_items[item].category;
-        const size_t end = static_cast<size_t>(m_firstItem[static_cast<size_t>(row) + 1]);
+    for (size_t i = 0; i < best.size();) {
+        const int32_t row = m_items[best[i].first].category;
+        size_t end = i;
         uint8_t strictest = 3;
-        for (size_t i = item; i < end; ++i) strictest = std::min(strictest, best[i]);
+        for (; end < best.size() && m_items[best[end].first].category == row; ++end)
+            strictest = std::min(strictest, best[end].second);
         // A category's own name stands for its first unit of that name, as a pick by name does.
-        if (strictest < 3)
-            for (size_t i = item; i < end; ++i)
-                if (best[i] == strictest) {
-                    found.push_back({row, m_items[i].position, static_cast<NameMatch>(strictest)});
-                    if (strictest == 0) break;
-                }
-        item = end;
+        for (size_t k = i; k < end; ++k)
+            if (best[k].second == strictest) {
+                found.push_back({row, m_items[best[k].first].position, static_cast<NameMatch>(strictest)});
+                if (strictest == 0) break;
+            }
+        i = end;
     }
     return found;
+}
+
+void UnitNames::BuildKeyOrder() const {
+    // Sorted as (folded name, index) pairs, near each other in memory, then kept as indices.
+    std::vector<std::pair<std::string_view, uint32_t>> order(m_names.size());
+    for (size_t i = 0; i < m_names.size(); ++i) order[i] = {m_names[i].key, static_cast<uint32_t>(i)};
+    std::sort(order.begin(), order.end());
+    m_byKey.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i) m_byKey[i] = order[i].second;
+    m_byKeyStale = false;
 }
 
 std::vector<UnitPairCandidate> UnitNames::ResolvePair(std::string_view from, std::string_view to,

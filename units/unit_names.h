@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -108,8 +109,9 @@ public:
     const std::string& OwnName(int32_t item) const;
     // Takes the present names of units the user renamed in the table (the units panel lets its
     // names be typed over), and folds them into the search text at once rather than at the next
-    // search: for a caller that searches while the window runs.
-    void FollowRenames() const;
+    // search: for a caller that searches while the window runs, and orders the names for Resolve
+    // to find a text among many at little cost. Returns whether a name changed.
+    bool FollowRenames() const;
 
     // Every name other than the items' own, in the order added, as f(item, name): for a reader
     // that looks for names inside a longer text. The views last while no name is added.
@@ -131,11 +133,21 @@ private:
         std::string text;
         std::string key;  // SearchKey(text)
     };
+    // Items by own name (copies: an added name may move the names' texts).
+    using OwnNameIndex = std::unordered_map<std::string, std::vector<int32_t>>;
+    int32_t AddName(std::string_view category, std::string_view unit, std::string_view name, const OwnNameIndex* index);
     void Add(int32_t item, std::string text, bool own);
     void AddMadeNames(int32_t item, const std::string& own);
     void Search(std::string_view text, int32_t category, size_t limit, std::vector<FoundItem>& found,
                 size_t& total) const;
     void BuildKeys() const;
+    void BuildKeyOrder() const;
+    // Orders name indices by folded name, and finds a folded text among them.
+    struct KeyOrder {
+        const std::vector<Name>& names;
+        bool operator()(uint32_t a, std::string_view key) const { return names[a].key < key; }
+        bool operator()(std::string_view key, uint32_t b) const { return key < names[b].key; }
+    };
 
     const CategoryTable* m_table = nullptr;
     std::vector<NamedItem> m_items;
@@ -147,6 +159,10 @@ private:
     mutable std::string m_keys;
     mutable std::vector<uint32_t> m_keyStart;
     mutable bool m_keysStale = true;
+    // Every name's index ordered by its folded form (names of one form in name order): Resolve
+    // finds a typed name's names there once FollowRenames has made it. Stale after a change.
+    mutable std::vector<uint32_t> m_byKey;
+    mutable bool m_byKeyStale = true;
     // A search's working room, kept between searches: per item its place in m_best or -1 (all -1
     // between searches), and per matching item its best name so far.
     mutable std::vector<int32_t> m_bestOf;

@@ -268,13 +268,25 @@ void UnitFindBox::Open() {
         m_returnFocus = focus != nullptr && !isAncestorOf(focus) ? focus : nullptr;
     }
     PlaceOverUnitsPanel();
-    m_unitNames->FollowRenames();  // units typed over in the panel since the box was last open
+    // Units typed over in the panel since the box was last open make a new reader for requests;
+    // otherwise the reader is kept, but what it derived with the engine's values is not.
+    if (m_unitNames->FollowRenames()) m_reader.reset();
+    if (m_reader != nullptr) m_reader->ForgetDimensions();
+    Reader();
     m_openWidth = 0;
     Refresh();
     show();
     raise();
     m_textField->setFocus(Qt::ShortcutFocusReason);
     m_textField->selectAll();
+}
+
+UnitExpressionReader& UnitFindBox::Reader() {
+    if (m_reader == nullptr) {
+        m_reader = std::make_unique<UnitExpressionReader>(m_table, m_table.GetEngine());
+        m_reader->AddNames(*m_unitNames);
+    }
+    return *m_reader;
 }
 
 void UnitFindBox::PlaceOverUnitsPanel() {
@@ -371,8 +383,7 @@ void UnitFindBox::Refresh() {
 // when both sides are one unit each of one category, the row picks them there.
 bool UnitFindBox::AnswerRequest(const std::string& typed, int32_t& category, int32_t& fromUnit, int32_t& toUnit,
                                  QString& text) {
-    UnitExpressionReader reader(m_table, m_table.GetEngine());
-    reader.AddNames(*m_unitNames);
+    UnitExpressionReader& reader = Reader();
     std::string from, to;
     if (!reader.Split(typed, from, to)) return false;
     const int digits = m_units.Digits();

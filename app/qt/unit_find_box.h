@@ -20,6 +20,7 @@ class QtHost;
 class UnitsPanel;
 class QLineEdit;
 class QListView;
+class UnitExpressionReader;
 class UnitNames;
 struct FoundItem;
 
@@ -50,6 +51,7 @@ protected:
 private:
     void PickCurrent();
     void Close(bool restoreFocus);
+    UnitExpressionReader& Reader();
     void PlaceOverUnitsPanel();
     void FitToRows();
     // The answer row of a text that begins with a value; false when the request has no answer.
@@ -60,6 +62,9 @@ private:
     const CategoryTable& m_table;
     UnitsPanel& m_units;
     std::unique_ptr<UnitNames> m_unitNames;
+    // For requests: made at the first Open and after units were renamed; making it is the dearest
+    // part of a request in a large catalogue.
+    std::unique_ptr<UnitExpressionReader> m_reader;
     QLineEdit* m_textField = nullptr;
     QListView* m_list = nullptr;
     FindListModel* m_model = nullptr;

@@ -2,6 +2,7 @@
 // catalogue with a small data file beside it.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -67,10 +68,27 @@ TEST_F(UnitNamesTest, ResolvesOwnOtherAndFoldedNamesStrictestFirst) {
         {"no_symbol_plural", "ms", {}},
         {"unknown", "furlong", {}},
     };
-    for (const auto& row : rows) EXPECT_EQ(Resolved(row.text), row.units) << row.tag;
-    // Within one category, as the command's CATEGORY form asks.
-    EXPECT_EQ(Resolved("hp", m_table.Find("Lab")), (Lines{"Lab: hp (mechanical)", "Lab: hp (metric)"}));
-    EXPECT_EQ(Resolved("mile", m_table.Find("Lab")), Lines{});
+    // Looked through at first, then looked up in the names' order that FollowRenames makes: the
+    // same answers, and for every name of the catalogue (and its capitals) in every category.
+    std::vector<std::pair<std::string, int32_t>> every;
+    for (size_t item = 0; item < m_names.Items().size(); ++item)
+        for (std::string name : m_names.NamesOf(static_cast<int32_t>(item))) {
+            every.push_back({name, -1});
+            every.push_back({name, m_names.Items()[item].category});
+            for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            every.push_back({name, -1});
+        }
+    std::vector<Lines> lookedThrough;
+    for (const auto& [text, category] : every) lookedThrough.push_back(Resolved(text, category));
+    for (const bool ordered : {false, true}) {
+        if (ordered) m_names.FollowRenames();
+        for (const auto& row : rows) EXPECT_EQ(Resolved(row.text), row.units) << row.tag << (ordered ? ", ordered" : "");
+        // Within one category, as the command's CATEGORY form asks.
+        EXPECT_EQ(Resolved("hp", m_table.Find("Lab")), (Lines{"Lab: hp (mechanical)", "Lab: hp (metric)"}));
+        EXPECT_EQ(Resolved("mile", m_table.Find("Lab")), Lines{});
+    }
+    for (size_t i = 0; i < every.size(); ++i)
+        ASSERT_EQ(Resolved(every[i].first, every[i].second), lookedThrough[i]) << every[i].first << " in " << every[i].second;
 }
 
 TEST_F(UnitNamesTest, PairsPreferTheStrictestMatchOfBothSides) {
