@@ -168,19 +168,41 @@ int32_t UnitNames::AddName(std::string_view category, std::string_view unit, std
 }
 
 int32_t UnitNames::AddName(std::string_view category, std::string_view unit, std::string_view name,
-                           const OwnNameIndex* index) {
+                           NamesTextIndex* index) {
     if (m_table == nullptr || Trim(name).empty()) return 0;
     int32_t taken = 0;
-    if (category == "*" && index != nullptr) {
-        const auto found = index->find(std::string(unit));
-        if (found == index->end()) return 0;
-        for (const int32_t item : found->second) {
-            AddItemName(item, name);
-            ++taken;
+    const bool every = category == "*";
+    if (index != nullptr) {
+        // The units of every unit category by own name, and the rows of each category name, both
+        // in catalogue order and made at the first line that wants them: a line then costs its
+        // own units rather than a look at every unit or row of the catalogue.
+        if (every && index->byOwnName.empty())
+            for (int32_t row = 0; row < m_table->Count(); ++row) {
+                if (m_table->Row(row)->m_kind == ConstantList) continue;
+                for (int32_t item = m_firstItem[static_cast<size_t>(row)]; item < m_firstItem[static_cast<size_t>(row) + 1]; ++item)
+                    index->byOwnName[OwnName(item)].push_back(item);
+            }
+        if (!every && index->byCategory.empty())
+            for (int32_t row = 0; row < m_table->Count(); ++row) index->byCategory[m_table->Name(row)].push_back(row);
+        if (every) {
+            const auto found = index->byOwnName.find(std::string(unit));
+            if (found != index->byOwnName.end())
+                for (const int32_t item : found->second) {
+                    AddItemName(item, name);
+                    ++taken;
+                }
+            return taken;
         }
+        const auto rows = index->byCategory.find(std::string(category));
+        if (rows != index->byCategory.end())
+            for (const int32_t row : rows->second)
+                for (int32_t item = m_firstItem[static_cast<size_t>(row)]; item < m_firstItem[static_cast<size_t>(row) + 1]; ++item)
+                    if (OwnName(item) == unit) {
+                        AddItemName(item, name);
+                        ++taken;
+                    }
         return taken;
     }
-    const bool every = category == "*";
     for (int32_t row = 0; row < m_table->Count(); ++row) {
         // "*" reaches units only: a constant called like a unit ("g") is another thing.
         if (every ? m_table->Row(row)->m_kind == ConstantList : m_table->Name(row) != category) continue;
@@ -195,10 +217,7 @@ int32_t UnitNames::AddName(std::string_view category, std::string_view unit, std
 
 int32_t UnitNames::AddNames(std::string_view text) {
     int32_t added = 0;
-    // The units of every unit category by own name, in catalogue order, for the lines of "*":
-    // a line then costs its own units rather than a look at every unit of the catalogue.
-    OwnNameIndex index;
-    bool indexed = false;
+    NamesTextIndex index;
     while (!text.empty()) {
         const size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -211,14 +230,6 @@ int32_t UnitNames::AddNames(std::string_view text) {
             fields.push_back(Trim(line.substr(0, semicolon)));
             if (semicolon == std::string_view::npos) break;
             line = line.substr(semicolon + 1);
-        }
-        if (fields[0] == "*" && !indexed && m_table != nullptr) {
-            for (int32_t row = 0; row < m_table->Count(); ++row) {
-                if (m_table->Row(row)->m_kind == ConstantList) continue;
-                for (int32_t item = m_firstItem[static_cast<size_t>(row)]; item < m_firstItem[static_cast<size_t>(row) + 1]; ++item)
-                    index[OwnName(item)].push_back(item);
-            }
-            indexed = true;
         }
         for (size_t i = 2; i < fields.size(); ++i) added += AddName(fields[0], fields[1], fields[i], &index);
     }

@@ -133,9 +133,13 @@ private:
         std::string text;
         std::string key;  // SearchKey(text)
     };
-    // Items by own name (copies: an added name may move the names' texts).
-    using OwnNameIndex = std::unordered_map<std::string, std::vector<int32_t>>;
-    int32_t AddName(std::string_view category, std::string_view unit, std::string_view name, const OwnNameIndex* index);
+    // For the lines of one names text: the units of every unit category by own name, and the
+    // rows by category name (copies: an added name may move the names' texts).
+    struct NamesTextIndex {
+        std::unordered_map<std::string, std::vector<int32_t>> byOwnName;
+        std::unordered_map<std::string, std::vector<int32_t>> byCategory;
+    };
+    int32_t AddName(std::string_view category, std::string_view unit, std::string_view name, NamesTextIndex* index);
     void Add(int32_t item, std::string text, bool own);
     void AddMadeNames(int32_t item, const std::string& own);
     void Search(std::string_view text, int32_t category, size_t limit, std::vector<FoundItem>& found,
