@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -48,13 +51,6 @@ std::string OtherNumber(std::string_view name) {
     if (ends("y") && std::string_view("aeiou").find(word[word.size() - 2]) == std::string_view::npos)
         return text.substr(0, text.size() - 1) + "ies";
     return text + "s";
-}
-
-// Where a folded text stands in a folded name: 0 equal, 1 beginning, 2 inside, 3 not at all.
-uint8_t Place(const std::string& key, std::string_view text) {
-    if (key.size() < text.size()) return 3;
-    if (key.compare(0, text.size(), text) == 0) return key.size() == text.size() ? 0 : 1;
-    return key.find(text) == std::string::npos ? 3 : 2;
 }
 
 // Edits from one spelling to the other: a letter put in, left out, changed, or two swapped; any
@@ -106,6 +102,35 @@ private:
     int32_t m_count[256] = {};
     size_t m_size;
 };
+
+// The letters of a name counted in 32 bins: a to z one each, the digits five bins between them,
+// every other byte the last. The counts of two texts differ by no more than their letters do, so
+// half the difference (rounded up) is also a least count of edits, found without a branch.
+uint8_t LetterBin(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a');
+    if (c >= '0' && c <= '9') return static_cast<uint8_t>(26 + (c - '0') % 5);
+    return 31;
+}
+
+void CountLetters(std::string_view text, uint8_t (&bins)[32]) {
+    std::fill(std::begin(bins), std::end(bins), uint8_t{0});
+    for (char c : text.substr(0, kLongestCompared)) ++bins[LetterBin(static_cast<unsigned char>(c))];
+}
+
+size_t FewestEditsByBins(const uint8_t (&a)[32], const uint8_t (&b)[32]) {
+#if defined(__SSE2__)
+    const __m128i low = _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+    const __m128i high = _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16)));
+    const __m128i sum = _mm_add_epi64(low, high);
+    const auto apart = static_cast<size_t>(_mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_srli_si128(sum, 8)));
+#else
+    size_t apart = 0;
+    for (size_t i = 0; i < 32; ++i) apart += a[i] > b[i] ? a[i] - b[i] : b[i] - a[i];
+#endif
+    return (apart + 1) / 2;
+}
 
 }  // namespace
 
@@ -371,6 +396,16 @@ void UnitNames::BuildKeys() const {
         m_keys += '\0';
     }
     m_keyStart.push_back(static_cast<uint32_t>(m_keys.size()));
+    m_letterBins.resize(m_names.size());
+    for (size_t i = 0; i < m_names.size(); ++i) CountLetters(m_names[i].key, m_letterBins[i].count);
+    const size_t words = (m_names.size() + 63) / 64;
+    for (std::vector<uint64_t>& bits : m_holding) bits.clear();
+    for (size_t i = 0; i < m_names.size(); ++i)
+        for (const char c : m_names[i].key) {
+            std::vector<uint64_t>& bits = m_holding[static_cast<unsigned char>(c)];
+            if (bits.empty()) bits.assign(words, 0);
+            bits[i / 64] |= uint64_t{1} << (i % 64);
+        }
     m_keysStale = false;
     for (Recent& recent : m_recent) recent.key.clear();
 }
@@ -394,18 +429,16 @@ void UnitNames::Search(std::string_view text, int32_t category, size_t limit, st
     if (at.size() != m_items.size()) at.assign(m_items.size(), -1);
     // The names that hold the text, each with where it first stands in m_keys. A text that holds
     // one searched a moment ago (the same text typed further, say) is in no other names than
-    // that one's: those alone are looked through. Otherwise one pass over every folded name at
-    // once: each hit is the leftmost in its name (a name ends at its zero byte, which no text
-    // holds), and the search goes on at the next name.
+    // that one's: those alone are looked through.
     const char* keys = m_keys.data();
-    const size_t end = m_keys.size();
     std::vector<std::pair<uint32_t, uint32_t>>& hits = m_hits;  // name, offset
     hits.clear();
-    const Recent* narrower = nullptr;
-    for (const Recent& recent : m_recent)
+    Recent* narrower = nullptr;
+    for (Recent& recent : m_recent)
         if (!recent.key.empty() && key.find(recent.key) != std::string::npos &&
             (narrower == nullptr || recent.names.size() < narrower->names.size()))
             narrower = &recent;
+    if (narrower != nullptr) narrower->used = ++m_searches;
     if (narrower != nullptr) {
         for (const uint32_t index : narrower->names) {
             const uint32_t start = m_keyStart[index];
@@ -414,26 +447,38 @@ void UnitNames::Search(std::string_view text, int32_t category, size_t limit, st
             if (at != std::string_view::npos) hits.push_back({index, start + static_cast<uint32_t>(at)});
         }
     } else {
-        size_t index = 0;
-        for (size_t from = 0; from < end;) {
-            const void* hit = ::memmem(keys + from, end - from, key.data(), key.size());
-            if (hit == nullptr) break;
-            const auto offset = static_cast<uint32_t>(static_cast<const char*>(hit) - keys);
-            while (m_keyStart[index + 1] <= offset) {
-                if (index + 9 < m_names.size() && m_keyStart[index + 9] <= offset) {
-                    index = static_cast<size_t>(std::upper_bound(m_keyStart.begin() + static_cast<std::ptrdiff_t>(index),
-                                                                 m_keyStart.end(), offset) - m_keyStart.begin()) - 1;
-                    break;
-                }
-                ++index;
+        // Otherwise the names that hold every byte of the text (the bit sets of three of them at
+        // most) are looked through, in name order.
+        const std::vector<uint64_t>* sets[3] = {};
+        size_t count = 0;
+        for (const char c : key) {
+            const std::vector<uint64_t>& bits = m_holding[static_cast<unsigned char>(c)];
+            if (bits.empty()) {
+                count = 0;
+                sets[0] = nullptr;
+                break;
             }
-            from = m_keyStart[index + 1];
-            hits.push_back({static_cast<uint32_t>(index), offset});
+            if (std::find(sets, sets + count, &bits) == sets + count && count < std::size(sets)) sets[count++] = &bits;
+        }
+        for (size_t word = 0; sets[0] != nullptr && word < sets[0]->size(); ++word) {
+            uint64_t bits = (*sets[0])[word];
+            for (size_t s = 1; s < count; ++s) bits &= (*sets[s])[word];
+            for (; bits != 0; bits &= bits - 1) {
+                const size_t index = word * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+                const uint32_t start = m_keyStart[index];
+                const std::string_view name(keys + start, m_keyStart[index + 1] - start - 1);
+                const size_t at = key.size() == 1 ? name.find(key[0]) : name.find(key);
+                if (at != std::string_view::npos) hits.push_back({static_cast<uint32_t>(index), start + static_cast<uint32_t>(at)});
+            }
         }
     }
-    if (narrower == nullptr || narrower->key != key) {
-        Recent& kept = m_recent[m_nextRecent];
-        m_nextRecent = (m_nextRecent + 1) % std::size(m_recent);
+    // A text is kept when it narrows what was kept, in place of the one used least lately: a text
+    // typed on past a space that no name holds ("mi to") would otherwise push out the names of
+    // "mi" that the two sides of 'mi to km' go on needing.
+    if (narrower == nullptr || hits.size() < narrower->names.size()) {
+        Recent& kept = *std::min_element(std::begin(m_recent), std::end(m_recent),
+                                         [](const Recent& a, const Recent& b) { return a.used < b.used; });
+        kept.used = ++m_searches;
         kept.key = key;
         kept.names.clear();
         for (const auto& hit : hits) kept.names.push_back(hit.first);
@@ -511,10 +556,14 @@ std::vector<std::string> UnitNames::Nearest(std::string_view text, size_t count)
     std::vector<std::pair<size_t, size_t>> kept;  // distance, name index
     size_t bound = std::max<size_t>(key.size(), 1);  // distances below it count
     LetterCount letters(std::string_view(key).substr(0, kLongestCompared));  // as EditDistance reads them
+    uint8_t bins[32];
+    CountLetters(key, bins);
     if (m_keysStale) BuildKeys();
     for (size_t i = 0; i < m_names.size() && bound > 0; ++i) {
         const std::string_view name(m_keys.data() + m_keyStart[i], m_keyStart[i + 1] - m_keyStart[i] - 1);
         if (name.size() + kLengthSlack < key.size() || name.size() > key.size() + kLengthSlack) continue;
+        // Two looks at the letters, the cheaper first, before the edits are counted.
+        if (FewestEditsByBins(bins, m_letterBins[i].count) >= bound) continue;
         if (letters.FewestEdits(std::string_view(name).substr(0, kLongestCompared)) >= bound) continue;
         const size_t distance = EditDistance(key, name, bound - 1);
         if (distance >= bound) continue;

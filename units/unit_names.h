@@ -162,6 +162,12 @@ private:
     // of the whole text finds every name that holds a typed text. Made again after a change.
     mutable std::string m_keys;
     mutable std::vector<uint32_t> m_keyStart;
+    struct LetterBins {
+        uint8_t count[32];
+    };
+    mutable std::vector<LetterBins> m_letterBins;  // per name, its folded letters counted (Nearest)
+    // Per byte, which names (bit i: name i) hold it in their folded form; empty: none does.
+    mutable std::vector<uint64_t> m_holding[256];
     mutable bool m_keysStale = true;
     // Every name's index ordered by its folded form (names of one form in name order): Resolve
     // finds a typed name's names there once FollowRenames has made it. Stale after a change.
@@ -172,14 +178,15 @@ private:
     mutable std::vector<int32_t> m_bestOf;
     mutable std::vector<FoundItem> m_best;
     mutable std::vector<std::pair<uint32_t, uint32_t>> m_hits;
-    // The last few texts searched (folded) with the names that hold them, in name order: a text
+    // A few texts searched lately (folded) with the names that hold them, in name order: a text
     // that holds one of them is in those names alone.
     struct Recent {
         std::string key;
         std::vector<uint32_t> names;
+        uint64_t used = 0;  // the search that last kept or used it
     };
     mutable Recent m_recent[4];
-    mutable size_t m_nextRecent = 0;
+    mutable uint64_t m_searches = 0;
 };
 
 // An item's name as the window and the command line show it (Category::ShownItem).
