@@ -396,6 +396,8 @@ void UnitNames::BuildKeys() const {
         m_keys += '\0';
     }
     m_keyStart.push_back(static_cast<uint32_t>(m_keys.size()));
+    m_refs.resize(m_names.size());
+    for (size_t i = 0; i < m_names.size(); ++i) m_refs[i] = {m_names[i].item, m_names[i].slot, m_names[i].own};
     m_letterBins.resize(m_names.size());
     for (size_t i = 0; i < m_names.size(); ++i) CountLetters(m_names[i].key, m_letterBins[i].count);
     const size_t words = (m_names.size() + 63) / 64;
@@ -431,7 +433,7 @@ void UnitNames::Search(std::string_view text, int32_t category, size_t limit, st
     // one searched a moment ago (the same text typed further, say) is in no other names than
     // that one's: those alone are looked through.
     const char* keys = m_keys.data();
-    std::vector<std::pair<uint32_t, uint32_t>>& hits = m_hits;  // name, offset
+    std::vector<std::pair<uint32_t, uint32_t>>& hits = m_hits;  // name, where the text stands in m_keys (its first place, or any place past the name's start)
     hits.clear();
     Recent* narrower = nullptr;
     for (Recent& recent : m_recent)
@@ -466,8 +468,13 @@ void UnitNames::Search(std::string_view text, int32_t category, size_t limit, st
             for (; bits != 0; bits &= bits - 1) {
                 const size_t index = word * 64 + static_cast<size_t>(__builtin_ctzll(bits));
                 const uint32_t start = m_keyStart[index];
+                if (key.size() == 1) {
+                    // The name holds the byte: whether it begins there is all that its place asks.
+                    hits.push_back({static_cast<uint32_t>(index), keys[start] == key[0] ? start : start + 1});
+                    continue;
+                }
                 const std::string_view name(keys + start, m_keyStart[index + 1] - start - 1);
-                const size_t at = key.size() == 1 ? name.find(key[0]) : name.find(key);
+                const size_t at = name.find(key);
                 if (at != std::string_view::npos) hits.push_back({static_cast<uint32_t>(index), start + static_cast<uint32_t>(at)});
             }
         }
@@ -484,8 +491,8 @@ void UnitNames::Search(std::string_view text, int32_t category, size_t limit, st
         for (const auto& hit : hits) kept.names.push_back(hit.first);
     }
     for (const auto& [index, offset] : hits) {
-        const Name& name = m_names[index];
-        const uint8_t place = offset != m_keyStart[index] ? 2 : name.key.size() == key.size() ? 0 : 1;
+        const NameRef& name = m_refs[index];
+        const uint8_t place = offset != m_keyStart[index] ? 2 : m_keyStart[index + 1] - m_keyStart[index] - 1 == key.size() ? 0 : 1;
         const auto item = static_cast<size_t>(name.item);
         if (item < first || item >= last) continue;
         if (category >= 0 && m_items[item].IsConstant()) continue;

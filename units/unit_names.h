@@ -162,6 +162,13 @@ private:
     // of the whole text finds every name that holds a typed text. Made again after a change.
     mutable std::string m_keys;
     mutable std::vector<uint32_t> m_keyStart;
+    // Per name, what a search asks of it, side by side in memory (a Name is far larger).
+    struct NameRef {
+        int32_t item;
+        int32_t slot;
+        bool own;
+    };
+    mutable std::vector<NameRef> m_refs;
     struct LetterBins {
         uint8_t count[32];
     };
