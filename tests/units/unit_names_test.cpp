@@ -13,6 +13,7 @@
 #include "units/catalogue_loader.h"
 #include "units/unit_names.h"
 #include "units/unit_request.h"
+#include "units/unit_search.h"
 
 namespace {
 
@@ -225,6 +226,47 @@ TEST_F(UnitNamesTest, SearchesAnswerAsIfFreshWhateverCameBefore) {
     m_names.FindFirst("", 10, first, total);
     EXPECT_TRUE(first.empty());
     EXPECT_EQ(total, 0u);
+}
+
+// Every search against the plain rule, name by name: an item is found by an own name that holds
+// the text or another name that is it or begins with it, in the group of its best name (equal,
+// beginning, inside), groups in that order and items in catalogue order within each. Texts of one
+// letter, of more letters than the bit sets are asked for, of letters no name holds, in capitals,
+// and each typed after the others.
+TEST_F(UnitNamesTest, SearchesFindWhatLookingThroughEveryNameFinds) {
+    auto plain = [&](std::string_view text) {
+        const std::string key = SearchKey(text);
+        std::vector<FoundItem> groups[3];
+        for (size_t item = 0; item < m_names.Items().size(); ++item) {
+            const std::vector<std::string> names = m_names.NamesOf(static_cast<int32_t>(item));
+            int best = 3, which = 0;
+            for (size_t n = 0; n < names.size(); ++n) {
+                const std::string folded = SearchKey(names[n]);
+                const size_t at = folded.find(key);
+                const int group = at == std::string::npos ? 3 : at > 0 ? 2 : folded.size() == key.size() ? 0 : 1;
+                if ((n == 0 || group < 2) && group < best) {
+                    best = group;
+                    which = static_cast<int>(n);
+                }
+            }
+            if (best < 3) groups[best].push_back({static_cast<int32_t>(item), static_cast<uint8_t>(best), which});
+        }
+        std::vector<FoundItem> all;
+        for (const auto& group : groups) all.insert(all.end(), group.begin(), group.end());
+        return all;
+    };
+    const char* texts[] = {"m", "M", "e", "mi", "mil", "mile", "miles", "metre", "cm^", "degree", "light-year",
+                           "k", "z", "zq", "\xc2\xb5", "hp (", "nautical mile", "t", "to", "m", "x"};
+    for (const char* text : texts) {
+        const std::vector<FoundItem> expected = plain(text);
+        const std::vector<FoundItem> got = m_names.Find(text);
+        ASSERT_EQ(got.size(), expected.size()) << text;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].item, expected[i].item) << text << " row " << i;
+            EXPECT_EQ(got[i].group, expected[i].group) << text << " row " << i;
+            EXPECT_EQ(got[i].name, expected[i].name) << text << " row " << i;
+        }
+    }
 }
 
 TEST_F(UnitNamesTest, ANamesFileBesideTheDataFileAddsNames) {
