@@ -3,7 +3,8 @@
 // single names, other names and 'A to B' requests. Prints, per text, its slowest key with its
 // milliseconds and the memory pages it first touched, and all its keys together; with --keys,
 // every key. Under callgrind, TypeAndPaint alone is counted (bench/find_box_instructions.sh),
-// which gives instructions per key. The time to open the box (Ctrl+F) comes first.
+// which gives instructions per key. The time to open the box (Ctrl+F) comes first, and the time to
+// open it again after Escape last.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/find_box_bench [--keys] [DATA-FILE] [TEXT...]
 //
@@ -105,5 +106,12 @@ int main(int argc, char** argv) {
                     slowest, slowestKey.toLatin1(), slowestPages, all, static_cast<size_t>(QString::fromStdString(text).size()));
     }
     std::printf("%d keys, %.2f ms a key on average\n", keys, total / keys);
+    // Escape, and the box opened again: its names are kept, only renamed units are read again.
+    QTest::keyClick(box->TextField(), Qt::Key_Escape);
+    QApplication::processEvents();
+    const auto reopening = std::chrono::steady_clock::now();
+    extras.OpenFindBox();
+    box->repaint();
+    std::printf("reopen (Ctrl+F) %6.2f ms\n", Since(reopening));
     return 0;
 }

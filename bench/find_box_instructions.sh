@@ -50,13 +50,15 @@ import re, statistics, sys
 lines = open(sys.argv[1]).read().splitlines()
 runs, texts = int(sys.argv[2]), sys.argv[3:]
 opens = [float(m.group(1)) for m in (re.match(r"open \(Ctrl\+F\)\s+([\d.]+) ms", l) for l in lines) if m]
+reopens = [float(m.group(1)) for m in (re.match(r"reopen \(Ctrl\+F\)\s+([\d.]+) ms", l) for l in lines) if m]
 keys = [float(m.group(1)) for m in (re.match(r"\s+'.' +([\d.]+) ms", l) for l in lines) if m]
 names = ["%s '%s'" % (repr(t), c) for t in texts for c in t]
 per = [keys[i::len(names)] for i in range(len(names))]
 medians = [statistics.median(p) for p in per]
 worst = max(range(len(names)), key=lambda i: medians[i])
-print("open %.2f ms; a key %.2f ms on average; the slowest key, %s, %.2f ms (median of %d runs; %.2f at most)" % (
-    statistics.median(opens), statistics.mean(medians), names[worst], medians[worst], runs, max(per[worst])))
+print("open %.2f ms, again %.2f ms; a key %.2f ms on average; the slowest key, %s, %.2f ms (median of %d runs; %.2f at most)" % (
+    statistics.median(opens), statistics.median(reopens), statistics.mean(medians), names[worst], medians[worst], runs,
+    max(per[worst])))
 for t in texts:
     at = sum(len(x) for x in texts[:texts.index(t)])
     print("  %-12s %s" % (repr(t), " ".join("%.2f" % m for m in medians[at:at + len(t)])))

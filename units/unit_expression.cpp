@@ -720,6 +720,9 @@ struct UnitExpressionReader::Parser {
 UnitExpressionReader::UnitExpressionReader(const CategoryTable& table, Engine& engine)
     : m_table(table), m_engine(engine), m_dimensions(table, engine), m_lexicon(std::make_unique<Lexicon>()) {
     m_dimensions.SetNameReader(this);
+    size_t units = 0;
+    for (int32_t row = 0; row < table.Count(); ++row) units += table.Row(row)->m_items.size();
+    m_lexicon->entries.reserve(2 * units);  // a name, and for some a shorter one
     for (int32_t row = 0; row < table.Count(); ++row) {
         const Category* category = table.Row(row);
         if (category->m_kind == ConstantList) continue;
@@ -739,6 +742,9 @@ UnitExpressionReader::~UnitExpressionReader() = default;
 void UnitExpressionReader::AddNames(const UnitNames& names) {
     m_names = &names;
     const std::vector<NamedItem>& items = names.Items();
+    size_t others = 0;
+    names.ForEachOtherName([&](int32_t, std::string_view) { ++others; });
+    m_lexicon->entries.reserve(m_lexicon->entries.size() + others);
     names.ForEachOtherName([&](int32_t item, std::string_view name) {
         const NamedItem& unit = items[static_cast<size_t>(item)];
         if (!unit.IsConstant()) m_lexicon->Add(name, unit.category, unit.position, false);

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <unordered_map>
 
 #include "resources/translation/translate.h"
 #include "units/constant_category.h"
@@ -135,6 +134,11 @@ size_t FewestEditsByBins(const uint8_t (&a)[32], const uint8_t (&b)[32]) {
 }  // namespace
 
 UnitNames::UnitNames(const CategoryTable& table) : m_table(&table) {
+    size_t units = 0;
+    for (int32_t row = 0; row < table.Count(); ++row) units += table.Row(row)->m_items.size();
+    m_items.reserve(units);
+    m_itemNames.reserve(units);
+    m_names.reserve(2 * units);  // its own name and, most often, one made from it
     for (int32_t row = 0; row < table.Count(); ++row) {
         m_firstItem.push_back(static_cast<int32_t>(m_items.size()));
         const Category* category = table.Row(row);
@@ -198,34 +202,46 @@ int32_t UnitNames::AddName(std::string_view category, std::string_view unit, std
     int32_t taken = 0;
     const bool every = category == "*";
     if (index != nullptr) {
-        // The units of every unit category by own name, and the rows of each category name, both
-        // in catalogue order and made at the first line that wants them: a line then costs its
-        // own units rather than a look at every unit or row of the catalogue.
-        if (every && index->byOwnName.empty())
-            for (int32_t row = 0; row < m_table->Count(); ++row) {
-                if (m_table->Row(row)->m_kind == ConstantList) continue;
-                for (int32_t item = m_firstItem[static_cast<size_t>(row)]; item < m_firstItem[static_cast<size_t>(row) + 1]; ++item)
-                    index->byOwnName[OwnName(item)].push_back(item);
-            }
-        if (!every && index->byCategory.empty())
-            for (int32_t row = 0; row < m_table->Count(); ++row) index->byCategory[m_table->Name(row)].push_back(row);
-        if (every) {
-            const auto found = index->byOwnName.find(std::string(unit));
-            if (found != index->byOwnName.end())
-                for (const int32_t item : found->second) {
-                    AddItemName(item, name);
-                    ++taken;
-                }
-            return taken;
-        }
-        const auto rows = index->byCategory.find(std::string(category));
-        if (rows != index->byCategory.end())
-            for (const int32_t row : rows->second)
-                for (int32_t item = m_firstItem[static_cast<size_t>(row)]; item < m_firstItem[static_cast<size_t>(row) + 1]; ++item)
-                    if (OwnName(item) == unit) {
-                        AddItemName(item, name);
-                        ++taken;
+        // Every item by own name, in catalogue order, made at the first line: a line then costs
+        // the items of its unit's name rather than a look at every unit or row of the catalogue.
+        // Open addressing at most half full, each slot the first item of one own name and the
+        // items of one name in a chain; names are compared as they stand, as added names move them.
+        const size_t items = m_items.size();
+        if (index->heads.empty()) {
+            size_t size = 16;
+            while (size < 2 * items) size *= 2;
+            index->heads.assign(size, -1);
+            index->next.assign(items, -1);
+            std::vector<int32_t> last(items, -1);
+            for (int32_t item = 0; item < static_cast<int32_t>(items); ++item) {
+                const std::string& own = OwnName(item);
+                for (size_t slot = std::hash<std::string_view>()(own) & (size - 1);; slot = (slot + 1) & (size - 1)) {
+                    int32_t& first = index->heads[slot];
+                    if (first < 0) {
+                        first = last[static_cast<size_t>(item)] = item;
+                        break;
                     }
+                    if (OwnName(first) == own) {
+                        index->next[static_cast<size_t>(last[static_cast<size_t>(first)])] = item;
+                        last[static_cast<size_t>(first)] = item;
+                        break;
+                    }
+                }
+            }
+        }
+        int32_t found = -1;
+        for (size_t slot = std::hash<std::string_view>()(unit) & (index->heads.size() - 1);;
+             slot = (slot + 1) & (index->heads.size() - 1)) {
+            found = index->heads[slot];
+            if (found < 0 || OwnName(found) == unit) break;
+        }
+        for (int32_t item = found; item >= 0; item = index->next[static_cast<size_t>(item)]) {
+            const int32_t row = m_items[static_cast<size_t>(item)].category;
+            // "*" reaches units only: a constant called like a unit ("g") is another thing.
+            if (every ? m_table->Row(row)->m_kind == ConstantList : m_table->Name(row) != category) continue;
+            AddItemName(item, name);
+            ++taken;
+        }
         return taken;
     }
     for (int32_t row = 0; row < m_table->Count(); ++row) {
@@ -243,13 +259,19 @@ int32_t UnitNames::AddName(std::string_view category, std::string_view unit, std
 int32_t UnitNames::AddNames(std::string_view text) {
     int32_t added = 0;
     NamesTextIndex index;
+    // Room for about as many names as the text holds (a line's fields but its first two), so that
+    // a long names file does not move every name several times over.
+    const auto semicolons = static_cast<size_t>(std::count(text.begin(), text.end(), ';'));
+    const auto lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (semicolons > lines) m_names.reserve(m_names.size() + semicolons - lines);
+    std::vector<std::string_view> fields;  // of one line, its room kept
     while (!text.empty()) {
         const size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         line = Trim(line);
         if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string_view> fields;
+        fields.clear();
         while (true) {
             const size_t semicolon = line.find(';');
             fields.push_back(Trim(line.substr(0, semicolon)));
@@ -296,7 +318,7 @@ bool UnitNames::FollowRenames() const {
         }
     }
     if (m_keysStale) BuildKeys();
-    if (m_byKeyStale) BuildKeyOrder();
+    if (m_byKeyStale) BuildKeyTable();
     return renamed;
 }
 
@@ -309,10 +331,9 @@ std::vector<UnitCandidate> UnitNames::Resolve(std::string_view text, int32_t cat
         last = static_cast<size_t>(m_firstItem[static_cast<size_t>(category) + 1]);
     }
     // The names whose folded form is the text's, in name order; per item the strictest: 0 its own
-    // name as typed, 1 another name as typed, 2 folded alike only.
-    // The names are looked up in their order by folded form once it is made (FollowRenames makes
-    // it, for a caller that resolves many texts), and otherwise looked through, which costs less
-    // for the few texts of one command.
+    // name as typed, 1 another name as typed, 2 folded alike only. The names are looked up in the
+    // table of folded forms once it is made (FollowRenames makes it, for a caller that resolves
+    // many texts), and otherwise looked through, which costs less for the few texts of a command.
     std::vector<std::pair<uint32_t, uint8_t>> best;  // item, level
     auto take = [&](const Name& name) {
         const auto item = static_cast<size_t>(name.item);
@@ -323,8 +344,7 @@ std::vector<UnitCandidate> UnitNames::Resolve(std::string_view text, int32_t cat
         for (const Name& name : m_names)
             if (name.key == key) take(name);
     } else {
-        const auto [from, to] = std::equal_range(m_byKey.begin(), m_byKey.end(), key, KeyOrder{m_names});
-        for (auto at = from; at != to; ++at) take(m_names[*at]);
+        for (uint32_t at = FirstNameKeyed(key); at != kNoName; at = m_sameKey[at]) take(m_names[at]);
     }
     std::sort(best.begin(), best.end());
     best.erase(std::unique(best.begin(), best.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
@@ -350,13 +370,51 @@ std::vector<UnitCandidate> UnitNames::Resolve(std::string_view text, int32_t cat
     return found;
 }
 
-void UnitNames::BuildKeyOrder() const {
-    // Sorted as (folded name, index) pairs, near each other in memory, then kept as indices.
-    std::vector<std::pair<std::string_view, uint32_t>> order(m_names.size());
-    for (size_t i = 0; i < m_names.size(); ++i) order[i] = {m_names[i].key, static_cast<uint32_t>(i)};
-    std::sort(order.begin(), order.end());
-    m_byKey.resize(order.size());
-    for (size_t i = 0; i < order.size(); ++i) m_byKey[i] = order[i].second;
+namespace {
+
+size_t KeyHash(std::string_view key) { return std::hash<std::string_view>()(key); }
+
+}  // namespace
+
+std::string_view UnitNames::KeyOf(uint32_t name) const {
+    return std::string_view(m_keys.data() + m_keyStart[name], m_keyStart[name + 1] - m_keyStart[name] - 1);
+}
+
+uint32_t UnitNames::FirstNameKeyed(std::string_view key) const {
+    if (m_keySlots.empty()) return kNoName;
+    const size_t mask = m_keySlots.size() - 1;
+    for (size_t slot = KeyHash(key) & mask;; slot = (slot + 1) & mask) {
+        const uint32_t name = m_keySlots[slot];
+        if (name == kNoName || KeyOf(name) == key) return name;
+    }
+}
+
+void UnitNames::BuildKeyTable() const {
+    if (m_keysStale) BuildKeys();
+    // Open addressing at most half full, each slot the first name of one folded form; the names
+    // of one form follow one another in name order through m_sameKey.
+    size_t size = 16;
+    while (size < 2 * m_names.size()) size *= 2;
+    m_keySlots.assign(size, kNoName);
+    m_sameKey.assign(m_names.size(), kNoName);
+    std::vector<uint32_t> last(m_names.size(), kNoName);  // per first name of a form, the form's last so far
+    const size_t mask = size - 1;
+    for (uint32_t name = 0; name < m_names.size(); ++name) {
+        const std::string_view key = KeyOf(name);
+        for (size_t slot = KeyHash(key) & mask;; slot = (slot + 1) & mask) {
+            const uint32_t first = m_keySlots[slot];
+            if (first == kNoName) {
+                m_keySlots[slot] = name;
+                last[name] = name;
+                break;
+            }
+            if (KeyOf(first) == key) {
+                m_sameKey[last[first]] = name;
+                last[first] = name;
+                break;
+            }
+        }
+    }
     m_byKeyStale = false;
 }
 
@@ -410,6 +468,13 @@ void UnitNames::BuildKeys() const {
         }
     m_keysStale = false;
     for (Recent& recent : m_recent) recent.key.clear();
+    // A search's working room, made and touched now for the most it can hold: memory met for the
+    // first time costs a search more than its work (the system hands it out page by page).
+    m_bestOf.assign(m_items.size(), -1);
+    m_hits.assign(m_names.size(), {});
+    m_hits.clear();
+    m_best.assign(m_items.size(), {});
+    m_best.clear();
 }
 
 void UnitNames::Search(std::string_view text, int32_t category, size_t limit, std::vector<FoundItem>& found,
@@ -630,8 +695,9 @@ UnitNames LoadUnitNames(const CategoryTable& table, const std::string& dataFile)
     if (!beside.empty()) {
         std::ifstream file(beside, std::ios::binary);
         if (file) {
-            const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-            names.AddNames(text);
+            std::ostringstream text;
+            text << file.rdbuf();
+            names.AddNames(text.str());
         }
     }
     return names;

@@ -25,7 +25,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -133,11 +132,11 @@ private:
         std::string text;
         std::string key;  // SearchKey(text)
     };
-    // For the lines of one names text: the units of every unit category by own name, and the
-    // rows by category name (copies: an added name may move the names' texts).
+    // For the lines of one names text: every item by own name, a hash table of each name's first
+    // item and per item the next of its name (-1: none).
     struct NamesTextIndex {
-        std::unordered_map<std::string, std::vector<int32_t>> byOwnName;
-        std::unordered_map<std::string, std::vector<int32_t>> byCategory;
+        std::vector<int32_t> heads;
+        std::vector<int32_t> next;
     };
     int32_t AddName(std::string_view category, std::string_view unit, std::string_view name, NamesTextIndex* index);
     void Add(int32_t item, std::string text, bool own);
@@ -145,13 +144,10 @@ private:
     void Search(std::string_view text, int32_t category, size_t limit, std::vector<FoundItem>& found,
                 size_t& total) const;
     void BuildKeys() const;
-    void BuildKeyOrder() const;
-    // Orders name indices by folded name, and finds a folded text among them.
-    struct KeyOrder {
-        const std::vector<Name>& names;
-        bool operator()(uint32_t a, std::string_view key) const { return names[a].key < key; }
-        bool operator()(std::string_view key, uint32_t b) const { return key < names[b].key; }
-    };
+    void BuildKeyTable() const;
+    std::string_view KeyOf(uint32_t name) const;  // in m_keys
+    uint32_t FirstNameKeyed(std::string_view key) const;
+    static constexpr uint32_t kNoName = UINT32_MAX;
 
     const CategoryTable* m_table = nullptr;
     std::vector<NamedItem> m_items;
@@ -176,9 +172,10 @@ private:
     // Per byte, which names (bit i: name i) hold it in their folded form; empty: none does.
     mutable std::vector<uint64_t> m_holding[256];
     mutable bool m_keysStale = true;
-    // Every name's index ordered by its folded form (names of one form in name order): Resolve
-    // finds a typed name's names there once FollowRenames has made it. Stale after a change.
-    mutable std::vector<uint32_t> m_byKey;
+    // The names by folded form, for Resolve once FollowRenames has made it: a hash table of each
+    // form's first name, and per name the next of its form. Stale after a change.
+    mutable std::vector<uint32_t> m_keySlots;
+    mutable std::vector<uint32_t> m_sameKey;
     mutable bool m_byKeyStale = true;
     // A search's working room, kept between searches: per item its place in m_best or -1 (all -1
     // between searches), and per matching item its best name so far.
