@@ -471,8 +471,8 @@ void UnitNames::BuildKeys() const {
     // A search's working room, made and touched now for the most it can hold: memory met for the
     // first time costs a search more than its work (the system hands it out page by page).
     m_bestOf.assign(m_items.size(), -1);
-    m_hits.assign(m_names.size(), {});
-    m_hits.clear();
+    m_hitNames.assign(m_names.size(), 0);
+    m_hitNames.clear();
     m_best.assign(m_items.size(), {});
     m_best.clear();
 }
@@ -494,24 +494,44 @@ void UnitNames::Search(std::string_view text, int32_t category, size_t limit, st
     std::vector<int32_t>& at = m_bestOf;
     best.clear();
     if (at.size() != m_items.size()) at.assign(m_items.size(), -1);
-    // The names that hold the text, each with where it first stands in m_keys. A text that holds
-    // one searched a moment ago (the same text typed further, say) is in no other names than
-    // that one's: those alone are looked through.
+    // Each name that holds the text, met in name order, with whether the text stands at its
+    // beginning and the whole of it: the item's best name so far.
+    std::vector<uint32_t>& names = m_hitNames;  // the names met, kept for the texts that follow
+    names.clear();
+    auto take = [&](uint32_t index, bool atStart) {
+        names.push_back(index);
+        const NameRef& name = m_refs[index];
+        const uint8_t place = !atStart ? 2 : m_keyStart[index + 1] - m_keyStart[index] - 1 == key.size() ? 0 : 1;
+        const auto item = static_cast<size_t>(name.item);
+        if (item < first || item >= last) return;
+        if (category >= 0 && m_items[item].IsConstant()) return;
+        // Other names are found whole or by their beginning: inside them ("mm" in "gramme") they
+        // would only crowd the list.
+        if (place == 2 && !name.own) return;
+        int32_t& slot = at[item];
+        if (slot < 0) {
+            slot = static_cast<int32_t>(best.size());
+            best.push_back({static_cast<int32_t>(item), place, name.slot});
+        } else if (place < best[static_cast<size_t>(slot)].group) {
+            best[static_cast<size_t>(slot)].group = place;
+            best[static_cast<size_t>(slot)].name = name.slot;
+        }
+    };
+    // A text that holds one searched a moment ago (the same text typed further, say) is in no
+    // other names than that one's: those alone are looked through.
     const char* keys = m_keys.data();
-    std::vector<std::pair<uint32_t, uint32_t>>& hits = m_hits;  // name, where the text stands in m_keys (its first place, or any place past the name's start)
-    hits.clear();
     Recent* narrower = nullptr;
     for (Recent& recent : m_recent)
         if (!recent.key.empty() && key.find(recent.key) != std::string::npos &&
             (narrower == nullptr || recent.names.size() < narrower->names.size()))
             narrower = &recent;
-    if (narrower != nullptr) narrower->used = ++m_searches;
     if (narrower != nullptr) {
+        narrower->used = ++m_searches;
         for (const uint32_t index : narrower->names) {
             const uint32_t start = m_keyStart[index];
             const std::string_view name(keys + start, m_keyStart[index + 1] - start - 1);
-            const size_t at = name.find(key);
-            if (at != std::string_view::npos) hits.push_back({index, start + static_cast<uint32_t>(at)});
+            const size_t where = name.find(key);
+            if (where != std::string_view::npos) take(index, where == 0);
         }
     } else {
         // Otherwise the names that hold every byte of the text (the bit sets of three of them at
@@ -531,47 +551,29 @@ void UnitNames::Search(std::string_view text, int32_t category, size_t limit, st
             uint64_t bits = (*sets[0])[word];
             for (size_t s = 1; s < count; ++s) bits &= (*sets[s])[word];
             for (; bits != 0; bits &= bits - 1) {
-                const size_t index = word * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+                const auto index = static_cast<uint32_t>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
                 const uint32_t start = m_keyStart[index];
+                // A name that holds the one byte of a text holds the text.
                 if (key.size() == 1) {
-                    // The name holds the byte: whether it begins there is all that its place asks.
-                    hits.push_back({static_cast<uint32_t>(index), keys[start] == key[0] ? start : start + 1});
+                    take(index, keys[start] == key[0]);
                     continue;
                 }
                 const std::string_view name(keys + start, m_keyStart[index + 1] - start - 1);
-                const size_t at = name.find(key);
-                if (at != std::string_view::npos) hits.push_back({static_cast<uint32_t>(index), start + static_cast<uint32_t>(at)});
+                const size_t where = name.find(key);
+                if (where != std::string_view::npos) take(index, where == 0);
             }
         }
     }
     // A text is kept when it narrows what was kept, in place of the one used least lately: a text
     // typed on past a space that no name holds ("mi to") would otherwise push out the names of
-    // "mi" that the two sides of 'mi to km' go on needing.
-    if (narrower == nullptr || hits.size() < narrower->names.size()) {
+    // "mi" that the two sides of 'mi to km' go on needing. The names change places with the
+    // kept ones, whose room serves the next search.
+    if (narrower == nullptr || names.size() < narrower->names.size()) {
         Recent& kept = *std::min_element(std::begin(m_recent), std::end(m_recent),
                                          [](const Recent& a, const Recent& b) { return a.used < b.used; });
         kept.used = ++m_searches;
         kept.key = key;
-        kept.names.clear();
-        for (const auto& hit : hits) kept.names.push_back(hit.first);
-    }
-    for (const auto& [index, offset] : hits) {
-        const NameRef& name = m_refs[index];
-        const uint8_t place = offset != m_keyStart[index] ? 2 : m_keyStart[index + 1] - m_keyStart[index] - 1 == key.size() ? 0 : 1;
-        const auto item = static_cast<size_t>(name.item);
-        if (item < first || item >= last) continue;
-        if (category >= 0 && m_items[item].IsConstant()) continue;
-        // Other names are found whole or by their beginning: inside them ("mm" in "gramme") they
-        // would only crowd the list.
-        if (place == 2 && !name.own) continue;
-        int32_t& slot = at[item];
-        if (slot < 0) {
-            slot = static_cast<int32_t>(best.size());
-            best.push_back({static_cast<int32_t>(item), place, name.slot});
-        } else if (place < best[static_cast<size_t>(slot)].group) {
-            best[static_cast<size_t>(slot)].group = place;
-            best[static_cast<size_t>(slot)].name = name.slot;
-        }
+        kept.names.swap(names);
     }
     // In catalogue order within each group: the matches in item order, dealt out by group. Names
     // are met in item order but for names added later, so the matches are most often in order

@@ -181,7 +181,7 @@ private:
     // between searches), and per matching item its best name so far.
     mutable std::vector<int32_t> m_bestOf;
     mutable std::vector<FoundItem> m_best;
-    mutable std::vector<std::pair<uint32_t, uint32_t>> m_hits;
+    mutable std::vector<uint32_t> m_hitNames;
     // A few texts searched lately (folded) with the names that hold them, in name order: a text
     // that holds one of them is in those names alone.
     struct Recent {
