@@ -6,6 +6,9 @@
 # opening of the box (Ctrl+F, names gathered and folded).
 #
 #   bench/find_box_instructions.sh [build/bench/find_box_bench] [shipped Scalvane.Dat]
+#
+# FIND_BENCH_RUNS sets the number of timed runs (7); FIND_BENCH_PLATFORM=xcb times them on the
+# X display of DISPLAY (Xvfb with a window manager, say), the list painted and sent to the server.
 set -eu
 bench=${1:-build/bench/find_box_bench}
 shipped=${2:-$(dirname "$0")/../resources/catalogue/Scalvane.Dat}
@@ -43,7 +46,7 @@ for catalogue in none "$shipped" "$work/big.dat"; do
     echo "== $(basename "${file:-built-in}"): $keys keys, $(awk '{s += $1; if ($1 > m) m = $1} END {printf "%d instructions a key on average, %d the dearest", s / NR, m}' "$work/ir")"
     # Time: the same keys in $runs fresh processes (each one's first key as cold as a user's).
     for run in $(seq "$runs"); do
-        QT_QPA_PLATFORM=offscreen "$bench" --keys ${file:+"$file"} "$@" 2>/dev/null
+        QT_QPA_PLATFORM=${FIND_BENCH_PLATFORM:-offscreen} "$bench" --keys ${file:+"$file"} "$@" 2>/dev/null
     done >"$work/times"
     python3 - "$work/times" "$runs" "$@" <<'PY'
 import re, statistics, sys
