@@ -273,7 +273,6 @@ void UnitFindBox::Open() {
     if (m_unitNames->FollowRenames()) m_reader.reset();
     if (m_reader != nullptr) m_reader->ForgetDimensions();
     Reader();
-    m_openWidth = 0;
     Refresh();
     show();
     raise();
@@ -297,9 +296,7 @@ void UnitFindBox::PlaceOverUnitsPanel() {
 }
 
 // As wide as the longest of the rows in view, within the window: a row wider still shows its
-// middle elided, and its whole text in the tooltip. While the box is open it grows but does not
-// narrow again, so that it stands still under the typing and the window behind it is not
-// painted again at every key.
+// middle elided, and its whole text in the tooltip.
 void UnitFindBox::FitToRows() {
     QRect area;
     for (int id : kUnitsPanel)
@@ -313,8 +310,7 @@ void UnitFindBox::FitToRows() {
         widest = std::max(widest, m_rowPainter->TextWidth(m_model->Text(*m_model->RowAt(row)), m_list->font()));
     const int frame = width() - m_list->viewport()->width() + 2 * metrics.averageCharWidth();
     const int room = m_host.width() - area.left();
-    const int want = std::clamp(std::max(widest + frame, m_openWidth), area.width(), std::max(area.width(), room));
-    m_openWidth = want;
+    const int want = std::clamp(widest + frame, area.width(), std::max(area.width(), room));
     if (want != width()) setGeometry(area.left(), area.top(), want, area.height());
 }
 

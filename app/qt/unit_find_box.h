@@ -70,7 +70,6 @@ private:
     FindListModel* m_model = nullptr;
     FindRowPainter* m_rowPainter = nullptr;  // shapes each row's text once, for its width too
     std::vector<FoundItem> m_found;  // a search's first items, its room used again at every key
-    int m_openWidth = 0;  // the widest the box has been since it opened
     std::string m_value;  // the leading value of the text, typed as the from value after a pick
     std::string m_answer;  // the number of the answer row, copied by Enter
     QPointer<QWidget> m_returnFocus;
