@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,6 +41,8 @@ constexpr size_t kMostPairRows = 200;
 // the rows shown and the count of all: a list of thousands helps no one and costs its layout at
 // every key.
 constexpr int kMostRowsShown = 1000;
+// How long the typing pauses before the box narrows to shorter rows.
+constexpr int kNarrowAfterMs = 300;
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
@@ -236,6 +239,12 @@ UnitFindBox::UnitFindBox(QtHost& host, const CategoryTable& table, UnitsPanel& u
     m_textField->installEventFilter(this);
     m_list->installEventFilter(this);
     connect(m_textField, &QLineEdit::textChanged, this, [this] { Refresh(); });
+    m_narrowLater = new QTimer(this);
+    m_narrowLater->setSingleShot(true);
+    m_narrowLater->setInterval(kNarrowAfterMs);
+    connect(m_narrowLater, &QTimer::timeout, this, [this] {
+        if (isVisible()) FitToRows(true);
+    });
     connect(m_list, &QListView::activated, this, [this] { PickCurrent(); });
     // A click elsewhere in the window leaves the box: it closes, and the focus stays where it went.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -268,6 +277,7 @@ void UnitFindBox::Open() {
         m_returnFocus = focus != nullptr && !isAncestorOf(focus) ? focus : nullptr;
     }
     PlaceOverUnitsPanel();
+    m_narrowLater->stop();
     // Units typed over in the panel since the box was last open make a new reader for requests;
     // otherwise the reader is kept, but what it derived with the engine's values is not.
     if (m_unitNames->FollowRenames()) m_reader.reset();
@@ -296,8 +306,10 @@ void UnitFindBox::PlaceOverUnitsPanel() {
 }
 
 // As wide as the longest of the rows in view, within the window: a row wider still shows its
-// middle elided, and its whole text in the tooltip.
-void UnitFindBox::FitToRows() {
+// middle elided, and its whole text in the tooltip. The box grows at once; it narrows when the
+// typing pauses (kNarrowAfterMs), since the window behind it is then painted again, which would
+// cost a key more than its search and its rows together.
+void UnitFindBox::FitToRows(bool narrow) {
     QRect area;
     for (int id : kUnitsPanel)
         if (QWidget* control = m_host.Control(id)) area = area.united(control->geometry());
@@ -311,7 +323,12 @@ void UnitFindBox::FitToRows() {
     const int frame = width() - m_list->viewport()->width() + 2 * metrics.averageCharWidth();
     const int room = m_host.width() - area.left();
     const int want = std::clamp(widest + frame, area.width(), std::max(area.width(), room));
-    if (want != width()) setGeometry(area.left(), area.top(), want, area.height());
+    if (want > width() || (narrow && want < width())) {
+        setGeometry(area.left(), area.top(), want, area.height());
+        m_narrowLater->stop();
+    } else if (want < width()) {
+        m_narrowLater->start();
+    }
 }
 
 void UnitFindBox::Refresh() {
@@ -372,7 +389,7 @@ void UnitFindBox::Refresh() {
     m_model->Reset(all, message, answer);
     if (m_model->rowCount() > 0 && m_model->RowAt(0)->kind != Row::Message)
         m_list->setCurrentIndex(m_model->index(0));
-    if (isVisible()) FitToRows();
+    if (isVisible()) FitToRows(false);
 }
 
 // The answer of a request read by dimension over the catalogue ("9.81 kg*m/s^2 = 2.20538 lbf");

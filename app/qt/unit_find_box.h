@@ -20,6 +20,7 @@ class QtHost;
 class UnitsPanel;
 class QLineEdit;
 class QListView;
+class QTimer;
 class UnitExpressionReader;
 class UnitNames;
 struct FoundItem;
@@ -53,7 +54,7 @@ private:
     void Close(bool restoreFocus);
     UnitExpressionReader& Reader();
     void PlaceOverUnitsPanel();
-    void FitToRows();
+    void FitToRows(bool narrow);
     // The answer row of a text that begins with a value; false when the request has no answer.
     // A pick of both sides sets category, from and to (from stays -1 otherwise).
     bool AnswerRequest(const std::string& typed, int32_t& category, int32_t& from, int32_t& to, QString& text);
@@ -68,6 +69,7 @@ private:
     QLineEdit* m_textField = nullptr;
     QListView* m_list = nullptr;
     FindListModel* m_model = nullptr;
+    QTimer* m_narrowLater = nullptr;  // narrows the box when the typing pauses
     FindRowPainter* m_rowPainter = nullptr;  // shapes each row's text once, for its width too
     std::vector<FoundItem> m_found;  // a search's first items, its room used again at every key
     std::string m_value;  // the leading value of the text, typed as the from value after a pick

@@ -81,14 +81,16 @@ TEST_F(FindBoxTest, TypedLettersListTheUnitsAndEnterPicksOne) {
     EXPECT_EQ(Lines(box), (QStringList{QStringLiteral("pound \u2014 Mass"), QStringLiteral("pounds \u2014 Force"),
                                        QStringLiteral("foot-pound \u2014 Energy")}));
 
-    // As wide as the longest row in view within the window, and narrow again for short rows.
+    // As wide as the longest row in view within the window, and narrow again for short rows when
+    // the typing pauses.
     const int panel = box->width();
     TypeInto(box, "no such name at all, nowhere");
     const int wide = box->width();
     EXPECT_GT(wide, panel);
     EXPECT_LE(box->geometry().right(), w->host.rect().right());
     TypeInto(box, "inch");
-    EXPECT_LT(box->width(), wide);
+    EXPECT_EQ(box->width(), wide);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->width() < wide; }, 5000));
     ASSERT_GE(box->RowCount(), 2);
     EXPECT_EQ(box->RowText(0), QStringLiteral("inch \u2014 Distance"));
     EXPECT_EQ(box->CurrentRow(), 0);
