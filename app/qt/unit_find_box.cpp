@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/qt/find_row_painter.h"
+#include "app/qt/panel_cache_style.h"
 #include "app/qt/qt_host.h"
 #include "app/units_panel.h"
 #include "engine/engine.h"
@@ -218,6 +219,11 @@ UnitFindBox::UnitFindBox(QtHost& host, const CategoryTable& table, UnitsPanel& u
     setAccessibleName(QString::fromUtf8(Tr("Find a unit")));
     m_textField = new QLineEdit(this);
     m_textField->setObjectName(QString::number(IDC_FIND_TEXT));
+    // Its panel drawn once and copied at every key; a child of the box made after the field, so
+    // that it outlives it.
+    auto* fieldStyle = new PanelCacheStyle();
+    fieldStyle->setParent(this);
+    m_textField->setStyle(fieldStyle);
     m_textField->setAccessibleName(QString::fromUtf8(Tr("Find a unit by name")));
     // TRANSLATORS: the search reads "to" and "in" between two unit names, in every language.
     m_textField->setPlaceholderText(QString::fromUtf8(Tr("Unit or constant, or 'mile to km'")));

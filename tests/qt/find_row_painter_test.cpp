@@ -1,16 +1,20 @@
 // The find box's rows must look exactly as the style's own row painting makes them: the same
 // list painted both ways, pixel for pixel, with short texts, texts elided in the middle, a
 // selected row, a name holding '<', an inactive window and a narrower list after a wider one
-// (the elided form is made again for the new room).
+// (the elided form is made again for the new room). Its text field's kept panel the same.
 #include <QApplication>
 #include <QImage>
+#include <QFrame>
+#include <QLineEdit>
 #include <QListView>
+#include <QProxyStyle>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 
 #include <gtest/gtest.h>
 
 #include "app/qt/find_row_painter.h"
+#include "app/qt/panel_cache_style.h"
 
 namespace {
 
@@ -74,6 +78,46 @@ TEST(FindRowPainter, SizesAreTheFontsAndTheStylesOwn) {
             EXPECT_EQ(painter.sizeHint(option, model.index(row)), theirs.sizeHint(option, model.index(row)));
         }
     }
+}
+
+// A text field in a box that fills its background, as the find box's: painted with the style's
+// own panel and with the kept one, with and without the focus, twice (drawn, then copied), and
+// with another width.
+TEST(PanelCacheStyle, PaintsTheFieldAsTheStyleDoes) {
+    auto paint = [](QStyle* style, int width, bool focus) {
+        QFrame box;
+        box.setAutoFillBackground(true);
+        box.resize(width + 20, 44);
+        QLineEdit field(&box);
+        field.setStyle(style);
+        field.setText(QStringLiteral("mi to km"));
+        field.setGeometry(6, 6, width, 28);
+        box.show();
+        if (focus) {
+            box.activateWindow();
+            field.setFocus();
+        }
+        QApplication::processEvents();
+        QImage first = box.grab().toImage();
+        field.update();
+        QApplication::processEvents();
+        return std::make_pair(first, box.grab().toImage());
+    };
+    QProxyStyle theirs(QApplication::style()->name());
+    PanelCacheStyle ours;
+    for (const int width : {300, 180})
+        for (const bool focus : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "width " << width << ", focus " << focus);
+            const auto expected = paint(&theirs, width, focus);
+            const auto got = paint(&ours, width, focus);
+            for (const QImage& image : {got.first, got.second}) {
+                ASSERT_EQ(image.size(), expected.first.size());
+                int differing = 0;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x) differing += image.pixel(x, y) != expected.first.pixel(x, y);
+                EXPECT_EQ(differing, 0);
+            }
+        }
 }
 
 }  // namespace
