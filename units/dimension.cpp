@@ -178,32 +178,30 @@ int32_t Dimension::LargestPower() const {
     return largest;
 }
 
-std::string Dimension::Words() const {
-    const char* words[kBaseDimensionCount] = {
-        Tr("length"), Tr("mass"),   Tr("time"),        Tr("current"), Tr("temperature"),
-        Tr("amount"), Tr("luminous intensity"), Tr("information"), Tr("angle"),
-    };
+std::string Dimension::Spelled(const char* const (&names)[kBaseDimensionCount]) const {
     std::string text;
     for (size_t i = 0; i < kBaseDimensionCount; ++i) {
         if (m_powers[i] == 0) continue;
         if (!text.empty()) text += ' ';
-        text += words[i];
+        text += names[i];
         if (m_powers[i] != 1) text += "^" + std::to_string(m_powers[i]);
     }
+    return text;
+}
+
+std::string Dimension::Words() const {
+    const char* const words[kBaseDimensionCount] = {
+        Tr("length"), Tr("mass"),   Tr("time"),        Tr("current"), Tr("temperature"),
+        Tr("amount"), Tr("luminous intensity"), Tr("information"), Tr("angle"),
+    };
+    const std::string text = Spelled(words);
     return text.empty() ? std::string(Tr("number")) : text;
 }
 
 std::string Dimension::BaseUnits() const {
     // kg before m reads oddly; the order of the base dimensions is kept for every text.
-    const char* symbols[kBaseDimensionCount] = {"m", "kg", "s", "A", "K", "mol", "cd", "bit", "rad"};
-    std::string text;
-    for (size_t i = 0; i < kBaseDimensionCount; ++i) {
-        if (m_powers[i] == 0) continue;
-        if (!text.empty()) text += ' ';
-        text += symbols[i];
-        if (m_powers[i] != 1) text += "^" + std::to_string(m_powers[i]);
-    }
-    return text;
+    const char* const symbols[kBaseDimensionCount] = {"m", "kg", "s", "A", "K", "mol", "cd", "bit", "rad"};
+    return Spelled(symbols);
 }
 
 bool IsSiUnitName(std::string_view name) {

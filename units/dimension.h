@@ -45,6 +45,10 @@ struct Dimension {
     std::string Words() const;
     // The base units of the SI value: "kg m s^-2" ("" for none).
     std::string BaseUnits() const;
+
+private:
+    // Each base dimension held, by its name in names, with its power when not 1.
+    std::string Spelled(const char* const (&names)[kBaseDimensionCount]) const;
 };
 
 // An amount: its value in SI base units (with bit for information and rad for angle) and its
