@@ -192,73 +192,62 @@ void UnitNames::AddItemName(int32_t item, std::string_view name) {
     Add(item, std::string(Trim(name)), false);
 }
 
-int32_t UnitNames::AddName(std::string_view category, std::string_view unit, std::string_view name) {
-    return AddName(category, unit, name, nullptr);
+template <class Text>
+void TextChains::Build(uint32_t count, Text&& text) {
+    size_t size = 16;
+    while (size < 2 * size_t{count}) size *= 2;
+    m_heads.assign(size, kNone);
+    m_next.assign(count, kNone);
+    std::vector<uint32_t> last(count, kNone);  // per first index of a text, that text's last so far
+    for (uint32_t index = 0; index < count; ++index) {
+        const std::string_view key = text(index);
+        for (size_t slot = std::hash<std::string_view>()(key) & (size - 1);; slot = (slot + 1) & (size - 1)) {
+            const uint32_t first = m_heads[slot];
+            if (first == kNone) {
+                m_heads[slot] = last[index] = index;
+                break;
+            }
+            if (text(first) == key) {
+                m_next[last[first]] = index;
+                last[first] = index;
+                break;
+            }
+        }
+    }
+}
+
+template <class Text>
+uint32_t TextChains::First(std::string_view key, Text&& text) const {
+    if (m_heads.empty()) return kNone;
+    const size_t mask = m_heads.size() - 1;
+    for (size_t slot = std::hash<std::string_view>()(key) & mask;; slot = (slot + 1) & mask) {
+        const uint32_t index = m_heads[slot];
+        if (index == kNone || text(index) == key) return index;
+    }
 }
 
 int32_t UnitNames::AddName(std::string_view category, std::string_view unit, std::string_view name,
-                           NamesTextIndex* index) {
+                           TextChains& byOwnName) {
     if (m_table == nullptr || Trim(name).empty()) return 0;
-    int32_t taken = 0;
+    // A line costs the items of its unit's name rather than a look at every unit or row of the
+    // catalogue. Own names are asked for as they stand, as added names move them.
+    auto own = [this](uint32_t item) { return std::string_view(OwnName(static_cast<int32_t>(item))); };
+    if (byOwnName.Empty()) byOwnName.Build(static_cast<uint32_t>(m_items.size()), own);
     const bool every = category == "*";
-    if (index != nullptr) {
-        // Every item by own name, in catalogue order, made at the first line: a line then costs
-        // the items of its unit's name rather than a look at every unit or row of the catalogue.
-        // Open addressing at most half full, each slot the first item of one own name and the
-        // items of one name in a chain; names are compared as they stand, as added names move them.
-        const size_t items = m_items.size();
-        if (index->heads.empty()) {
-            size_t size = 16;
-            while (size < 2 * items) size *= 2;
-            index->heads.assign(size, -1);
-            index->next.assign(items, -1);
-            std::vector<int32_t> last(items, -1);
-            for (int32_t item = 0; item < static_cast<int32_t>(items); ++item) {
-                const std::string& own = OwnName(item);
-                for (size_t slot = std::hash<std::string_view>()(own) & (size - 1);; slot = (slot + 1) & (size - 1)) {
-                    int32_t& first = index->heads[slot];
-                    if (first < 0) {
-                        first = last[static_cast<size_t>(item)] = item;
-                        break;
-                    }
-                    if (OwnName(first) == own) {
-                        index->next[static_cast<size_t>(last[static_cast<size_t>(first)])] = item;
-                        last[static_cast<size_t>(first)] = item;
-                        break;
-                    }
-                }
-            }
-        }
-        int32_t found = -1;
-        for (size_t slot = std::hash<std::string_view>()(unit) & (index->heads.size() - 1);;
-             slot = (slot + 1) & (index->heads.size() - 1)) {
-            found = index->heads[slot];
-            if (found < 0 || OwnName(found) == unit) break;
-        }
-        for (int32_t item = found; item >= 0; item = index->next[static_cast<size_t>(item)]) {
-            const int32_t row = m_items[static_cast<size_t>(item)].category;
-            // "*" reaches units only: a constant called like a unit ("g") is another thing.
-            if (every ? m_table->Row(row)->m_kind == ConstantList : m_table->Name(row) != category) continue;
-            AddItemName(item, name);
-            ++taken;
-        }
-        return taken;
-    }
-    for (int32_t row = 0; row < m_table->Count(); ++row) {
+    int32_t taken = 0;
+    for (uint32_t item = byOwnName.First(unit, own); item != TextChains::kNone; item = byOwnName.Next(item)) {
+        const int32_t row = m_items[item].category;
         // "*" reaches units only: a constant called like a unit ("g") is another thing.
         if (every ? m_table->Row(row)->m_kind == ConstantList : m_table->Name(row) != category) continue;
-        for (int32_t item = m_firstItem[static_cast<size_t>(row)]; item < m_firstItem[static_cast<size_t>(row) + 1]; ++item)
-            if (OwnName(item) == unit) {
-                AddItemName(item, name);
-                ++taken;
-            }
+        AddItemName(static_cast<int32_t>(item), name);
+        ++taken;
     }
     return taken;
 }
 
 int32_t UnitNames::AddNames(std::string_view text) {
     int32_t added = 0;
-    NamesTextIndex index;
+    TextChains byOwnName;
     // Room for about as many names as the text holds (a line's fields but its first two), so that
     // a long names file does not move every name several times over.
     const auto semicolons = static_cast<size_t>(std::count(text.begin(), text.end(), ';'));
@@ -278,7 +267,7 @@ int32_t UnitNames::AddNames(std::string_view text) {
             if (semicolon == std::string_view::npos) break;
             line = line.substr(semicolon + 1);
         }
-        for (size_t i = 2; i < fields.size(); ++i) added += AddName(fields[0], fields[1], fields[i], &index);
+        for (size_t i = 2; i < fields.size(); ++i) added += AddName(fields[0], fields[1], fields[i], byOwnName);
     }
     return added;
 }
@@ -318,7 +307,10 @@ bool UnitNames::FollowRenames() const {
         }
     }
     if (m_keysStale) BuildKeys();
-    if (m_byKeyStale) BuildKeyTable();
+    if (m_byKeyStale) {
+        m_byKey.Build(static_cast<uint32_t>(m_names.size()), [this](uint32_t name) { return KeyOf(name); });
+        m_byKeyStale = false;
+    }
     return renamed;
 }
 
@@ -344,7 +336,8 @@ std::vector<UnitCandidate> UnitNames::Resolve(std::string_view text, int32_t cat
         for (const Name& name : m_names)
             if (name.key == key) take(name);
     } else {
-        for (uint32_t at = FirstNameKeyed(key); at != kNoName; at = m_sameKey[at]) take(m_names[at]);
+        auto keyOf = [this](uint32_t name) { return KeyOf(name); };
+        for (uint32_t at = m_byKey.First(key, keyOf); at != TextChains::kNone; at = m_byKey.Next(at)) take(m_names[at]);
     }
     std::sort(best.begin(), best.end());
     best.erase(std::unique(best.begin(), best.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
@@ -370,52 +363,8 @@ std::vector<UnitCandidate> UnitNames::Resolve(std::string_view text, int32_t cat
     return found;
 }
 
-namespace {
-
-size_t KeyHash(std::string_view key) { return std::hash<std::string_view>()(key); }
-
-}  // namespace
-
 std::string_view UnitNames::KeyOf(uint32_t name) const {
     return std::string_view(m_keys.data() + m_keyStart[name], m_keyStart[name + 1] - m_keyStart[name] - 1);
-}
-
-uint32_t UnitNames::FirstNameKeyed(std::string_view key) const {
-    if (m_keySlots.empty()) return kNoName;
-    const size_t mask = m_keySlots.size() - 1;
-    for (size_t slot = KeyHash(key) & mask;; slot = (slot + 1) & mask) {
-        const uint32_t name = m_keySlots[slot];
-        if (name == kNoName || KeyOf(name) == key) return name;
-    }
-}
-
-void UnitNames::BuildKeyTable() const {
-    if (m_keysStale) BuildKeys();
-    // Open addressing at most half full, each slot the first name of one folded form; the names
-    // of one form follow one another in name order through m_sameKey.
-    size_t size = 16;
-    while (size < 2 * m_names.size()) size *= 2;
-    m_keySlots.assign(size, kNoName);
-    m_sameKey.assign(m_names.size(), kNoName);
-    std::vector<uint32_t> last(m_names.size(), kNoName);  // per first name of a form, the form's last so far
-    const size_t mask = size - 1;
-    for (uint32_t name = 0; name < m_names.size(); ++name) {
-        const std::string_view key = KeyOf(name);
-        for (size_t slot = KeyHash(key) & mask;; slot = (slot + 1) & mask) {
-            const uint32_t first = m_keySlots[slot];
-            if (first == kNoName) {
-                m_keySlots[slot] = name;
-                last[name] = name;
-                break;
-            }
-            if (KeyOf(first) == key) {
-                m_sameKey[last[first]] = name;
-                last[first] = name;
-                break;
-            }
-        }
-    }
-    m_byKeyStale = false;
 }
 
 std::vector<UnitPairCandidate> UnitNames::ResolvePair(std::string_view from, std::string_view to,

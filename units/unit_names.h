@@ -8,7 +8,7 @@
 //  - read from names texts, one line per unit: CATEGORY;UNIT;NAME;NAME;... where CATEGORY "*"
 //    means every category that holds a unit called UNIT, and '#' begins a comment line. The
 //    built-in names text (BuiltInNamesText) covers the built-in and the shipped catalogue; a
-//    names file beside the data file (NamesFileBeside) adds the user's own; AddNames and AddName
+//    names file beside the data file (NamesFileBeside) adds the user's own; AddNames and AddItemName
 //    take further sources (translations, say) the same way.
 //
 // Resolving a typed name to units (Resolve, ResolvePair) compares, strictest first: the items'
@@ -63,6 +63,25 @@ struct FoundItem {
     int32_t name = 0;   // index into the item's names (0: its own name)
 };
 
+// The indices 0 to n-1 by a text of each, looked up by text: a hash table at most half full whose
+// slots hold the first index of each text, the indices of one text chained in index order. The
+// texts are not kept but asked for (text(i)), so they may move between lookups.
+class TextChains {
+public:
+    static constexpr uint32_t kNone = UINT32_MAX;
+    template <class Text>
+    void Build(uint32_t count, Text&& text);
+    // The first index whose text is key, or kNone.
+    template <class Text>
+    uint32_t First(std::string_view key, Text&& text) const;
+    uint32_t Next(uint32_t index) const { return m_next[index]; }
+    bool Empty() const { return m_heads.empty(); }
+
+private:
+    std::vector<uint32_t> m_heads;
+    std::vector<uint32_t> m_next;
+};
+
 class UnitNames {
 public:
     UnitNames() = default;
@@ -73,9 +92,6 @@ public:
     // Adds the names of a names text (format above); lines that name no item are passed over.
     // Returns how many names were added.
     int32_t AddNames(std::string_view text);
-    // Adds one name to the unit called unit (own name, exact) of every category called category
-    // ("*": every category). Returns how many units took it.
-    int32_t AddName(std::string_view category, std::string_view unit, std::string_view name);
     // Adds one name to an item (index into Items()).
     void AddItemName(int32_t item, std::string_view name);
 
@@ -132,22 +148,16 @@ private:
         std::string text;
         std::string key;  // SearchKey(text)
     };
-    // For the lines of one names text: every item by own name, a hash table of each name's first
-    // item and per item the next of its name (-1: none).
-    struct NamesTextIndex {
-        std::vector<int32_t> heads;
-        std::vector<int32_t> next;
-    };
-    int32_t AddName(std::string_view category, std::string_view unit, std::string_view name, NamesTextIndex* index);
+    // Adds one name to the unit called unit (own name, exact) of every category called category
+    // ("*": every unit category); byOwnName holds every item by own name, made at the first call.
+    // Returns how many units took it.
+    int32_t AddName(std::string_view category, std::string_view unit, std::string_view name, TextChains& byOwnName);
     void Add(int32_t item, std::string text, bool own);
     void AddMadeNames(int32_t item, const std::string& own);
     void Search(std::string_view text, int32_t category, size_t limit, std::vector<FoundItem>& found,
                 size_t& total) const;
     void BuildKeys() const;
-    void BuildKeyTable() const;
     std::string_view KeyOf(uint32_t name) const;  // in m_keys
-    uint32_t FirstNameKeyed(std::string_view key) const;
-    static constexpr uint32_t kNoName = UINT32_MAX;
 
     const CategoryTable* m_table = nullptr;
     std::vector<NamedItem> m_items;
@@ -172,10 +182,8 @@ private:
     // Per byte, which names (bit i: name i) hold it in their folded form; empty: none does.
     mutable std::vector<uint64_t> m_holding[256];
     mutable bool m_keysStale = true;
-    // The names by folded form, for Resolve once FollowRenames has made it: a hash table of each
-    // form's first name, and per name the next of its form. Stale after a change.
-    mutable std::vector<uint32_t> m_keySlots;
-    mutable std::vector<uint32_t> m_sameKey;
+    // The names by folded form, for Resolve once FollowRenames has made it. Stale after a change.
+    mutable TextChains m_byKey;
     mutable bool m_byKeyStale = true;
     // A search's working room, kept between searches: per item its place in m_best or -1 (all -1
     // between searches), and per matching item its best name so far.
