@@ -304,21 +304,21 @@ UnitExpressionReader& UnitFindBox::Reader() {
     return *m_reader;
 }
 
-void UnitFindBox::PlaceOverUnitsPanel() {
+QRect UnitFindBox::UnitsPanelArea() const {
     QRect area;
     for (int id : kUnitsPanel)
         if (QWidget* control = m_host.Control(id)) area = area.united(control->geometry());
-    setGeometry(area);
+    return area;
 }
+
+void UnitFindBox::PlaceOverUnitsPanel() { setGeometry(UnitsPanelArea()); }
 
 // As wide as the longest of the rows in view, within the window: a row wider still shows its
 // middle elided, and its whole text in the tooltip. The box grows at once; it narrows when the
 // typing pauses (kNarrowAfterMs), since the window behind it is then painted again, which would
 // cost a key more than its search and its rows together.
 void UnitFindBox::FitToRows(bool narrow) {
-    QRect area;
-    for (int id : kUnitsPanel)
-        if (QWidget* control = m_host.Control(id)) area = area.united(control->geometry());
+    const QRect area = UnitsPanelArea();
     const QFontMetrics metrics(m_list->font());
     const int rows = m_model->rowCount();
     const int rowHeight = rows > 0 ? std::max(1, m_list->sizeHintForRow(0)) : 1;

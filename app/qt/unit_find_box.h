@@ -53,6 +53,7 @@ private:
     void PickCurrent();
     void Close(bool restoreFocus);
     UnitExpressionReader& Reader();
+    QRect UnitsPanelArea() const;  // the controls of the units panel together
     void PlaceOverUnitsPanel();
     void FitToRows(bool narrow);
     // The answer row of a text that begins with a value; false when the request has no answer.
