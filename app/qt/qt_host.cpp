@@ -742,8 +742,12 @@ void QtHost::SetCheckState(int id, int state) {
 }
 
 void QtHost::Show(int id, bool show) {
-    if (Entry* e = Find(id)) e->widget->setHidden(!show);
-    if (id == IDC_EXPRESSION_NOTE) ArrangeExpressionNote(*this);
+    Entry* e = Find(id);
+    if (e == nullptr) return;
+    const bool changed = e->widget->isHidden() == show;
+    e->widget->setHidden(!show);
+    // A new text is arranged (and announced) when it is set; showing or hiding arranges once more.
+    if (id == IDC_EXPRESSION_NOTE && changed) ArrangeExpressionNote(*this);
 }
 
 void QtHost::Enable(int id, bool enable) {
