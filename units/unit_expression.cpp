@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <deque>
 #include <tuple>
 #include <utility>
 
@@ -28,18 +27,13 @@
 #include "units/converter.h"
 #include "units/unit_category.h"
 #include "units/unit_names.h"
+#include "units/unit_search.h"
 
 namespace {
 
 // The most readings one part of a request may carry at once; more is refused, not enumerated.
 constexpr size_t kMaxAlternatives = 64;
 constexpr int32_t kMaxPower = 64;
-
-std::string_view WithoutRemark(std::string_view name) {
-    if (name.empty() || name.back() != ')') return {};
-    const size_t open = name.rfind(" (");
-    return open == std::string_view::npos || open == 0 ? std::string_view() : name.substr(0, open);
-}
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -83,7 +77,7 @@ bool OutOfRange(double value) { return !std::isfinite(value) || std::fabs(value)
 }  // namespace
 
 // Every name of the catalogue's unit categories, and the other names added, by first byte. The
-// names are views of the table's own (which outlives the reader) or of `added`.
+// names are views of the table's own and of the names' (both outlive the reader).
 struct UnitExpressionReader::Lexicon {
     struct Entry {
         std::string_view name;
@@ -94,7 +88,6 @@ struct UnitExpressionReader::Lexicon {
     std::vector<Entry> entries;
     std::vector<uint32_t> byFirst;             // entries ordered by their first byte
     std::array<uint32_t, 257> start{};         // byFirst[start[b]] to byFirst[start[b + 1]] begin with b
-    std::deque<std::string> added;
 
     void Add(std::string_view name, int32_t category, int32_t position, bool own) {
         if (!name.empty()) entries.push_back({name, category, position, own});
@@ -730,8 +723,8 @@ UnitExpressionReader::UnitExpressionReader(const CategoryTable& table, Engine& e
             const std::string& name = category->m_items[position];
             m_lexicon->Add(name, row, static_cast<int32_t>(position), true);
             // "KiB (1024 bytes)" is also called "KiB".
-            std::string_view shorter = WithoutRemark(name);
-            if (!shorter.empty()) m_lexicon->Add(shorter, row, static_cast<int32_t>(position), false);
+            const std::string_view shorter = WithoutRemark(name);
+            if (shorter.size() != name.size()) m_lexicon->Add(shorter, row, static_cast<int32_t>(position), false);
         }
     }
     m_lexicon->Index();
@@ -749,12 +742,6 @@ void UnitExpressionReader::AddNames(const UnitNames& names) {
         const NamedItem& unit = items[static_cast<size_t>(item)];
         if (!unit.IsConstant()) m_lexicon->Add(name, unit.category, unit.position, false);
     });
-    m_lexicon->Index();
-}
-
-void UnitExpressionReader::AddName(std::string name, int32_t category, int32_t position) {
-    m_lexicon->added.push_back(std::move(name));
-    m_lexicon->Add(m_lexicon->added.back(), category, position, false);
     m_lexicon->Index();
 }
 

@@ -50,11 +50,8 @@ public:
     UnitExpressionReader(const CategoryTable& table, Engine& engine);
     ~UnitExpressionReader() override;
 
-    // Another name for a unit of the table (a symbol, a plural), matched whole like the
-    // catalogue's own names. Not used to derive dimensions.
-    void AddName(std::string name, int32_t category, int32_t position);
-    // Every other name of the units of names (symbols, plurals, abbreviations) the same way; a
-    // name that reads no other way is then looked up there as names resolves a typed name (in
+    // Every other name of the units of names (symbols, plurals, abbreviations), matched whole like
+    // the catalogue's own names and not used to derive dimensions; a name that reads no other way is then looked up there as names resolves a typed name (in
     // any case). names must outlive the reader.
     void AddNames(const UnitNames& names);
 

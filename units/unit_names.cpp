@@ -24,13 +24,6 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// A unit name without a closing remark in brackets: "kB (1000 bytes)" is also called "kB".
-std::string_view WithoutRemark(std::string_view name) {
-    if (name.empty() || name.back() != ')') return name;
-    const size_t open = name.rfind(" (");
-    return open == std::string_view::npos || open == 0 ? name : name.substr(0, open);
-}
-
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 
 // The plural or singular of a name that ends in a lower-case word of three letters or more

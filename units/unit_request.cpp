@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/engine.h"
+#include "units/dimension.h"
 #include "units/unit_category.h"
 
 namespace {
@@ -104,10 +105,7 @@ PairResolver NameResolver(const UnitNames& names) {
     };
 }
 
-bool SameValue(double a, double b) {
-    if (a == b) return true;
-    return std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b));
-}
+bool SameValue(double a, double b) { return SameValue(a, b, 1e-12); }
 
 namespace {
 

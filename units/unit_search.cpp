@@ -8,17 +8,16 @@
 #include "units/unit_category.h"
 #include "units/unit_request.h"
 
-namespace {
-
-// How two names are compared, strictest first.
-enum class Match { Exact, Folded, WithoutRemark };
-
-// A unit name without a closing remark in brackets: "KiB (1024 bytes)" is also called "KiB".
 std::string_view WithoutRemark(std::string_view name) {
     if (name.empty() || name.back() != ')') return name;
     const size_t open = name.rfind(" (");
     return open == std::string_view::npos || open == 0 ? name : name.substr(0, open);
 }
+
+namespace {
+
+// How two names are compared, strictest first.
+enum class Match { Exact, Folded, WithoutRemark };
 
 bool Same(std::string_view name, std::string_view typed, Match match) {
     switch (match) {

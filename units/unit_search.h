@@ -21,6 +21,10 @@ struct UnitMatch {
 // The name of a match as the window and the command line show it (Category::ShownItem).
 std::string ShownMatchName(const CategoryTable& table, const UnitMatch& match);
 
+// A unit name without a closing remark in brackets ("KiB (1024 bytes)" is also called "KiB"); the
+// name itself when it has none.
+std::string_view WithoutRemark(std::string_view name);
+
 // A name as the search compares it: ASCII letters in lower case, and the micro sign (and the Greek
 // mu) as "u", so that "um" finds "µm".
 std::string SearchKey(std::string_view name);
