@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/file_save.h"
 #include "resources/translation/translate.h"
 
 CheckedOutput::CheckedOutput(int fd) : m_fd(fd), m_lines(::isatty(fd) == 1) {
@@ -18,16 +19,11 @@ CheckedOutput::CheckedOutput(int fd) : m_fd(fd), m_lines(::isatty(fd) == 1) {
 bool CheckedOutput::Drain() {
     std::string_view bytes(pbase(), static_cast<size_t>(pptr() - pbase()));
     setp(m_buffer, m_buffer + sizeof m_buffer);
-    while (!bytes.empty() && m_error == 0) {
-        if (m_closed) {
+    if (!bytes.empty() && m_error == 0) {
+        if (m_closed)
             m_error = EBADF;
-            break;
-        }
-        ssize_t wrote = ::write(m_fd, bytes.data(), bytes.size());
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) m_error = errno;
-        if (wrote == 0) m_error = ENOSPC;
-        if (wrote > 0) bytes.remove_prefix(static_cast<size_t>(wrote));
+        else if (!WriteAll(m_fd, bytes))
+            m_error = errno;
     }
     return m_error == 0;
 }
