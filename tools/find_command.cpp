@@ -20,21 +20,6 @@ void PrintFindUsage(std::ostream& out) {
               "      nearest names); 2 usage error.\n");
 }
 
-namespace {
-
-std::string NothingNamedText(const UnitNames& names, const std::string& text) {
-    std::string nearest;
-    for (const std::string& name : names.Nearest(text, 5)) {
-        if (!nearest.empty()) nearest += ", ";
-        nearest += FillText(Tr("'%s'"), {PrintableName(name)});
-    }
-    if (nearest.empty()) return FillText(Tr("no unit is named '%s'"), {PrintableName(text)});
-    // TRANSLATORS: what the search says when nothing matches, with the names nearest by spelling.
-    return FillText(Tr("no unit is named '%s'; nearest by spelling: %s"), {PrintableName(text), nearest});
-}
-
-}  // namespace
-
 int RunFindCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         PrintFindUsage(out);
@@ -65,7 +50,7 @@ int RunFindCommand(const std::vector<std::string>& args, std::ostream& out, std:
         out << PrintableName(table.ShownName(names.Items()[static_cast<size_t>(match.item)].category)) << ": "
             << PrintableName(ShownItemName(table, names.Items()[static_cast<size_t>(match.item)])) << '\n';
     if (matches.empty()) {
-        err << "scalvane-cli find: " << NothingNamedText(names, args[0]) << '\n';
+        err << "scalvane-cli find: " << NothingNamedText(names, args[0], PrintableName) << '\n';
         return 1;
     }
     return 0;

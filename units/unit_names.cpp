@@ -647,6 +647,18 @@ UnitNames LoadUnitNames(const CategoryTable& table, const std::string& dataFile)
     return names;
 }
 
+std::string NothingNamedText(const UnitNames& names, std::string_view text, std::string (*shown)(std::string_view)) {
+    auto show = [shown](std::string_view name) { return shown != nullptr ? shown(name) : std::string(name); };
+    std::string nearest;
+    for (const std::string& name : names.Nearest(text, 5)) {
+        if (!nearest.empty()) nearest += ", ";
+        nearest += FillText(Tr("'%s'"), {show(name)});
+    }
+    if (nearest.empty()) return FillText(Tr("no unit is named '%s'"), {show(text)});
+    // TRANSLATORS: what the search says when nothing matches, with the names nearest by spelling.
+    return FillText(Tr("no unit is named '%s'; nearest by spelling: %s"), {show(text), nearest});
+}
+
 std::string ShownItemName(const CategoryTable& table, const NamedItem& item) {
     const Category* category = table.Row(item.category);
     int32_t at = item.position;

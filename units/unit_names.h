@@ -201,6 +201,11 @@ private:
     mutable uint64_t m_searches = 0;
 };
 
+// What a search that finds nothing says: "no unit is named 'xyz'; nearest by spelling: 'Hz', ...",
+// each name (and the text) passed through shown first, for an output that must escape them.
+std::string NothingNamedText(const UnitNames& names, std::string_view text,
+                             std::string (*shown)(std::string_view) = nullptr);
+
 // An item's name as the window and the command line show it (Category::ShownItem).
 std::string ShownItemName(const CategoryTable& table, const NamedItem& item);
 

@@ -380,15 +380,7 @@ void UnitFindBox::Refresh() {
     }
     QString message;
     if (rows.empty() && !text.empty() && !answered) {
-        std::string nearest;
-        for (const std::string& name : m_unitNames->Nearest(text, 5)) {
-            if (!nearest.empty()) nearest += ", ";
-            nearest += FillText(Tr("'%s'"), {name});
-        }
-        // TRANSLATORS: what the search says when nothing matches, with the names nearest by spelling.
-        message = QString::fromUtf8((nearest.empty() ? FillText(Tr("no unit is named '%s'"), {text})
-                                                     : FillText(Tr("no unit is named '%s'; nearest by spelling: %s"), {text, nearest}))
-                                        .c_str());
+        message = QString::fromStdString(NothingNamedText(*m_unitNames, text));
         rows.push_back({Row::Message, 0, 0, 0});
         all = rows.size();
     }
