@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ public:
         m_all = std::max(all, m_rows.size());
         m_message = std::move(message);
         m_answer = std::move(answer);
+        m_texts.clear();
         endResetModel();
     }
     const Row* RowAt(int row) const {
@@ -91,13 +93,25 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         const Row* row = RowAt(index.row());
         if (row == nullptr) return {};
-        if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) return Text(*row);
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) return TextAt(index.row());
         return {};
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         const Row* row = RowAt(index.row());
         if (row == nullptr || row->kind == Row::Message) return Qt::ItemIsEnabled;
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+    // The text of the row at index, made once after each Reset: painting, sizing and fitting the
+    // width each ask for it.
+    const QString& TextAt(int index) const {
+        static const QString none;
+        const Row* row = RowAt(index);
+        if (row == nullptr) return none;
+        const auto at = static_cast<size_t>(index);
+        if (at >= m_texts.size()) m_texts.resize(at + 1);
+        if (!m_texts[at]) m_texts[at] = Text(*row);
+        return *m_texts[at];
     }
 
     QString Text(const Row& row) const {
@@ -144,6 +158,7 @@ private:
     QString m_message;
     QString m_answer;
     Row m_more{Row::Message, 0, 0, 0};
+    mutable std::vector<std::optional<QString>> m_texts;  // per row shown so far, its text
 };
 
 namespace {
@@ -272,7 +287,7 @@ int UnitFindBox::RowCount() const { return m_model->rowCount(); }
 
 QString UnitFindBox::RowText(int row) const {
     const Row* at = m_model->RowAt(row);
-    return at == nullptr ? QString() : m_model->Text(*at);
+    return at == nullptr ? QString() : m_model->TextAt(row);
 }
 
 int UnitFindBox::CurrentRow() const { return m_list->currentIndex().isValid() ? m_list->currentIndex().row() : -1; }
@@ -325,7 +340,7 @@ void UnitFindBox::FitToRows(bool narrow) {
     const int shown = std::min(rows, m_list->viewport()->height() / rowHeight + 1);
     int widest = 0;
     for (int row = 0; row < shown; ++row)
-        widest = std::max(widest, m_rowPainter->TextWidth(m_model->Text(*m_model->RowAt(row)), m_list->font()));
+        widest = std::max(widest, m_rowPainter->TextWidth(m_model->TextAt(row), m_list->font()));
     const int frame = width() - m_list->viewport()->width() + 2 * metrics.averageCharWidth();
     const int room = m_host.width() - area.left();
     const int want = std::clamp(widest + frame, area.width(), std::max(area.width(), room));
