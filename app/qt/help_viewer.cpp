@@ -222,6 +222,11 @@ void HelpWindow::RunSearch() {
         m_left->setCurrentWidget(m_tree);
         return;
     }
+    // The pages are read for the index at the first search, not when the help opens.
+    if (!m_indexed && m_file != nullptr) {
+        m_index.Build(*m_file);
+        m_indexed = true;
+    }
     for (const HelpPage* page : m_index.Find(words)) {
         auto* item = new QListWidgetItem(page->title, m_found);
         item->setData(kFoundPageRole, page->path);
@@ -342,6 +347,7 @@ bool HelpWindow::Open(const QString& path) {
         m_browser->clearHistory();
         m_tree->clear();
         m_index.Clear();
+        m_indexed = false;
         m_search->clear();
         m_markWords.clear();
         m_file = ChmFile::Open(path);
@@ -357,7 +363,6 @@ bool HelpWindow::Open(const QString& path) {
         }
         if (!m_file->Title().isEmpty()) setWindowTitle(m_file->Title());
         FillTree();
-        m_index.Build(*m_file);
         m_pages->setCurrentIndex(1);
     }
     ShowTopic(m_file->DefaultTopic());   // every request opens at the start

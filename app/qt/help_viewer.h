@@ -85,6 +85,7 @@ private:
     QStackedWidget* m_left = nullptr;   // the contents, or the pages found
     QListWidget* m_found = nullptr;
     HelpIndex m_index;
+    bool m_indexed = false;  // m_index read from m_file
     QStringList m_markWords;  // marked on m_markPage while it is shown
     QString m_markPage;
 };
