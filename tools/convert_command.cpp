@@ -174,16 +174,17 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
     // A request that names several pairs: one answer when they agree, otherwise the candidates.
     // The value goes in as written, as with a unit's own names; a one-text request's expression
     // goes in evaluated, since a formula would bind with its operators otherwise.
-    auto answerPairs = [&](RequestReading reading, int32_t category, bool oneText = false) {
-        const RequestAnswer answer = AnswerReadings(engine, table, NameResolver(names), {reading}, category);
+    auto answerPairs = [&](const RequestAnswer& answer, const std::string& value) {
         if (answer.kind == RequestAnswer::Kind::Ambiguous) {
             err << "scalvane-cli convert: " << CandidatesText(table, answer) << '\n';
             return 2;
         }
         const UnitPairCandidate& pair = answer.candidates.front().pair;
         const auto& units = *static_cast<const UnitCategory*>(table.Row(pair.category));
-        const std::string value = oneText ? answer.valueText : reading.value;
         return ConvertUnits(engine, units, pair.from, pair.to, value, options, out, err);
+    };
+    auto answerWords = [&](const RequestReading& reading, int32_t category) {
+        return answerPairs(AnswerReadings(engine, table, NameResolver(names), {reading}, category), reading.value);
     };
     if (args.size() <= 2) {
         // One text, "5 miles to km", in every category or in the one named first.
@@ -220,7 +221,7 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
         }
         if (answer.kind == RequestAnswer::Kind::Unknown)
             return NoSingleCategory(table, names, {}, answer.reading.from, answer.reading.to, err);
-        return answerPairs(answer.reading, in, true);
+        return answerPairs(answer, answer.valueText);
     }
     // Three words are FROM TO VALUE unless the first names a category whose units do not hold it
     // with the second: a constants category's HEADING CONSTANT, or a unit category without VALUE.
@@ -231,7 +232,7 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
             const auto& units = *static_cast<const UnitCategory*>(table.Row(found[0].category));
             return ConvertUnits(engine, units, found[0].from, found[0].to, args[2], options, out, err);
         }
-        if (!found.empty()) return answerPairs({args[2], args[0], args[1], "to"}, -1);
+        if (!found.empty()) return answerWords({args[2], args[0], args[1], "to"}, -1);
         const std::vector<UnitPair> pairs = CategoriesHolding(table, args[0], args[1]);
         if (named < 0 || !pairs.empty()) return NoSingleCategory(table, names, pairs, args[0], args[1], err);
     }
@@ -266,7 +267,7 @@ int Convert(const std::vector<std::string>& args, const ConvertOptions& options,
     const auto& units = *static_cast<const UnitCategory*>(category);
     // Names other than the units' own, within the category: one unit each, or the candidates.
     if (IndexOf(units.m_items, args[1]) < 0 || IndexOf(units.m_items, args[2]) < 0)
-        if (!names.ResolvePair(args[1], args[2], row).empty()) return answerPairs({args[3], args[1], args[2], "to"}, row);
+        if (!names.ResolvePair(args[1], args[2], row).empty()) return answerWords({args[3], args[1], args[2], "to"}, row);
     const int from = PickByName(units.m_items, args[1], Tr("unknown unit '%s'%s; valid: %s"), in, err);
     if (from < 0) return 2;
     const int to = PickByName(units.m_items, args[2], Tr("unknown unit '%s'%s; valid: %s"), in, err);
