@@ -128,8 +128,8 @@ class SessionUnits {
 public:
     explicit SessionUnits(std::ostream& err) : m_sink(err), m_engine(&m_sink), m_catalogue(m_engine),
         m_names(LoadUnitNames(m_catalogue.Table(), CliDataFile())) {}
-    RequestAnswer Answer(std::string_view line) {
-        return AnswerRequest(m_engine, m_catalogue.Table(), m_names, line);
+    RequestAnswer Answer(const std::vector<RequestReading>& readings) {
+        return AnswerReadings(m_engine, m_catalogue.Table(), NameResolver(m_names), readings);
     }
     const CategoryTable& Table() { return m_catalogue.Table(); }
 
@@ -143,10 +143,11 @@ private:
 // A line that reads as a request naming units of one category: its conversion, or the candidates.
 bool ConvertRequestLine(std::string_view line, const EvaluatorOptions& options, std::ostream& out,
                         std::ostream& err) {
-    if (ReadRequest(line).empty()) return false;
+    const std::vector<RequestReading> readings = ReadRequest(line);
+    if (readings.empty()) return false;
     static std::unique_ptr<SessionUnits> units;
     if (!units) units = std::make_unique<SessionUnits>(err);
-    const RequestAnswer answer = units->Answer(line);
+    const RequestAnswer answer = units->Answer(readings);
     if (answer.kind == RequestAnswer::Kind::Unknown) return false;
     if (answer.kind == RequestAnswer::Kind::Ambiguous) {
         err << CandidatesText(units->Table(), answer) << '\n';
