@@ -28,12 +28,15 @@ int RunCompoundRequest(CategoryTable& table, Engine& engine, const UnitNames& na
         return 2;
     }
     CompoundConversion conversion = reader.Convert(from, to, digits ? (*digits == 0 ? kMostResultDigits : *digits) : 6);
+    // Each name as it was read, one line a reading.
+    auto explainNames = [&] {
+        for (const ReadName& name : conversion.names)
+            for (const UnitReading& reading : name.readings)
+                out << PrintableName(name.text) << ": " << reader.Describe(reading) << '\n';
+    };
     if (!conversion.converted) {
         err << "scalvane-cli convert: " << conversion.error << '\n';
-        if (explain)
-            for (const ReadName& name : conversion.names)
-                for (const UnitReading& reading : name.readings)
-                    out << PrintableName(name.text) << ": " << reader.Describe(reading) << '\n';
+        if (explain) explainNames();
         return 2;
     }
     const std::string number = digits ? ResultText(conversion.value, digits) : FormatG(conversion.value);
@@ -47,8 +50,6 @@ int RunCompoundRequest(CategoryTable& table, Engine& engine, const UnitNames& na
         return 0;
     }
     out << PrintableName(from) << " = " << number << ' ' << PrintableName(to) << '\n';
-    for (const ReadName& name : conversion.names)
-        for (const UnitReading& reading : name.readings)
-            out << PrintableName(name.text) << ": " << reader.Describe(reading) << '\n';
+    explainNames();
     return 0;
 }
